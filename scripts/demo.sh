@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# scripts/demo.sh [script]
+# Installs what is missing, builds, and plays a page script against the
+# built-in simulated device with kxhost.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh plain kxhost KxVideo >/dev/null
+export KX_HOME=${KX_HOME:-$PWD/build/home}
+exec build/bin/kxhost --register build/bin/libKxVideo.so "${1:-examples/demo.kxs}"
