@@ -6,15 +6,14 @@
 #include <sstream>
 
 std::string JsonWrite(const Json::Value& value) {
-  static const std::unique_ptr<Json::StreamWriter> writer = [] {
+  // The library's writer keeps per-call state in itself: one per thread.
+  thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
     builder["emitUTF8"] = true;
     builder["commentStyle"] = "None";
     return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
   }();
-  // StreamWriter::write is const and keeps no state between calls, so one
-  // writer serves every thread.
   std::ostringstream out;
   writer->write(value, &out);
   out << '\n';
@@ -22,7 +21,7 @@ std::string JsonWrite(const Json::Value& value) {
 }
 
 bool JsonParse(const std::string& text, Json::Value& out) {
-  static const std::unique_ptr<Json::CharReader> reader = [] {
+  thread_local const std::unique_ptr<Json::CharReader> reader = [] {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = true;
     builder["allowComments"] = true;

@@ -1,0 +1,22 @@
+#include "control/CommandTable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "control/KxVideoCtrl.h"
+
+namespace {
+using C = CKxVideoCtrl;
+
+// One row per handled "MainType", in ascending order. 91 is answered "0" by
+// the dispatcher itself; 610 goes to the live-view grid.
+const CommandEntry kCommands[] = {
+    {4, &C::OnCmdUninit},
+};
+}  // namespace
+
+const CommandEntry* FindCommand(int mainType) {
+  auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                         [&](const CommandEntry& e) { return e.mainType == mainType; });
+  return it == std::end(kCommands) ? nullptr : it;
+}

@@ -1,0 +1,104 @@
+// The one road by which everything reaches the page after a command has
+// returned: producers post a heap string to the control's window; the window
+// procedure fires the event on the user-interface thread.
+#include <memory>
+
+#include "common/Json.h"
+#include "common/TextConv.h"
+#include "control/Globals.h"
+#include "control/KxVideoCtrl.h"
+
+bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
+  auto* heap = new CString(text);
+  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), 0)) {
+    delete heap;  // the window is gone: the text is lost in any case
+    return false;
+  }
+  return true;
+}
+
+void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
+  if (!control) return;
+  // Serialise on the producer's thread; the user-interface thread only fires.
+  PostJsonTextToControl(control->EventWindow(), Utf8ToWide(JsonWrite(event)));
+}
+
+LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_JSON_EVENT: {
+      std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+      if (text) FireWebEvent(text->GetString());
+      break;
+    }
+    case WM_ESC_PRESSED: {
+      Json::Value event;
+      event["MainType"] = 15;
+      event["SubType"] = 50003;
+      FireWebEvent(Utf8ToWide(JsonWrite(event)).c_str());
+      break;
+    }
+    case WM_SIZE:
+      OnSize(static_cast<UINT>(wParam), static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
+      break;
+    case WM_DESTROY:
+      m_hEventWnd = nullptr;
+      break;
+    default:
+      break;
+  }
+  return COleControl::WindowProc(msg, wParam, lParam);
+}
+
+void CKxVideoCtrl::FireWebEvent(const char16_t* text) {
+  std::u16string wide = text ? text : u"";
+  Json::Value event;
+  bool image = false;
+  if (JsonParse(WideToUtf8(wide), event) && event.isObject() && JsonHas(event, "MainType")) {
+    const Json::Value& mainType = event["MainType"];
+    image = mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
+  }
+  if (image) FireSendImgDataToWeb(wide);
+  else FireSendMsgToWeb(wide);
+}
+
+void CKxVideoCtrl::FireSendMsgToWeb(const std::u16string& text) {
+  VARIANT arg = VariantFromText(text);
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  FireEvent(DISPID_SENDMSGTOWEB, &params);
+  VariantClear(&arg);
+}
+
+void CKxVideoCtrl::FireSendImgDataToWeb(const std::u16string& text) {
+  BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  VARIANT arg;
+  arg.vt = VT_BSTR | VT_BYREF;
+  arg.pbstrVal = &copy;
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  FireEvent(DISPID_SENDIMGDATATOWEB, &params);
+  SysFreeString(copy);  // whatever the variable holds after the sinks ran
+}
+
+LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (wParam == VK_ESCAPE) {
+    // Copy first: a control may leave the map while we walk it.
+    std::vector<CKxVideoCtrl*> controls;
+    for (auto& [key, ctrl] : g_mapLiveCtrls)
+      if (ctrl && ctrl->HasWindow()) controls.push_back(ctrl);
+    for (auto* ctrl : controls) ctrl->ExitFullScreen(lParam, code);
+  }
+  return CallNextHookEx(g_hKeyboardHook, code, wParam, lParam);
+}
+
+// The live-view grid's "bNetview" layout flag; false until the grid exists.
+static bool NetviewLayout(const CKxVideoCtrl&) { return false; }
+
+void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
+  if (NetviewLayout(*this)) {
+    bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
+    if (code != HC_ACTION || !release) return;
+  }
+  // Leaving full screen in the grid, the playback manager and the region
+  // editor joins here as those windows land.
+  PostMessage(WM_ESC_PRESSED, 0, 0);
+  PostMessage(WM_SIZE, 0, 0);
+}

@@ -1,0 +1,21 @@
+// Process-wide state of the control library.
+#pragma once
+#include <map>
+#include <mutex>
+
+#include "platform/Text.h"
+
+class CKxVideoCtrl;
+
+// Taken only while the session registry is created on first use.
+extern std::mutex g_csSessionMapCreate;
+// Live controls by key. Touched only on the user-interface thread.
+extern std::map<unsigned, CKxVideoCtrl*> g_mapLiveCtrls;
+extern unsigned g_nNextCtrlKey;
+
+extern CString g_strModuleName;  // the library's base file name followed by ".OCX"
+extern CString g_strModuleDir;   // the library's folder, ending in a separator
+extern CString g_strClientName;  // the edition name
+extern CString g_strRecPath;
+extern CString g_strCapPath;
+extern CString g_strDownPath;

@@ -1,0 +1,74 @@
+#include "control/KxVideoApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/TextConv.h"
+#include "control/Globals.h"
+#include "platform/Module.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxPlay.h"
+
+// Static objects, constructed in this order when the library loads.
+std::mutex g_csSessionMapCreate;
+CKxVideoApp theApp;
+std::map<unsigned, CKxVideoCtrl*> g_mapLiveCtrls;
+unsigned g_nNextCtrlKey = 0;
+CString g_strModuleName;
+CString g_strModuleDir;
+CString g_strClientName;
+CString g_strRecPath;
+CString g_strCapPath;
+CString g_strDownPath;
+
+namespace {
+bool g_ready = false;
+
+// Crash dumps are for the desktop; test programs and hosts that want their
+// own crash handling switch them off with KX_CRASH_DUMPS=off.
+bool CrashDumpsWanted() {
+  const char* v = std::getenv("KX_CRASH_DUMPS");
+  return !(v && (std::string(v) == "off" || std::string(v) == "0"));
+}
+}  // namespace
+
+bool KxVideoModuleReady() { return g_ready; }
+
+BOOL CKxVideoApp::InitInstance() {
+  std::filesystem::path self(ModulePathOfAddress(reinterpret_cast<const void*>(&KxVideoModuleReady)));
+  g_strModuleName = CString::FromUtf8(self.stem().string() + ".OCX");
+  std::string dir = self.parent_path().string() + "/";
+  g_strModuleDir = CString::FromUtf8(dir);
+
+  if (CrashDumpsWanted()) {
+    // Installed once the crash module lands.
+  }
+  SetDllDirectoryW(g_strModuleDir.GetString());
+
+  std::string folder = WideToUtf8(g_strModuleDir.str());
+  bool started = KxPlayInitPlayLib(0, 0, folder.c_str()) == 0 && KxNetInit() != 0;
+  if (!started) return FALSE;
+  KxNetSetEncription(1);
+  g_ready = true;
+  return TRUE;
+}
+
+int CKxVideoApp::ExitInstance() {
+  g_ready = false;
+  KxPlayDeinitPlayLib();
+  KxNetRelease();
+  return 0;
+}
+
+extern "C" BOOL DllMain(HINSTANCE, DWORD reason, void*) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    if (!theApp.InitInstance()) {
+      theApp.ExitInstance();
+      return FALSE;
+    }
+  } else if (reason == DLL_PROCESS_DETACH) {
+    theApp.ExitInstance();
+  }
+  return TRUE;
+}

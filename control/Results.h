@@ -1,0 +1,13 @@
+// The common answer texts of commands.
+#pragma once
+#include <json/json.h>
+
+#include "platform/Text.h"
+
+// {"Code":code,"Data":data}
+CString& MakeResultJson(CString& out, int code, const Json::Value& data);
+// {"Code":code,"Data":"null"}: "null" is the four-letter string.
+CString& MakeResultCode(CString& out, int code);
+// Value forms for handlers that prefer returning.
+CString ResultJson(int code, const Json::Value& data);
+CString ResultCode(int code);
