@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "common/Aes.h"
 #include "common/Base64.h"
@@ -92,6 +95,19 @@ TEST_F(PasswordCrypt, OtherKeyCannotReadIt) {
   unsetenv("KX_PASSWORD_KEY");
   AesInit();
   EXPECT_EQ(ReadProtectedPassword(text), "secret");
+}
+
+TEST_F(PasswordCrypt, ThreadsProtectAndReadAtTheSameTime) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const std::string plain = "pw" + std::to_string(t);
+      for (int i = 0; i < 100; ++i)
+        if (ReadProtectedPassword(ProtectPassword(plain)) != plain) ++wrong;
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
