@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Aes.h"
 #include "common/TextConv.h"
 #include "control/Globals.h"
 #include "platform/Module.h"
@@ -50,6 +51,7 @@ BOOL CKxVideoApp::InitInstance() {
   bool started = KxPlayInitPlayLib(0, 0, folder.c_str()) == 0 && KxNetInit() != 0;
   if (!started) return FALSE;
   KxNetSetEncription(1);
+  AesInit();
   g_ready = true;
   return TRUE;
 }
