@@ -163,7 +163,8 @@ void Connection::Attempt() {
 
 void Connection::OnLinkLost(int status) {
   uint64_t generation = m_linkGeneration.load();
-  std::shared_ptr<Connection> self = shared_from_this();
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  if (!self) return;  // going away: its link is being closed
   m_strand->Post([self, status, generation] { self->LinkLost(status, generation); });
 }
 
@@ -194,7 +195,8 @@ void Connection::Report(int status) {
 
 void Connection::OnDeviceMessage(uint16_t code, Bytes payload, int delayMs) {
   uint64_t generation = m_linkGeneration.load();
-  std::shared_ptr<Connection> self = shared_from_this();
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  if (!self) return;
   m_strand->PostAfter(delayMs, [self, generation, code, payload = std::move(payload)] {
     self->DeliverMessage(generation, code, payload);
   });
