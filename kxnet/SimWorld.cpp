@@ -10,6 +10,8 @@
 
 namespace kxnet {
 
+DeviceModel& ActiveDeviceModel() { return SimWorld::Instance(); }
+
 SimWorld& SimWorld::Instance() {
   static SimWorld* world = new SimWorld();  // lives to the end of the process
   return *world;
