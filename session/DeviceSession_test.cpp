@@ -285,3 +285,33 @@ TEST_F(Sessions, TeardownReleasesTheNamedSessionAndDestructionAllOthers) {
 
 }  // namespace
 }  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// The device's text is read only as far as the length the library gave,
+// even without a terminating zero (the sanitizers watch the reads).
+TEST_F(Sessions, DeviceJsonIsReadWithinItsLength) {
+  AddDevice(1, 4);
+  PageHarness page;
+  int id = DeviceIdOf(page.Send(LoginCommand(1)));
+  ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
+  CDeviceSession* s = Session(id);
+  s->m_bAlarmReport = 1;
+  const std::string text = R"({"a":1}{"b":2})";
+  std::vector<char> exact(text.begin(), text.end());  // no zero after it
+  AlarmParamCallback(exact.data(), 7, s);
+  EXPECT_EQ(JsonWrite(WaitFor(page, 18, 0)["Data"]), "{\"a\":1}\n");
+  std::uint8_t type = 4;
+  AlarmReportCallback(exact.data(), static_cast<int>(exact.size()), &type, s);
+  EXPECT_EQ(JsonWrite(WaitFor(page, 16, 0)["Data"]), "{\"ReportType\":4,\"a\":1}\n");
+  AlarmParamInfoCallback(exact.data(), 0, s);     // nothing delivered: dropped
+  AlarmParamInfoCallback(nullptr, 5, s);
+  AlarmReportCallback(exact.data(), 3, nullptr, s);  // "{"a" does not parse
+  page.Pump(std::chrono::milliseconds(10));
+  EXPECT_TRUE(EventsOf(page, 20, 143).empty());
+  EXPECT_EQ(EventsOf(page, 16, 0).size(), 1u);
+}
+
+}  // namespace
+}  // namespace sessiontest
