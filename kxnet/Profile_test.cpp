@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include "kxnet/NetTestSupport.h"
 #include "sdk/LeBytes.h"
 
@@ -97,7 +98,7 @@ TEST(ProfileTest, FieldWritersPutLittleEndianBytes) {
 }
 
 TEST(ProfileTest, ProfileFilesFromTheEnvironment) {
-  std::string path = ::testing::TempDir() + "kxnet_profiles.json";
+  std::string path = ::testing::TempDir() + "kxnet_profiles_" + std::to_string(getpid()) + ".json";
   {
     std::ofstream out(path);
     out << R"([{"address": "192.0.2.7", "port": 8000, "channels": 1,
