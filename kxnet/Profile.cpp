@@ -18,6 +18,8 @@
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
 //     | {"afterMs", "alarmParam": JSON value}
+//     each optionally with "times" (1 to 1000, default 1) and "everyMs":
+//     repeated that often, every so many milliseconds, while the link lasts
 // field: {"at", "u8"|"u16"|"u32"|"i32"|"u64": number} | {"at", "text", "width"}
 //      | {"at", "bytes": [numbers]} | {"at", "hex": text}
 //      | {"repeat": {"count", "stride", "at", "indexAt", "indexWidth",
@@ -223,8 +225,11 @@ bool ParsePush(const Json::Value& p, ScriptedPush& out, std::string& error) {
     return false;
   }
   out.afterMs = static_cast<int>(OptionalInt(p, "afterMs", 0));
-  if (out.afterMs < 0 || out.afterMs > 3600000) {
-    error = "\"afterMs\" out of range";
+  out.times = static_cast<int>(OptionalInt(p, "times", 1));
+  out.everyMs = static_cast<int>(OptionalInt(p, "everyMs", 0));
+  if (out.afterMs < 0 || out.afterMs > 3600000 || out.everyMs < 0 || out.everyMs > 3600000 ||
+      out.times < 1 || out.times > 1000) {
+    error = "\"afterMs\", \"everyMs\" or \"times\" out of range";
     return false;
   }
   if (p.isMember("message")) {
