@@ -1,6 +1,7 @@
 // Profile JSON:
 // {
 //   "name": text, "address": text, "port": number,          (required)
+//   "p2pId": text (the device answers logins to this ID on any port),
 //   "kind": 0-15, "channels": 0-255,
 //   "accounts": [{"user", "password", "admin": bool, "readOnly": bool,
 //                 "deny": [ParamType...]}],
@@ -394,6 +395,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
   }
   out.address = root["address"].asString();
   out.name = root["name"].isString() ? root["name"].asString() : out.address;
+  out.p2pId = root["p2pId"].isString() ? root["p2pId"].asString() : std::string();
   int64_t v = 0;
   if (!MemberInt(root, "port", 0, 65535, v, error)) return false;
   out.port = static_cast<uint32_t>(v);

@@ -67,6 +67,7 @@ struct DeviceProfile {
   std::string name;
   std::string address;
   uint32_t port = 0;
+  std::string p2pId;  // also reachable by this device ID, whatever the port
   int kind = 0;
   int channels = 0;
   std::vector<Account> accounts;

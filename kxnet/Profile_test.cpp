@@ -51,6 +51,17 @@ TEST(ProfileTest, TheBuiltInRecorderLoadsAndTakesItsAdmin) {
   EXPECT_EQ(610, r.messages[1].first);
   EXPECT_EQ(2220u, r.messages[1].second.size());
   KxNetConnectionStop(&h);
+
+  // The same recorder by its P2P device ID, as a P2P login passes it.
+  Recorder p2p;
+  p.Address = profile.p2pId.c_str();
+  p.Port = 0;
+  p.P2pType = 4;
+  p.User = &p2p;
+  h = KxNetConnectionStartEx(&p);
+  ASSERT_TRUE(p2p.WaitStatusCount(1));
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_LOGGED_IN}, p2p.Statuses());
+  KxNetConnectionStop(&h);
 }
 
 TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
