@@ -1,7 +1,7 @@
 // The built-in demo device: a 16-channel recorder on 127.0.0.1:6000 (P2P
-// device ID KXN16DEMO0001). Its
-// account is test data of the simulated device; a profile file for the same
-// address and port (KX_DEVICE_PROFILES) takes its place.
+// device ID KXN16DEMO0001). Its accounts are test data of the simulated
+// device; a profile file for the same address and port (KX_DEVICE_PROFILES)
+// takes its place.
 #include "kxnet/Profile.h"
 
 namespace kxnet {
