@@ -1,6 +1,7 @@
 // Profile JSON:
 // {
 //   "name": text, "address": text, "port": number,          (required)
+//   "p2pId": text (the device answers logins to this ID on any port),
 //   "kind": 0-15, "channels": 0-255,
 //   "accounts": [{"user", "password", "admin": bool, "readOnly": bool,
 //                 "deny": [ParamType...]}],
@@ -18,6 +19,8 @@
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
 //     | {"afterMs", "alarmParam": JSON value}
+//     each optionally with "times" (1 to 1000, default 1) and "everyMs":
+//     repeated that often, every so many milliseconds, while the link lasts
 // field: {"at", "u8"|"u16"|"u32"|"i32"|"u64": number} | {"at", "text", "width"}
 //      | {"at", "bytes": [numbers]} | {"at", "hex": text}
 //      | {"repeat": {"count", "stride", "at", "indexAt", "indexWidth",
@@ -223,8 +226,11 @@ bool ParsePush(const Json::Value& p, ScriptedPush& out, std::string& error) {
     return false;
   }
   out.afterMs = static_cast<int>(OptionalInt(p, "afterMs", 0));
-  if (out.afterMs < 0 || out.afterMs > 3600000) {
-    error = "\"afterMs\" out of range";
+  out.times = static_cast<int>(OptionalInt(p, "times", 1));
+  out.everyMs = static_cast<int>(OptionalInt(p, "everyMs", 0));
+  if (out.afterMs < 0 || out.afterMs > 3600000 || out.everyMs < 0 || out.everyMs > 3600000 ||
+      out.times < 1 || out.times > 1000) {
+    error = "\"afterMs\", \"everyMs\" or \"times\" out of range";
     return false;
   }
   if (p.isMember("message")) {
@@ -389,6 +395,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
   }
   out.address = root["address"].asString();
   out.name = root["name"].isString() ? root["name"].asString() : out.address;
+  out.p2pId = root["p2pId"].isString() ? root["p2pId"].asString() : std::string();
   int64_t v = 0;
   if (!MemberInt(root, "port", 0, 65535, v, error)) return false;
   out.port = static_cast<uint32_t>(v);

@@ -26,6 +26,8 @@ struct ScriptedPush {
   enum Kind { kMessage, kAlarmReport, kAlarmParam };
   Kind kind = kMessage;
   int afterMs = 0;  // delay after the login or the command that causes it
+  int times = 1;    // repeated this often,
+  int everyMs = 0;  // this many milliseconds apart
   uint16_t code = 0;
   Bytes payload;
   std::string json;
@@ -65,6 +67,7 @@ struct DeviceProfile {
   std::string name;
   std::string address;
   uint32_t port = 0;
+  std::string p2pId;  // also reachable by this device ID, whatever the port
   int kind = 0;
   int channels = 0;
   std::vector<Account> accounts;

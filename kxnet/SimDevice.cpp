@@ -199,10 +199,15 @@ void SimLink::Close() {
 void SimLink::Push(const ScriptedPush& push) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_listener) return;
-  switch (push.kind) {
-    case ScriptedPush::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, push.afterMs); break;
-    case ScriptedPush::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, push.afterMs); break;
-    case ScriptedPush::kAlarmParam: m_listener->OnAlarmParam(push.json, push.afterMs); break;
+  // Repetitions are queued at once with growing delays; a drop of the link
+  // discards those still waiting.
+  for (int i = 0; i < push.times; ++i) {
+    int delay = push.afterMs + i * push.everyMs;
+    switch (push.kind) {
+      case ScriptedPush::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, delay); break;
+      case ScriptedPush::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, delay); break;
+      case ScriptedPush::kAlarmParam: m_listener->OnAlarmParam(push.json, delay); break;
+    }
   }
 }
 
