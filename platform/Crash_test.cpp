@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -63,8 +64,9 @@ int CrashChild(const std::string& folder, Fault fault) {
     if (!InstallCrashDumpHandler(folder)) ::_exit(90);
     switch (fault) {
       case Fault::NullWrite: {
-        volatile int* p = nullptr;
-        *p = 1;
+        // A page without access rights: a real fault, not one the sanitizers catch first.
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
         break;
       }
       case Fault::Abort:
@@ -137,9 +139,6 @@ TEST_F(CrashDump, ChildWritesOneDumpAndExitsWithOne) {
 }
 
 TEST_F(CrashDump, StackOverflowStillWritesTheDump) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "sanitizer stacks differ";
-#endif
   int status = CrashChild(root + "/C/Cam", Fault::StackOverflow);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
