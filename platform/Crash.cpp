@@ -122,8 +122,13 @@ void OnFatalSignal(int number, siginfo_t* info, void* context) {
       if (s.number == number) signame = s.name;
     line.Put(" ");
     line.Put(signame);
-    line.Put("\nfault address: 0x");
-    line.Number(std::uintptr_t(info ? info->si_addr : nullptr), 0, 16);
+    if (info && info->si_code <= 0) {  // sent by kill, raise or abort: no faulting address
+      line.Put("\nsent by process: ");
+      line.Signed(info->si_pid);
+    } else {
+      line.Put("\nfault address: 0x");
+      line.Number(std::uintptr_t(info ? info->si_addr : nullptr), 0, 16);
+    }
     line.Put("\nprogram counter: 0x");
     line.Number(ProgramCounter(context), 0, 16);
     line.Put("\nprocess: ");

@@ -133,6 +133,8 @@ TEST_F(CrashDump, ChildWritesOneDumpAndExitsWithOne) {
                               " " + c.signal),
               std::string::npos)
         << text.str();
+    EXPECT_NE(text.str().find(c.fault == Fault::NullWrite ? "fault address: 0x" : "sent by process: "),
+              std::string::npos);
     EXPECT_NE(text.str().find("thread: "), std::string::npos);
     EXPECT_NE(text.str().find("backtrace:\n"), std::string::npos);
   }
