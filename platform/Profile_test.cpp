@@ -98,6 +98,16 @@ TEST_F(ProfileTest, ReadingRules) {
   EXPECT_EQ(Get(u"Path", u"RecPath", u"d", 260), u"C:\\Cam\\Rec");
 }
 
+TEST_F(ProfileTest, ReadsUtf16FilesAndRewritesThemAsUtf8) {
+  std::u16string wide = u"[A]\r\nk=\u00e9\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : wide) bytes += std::string{char(c & 0xFF), char(c >> 8)};
+  Put(bytes);
+  EXPECT_EQ(Get(u"a", u"K"), u"\u00e9");
+  EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"j", u"1", kFile));
+  EXPECT_EQ(Bytes(), "[A]\r\nk=\xC3\xA9\r\nj=1\r\n");
+}
+
 TEST_F(ProfileTest, ListsSectionsAndKeys) {
   Put(kSample);
   DWORD n = 0;
