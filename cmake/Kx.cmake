@@ -30,5 +30,5 @@ function(kx_test_program name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "KX_HOME=${CMAKE_BINARY_DIR}/home")
+    ENVIRONMENT "KX_HOME=${CMAKE_BINARY_DIR}/home;KX_CRASH_DUMPS=off")
 endfunction()
