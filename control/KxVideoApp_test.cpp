@@ -89,10 +89,9 @@ TEST(KxVideoApp, RegisterCreateUnregister) {
 
 namespace {
 
-__attribute__((no_sanitize("undefined"), noinline)) void WriteNowhere() {
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
-}
+// The address is read at run time so the compiler cannot see the fault coming.
+volatile std::uintptr_t g_nowhere = 0;
+__attribute__((no_sanitize("undefined"))) void WriteNowhere() { *reinterpret_cast<volatile int*>(g_nowhere) = 1; }
 
 // A child process starts the library with dumps on and faults; the dump lands
 // beside the library and the child ends with code 1.
