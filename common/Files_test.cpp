@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/Fs.h"
+#include "testing/TempDrive.h"
 
 namespace fs = std::filesystem;
 
@@ -14,19 +15,10 @@ namespace {
 class CreateDirectoryPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kxfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    fs::create_directories(root + "/C");
-    DriveTable t;
-    t.drives = {{'C', root + "/C", DriveKind::Fixed}};
-    Fs::SetTable(t);
+    ASSERT_TRUE(drive.Ok());
   }
-  void TearDown() override {
-    Fs::ResetTable();
-    fs::remove_all(root);
-  }
-  std::string root;
+  TempDrive drive{"createdirectorypathtest"};
+  const std::string& root = drive.root;
 };
 
 TEST_F(CreateDirectoryPathTest, CreatesTheFoldersAboveTheLastSeparator) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/Fs.h"
+#include "testing/TempDrive.h"
 
 namespace fs = std::filesystem;
 
@@ -87,19 +88,11 @@ int CrashChild(const std::string& folder, Fault fault) {
 class CrashDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kxcrash-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(drive.Ok());
     fs::create_directories(root + "/C/Cam");
-    DriveTable t;
-    t.drives = {{'C', root + "/C", DriveKind::Fixed}};
-    Fs::SetTable(t);
   }
-  void TearDown() override {
-    Fs::ResetTable();
-    fs::remove_all(root);
-  }
-  std::string root;
+  TempDrive drive{"crashdump"};
+  const std::string& root = drive.root;
 };
 
 TEST_F(CrashDump, ChildWritesOneDumpAndExitsWithOne) {

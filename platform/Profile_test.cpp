@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/Fs.h"
+#include "testing/TempDrive.h"
 
 namespace fs = std::filesystem;
 
@@ -19,18 +20,11 @@ namespace {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kxini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(drive.Ok());
     fs::create_directories(root + "/C/cfg");
-    DriveTable t;
-    t.drives = {{'C', root + "/C", DriveKind::Fixed}};
-    Fs::SetTable(t);
   }
-  void TearDown() override {
-    Fs::ResetTable();
-    fs::remove_all(root);
-  }
+  TempDrive drive{"profiletest"};
+  const std::string& root = drive.root;
   std::string Host() const { return root + "/C/cfg/KxUserCfg.ini"; }
   void Put(const std::string& text) const { std::ofstream(Host(), std::ios::binary) << text; }
   std::string Bytes() const {
@@ -47,7 +41,6 @@ class ProfileTest : public ::testing::Test {
     return std::u16string(buf, n);
   }
   static constexpr const char16_t* kFile = u"C:\\cfg\\KxUserCfg.ini";
-  std::string root;
 };
 
 const char* kSample =
