@@ -178,7 +178,11 @@ CString UserConfigFolder() {
   return folder;
 }
 
-void SetUserConfigFolder(const CString& folder) { g_configFolder = folder; }
+CString SetUserConfigFolder(const CString& folder) {
+  CString previous = g_configFolder;
+  g_configFolder = folder;
+  return previous;
+}
 
 CString UserConfigFile() { return UserConfigFolder() + CString(u"KxUserCfg.ini"); }
 

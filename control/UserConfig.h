@@ -32,8 +32,9 @@ BOOL LoadUserConfig(const Json::Value& path);
 
 // The folder of both files, ending in a separator: the control's own folder
 // unless a host or a test chose another (an empty text goes back to it).
+// Setting it returns the choice it replaces.
 CString UserConfigFolder();
-void SetUserConfigFolder(const CString& folder);
+CString SetUserConfigFolder(const CString& folder);
 CString UserConfigFile();    // the folder's KxUserCfg.ini
 CString ExeConfigFile();     // the folder's cfg\execfg.ini
 // Whether the settings file exists and may be both read and written.
