@@ -10,7 +10,6 @@
 #include "control/Results.h"
 #include "control/UserConfig.h"
 #include "platform/Dialogs.h"
-#include "platform/Fs.h"
 #include "platform/Profile.h"
 
 namespace {

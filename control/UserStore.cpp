@@ -31,7 +31,7 @@ std::vector<std::u16string> SectionKeys(const std::u16string& section, const CSt
   std::vector<char16_t> buffer(4096);
   for (;;) {
     DWORD n = GetPrivateProfileStringW(section.c_str(), nullptr, u"", buffer.data(), DWORD(buffer.size()), file);
-    if (n + 2 < buffer.size() || buffer.size() >= (std::size_t(1) << 26)) {
+    if (n + 2 < buffer.size() || buffer.size() >= (std::size_t(1) << 22)) {
       std::vector<std::u16string> keys;
       for (std::size_t i = 0; i < n && buffer[i];) {
         std::u16string key(buffer.data() + i);
