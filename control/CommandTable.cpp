@@ -11,7 +11,10 @@ using C = CKxVideoCtrl;
 // One row per handled "MainType", in ascending order. 91 is answered "0" by
 // the dispatcher itself; 610 goes to the live-view grid.
 const CommandEntry kCommands[] = {
+    {1, &C::OnCmdSetClientInfo},
     {4, &C::OnCmdUninit},
+    {18, &C::OnCmdUserConfig},
+    {149, &C::OnCmdUserStore},
 };
 }  // namespace
 
