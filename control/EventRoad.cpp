@@ -8,26 +8,49 @@
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
 
-bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
-  auto* heap = new CString(text);
-  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), 0)) {
+namespace {
+// lParam of WM_JSON_EVENT: which event the producer already knows the text
+// goes to, so the user-interface thread need not parse it again.
+constexpr LPARAM kRouteByText = 0;
+constexpr LPARAM kRouteMsg = 1;
+constexpr LPARAM kRouteImg = 2;
+
+bool PostRouted(HWND controlWindow, std::u16string text, LPARAM route) {
+  auto* heap = new CString(std::move(text));
+  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), route)) {
     delete heap;  // the window is gone: the text is lost in any case
     return false;
   }
   return true;
 }
 
+// The same choice FireWebEvent makes from the text: a non-null "MainType"
+// that reads as the unsigned 16.
+bool IsImageEvent(const Json::Value& event) {
+  if (!event.isObject() || !JsonHas(event, "MainType")) return false;
+  const Json::Value& mainType = event["MainType"];
+  return mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
+}
+}  // namespace
+
+bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
+  return PostRouted(controlWindow, text, kRouteByText);
+}
+
 void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
   if (!control) return;
   // Serialise on the producer's thread; the user-interface thread only fires.
-  PostJsonTextToControl(control->EventWindow(), Utf8ToWide(JsonWrite(event)));
+  PostRouted(control->EventWindow(), Utf8ToWide(JsonWrite(event)), IsImageEvent(event) ? kRouteImg : kRouteMsg);
 }
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_JSON_EVENT: {
       std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
-      if (text) FireWebEvent(text->GetString());
+      if (!text) break;
+      if (lParam == kRouteImg) FireSendImgDataToWeb(text->str());
+      else if (lParam == kRouteMsg) FireSendMsgToWeb(text->str());
+      else FireWebEvent(text->GetString());
       break;
     }
     case WM_ESC_PRESSED: {
@@ -52,11 +75,7 @@ LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CKxVideoCtrl::FireWebEvent(const char16_t* text) {
   std::u16string wide = text ? text : u"";
   Json::Value event;
-  bool image = false;
-  if (JsonParse(WideToUtf8(wide), event) && event.isObject() && JsonHas(event, "MainType")) {
-    const Json::Value& mainType = event["MainType"];
-    image = mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
-  }
+  bool image = JsonParse(WideToUtf8(wide), event) && IsImageEvent(event);
   if (image) FireSendImgDataToWeb(wide);
   else FireSendMsgToWeb(wide);
 }
