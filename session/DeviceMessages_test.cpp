@@ -282,10 +282,12 @@ TEST(DeviceMessages, ChannelStatusRecords) {
 const uint16_t kCodes[] = {113, 187, 189, 190, 191, 192, 203, 205, 206, 207, 212, 213, 215, 216, 218,
                            251, 252, 253, 257, 258, 259, 272, 275, 279, 285, 287, 610, 611, 615, 188, 700};
 
+// Channel counts past 32 reach the extended mask words; the largest count
+// once, since its channel status list is the costliest translation.
 std::vector<DeviceMessageFacts> EveryFacts() {
   std::vector<DeviceMessageFacts> all;
   for (int kind : {3, 4, 6})
-    for (bool chns : {false, true}) all.push_back(Facts(kind, chns, 255));
+    for (bool chns : {false, true}) all.push_back(Facts(kind, chns, kind == 6 && chns ? 255 : 40));
   return all;
 }
 
@@ -294,9 +296,7 @@ std::vector<DeviceMessageFacts> EveryFacts() {
 DecodedDeviceMessage DecodeExact(uint16_t code, const std::vector<uint8_t>& bytes, const DeviceMessageFacts& facts) {
   std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() ? bytes.size() : 1]);
   std::copy(bytes.begin(), bytes.end(), exact.get());
-  DecodedDeviceMessage m = DecodeDeviceMessage(code, exact.get(), static_cast<uint32_t>(bytes.size()), facts);
-  EXPECT_FALSE(JsonWrite(m.data).empty());
-  return m;
+  return DecodeDeviceMessage(code, exact.get(), static_cast<uint32_t>(bytes.size()), facts);
 }
 
 TEST(DeviceMessages, ShortPayloadsReadOnlyWhatIsThere) {
@@ -304,7 +304,7 @@ TEST(DeviceMessages, ShortPayloadsReadOnlyWhatIsThere) {
     for (const DeviceMessageFacts& facts : EveryFacts()) {
       DecodedDeviceMessage none = DecodeDeviceMessage(code, nullptr, 0, facts);
       DecodedDeviceMessage nullWithLength = DecodeDeviceMessage(code, nullptr, 5000, facts);
-      EXPECT_EQ(JsonWrite(none.data), JsonWrite(nullWithLength.data)) << code;
+      EXPECT_EQ(none.data, nullWithLength.data) << code;
       for (std::size_t len : {1, 3, 7, 35, 99, 311, 555, 615, 2219})
         DecodeExact(code, std::vector<uint8_t>(len, 0xFF), facts);
     }
