@@ -126,7 +126,7 @@ enum class Shape {
 struct MessageRow {
   std::uint16_t code;
   Shape shape;
-  std::size_t size;  // the record's size; the payload is cut or padded to it
+  std::size_t size;  // the record's size, the payload cut or padded to it (0: the shape decides)
   std::span<const MessageField> fields = {};
 };
 
