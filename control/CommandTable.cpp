@@ -13,9 +13,15 @@ using C = CKxVideoCtrl;
 const CommandEntry kCommands[] = {
     {3, &C::OnCmdLogin},
     {4, &C::OnCmdUninit},
+    {30, &C::OnCmdPtz},
     {46, &C::OnCmdLogout},
+    {105, &C::OnCmdSimpleCmdPreset},
     {112, &C::OnCmdStartSavePassword},
+    {125, &C::OnCmdSimpleCmd},
+    {127, &C::OnCmdVerifyPassword},
+    {128, &C::OnCmdGetDdnsLists},
     {136, &C::OnCmdAlarmParamSub},
+    {138, &C::OnCmdAsyncQueryParamJson},
     {150, &C::OnCmdP2pReconnect},
     {151, &C::OnCmdSetAlarmReport},
 };
