@@ -11,8 +11,10 @@ using C = CKxVideoCtrl;
 // One row per handled "MainType", in ascending order. 91 is answered "0" by
 // the dispatcher itself; 610 goes to the live-view grid.
 const CommandEntry kCommands[] = {
+    {1, &C::OnCmdSetClientInfo},
     {3, &C::OnCmdLogin},
     {4, &C::OnCmdUninit},
+    {18, &C::OnCmdUserConfig},
     {30, &C::OnCmdPtz},
     {46, &C::OnCmdLogout},
     {105, &C::OnCmdSimpleCmdPreset},
@@ -22,6 +24,7 @@ const CommandEntry kCommands[] = {
     {128, &C::OnCmdGetDdnsLists},
     {136, &C::OnCmdAlarmParamSub},
     {138, &C::OnCmdAsyncQueryParamJson},
+    {149, &C::OnCmdUserStore},
     {150, &C::OnCmdP2pReconnect},
     {151, &C::OnCmdSetAlarmReport},
 };

@@ -23,6 +23,10 @@ CString g_strClientName;
 CString g_strRecPath;
 CString g_strCapPath;
 CString g_strDownPath;
+int g_nRecFileType = 0;
+int g_nSwitchTime = 0;
+int g_nPlayBackRatio = 0;
+int g_nCapFileType = 0;
 
 namespace {
 bool g_ready = false;
