@@ -249,29 +249,36 @@ TEST_F(Login, SavePasswordStartsOnANewUnnamedSession) {
 }
 
 TEST_F(Login, P2pReconnectUnderANewId) {
-  AddDevice(1, 4);
   Json::Value p2p;
-  p2p["address"] = "KXA77";
-  AddDevice(2, 4, p2p);  // the same kind of device, reached by P2P ID
+  p2p["p2pId"] = "KXA77";  // the device also answers to this P2P device ID
+  p2p["deviceInfo"]["ControlBitArray"] = Parse("[64,0,0,0,0,0,0,0]");
+  AddDevice(1, 4, p2p);
   PageHarness page;
   int id = DeviceIdOf(page.Send(LoginCommand(1)));
   ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
   KxHandle old = LoginHandle(id);
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":)" + Ids(id) + R"(,"p2pid":"KXA77"}})"), "{\"Code\":1}\n");
+  EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":)" + Ids(id) + R"(,"p2pid":null,"p2pidType":5}})"),
+            "{\"Code\":1}\n");
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":999999,"p2pid":"KXA77","p2pidType":5}})"), "{\"Code\":2}\n");
-  // The account of device 2 is another: the page reconnects with device 1's
-  // credentials, so the new link answers 104.
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":)" + Ids(id) + R"(,"p2pid":"KXA77","p2pidType":5}})"),
             "{\"Code\":0}\n");
   EXPECT_EQ(Calls("KxNetConnectionStop", old).size(), 1u);
-  EXPECT_TRUE(WaitFor(page, 0, 104).isObject());
+  ASSERT_TRUE(WaitFor(page, 0, 101, 2).isObject());
   std::vector<KxNetTestCall> starts = Calls("KxNetConnectionStartEx");
   ASSERT_EQ(starts.size(), 2u);
-  EXPECT_EQ(starts[1].data, "KXA77:7100 admin");
+  EXPECT_EQ(starts[1].data, "KXA77:7100 admin");  // same port and credentials
   CDeviceSession* s = Session(id);
-  EXPECT_EQ(s->m_strAddress, DeviceAddress(1));
+  EXPECT_EQ(s->m_strAddress, DeviceAddress(1));  // "IP" stays the old text
   EXPECT_EQ(s->m_ConnectionParam.P2pType, 5u);
   EXPECT_NE(LoginHandle(id), old);
+  EXPECT_EQ(s->m_bLoggedIn.load(), 1);
+  // Alarm reports follow the session onto the new connection.
+  EXPECT_EQ(Calls("KxNetStopAlarmRequestInfo").size(), 1u);
+  EXPECT_EQ(Calls("KxNetStartAlarmRequestInfo").size(), 2u);
+  s->m_bAlarmReport = 1;
+  ASSERT_EQ(KxNetTestPushAlarmReport(LoginHandle(id), R"({"after":1})", 2), 1);
+  EXPECT_EQ(WaitFor(page, 16, 0)["Data"]["after"], 1);
 }
 
 TEST(P2pSelect, ConnectionTable) {
