@@ -14,6 +14,14 @@ const CommandEntry kCommands[] = {
     {1, &C::OnCmdSetClientInfo},
     {4, &C::OnCmdUninit},
     {18, &C::OnCmdUserConfig},
+    {25, &C::OnCmdShellOpen},
+    {28, &C::OnCmdGetVersion},
+    {31, &C::OnCmdGetFirstDayOfWeek},
+    {54, &C::OnCmdChooseParamFile},
+    {109, &C::OnCmdExportExcel},
+    {139, &C::OnCmdParamFile},
+    {145, &C::OnCmdSaveImage},
+    {147, &C::OnCmdReadFile},
     {149, &C::OnCmdUserStore},
 };
 }  // namespace
