@@ -11,15 +11,15 @@ constexpr std::size_t kMinReadFileBytes = 5120;
 constexpr std::size_t kMaxReadFileBytes = 10485760;
 constexpr std::size_t kReadPieceBytes = 0x18000;
 
-// The pieces as an array of arrays. Each piece goes through the writer on
-// its own, so a large file never needs a JSON value for every byte at once.
+// The pieces as an array of arrays, each written as the writer writes a
+// byte array.
 std::string PiecesText(const std::vector<std::uint8_t>& bytes) {
   std::string text = "[";
   std::size_t pieces = bytes.size() / kReadPieceBytes + 1;
   for (std::size_t i = 0; i < pieces; ++i) {
     std::size_t at = i * kReadPieceBytes;
     std::size_t size = std::min(kReadPieceBytes, bytes.size() - at);
-    std::string piece = JsonWrite(SignedByteArray(bytes.data() + at, size));
+    std::string piece = JsonWriteSignedBytes(bytes.data() + at, size);
     if (!piece.empty() && piece.back() == '\n') piece.pop_back();
     if (i > 0) text += ',';
     text += piece;

@@ -73,7 +73,7 @@ CString ReadParamFile(const Json::Value& request) {
   auto bytes = size ? ReadWholeFile(file, *size) : std::nullopt;
   std::fclose(file);
   if (!bytes) return CString(u"err");
-  return Text(SignedByteArray(bytes->data(), bytes->size()));
+  return CString::FromUtf8(JsonWriteSignedBytes(bytes->data(), bytes->size()));
 }
 
 // SubType 764: the strings as lines of a text file, separated by CR LF, in

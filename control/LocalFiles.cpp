@@ -74,14 +74,6 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(FILE* file, std::size_t s
   return bytes;
 }
 
-Json::Value SignedByteArray(const std::uint8_t* data, std::size_t size) {
-  Json::Value array(Json::arrayValue);
-  array.resize(static_cast<Json::ArrayIndex>(size));
-  for (std::size_t i = 0; i < size; ++i)
-    array[static_cast<Json::ArrayIndex>(i)] = static_cast<int>(static_cast<std::int8_t>(data[i]));
-  return array;
-}
-
 const Json::Value& JsonField(const Json::Value& obj, const char* key) {
   static const Json::Value null;
   if (!obj.isObject()) return null;

@@ -1,6 +1,6 @@
 // Helpers of the commands that read and write files the page names: paths
 // built from a folder and a name, opening through the drive mapping, whole
-// reads and writes, and byte arrays as JSON.
+// reads and writes.
 #pragma once
 #include <json/json.h>
 
@@ -40,7 +40,5 @@ std::optional<std::size_t> OpenFileSize(FILE* file);
 // Reads exactly `size` bytes from the start; nullopt on a short read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(FILE* file, std::size_t size);
 
-// The bytes as a JSON array of signed 8-bit values.
-Json::Value SignedByteArray(const std::uint8_t* data, std::size_t size);
 // The member `key` of `obj`, or null when `obj` is no object or lacks it.
 const Json::Value& JsonField(const Json::Value& obj, const char* key);

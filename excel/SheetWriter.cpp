@@ -53,6 +53,13 @@ std::string CsvField(const CellValue& value) {
 
 bool WriteWorkbookFile(const std::string& hostPath, const std::string& sheetName, const SheetCells& cells,
                        std::string* error) {
+  // The library reports a missing folder on stderr; find it out first.
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(hostPath).parent_path();
+  if (!std::filesystem::is_directory(folder.empty() ? "." : folder, ec)) {
+    *error = "no folder for " + hostPath;
+    return false;
+  }
   std::string temporary = TemporaryBeside(hostPath);
   lxw_workbook* book = workbook_new(temporary.c_str());
   if (!book) {
@@ -72,7 +79,6 @@ bool WriteWorkbookFile(const std::string& hostPath, const std::string& sheetName
   }
   lxw_error closed = workbook_close(book);  // writes the file, frees the workbook
   if (failed || closed) {
-    std::error_code ec;
     std::filesystem::remove(temporary, ec);
     *error = std::string("cannot write ") + hostPath + ": " + lxw_strerror(failed ? failed : closed);
     return false;
