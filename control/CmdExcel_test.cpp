@@ -150,6 +150,8 @@ TEST_F(ExcelExport, CsvNamesGetCommaSeparatedText) {
 }
 
 TEST_F(ExcelExport, RefusedRequestsWriteNothing) {
+  std::string longName(250, 'x');
+  longName.append(".xlsx");
   Json::Value good = Request("out.xlsx", R"([{"time":"t","num":1}])", 1, 2, 0);
   struct Case {
     const char* what;
@@ -167,7 +169,7 @@ TEST_F(ExcelExport, RefusedRequestsWriteNothing) {
       {"no rows", nullptr, "FileRow", 0},
       {"more rows than a sheet", nullptr, "FileRow", 1048577},
       {"missing folder", nullptr, "Path", "C:\\nowhere"},
-      {"path too long", nullptr, "FileName", std::string(250, 'x') + ".xlsx"},
+      {"path too long", nullptr, "FileName", longName},
       {"folder as the name", nullptr, "FileName", ""},
   };
   for (const auto& c : cases) {

@@ -28,7 +28,9 @@ TEST(Version, TextFromTheFixedFileInformation) {
 
 TEST(Version, PageReadsTheLibraryVersion) {
   PageHarness page;
-  EXPECT_EQ(page.Send(R"({"MainType":28})"), std::string("{\"Code\":0,\"version\":\"") + KXVIDEO_VERSION + ".0\"}\n");
+  std::string expected = "{\"Code\":0,\"version\":\"";
+  expected.append(KXVIDEO_VERSION).append(".0\"}\n");  // the build's three numbers and revision 0
+  EXPECT_EQ(page.Send(R"({"MainType":28})"), expected);
 
   // A module name that matches no loaded library has no version to read.
   CString saved = g_strModuleName;
