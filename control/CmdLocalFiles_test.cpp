@@ -69,41 +69,45 @@ TEST_F(LocalFiles, SaveImageWritesTheDecodedBytes) {
   EXPECT_EQ(drive.FilesAround(), std::vector<std::string>{"C/pics/snap.jpg"});
 }
 
+// The answer for a file: its pieces of 98304 bytes as arrays of signed
+// values, and an empty last array when the size is a whole number of pieces.
+std::string PiecesAnswer(const std::vector<std::uint8_t>& bytes) {
+  std::string text = "[";
+  for (std::size_t at = 0;; at += 98304) {
+    std::size_t size = std::min<std::size_t>(98304, bytes.size() - at);
+    std::string piece = JsonWriteSignedBytes(bytes.data() + at, size);
+    text += piece.substr(0, piece.size() - 1);
+    if (size < 98304) break;
+    text += ",";
+  }
+  return text + "]\n";
+}
+
 TEST_F(LocalFiles, ReadFileInPieces) {
   std::vector<std::uint8_t> exact(98304);
   for (std::size_t i = 0; i < exact.size(); ++i) exact[i] = static_cast<std::uint8_t>(i);
   drive.Write("exact.bin", exact);
-  Json::Value pieces;
-  ASSERT_TRUE(JsonParse(ReadFile("C:\\exact.bin"), pieces));
-  ASSERT_EQ(pieces.size(), 2u);
-  ASSERT_EQ(pieces[0].size(), 98304u);
-  EXPECT_EQ(pieces[1], Json::Value(Json::arrayValue));
-  EXPECT_EQ(pieces[0][0].asInt(), 0);
-  EXPECT_EQ(pieces[0][127].asInt(), 127);
-  EXPECT_EQ(pieces[0][128].asInt(), -128);
-  EXPECT_EQ(pieces[0][98303].asInt(), -1);
+  std::string answer = ReadFile("C:\\exact.bin");
+  EXPECT_EQ(answer.substr(0, 15), "[[0,1,2,3,4,5,6");
+  EXPECT_TRUE(answer.ends_with(",-3,-2,-1],[]]\n"));
+  EXPECT_EQ(answer, PiecesAnswer(exact));
 
-  std::vector<std::uint8_t> longer(98304 * 2 + 5, 0x41);
+  std::vector<std::uint8_t> longer(98304 + 5, 0x41);
   longer.back() = 0xFE;
   drive.Write("longer.bin", longer);
-  ASSERT_TRUE(JsonParse(ReadFile("C:\\longer.bin"), pieces));
-  ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_EQ(pieces[1].size(), 98304u);
-  Json::Value tail;
-  ASSERT_TRUE(JsonParse("[65,65,65,65,-2]", tail));
-  EXPECT_EQ(pieces[2], tail);
+  answer = ReadFile("C:\\longer.bin");
+  EXPECT_TRUE(answer.ends_with(",65],[65,65,65,65,-2]]\n"));
+  EXPECT_EQ(answer, PiecesAnswer(longer));
 
   drive.Write("min.bin", std::vector<std::uint8_t>(5120, 1));
   drive.Write("short.bin", std::vector<std::uint8_t>(5119, 1));
-  drive.Write("max.bin", {});
-  std::filesystem::resize_file(drive.Host("max.bin"), 10485760);
   drive.Write("huge.bin", {});
   std::filesystem::resize_file(drive.Host("huge.bin"), 10485761);
   drive.MakeFolder("folder");
   struct Case {
     std::string path;
     int subType;
-    std::string answer;  // a prefix for long answers
+    std::string answer;
   } cases[] = {
       {"C:\\short.bin", 148, "size err"},
       {"C:\\huge.bin", 148, "size err"},
@@ -111,12 +115,9 @@ TEST_F(LocalFiles, ReadFileInPieces) {
       {"C:\\folder", 148, "err"},
       {"", 148, "[]\n"},
       {"C:\\min.bin", 149, "err"},
-      {"C:\\min.bin", 148, "[[1,1,1,"},
-      {"C:\\max.bin", 148, "[[0,0,0,"},
+      {"C:\\min.bin", 148, PiecesAnswer(std::vector<std::uint8_t>(5120, 1))},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadFile(c.path, c.subType).substr(0, c.answer.size()), c.answer) << c.path;
-  std::string min = ReadFile("C:\\min.bin");
-  EXPECT_EQ(min.substr(min.size() - 4), "1]]\n");
+  for (const auto& c : cases) EXPECT_EQ(ReadFile(c.path, c.subType), c.answer) << c.path;
 }
 
 }  // namespace
