@@ -20,6 +20,25 @@ std::string JsonWrite(const Json::Value& value) {
   return out.str();
 }
 
+std::string JsonWriteSignedBytes(const std::uint8_t* data, std::size_t size) {
+  std::string text;
+  text.reserve(size * 4 + 3);
+  text += '[';
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i) text += ',';
+    int v = static_cast<std::int8_t>(data[i]);
+    if (v < 0) {
+      text += '-';
+      v = -v;
+    }
+    if (v >= 100) text += static_cast<char>('0' + v / 100);
+    if (v >= 10) text += static_cast<char>('0' + v / 10 % 10);
+    text += static_cast<char>('0' + v % 10);
+  }
+  text += "]\n";
+  return text;
+}
+
 bool JsonParse(const std::string& text, Json::Value& out) {
   thread_local const std::unique_ptr<Json::CharReader> reader = [] {
     Json::CharReaderBuilder builder;

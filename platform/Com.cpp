@@ -7,6 +7,7 @@
 
 #include "platform/Module.h"
 #include "platform/Registry.h"
+#include "platform/SafeArray.h"
 
 namespace {
 constexpr GUID MakeGuid(std::uint32_t a, std::uint16_t b, std::uint16_t c, std::array<std::uint8_t, 8> d) {
@@ -67,7 +68,9 @@ HRESULT VariantClear(VARIANT* v) {
     case VT_BSTR: SysFreeString(v->bstrVal); break;
     case VT_UNKNOWN: if (v->punkVal) v->punkVal->Release(); break;
     case VT_DISPATCH: if (v->pdispVal) v->pdispVal->Release(); break;
-    default: break;
+    default:
+      if ((v->vt & VT_ARRAY) && !(v->vt & VT_BYREF)) SafeArrayDestroy(v->parray);
+      break;
   }
   VariantInit(v);
   return S_OK;

@@ -44,11 +44,13 @@ extern const IID IID_ITypeInfo;
 using VARTYPE = std::uint16_t;
 using VARIANT_BOOL = std::int16_t;
 constexpr VARTYPE VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_DISPATCH = 9,
-                  VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13, VT_UI1 = 17, VT_BYREF = 0x4000;
+                  VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13, VT_UI1 = 17, VT_ARRAY = 0x2000,
+                  VT_BYREF = 0x4000;
 constexpr VARIANT_BOOL VARIANT_TRUE = -1, VARIANT_FALSE = 0;
 
 struct IUnknown;
 struct IDispatch;
+struct SAFEARRAY;  // platform/SafeArray.h
 struct VARIANT {
   VARTYPE vt = VT_EMPTY;
   union {
@@ -60,11 +62,12 @@ struct VARIANT {
     IUnknown* punkVal;
     IDispatch* pdispVal;
     VARIANT* pvarVal;
+    SAFEARRAY* parray;  // VT_ARRAY | element type
   };
   VARIANT() : lVal(0) {}
 };
 void VariantInit(VARIANT* v);
-HRESULT VariantClear(VARIANT* v);  // frees an owned BSTR, releases an interface
+HRESULT VariantClear(VARIANT* v);  // frees an owned BSTR or array, releases an interface
 VARIANT VariantFromInt(LONG v);
 VARIANT VariantFromDouble(double v);
 VARIANT VariantFromBool(bool v);
@@ -83,6 +86,7 @@ struct EXCEPINFO {
 };
 constexpr WORD DISPATCH_METHOD = 1, DISPATCH_PROPERTYGET = 2, DISPATCH_PROPERTYPUT = 4;
 constexpr DISPID DISPID_UNKNOWN = -1;
+constexpr DISPID DISPID_PROPERTYPUT = -3;  // the named argument of a property put
 
 struct IUnknown {
   virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
@@ -157,7 +161,9 @@ HRESULT CoCreateInstanceByProgID(const char16_t* progId, REFIID iid, void** out)
 // Frees the server libraries that CoCreateInstance loaded and that answer
 // DllCanUnloadNow with S_OK.
 void CoFreeUnusedLibraries();
+// The stand-in serves every context from the class's registered library.
 constexpr DWORD CLSCTX_INPROC_SERVER = 1;
+constexpr DWORD CLSCTX_LOCAL_SERVER = 4;
 
 // Loads a server library and runs its DllRegisterServer / DllUnregisterServer.
 HRESULT RegisterServerLibrary(const std::string& path);

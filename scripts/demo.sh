@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh plain kxhost KxVideo >/dev/null
+bash scripts/build.sh plain kxhost KxVideo KxExcel >/dev/null
 export KX_HOME=${KX_HOME:-$PWD/build/home}
-exec build/bin/kxhost --register build/bin/libKxVideo.so "${1:-examples/demo.kxs}"
+exec build/bin/kxhost --register build/bin/libKxVideo.so --register build/bin/libKxExcel.so \
+  "${1:-examples/demo.kxs}"

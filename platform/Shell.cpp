@@ -1,0 +1,100 @@
+#include "platform/Shell.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/Fs.h"
+#include "platform/Text.h"
+
+extern char** environ;
+
+namespace {
+constexpr std::size_t kKeptRequests = 256;
+
+std::mutex g_mu;
+std::deque<ShellRequest> g_requests;
+ShellHandler g_handler;
+
+std::u16string Lower(std::u16string_view text) {
+  std::u16string out(text);
+  for (auto& c : out)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return out;
+}
+
+std::u16string_view LastComponent(std::u16string_view path) {
+  auto at = path.find_last_of(u"\\/");
+  return at == std::u16string_view::npos ? path : path.substr(at + 1);
+}
+
+// The system picture viewer is started as rundll32 with the viewer library,
+// its entry point and the picture.
+bool IsPictureViewer(const ShellRequest& r) {
+  return Lower(LastComponent(r.file)) == u"rundll32.exe" && r.parameters.size() >= 3 &&
+         Lower(LastComponent(r.parameters[0])) == u"shimgvw.dll" && Lower(r.parameters[1]) == u"imageview_fullscreen";
+}
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
+                        const std::vector<std::u16string>& parameters, const char16_t* directory, int show) {
+  ShellRequest request;
+  request.owner = owner;
+  request.verb = verb ? verb : u"";
+  request.file = file ? file : u"";
+  request.parameters = parameters;
+  request.directory = directory ? directory : u"";
+  request.show = show;
+  ShellHandler handler;
+  {
+    std::lock_guard lock(g_mu);
+    g_requests.push_back(request);
+    if (g_requests.size() > kKeptRequests) g_requests.pop_front();
+    handler = g_handler;
+  }
+  bool ok = !handler || handler(request);
+  return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(ok ? 42 : 2));
+}
+
+void SetShellHandler(ShellHandler handler) {
+  std::lock_guard lock(g_mu);
+  g_handler = std::move(handler);
+}
+
+std::vector<ShellRequest> ShellRequests() {
+  std::lock_guard lock(g_mu);
+  return {g_requests.begin(), g_requests.end()};
+}
+
+void ClearShellRequests() {
+  std::lock_guard lock(g_mu);
+  g_requests.clear();
+}
+
+std::optional<std::string> ShellTarget(const ShellRequest& request) {
+  const std::u16string& target = IsPictureViewer(request) ? request.parameters[2] : request.file;
+  if (UpToNul(std::u16string_view(target)).empty()) return std::nullopt;
+  auto host = Fs::HostPathW(target);
+  if (!host || host->empty()) return std::nullopt;
+  // A relative name that starts like an option stays a name.
+  if ((*host)[0] == '-') host = "./" + *host;
+  return host;
+}
+
+bool OpenWithXdg(const ShellRequest& request) {
+  auto target = ShellTarget(request);
+  if (!target) return false;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), target->data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // Reaped in the background so the caller never waits for the desktop.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}

@@ -1,0 +1,69 @@
+#include "platform/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Fs.h"
+#include "platform/Text.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DriveTable t;
+    t.drives = {{'C', "/srv/kx/C", DriveKind::Fixed}};
+    Fs::SetTable(t);
+    ClearShellRequests();
+  }
+  void TearDown() override {
+    SetShellHandler(nullptr);
+    ClearShellRequests();
+    Fs::ResetTable();
+  }
+};
+
+TEST_F(ShellTest, RecordsRequestsAndHandsThemOn) {
+  EXPECT_TRUE(ShellExecuteSucceeded(ShellExecuteW(nullptr, u"open", u"C:\\Rec", {}, nullptr, SW_SHOWNORMAL)));
+  std::vector<ShellRequest> handed;
+  SetShellHandler([&](const ShellRequest& r) {
+    handed.push_back(r);
+    return false;
+  });
+  EXPECT_FALSE(ShellExecuteSucceeded(ShellExecuteW(nullptr, u"open", u"C:\\Cap", {u"a b"}, u"C:\\", SW_SHOW)));
+  ASSERT_EQ(ShellRequests().size(), 2u);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].file, u"C:\\Cap");
+  EXPECT_EQ(handed[0].parameters, std::vector<std::u16string>{u"a b"});
+  EXPECT_EQ(handed[0].directory, u"C:\\");
+
+  SetShellHandler(nullptr);
+  for (int i = 0; i < 300; ++i) ShellExecuteW(nullptr, u"open", u"C:\\x", {}, nullptr, SW_SHOW);
+  EXPECT_EQ(ShellRequests().size(), 256u);  // only the latest are kept
+}
+
+TEST_F(ShellTest, TargetIsThePictureOrTheFile) {
+  auto request = [](std::u16string file, std::vector<std::u16string> params) {
+    ShellRequest r;
+    r.file = std::move(file);
+    r.parameters = std::move(params);
+    return r;
+  };
+  struct Case {
+    ShellRequest request;
+    std::optional<std::string> target;
+  } cases[] = {
+      {request(u"C:\\Windows\\System32//rundll32.exe",
+               {u"C:\\Windows\\System32//shimgvw.dll", u"imageview_fullscreen", u"C:\\Pics\\a b;$(x).jpg"}),
+       "/srv/kx/C/Pics/a b;$(x).jpg"},
+      {request(u"C:\\Rec Files", {}), "/srv/kx/C/Rec Files"},
+      {request(u"/home/u/pics", {}), "/home/u/pics"},
+      {request(u"-rf", {}), "./-rf"},  // never read as an option
+      {request(u"rundll32.exe", {u"other.dll", u"imageview_fullscreen", u"C:\\a.jpg"}), "rundll32.exe"},
+      {request(u"Q:\\unmapped", {}), std::nullopt},
+      {request(u"", {}), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShellTarget(c.request), c.target) << Utf8FromUtf16(c.request.file);
+  EXPECT_FALSE(OpenWithXdg(request(u"", {})));
+}
+
+}  // namespace
