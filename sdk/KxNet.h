@@ -1,11 +1,237 @@
-// The network library as the control calls it. Handles are 32-bit integers,
-// 0 meaning none.
+// The network library as the control calls it.
+//
+// Handles (logins, alarm subscriptions, ...) are 32-bit integers, 0 meaning
+// none or failure. Every later call of a login passes the login handle first.
+//
+// Records that hold pointers are native structs with the fields in their
+// protocol order; this is a 64-bit build, so pointers (and the structs that
+// hold them) are 8 bytes wide and aligned, and the structs are larger than on
+// the 32-bit original. Records that cross as bytes (device information,
+// device-message payloads, parameter records, the PTZ record) are byte
+// buffers of a fixed size, read and written with sdk/LeBytes.h.
+//
+// Callbacks of connections and subscriptions run on the library's own
+// threads, never on the caller's, and may run before the start call returns.
+// Once a stop call returns, no callback of that handle runs or will run.
+// The record callbacks of a parameter query run during the query call, on the
+// caller's thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
+
+typedef int KxHandle;
+
+// ---- Start and end of use -------------------------------------------------
+
 // Nonzero: started.
 int KxNetInit();
+// Stops every connection and subscription still open, then answers 1.
 int KxNetRelease();
 int KxNetSetEncription(int enable);
+
+// ---- Connections ----------------------------------------------------------
+
+// Status codes of the connection callback.
+enum {
+  KXNET_STATUS_LINK_LOST = 2,       // an established link dropped
+  KXNET_STATUS_LOGGED_IN = 101,     // login done (again after a reconnection)
+  KXNET_STATUS_UNREACHABLE = 103,   // no device answers at the address and port
+  KXNET_STATUS_BAD_LOGIN = 104,     // user name or password refused
+  KXNET_STATUS_PASSWORD_SAVED = 350 // the save-password operation succeeded
+};
+
+// A message the device pushes: its code, the payload record and its length.
+// The payload is valid only during the call.
+typedef void (*KxNetMessageCallback)(uint16_t code, const void* payload, uint32_t length,
+                                     void* user);
+typedef void (*KxNetStatusCallback)(int32_t status, void* user);
+
+// Request of KxNetConnectionStartEx (56 bytes on the 32-bit original).
+// The texts need to live only during the start call; the library copies them.
+struct ConnectionParam {
+  const char* Address;  // dotted address or host name
+  uint32_t Port;
+  const char* UserName;
+  const char* Password;  // plain text
+  uint32_t Reserved1;
+  uint32_t Reserved2;
+  void* User;              // handed back to both callbacks
+  uint32_t AutoReconnect;  // 0 or 1
+  KxNetMessageCallback MessageCallback;
+  uint32_t Fixed;  // 1
+  KxNetStatusCallback StatusCallback;
+  uint32_t P2pType;       // 0: direct
+  const char* P2pServer;  // null or a P2P server host name
+  uint8_t Lan;
+  uint8_t Reserved3;
+  uint8_t LoginClientType;
+  uint8_t Reserved4;
+};
+
+// Size of the password block of SavePasswordParam.
+enum { KXNET_PASSWORD_BLOCK_SIZE = 516 };
+
+// Request of KxNetStartSavePasword (36 bytes on the 32-bit original).
+// Block is a PasswordBlock: u32 516, then the password text in bytes 4 to 259.
+struct SavePasswordParam {
+  const char* Address;
+  uint32_t Port;
+  uint32_t P2pType;
+  const char* P2pServer;
+  void* User;
+  KxNetStatusCallback StatusCallback;
+  const void* Block;
+  uint32_t BlockSize;  // 516
+  uint32_t Reserved;
+};
+
+// Returns the login handle (0: failed). The outcome arrives through the
+// status callback: 101, or one of the failure codes above.
+KxHandle KxNetConnectionStartEx(const ConnectionParam* param);
+// Ends a connection or a save-password operation. Takes the address of the
+// caller's handle field; the caller clears the field itself.
+int KxNetConnectionStop(KxHandle* login);
+// Returns a handle (0: failed); the outcome arrives through the status
+// callback: 350 when the device took the password, else a failure code.
+KxHandle KxNetStartSavePasword(const SavePasswordParam* param);
+// 1: the connection logs in again by itself after its link dropped.
+int KxNetSetAutoReconect(KxHandle login, int enable);
+
+// ---- Device information and commands -------------------------------------
+
+enum { KXNET_DEVICE_INFO_SIZE = 1232 };
+
+// Fills `size` bytes (at least 1232) with the device information record.
+// Nonzero: the record was filled; 0 when not logged in or the buffer is short.
+int KxNetGetDevInfo(KxHandle login, void* info, int size);
+
+// Request of KxNetSimpleCmd (16 bytes on the 32-bit original).
+struct SimpleCmdParam {
+  uint32_t CmdMainType;
+  uint32_t CmdSubType;
+  const void* Data;  // payload or null
+  int32_t DataSize;  // payload length in bytes
+};
+// 1: sent; 0: not logged in or a bad payload.
+int KxNetSimpleCmd(KxHandle login, const SimpleCmdParam* param);
+
+// The PTZ record: 52 bytes, little-endian (channel at 0, command values at 4
+// to 43, PtzType at 44, login handle at 48).
+enum { KXNET_PTZ_RECORD_SIZE = 52 };
+// 1: done. For PtzType 52 the word at offset 4 then holds the preset number.
+// May block as long as the device takes.
+int KxNetPTZControl(KxHandle login, uint32_t ptzType, void* record);
+
+// ---- Alarm subscriptions --------------------------------------------------
+
+// Alarm reports: a zero-terminated JSON text, its length, the report type.
+typedef void (*KxNetAlarmReportCallback)(const char* json, int length,
+                                         const uint8_t* reportType, void* user);
+// Alarm parameters: a zero-terminated JSON text and its length.
+typedef void (*KxNetAlarmParamCallback)(const char* json, int length, void* user);
+// Link state of a subscription: 1 connected, 2 disconnected.
+typedef void (*KxNetAlarmLinkCallback)(int state, void* user);
+
+// Request of both alarm subscriptions (268 bytes on the 32-bit original).
+struct AlarmSubscribeParam {
+  union {
+    KxNetAlarmReportCallback Report;  // KxNetStartAlarmRequestInfo
+    KxNetAlarmParamCallback Param;    // KxNetStartAlarmParamInfo
+  } DataCallback;
+  KxNetAlarmLinkCallback LinkCallback;
+  void* User;
+  uint8_t Reserved[256];
+};
+
+// Request of KxNetSendAlarmParamJson (264 bytes on the 32-bit original).
+struct JsonText {
+  const char* Text;  // UTF-8, need not be zero-terminated
+  uint32_t Length;   // bytes, without a terminating zero
+  uint8_t Reserved[256];
+};
+
+// Start calls return the subscription handle, 0 when it failed.
+KxHandle KxNetStartAlarmRequestInfo(KxHandle login, const AlarmSubscribeParam* param);
+int KxNetStopAlarmRequestInfo(KxHandle* subscription);
+KxHandle KxNetStartAlarmParamInfo(KxHandle login, const AlarmSubscribeParam* param);
+int KxNetStopAlarmParamInfo(KxHandle* subscription);
+// Sends one JSON text on an alarm-parameter subscription; 1: sent.
+int KxNetSendAlarmParamJson(KxHandle subscription, const JsonText* text);
+
+// ---- Parameters -----------------------------------------------------------
+
+// Results of the parameter reads and writes.
+enum { KXNET_PARAM_FAILED = 0, KXNET_PARAM_DONE = 1, KXNET_PARAM_NO_RIGHT = 2 };
+// The third argument of the default queries.
+enum { KXNET_DEFAULT_QUERY_ARG = 217 };
+
+// Data of one record or common block, valid only during the call.
+typedef void (*ParamDataCallback)(const void* data, void* user);
+
+// Selects channels: channel c is bit c % 32 of Mask[c / 32]. 36 bytes.
+struct ChannelMask {
+  uint32_t Size;  // 36
+  uint32_t Mask[8];
+};
+
+// Record query (32 bytes on the 32-bit original).
+struct ParamQueryRequest {
+  uint32_t ParamType;
+  const ChannelMask* Channels;
+  uint32_t WholeSize;  // 0: no common block
+  ParamDataCallback WholeCallback;
+  uint32_t ItemSize;
+  ParamDataCallback ItemCallback;
+  void* User;
+  uint32_t Reserved;
+};
+
+// Buffer query (32 bytes on the 32-bit original): the library fills the
+// caller's buffers before it returns.
+struct ParamQueryExRequest {
+  uint32_t ParamType;
+  const void* Channels;  // null: every record
+  void* WholeBuffer;     // null: none
+  uint32_t WholeSize;
+  void* ItemBuffer;  // ItemCount records of ItemSize bytes, back to back
+  uint32_t ItemSize;
+  uint32_t ItemCount;
+  uint32_t Reserved;
+};
+
+// Write (20 bytes on the 32-bit original). Each record and the common block
+// begin with a u32 holding their own size; Count records lie back to back.
+struct ParamSetRequest {
+  uint32_t ParamType;
+  const void* Whole;  // null: none
+  const void* Items;
+  uint32_t Count;
+  uint32_t Reserved;
+};
+
+// Search-style query of values the device does not store (44 bytes on the
+// 32-bit original). Each found record arrives through ItemCallback.
+struct TemporaryParamRequest {
+  uint32_t ParamType;
+  uint32_t Reserved1;
+  const void* Input;  // input value, InputSize bytes
+  uint32_t Reserved2[2];
+  uint32_t InputSize;
+  uint32_t Reserved3;
+  uint32_t ItemSize;
+  ParamDataCallback ItemCallback;
+  void* User;
+  uint32_t Reserved4;
+};
+
+// Results 0 failed, 1 done, 2 no right. The callbacks run before the call
+// returns: the common block once, then one call per record in channel order.
+int KxNetQueryParam(KxHandle login, const ParamQueryRequest* request);
+int KxNetQueryDefaultParam(KxHandle login, const ParamQueryRequest* request, int arg);
+int KxNetQueryParamEx(KxHandle login, const ParamQueryExRequest* request);
+int KxNetQueryDefaultParamEx(KxHandle login, const ParamQueryExRequest* request, int arg);
+int KxNetSetParam(KxHandle login, const ParamSetRequest* request);
+int KxNetQueryTemporaryParam(KxHandle login, const TemporaryParamRequest* request);
 }

@@ -1,5 +1,14 @@
-// Test controls of the network library, beside its public calls.
+// Test controls of the network library, beside its public calls. They drive
+// the simulated devices (profiles, pushes, link drops), shape the answers of
+// the public calls (injected results, held replies) and show what the system
+// did (calls made, bytes written).
+//
+// Calls are named by their public names, e.g. "KxNetQueryParam".
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "sdk/KxNet.h"
 
 extern "C" {
 // The result the next KxNetInit calls give (nonzero = started).
@@ -7,4 +16,96 @@ void KxNetTestSetInitResult(int result);
 int KxNetTestInitCount();
 int KxNetTestReleaseCount();
 int KxNetTestEncription();
+
+// ---- Devices ----
+// Adds a simulated device from profile JSON, replacing one at the same
+// address and port (its links drop). 1: added; 0: refused, see
+// KxNetTestProfileError.
+int KxNetTestAddProfile(const char* json);
+const char* KxNetTestProfileError();
+// 1: removed (its links drop with status 2).
+int KxNetTestRemoveProfile(const char* address, int port);
+// Offline: the device's links drop with `status` and logins fail with 103
+// until it is back online.
+int KxNetTestSetDeviceOnline(const char* address, int port, int online, int status);
+
+// ---- Between tests ----
+// Stops every open handle (as KxNetRelease does), then forgets injected
+// results, holds, recorded calls and writes, restores the reconnection delay
+// and immediate replies, and reloads the profiles with fresh parameter stores.
+void KxNetTestReset();
+
+// ---- Results ----
+// The next call of `call` answers `result` without doing anything (for start
+// calls: 0 makes the start fail). Injections of one call queue up in order.
+void KxNetTestInjectResult(const char* call, int result);
+// The next parameter query of `call` delivers the common block and the first
+// `records` records, then answers `result`.
+void KxNetTestInjectPartial(const char* call, int records, int result);
+
+// ---- Pushes and links ----
+// 1: queued for the login's callback thread; 0: no such login or not logged in.
+int KxNetTestPushMessage(KxHandle login, int code, const void* payload, int length);
+int KxNetTestPushAlarmReport(KxHandle login, const char* json, int reportType);
+int KxNetTestPushAlarmParam(KxHandle login, const char* json);
+// The link drops with `status` and stays down until restored; with automatic
+// reconnection it then logs in again and reports 101.
+int KxNetTestDropLink(KxHandle login, int status);
+int KxNetTestRestoreLink(KxHandle login);
+// 1 while the login is logged in.
+int KxNetTestIsLoggedIn(KxHandle login);
+// Delay between reconnection attempts (default 1000 ms).
+void KxNetTestSetReconnectDelay(int milliseconds);
+// 1: start calls return only after their first status callback has run, so
+// that the callback always comes before the start call returns.
+void KxNetTestSetEarlyReplies(int on);
+
+// ---- Holding replies ----
+// While held, calls of `call` wait (for KxNetConnectionStartEx and
+// KxNetStartSavePasword: their reply waits) until unheld or their handle
+// is stopped, in which case they answer 0.
+void KxNetTestHold(const char* call);
+void KxNetTestUnhold(const char* call);
+// How many calls wait at the hold of `call` now.
+int KxNetTestHeldCount(const char* call);
+
+// ---- What was done ----
+int KxNetTestCallCount(const char* call);
+// Handles open now (connections and subscriptions).
+int KxNetTestOpenHandles();
 }
+
+// One public call as the library saw it. What `arg1`, `arg2` and `data` hold:
+//   KxNetConnectionStartEx: data "address:port user", arg1 AutoReconnect
+//   KxNetSetAutoReconect: arg1 enable
+//   KxNetGetDevInfo: arg1 size
+//   KxNetSimpleCmd: arg1 CmdMainType, arg2 CmdSubType, data the payload
+//   KxNetPTZControl: arg1 PtzType, arg2 channel, data the 52-byte record
+//   parameter calls: arg1 ParamType, arg2 Channels.Mask[0] (record queries)
+//   KxNetSendAlarmParamJson: data the JSON text
+// `handle` is the login or subscription handle passed (or returned by
+// start calls). Passwords are never recorded.
+struct KxNetTestCall {
+  std::string name;
+  KxHandle handle = 0;
+  int64_t arg1 = 0;
+  int64_t arg2 = 0;
+  std::string data;
+};
+// Oldest first; the last 10000 calls are kept.
+std::vector<KxNetTestCall> KxNetTestCalls();
+
+// The bytes of one KxNetSetParam call, whatever it answered.
+struct KxNetTestWrite {
+  KxHandle login = 0;
+  uint32_t paramType = 0;
+  std::vector<uint8_t> whole;               // empty: none
+  std::vector<std::vector<uint8_t>> items;  // each as long as its size word
+  int result = 0;
+};
+std::vector<KxNetTestWrite> KxNetTestWrites();
+
+// A record as the simulated device stores it now: record `index` of the
+// type, or its common block when `whole`. False when there is none.
+bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType,
+                           int index, bool whole, std::vector<uint8_t>& out);

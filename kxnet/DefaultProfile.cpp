@@ -1,0 +1,85 @@
+// The built-in demo device: a 16-channel recorder on 127.0.0.1:6000. Its
+// account is test data of the simulated device; a profile file for the same
+// address and port (KX_DEVICE_PROFILES) takes its place.
+#include "kxnet/Profile.h"
+
+namespace kxnet {
+
+const char* DefaultProfileText() {
+  return R"json({
+  "name": "Demo recorder (16 channels)",
+  "address": "127.0.0.1",
+  "port": 6000,
+  "kind": 4,
+  "channels": 16,
+  "accounts": [
+    {"user": "admin", "password": "admin123", "admin": true},
+    {"user": "guest", "password": "guest123", "readOnly": true}
+  ],
+  "deviceInfo": {
+    "DevVer": "V4.2.0 build 261201",
+    "DeviceName": "Demo NVR",
+    "MacAddr": "00:1A:2B:3C:4D:5E",
+    "DeviceID": 1,
+    "UserSetRight": 4294967295,
+    "PreviewChannel": 65535,
+    "PlayBackChannel": 65535,
+    "BackupChannel": 65535,
+    "PtzControlChannel": 65535,
+    "UserPreview": 1, "UserPlayBack": 1, "UserBackup": 1, "UserPtzControl": 1,
+    "UserKey": 20261214,
+    "TotalFPS": 400,
+    "AlarmInNum": 4,
+    "AlarmOutNum": 1,
+    "AudioNum": 1,
+    "SubStreamMin": 1,
+    "SubStreamMax": 3,
+    "DualtalkShowTag": 1,
+    "ProductName": "KX-N16",
+    "PreviewChannel_EX": [65535, 0, 0, 0, 0, 0, 0, 0],
+    "PlayBackChannel_EX": [65535, 0, 0, 0, 0, 0, 0, 0],
+    "BackupChannel_EX": [65535, 0, 0, 0, 0, 0, 0, 0],
+    "PtzControlChannel_Ex": [65535, 0, 0, 0, 0, 0, 0, 0],
+    "PreviewNum": 16,
+    "TalkMode": 1,
+    "ControlBitArray": [192, 0, 0, 0, 0, 0, 0, 0],
+    "DeviceType": "NVR",
+    "SerialNumber": "KXN16-0000-0001"
+  },
+  "autoParams": true,
+  "replies": [
+    {"main": 890, "sub": 610, "pushes": [
+      {"afterMs": 20, "message": 610, "size": 2220, "fields": [
+        {"at": 0, "u16": 2026}, {"at": 2, "u8": 12}, {"at": 3, "u8": 14},
+        {"at": 8, "u32": 65535}, {"at": 12, "u32": 0}, {"at": 16, "u32": 65535},
+        {"at": 36, "bytes": [1, 0, 0, 0, 0, 0, 0, 0]}
+      ]}
+    ]},
+    {"main": 890, "sub": 611, "pushes": [
+      {"afterMs": 10, "message": 611, "size": 4992, "fields": [
+        {"repeat": {"count": 16, "stride": 312, "indexAt": 45, "indexWidth": 1, "fields": [
+          {"at": 0, "u32": 312}, {"at": 16, "text": "Camera", "width": 20},
+          {"at": 36, "u8": 1}
+        ]}}
+      ]}
+    ]}
+  ],
+  "temporary": [
+    {"type": 310, "itemSize": 408, "items": [
+      [{"at": 4, "bytes": [192, 168, 1, 64]}, {"at": 8, "bytes": [255, 255, 255, 0]},
+       {"at": 12, "bytes": [192, 168, 1, 1]}, {"at": 24, "u32": 9000}, {"at": 28, "u32": 80},
+       {"at": 32, "text": "IPC", "width": 8}, {"at": 40, "text": "admin", "width": 36},
+       {"at": 149, "u8": 1}, {"at": 152, "text": "00:1A:2B:00:00:64", "width": 36},
+       {"at": 272, "text": "IPC-B2", "width": 24}, {"at": 296, "text": "Demo", "width": 40}],
+      [{"at": 4, "bytes": [192, 168, 1, 65]}, {"at": 8, "bytes": [255, 255, 255, 0]},
+       {"at": 12, "bytes": [192, 168, 1, 1]}, {"at": 24, "u32": 9000}, {"at": 28, "u32": 80},
+       {"at": 32, "text": "IPC", "width": 8}, {"at": 40, "text": "admin", "width": 36},
+       {"at": 149, "u8": 1}, {"at": 152, "text": "00:1A:2B:00:00:65", "width": 36},
+       {"at": 272, "text": "IPC-D4", "width": 24}, {"at": 296, "text": "Demo", "width": 40}]
+    ]}
+  ],
+  "ptzPreset": 1
+})json";
+}
+
+}  // namespace kxnet

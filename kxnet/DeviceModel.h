@@ -1,0 +1,88 @@
+// The seam between the library's public calls and the devices behind them.
+// The library only speaks to these interfaces: today they are served by
+// simulated devices in-process (SimWorld), later a transport to a separate
+// device process can take their place without touching the public calls.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kxnet {
+
+using Bytes = std::vector<uint8_t>;
+
+// What a device pushes over a link, to be delivered no earlier than
+// `delayMs` from now (a transport passes 0). Implementations must only queue
+// the event: they are called from device or caller threads, with device
+// locks held, and must never call back into the link.
+class LinkListener {
+ public:
+  virtual ~LinkListener() = default;
+  virtual void OnDeviceMessage(uint16_t code, Bytes payload, int delayMs) = 0;
+  virtual void OnAlarmReport(std::string json, uint8_t reportType, int delayMs) = 0;
+  virtual void OnAlarmParam(std::string json, int delayMs) = 0;
+  virtual void OnLinkLost(int status) = 0;
+};
+
+// Which records a parameter read wants, and the sizes the caller expects.
+struct ParamSelect {
+  std::array<uint32_t, 8> mask{};  // channel c: bit c % 32 of mask[c / 32]
+  bool allChannels = true;
+  uint32_t wholeSize = 0;  // 0: the common block is not wanted
+  uint32_t itemSize = 0;   // 0: the records are not wanted
+};
+
+struct ParamData {
+  Bytes whole;               // empty: none
+  std::vector<Bytes> items;  // in channel (or list) order
+};
+
+// Parameter results, as the public calls answer them.
+enum ParamResult { kParamFailed = 0, kParamDone = 1, kParamNoRight = 2 };
+
+// One logged-in link. Calls may come from any thread, concurrently.
+class DeviceLink {
+ public:
+  virtual ~DeviceLink() = default;
+  // After Close returns the link never calls its listener again, and calls
+  // blocked in the device return.
+  virtual void Close() = 0;
+  // The device information record (1232 bytes); false when unavailable.
+  virtual bool DeviceInfo(Bytes& out) = 0;
+  virtual bool Command(uint32_t mainType, uint32_t subType, const Bytes& data) = 0;
+  // `record` is the 52-byte PTZ record, updated in place; answers 1 when done.
+  virtual int Ptz(uint32_t ptzType, Bytes& record) = 0;
+  virtual ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
+                                 ParamData& out) = 0;
+  virtual ParamResult WriteParams(uint32_t type, const ParamData& in) = 0;
+  virtual ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize,
+                                    std::vector<Bytes>& out) = 0;
+  virtual bool SendAlarmJson(const std::string& json) = 0;
+};
+
+struct LoginRequest {
+  std::string address;
+  uint32_t port = 0;
+  std::string user;
+  std::string password;
+};
+
+struct LoginResult {
+  int status = 0;  // 101 logged in, else the failure code
+  std::shared_ptr<DeviceLink> link;
+};
+
+// The world of devices the library can reach.
+class DeviceModel {
+ public:
+  virtual ~DeviceModel() = default;
+  // The listener must outlive the link; the link stops calling it once
+  // destroyed.
+  virtual LoginResult Login(const LoginRequest& request, LinkListener* listener) = 0;
+  // The save-password operation: a status code (350 done, else a failure).
+  virtual int SavePassword(const std::string& address, uint32_t port, const Bytes& block) = 0;
+};
+
+}  // namespace kxnet

@@ -1,0 +1,91 @@
+// A simulated device as a profile describes it. Profiles are JSON (see
+// ParseProfile for the keys); one built-in profile serves the demo, more come
+// from the files named by KX_DEVICE_PROFILES and from the test API.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+#include "kxnet/DeviceModel.h"
+
+namespace Json { class Value; }
+
+namespace kxnet {
+
+struct Account {
+  std::string user;
+  std::string password;
+  bool admin = false;
+  bool readOnly = false;            // writes answer "no right"
+  std::set<uint32_t> deniedParams;  // reads and writes of these answer "no right"
+};
+
+// Something the device pushes over a link: a device message, an alarm
+// report or an alarm-parameter text.
+struct PushSpec {
+  enum Kind { kMessage, kAlarmReport, kAlarmParam };
+  Kind kind = kMessage;
+  int afterMs = 0;  // delay after the login or the command that causes it
+  uint16_t code = 0;
+  Bytes payload;
+  std::string json;
+  uint8_t reportType = 0;
+};
+
+// Pushes the device answers a simple command with.
+struct ReplySpec {
+  uint32_t mainType = 0;
+  uint32_t subType = 0;
+  std::vector<PushSpec> pushes;
+};
+
+// One parameter type: per-channel records (one per channel) or a list.
+struct ParamSpec {
+  uint32_t type = 0;
+  uint32_t itemSize = 0;   // 0: no records
+  uint32_t wholeSize = 0;  // 0: no common block
+  bool perChannel = true;
+  std::vector<Bytes> items;
+  Bytes whole;
+  std::vector<Bytes> defaultItems;
+  Bytes defaultWhole;
+  // Where a written record names its channel (-1: records go by position).
+  int channelAt = -1;
+  int channelWidth = 4;
+};
+
+// Records a search-style query finds.
+struct TemporarySpec {
+  uint32_t type = 0;
+  uint32_t itemSize = 0;
+  std::vector<Bytes> items;
+};
+
+struct DeviceProfile {
+  std::string name;
+  std::string address;
+  uint32_t port = 0;
+  int kind = 0;
+  int channels = 0;
+  std::vector<Account> accounts;
+  Bytes deviceInfo;  // 1232 bytes
+  std::vector<ParamSpec> params;
+  bool autoParams = false;  // unknown parameter types spring up zeroed
+  std::vector<PushSpec> pushes;
+  std::vector<ReplySpec> replies;
+  std::vector<TemporarySpec> temporary;
+  int32_t ptzPreset = 1;
+  int ptzDelayMs = 0;
+};
+
+// False with a reason when the text is not a usable profile.
+bool ParseProfile(const std::string& text, DeviceProfile& out, std::string& error);
+bool ParseProfile(const Json::Value& root, DeviceProfile& out, std::string& error);
+
+// Applies a list of field writers to a record (see Profile.cpp).
+bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);
+
+// The built-in demo recorder.
+const char* DefaultProfileText();
+
+}  // namespace kxnet

@@ -1,0 +1,264 @@
+#include "kxnet/SimDevice.h"
+
+#include <chrono>
+#include "sdk/KxNet.h"
+#include "sdk/LeBytes.h"
+
+namespace kxnet {
+namespace {
+
+// Compares without an early exit, so answer time says nothing of the text.
+bool SameSecret(const std::string& a, const std::string& b) {
+  size_t n = a.size() > b.size() ? a.size() : b.size();
+  unsigned diff = a.size() == b.size() ? 0u : 1u;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t x = i < a.size() ? static_cast<uint8_t>(a[i]) : 0;
+    uint8_t y = i < b.size() ? static_cast<uint8_t>(b[i]) : 0;
+    diff |= static_cast<unsigned>(x ^ y);
+  }
+  return diff == 0;
+}
+
+bool Selected(const ParamSelect& select, size_t channel) {
+  if (select.allChannels) return true;
+  return channel < 256 && (select.mask[channel / 32] >> (channel % 32)) & 1u;
+}
+
+Bytes SizedRecord(uint32_t size) {
+  Bytes rec(size, 0);
+  le::PutU32(rec.data(), rec.size(), 0, size);
+  return rec;
+}
+
+}  // namespace
+
+SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)) {
+  for (const ParamSpec& p : m_profile.params) m_params[p.type] = p;
+}
+
+SimDevice::~SimDevice() = default;
+
+LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener) {
+  LoginResult result;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_online) {
+      result.status = KXNET_STATUS_UNREACHABLE;
+      return result;
+    }
+  }
+  const Account* account = nullptr;  // the profile never changes
+  for (const Account& a : m_profile.accounts)
+    if (a.user == request.user) account = &a;
+  // One answer for an unknown user and a wrong password.
+  if (!account || !SameSecret(request.password, account->password)) {
+    result.status = KXNET_STATUS_BAD_LOGIN;
+    return result;
+  }
+  auto link = std::make_shared<SimLink>(shared_from_this(), *account, listener);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_links.insert(link.get());
+  }
+  for (const PushSpec& push : m_profile.pushes) link->Push(push);
+  result.status = KXNET_STATUS_LOGGED_IN;
+  result.link = link;
+  return result;
+}
+
+int SimDevice::SavePassword(const Bytes& block) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_online) return KXNET_STATUS_UNREACHABLE;
+  if (block.size() != KXNET_PASSWORD_BLOCK_SIZE ||
+      le::U32(block.data(), block.size(), 0) != KXNET_PASSWORD_BLOCK_SIZE ||
+      le::Text(block.data(), block.size(), 4, 256).empty())
+    return KXNET_STATUS_BAD_LOGIN;
+  return KXNET_STATUS_PASSWORD_SAVED;
+}
+
+void SimDevice::SetOnline(bool online, int status) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_online = online;
+  }
+  if (!online) DropAll(status);
+}
+
+void SimDevice::DropAll(int status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (SimLink* link : m_links) link->Lose(status);
+}
+
+void SimDevice::Remove(SimLink* link) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_links.erase(link);
+}
+
+ParamSpec* SimDevice::FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize) {
+  auto it = m_params.find(type);
+  if (it == m_params.end()) {
+    if (!m_profile.autoParams || (itemSize == 0 && wholeSize == 0)) return nullptr;
+    ParamSpec spec;
+    spec.type = type;
+    it = m_params.emplace(type, std::move(spec)).first;
+  }
+  ParamSpec& spec = it->second;
+  // A device that makes up unknown types also takes a part it lacks.
+  if (m_profile.autoParams && spec.itemSize == 0 && itemSize && itemSize <= (1u << 20)) {
+    spec.itemSize = itemSize;
+    for (int c = 0; c < m_profile.channels; ++c) spec.items.push_back(SizedRecord(itemSize));
+    spec.defaultItems = spec.items;
+  }
+  if (m_profile.autoParams && spec.wholeSize == 0 && wholeSize && wholeSize <= (1u << 20)) {
+    spec.wholeSize = wholeSize;
+    spec.whole = SizedRecord(wholeSize);
+    spec.defaultWhole = spec.whole;
+  }
+  return &spec;
+}
+
+ParamResult SimDevice::Read(const Account& account, uint32_t type, const ParamSelect& select,
+                            bool defaults, ParamData& out) {
+  if (account.deniedParams.count(type)) return kParamNoRight;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ParamSpec* spec = FindOrCreate(type, select.itemSize, select.wholeSize);
+  if (!spec) return kParamFailed;
+  if ((select.itemSize && select.itemSize != spec->itemSize) ||
+      (select.wholeSize && select.wholeSize != spec->wholeSize))
+    return kParamFailed;
+  const std::vector<Bytes>& items = defaults ? spec->defaultItems : spec->items;
+  if (select.wholeSize) out.whole = defaults ? spec->defaultWhole : spec->whole;
+  if (select.itemSize)
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!spec->perChannel || Selected(select, i)) out.items.push_back(items[i]);
+  return kParamDone;
+}
+
+ParamResult SimDevice::Write(const Account& account, uint32_t type, const ParamData& in) {
+  if (account.readOnly || account.deniedParams.count(type)) return kParamNoRight;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  uint32_t itemSize = in.items.empty() ? 0 : static_cast<uint32_t>(in.items[0].size());
+  ParamSpec* spec = FindOrCreate(type, itemSize, static_cast<uint32_t>(in.whole.size()));
+  if (!spec) return kParamFailed;
+  if (!in.whole.empty() && in.whole.size() != spec->wholeSize) return kParamFailed;
+  for (const Bytes& item : in.items)
+    if (item.size() != spec->itemSize) return kParamFailed;
+  // Check every target first, so a refused write changes nothing.
+  std::vector<size_t> targets;
+  if (spec->perChannel) {
+    for (size_t i = 0; i < in.items.size(); ++i) {
+      size_t target = i;
+      if (spec->channelAt >= 0) {
+        const Bytes& item = in.items[i];
+        target = spec->channelWidth == 1 ? le::U8(item.data(), item.size(), spec->channelAt)
+                                         : le::U32(item.data(), item.size(), spec->channelAt);
+      }
+      if (target >= spec->items.size()) return kParamFailed;
+      targets.push_back(target);
+    }
+  }
+  if (!in.whole.empty()) spec->whole = in.whole;
+  if (spec->perChannel) {
+    for (size_t i = 0; i < in.items.size(); ++i) spec->items[targets[i]] = in.items[i];
+  } else if (!in.items.empty() || in.whole.empty()) {
+    spec->items = in.items;
+  }
+  return kParamDone;
+}
+
+bool SimDevice::Record(uint32_t type, size_t index, bool whole, Bytes& out) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_params.find(type);
+  if (it == m_params.end()) return false;
+  if (whole) {
+    out = it->second.whole;
+    return !out.empty();
+  }
+  if (index >= it->second.items.size()) return false;
+  out = it->second.items[index];
+  return true;
+}
+
+// ---- SimLink ---------------------------------------------------------------
+
+SimLink::SimLink(std::shared_ptr<SimDevice> device, Account account, LinkListener* listener)
+    : m_device(std::move(device)), m_account(std::move(account)), m_listener(listener) {}
+
+SimLink::~SimLink() { Close(); }
+
+void SimLink::Close() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_listener) return;
+    m_listener = nullptr;
+    m_cv.notify_all();
+  }
+  m_device->Remove(this);
+}
+
+void SimLink::Push(const PushSpec& push) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_listener) return;
+  switch (push.kind) {
+    case PushSpec::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, push.afterMs); break;
+    case PushSpec::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, push.afterMs); break;
+    case PushSpec::kAlarmParam: m_listener->OnAlarmParam(push.json, push.afterMs); break;
+  }
+}
+
+void SimLink::Lose(int status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_listener) m_listener->OnLinkLost(status);
+}
+
+bool SimLink::DeviceInfo(Bytes& out) {
+  out = m_device->Profile().deviceInfo;
+  le::PutU8(out.data(), out.size(), 173, m_account.admin ? 1 : 0);  // ISAdmin
+  return true;
+}
+
+bool SimLink::Command(uint32_t mainType, uint32_t subType, const Bytes&) {
+  for (const ReplySpec& reply : m_device->Profile().replies)
+    if (reply.mainType == mainType && reply.subType == subType)
+      for (const PushSpec& push : reply.pushes) Push(push);
+  return true;
+}
+
+int SimLink::Ptz(uint32_t ptzType, Bytes& record) {
+  const DeviceProfile& profile = m_device->Profile();
+  int32_t channel = le::I32(record.data(), record.size(), 0);
+  if (channel < 0 || channel >= profile.channels) return 0;
+  if (profile.ptzDelayMs > 0) {
+    // The camera takes its time; a closing link cuts the wait short.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_cv.wait_for(lock, std::chrono::milliseconds(profile.ptzDelayMs),
+                      [this] { return m_listener == nullptr; }))
+      return 0;
+  }
+  if (ptzType == 52) le::PutI32(record.data(), record.size(), 4, profile.ptzPreset);
+  return 1;
+}
+
+ParamResult SimLink::ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
+                                ParamData& out) {
+  return m_device->Read(m_account, type, select, defaults, out);
+}
+
+ParamResult SimLink::WriteParams(uint32_t type, const ParamData& in) {
+  return m_device->Write(m_account, type, in);
+}
+
+ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSize,
+                                   std::vector<Bytes>& out) {
+  for (const TemporarySpec& spec : m_device->Profile().temporary)
+    if (spec.type == type) {
+      if (spec.itemSize != itemSize) return kParamFailed;
+      out = spec.items;
+      return kParamDone;
+    }
+  return kParamFailed;
+}
+
+bool SimLink::SendAlarmJson(const std::string&) { return true; }
+
+}  // namespace kxnet

@@ -1,0 +1,78 @@
+// One simulated device: its accounts, device information, parameter store
+// and the links logged in to it. Shared by every link to its address.
+#pragma once
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include "kxnet/DeviceModel.h"
+#include "kxnet/Profile.h"
+
+namespace kxnet {
+
+class SimLink;
+
+class SimDevice : public std::enable_shared_from_this<SimDevice> {
+ public:
+  explicit SimDevice(DeviceProfile profile);
+  ~SimDevice();
+
+  const DeviceProfile& Profile() const { return m_profile; }
+
+  // 101 and a link, or a failure status.
+  LoginResult Login(const LoginRequest& request, LinkListener* listener);
+  int SavePassword(const Bytes& block);
+
+  // Offline: every link drops with `status` and logins fail as unreachable.
+  void SetOnline(bool online, int status);
+  // Drops every link (the device went away).
+  void DropAll(int status);
+
+  ParamResult Read(const Account& account, uint32_t type, const ParamSelect& select,
+                   bool defaults, ParamData& out);
+  ParamResult Write(const Account& account, uint32_t type, const ParamData& in);
+  // The stored record `index` of a type (for tests); false when none.
+  bool Record(uint32_t type, size_t index, bool whole, Bytes& out);
+
+  void Remove(SimLink* link);
+
+ private:
+  ParamSpec* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
+
+  const DeviceProfile m_profile;
+  std::mutex m_mutex;  // guards everything below
+  bool m_online = true;
+  std::map<uint32_t, ParamSpec> m_params;
+  std::set<SimLink*> m_links;
+};
+
+class SimLink : public DeviceLink {
+ public:
+  SimLink(std::shared_ptr<SimDevice> device, Account account, LinkListener* listener);
+  ~SimLink() override;
+
+  void Close() override;
+  bool DeviceInfo(Bytes& out) override;
+  bool Command(uint32_t mainType, uint32_t subType, const Bytes& data) override;
+  int Ptz(uint32_t ptzType, Bytes& record) override;
+  ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
+                         ParamData& out) override;
+  ParamResult WriteParams(uint32_t type, const ParamData& in) override;
+  ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize,
+                            std::vector<Bytes>& out) override;
+  bool SendAlarmJson(const std::string& json) override;
+
+  // Device side: hands pushes and drops to the listener while open.
+  void Push(const PushSpec& push);
+  void Lose(int status);
+
+ private:
+  std::shared_ptr<SimDevice> m_device;
+  const Account m_account;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  LinkListener* m_listener;  // null once closed
+};
+
+}  // namespace kxnet
