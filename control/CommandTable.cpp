@@ -11,7 +11,13 @@ using C = CKxVideoCtrl;
 // One row per handled "MainType", in ascending order. 91 is answered "0" by
 // the dispatcher itself; 610 goes to the live-view grid.
 const CommandEntry kCommands[] = {
+    {3, &C::OnCmdLogin},
     {4, &C::OnCmdUninit},
+    {46, &C::OnCmdLogout},
+    {112, &C::OnCmdStartSavePassword},
+    {136, &C::OnCmdAlarmParamSub},
+    {150, &C::OnCmdP2pReconnect},
+    {151, &C::OnCmdSetAlarmReport},
 };
 }  // namespace
 

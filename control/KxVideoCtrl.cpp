@@ -1,10 +1,12 @@
 #include "control/KxVideoCtrl.h"
 
+#include "common/Json.h"
 #include "control/Globals.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
 #include "control/Resources.h"
 #include "platform/Window.h"
+#include "session/DeviceSessionMap.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -30,7 +32,9 @@ CKxVideoCtrl::CKxVideoCtrl() {
 
 CKxVideoCtrl::~CKxVideoCtrl() {
   // A control released without the teardown command still has to become
-  // unreachable: nothing may post to it or call it afterwards.
+  // unreachable: nothing may post to it or call it afterwards. Sessions
+  // reach it only through their subscriber lists, so it leaves them all.
+  if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
   Uninit();
   if (m_hWnd) DestroyWindow();
   --g_nLiveObjects;
@@ -49,9 +53,13 @@ void CKxVideoCtrl::Uninit() {
   m_gdiplusToken = 0;
 }
 
-CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value&) {
+CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value& data) {
   Uninit();
-  // The session named by "ID" loses this subscriber once sessions exist.
+  int deviceId = JsonInt(data, "ID", 0);
+  CDeviceSessionMap* sessions = GetDeviceSessionMap();
+  // The asynchronous JSON query of this control on that device stops here
+  // too, with the query's own commands.
+  sessions->Release(deviceId, this);
   return CString(u"0");
 }
 
