@@ -137,6 +137,7 @@ void Connection::Attempt() {
         m_outageReported = false;
         m_lastStatus = result.status;
         result.link = nullptr;
+        NotifySubscriptionsLocked(1);
       }
     }
     if (result.link) {  // stopped meanwhile
@@ -144,7 +145,6 @@ void Connection::Attempt() {
       return;
     }
     Report(KXNET_STATUS_LOGGED_IN);
-    NotifySubscriptions(1);
     return;
   }
   if (result.link) result.link->Close();
@@ -177,10 +177,10 @@ void Connection::LinkLost(int status, uint64_t generation) {
     ++m_linkGeneration;  // drops pushes still queued for the old link
     m_outageReported = true;
     m_lastStatus = status;
+    NotifySubscriptionsLocked(2);
   }
   if (link) link->Close();
   Report(status);
-  NotifySubscriptions(2);
   std::lock_guard<std::mutex> lock(m_mutex);
   ScheduleRetryLocked();
 }
@@ -220,18 +220,17 @@ void Connection::OnAlarmParam(std::string json, int delayMs) {
 }
 
 void Connection::Attach(const std::shared_ptr<AlarmSubscription>& subscription) {
-  bool up;
   {
+    // Link states are posted under the lock, so each subscription sees
+    // them in the order the link went up and down.
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopped) {
-      up = false;
-    } else {
+    if (!m_stopped) {
       m_subscriptions.push_back(subscription);
-      up = m_loggedIn;
+      if (m_loggedIn) subscription->PostLinkState(1);
+      return;
     }
   }
-  if (Stopped()) subscription->Stop();
-  else if (up) subscription->PostLinkState(1);
+  subscription->Stop();
 }
 
 void Connection::Detach(const AlarmSubscription* subscription) {
@@ -251,8 +250,9 @@ std::vector<std::shared_ptr<AlarmSubscription>> Connection::Subscriptions() {
   return list;
 }
 
-void Connection::NotifySubscriptions(int state) {
-  for (auto& subscription : Subscriptions()) subscription->PostLinkState(state);
+void Connection::NotifySubscriptionsLocked(int state) {
+  for (auto& weak : m_subscriptions)
+    if (auto alive = weak.lock()) alive->PostLinkState(state);
 }
 
 }  // namespace kxnet

@@ -68,7 +68,7 @@ class Connection : public LinkListener, public std::enable_shared_from_this<Conn
   void LinkLost(int status, uint64_t generation);
   void Report(int status);
   void DeliverMessage(uint64_t generation, uint16_t code, const Bytes& payload);
-  void NotifySubscriptions(int state);
+  void NotifySubscriptionsLocked(int state);
   std::vector<std::shared_ptr<AlarmSubscription>> Subscriptions();
   // Under m_mutex: schedules the next attempt unless one is pending.
   bool ScheduleRetryLocked();

@@ -285,6 +285,10 @@ bool BuildRecord(uint32_t size, const Json::Value& common, const Json::Value& ow
 bool BuildSet(const ParamSpec& spec, size_t count, const Json::Value& src,
               std::vector<Bytes>& items, Bytes& whole, std::string& error) {
   items.clear();
+  // The template is checked even when no record is built from it.
+  Bytes probe;
+  if (spec.itemSize && !BuildRecord(spec.itemSize, src["item"], Json::Value::nullSingleton(), probe, error))
+    return false;
   if (spec.itemSize)
     for (size_t i = 0; i < count; ++i) {
       Bytes rec;

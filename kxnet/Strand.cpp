@@ -60,8 +60,9 @@ void Strand::Run() {
       continue;
     }
     auto first = m_tasks.begin();
-    if (first->first.first > Clock::now()) {
-      m_cv.wait_until(lock, first->first.first);
+    const Clock::time_point due = first->first.first;  // a copy: Stop() may clear the map
+    if (due > Clock::now()) {
+      m_cv.wait_until(lock, due);
       continue;
     }
     Task task = std::move(first->second);
