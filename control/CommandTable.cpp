@@ -13,7 +13,9 @@ using C = CKxVideoCtrl;
 const CommandEntry kCommands[] = {
     {3, &C::OnCmdLogin},
     {4, &C::OnCmdUninit},
+    {33, &C::OnCmdParamRequest},
     {46, &C::OnCmdLogout},
+    {106, &C::OnCmdParamSetSync},
     {112, &C::OnCmdStartSavePassword},
     {136, &C::OnCmdAlarmParamSub},
     {150, &C::OnCmdP2pReconnect},

@@ -5,6 +5,7 @@
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
 #include "control/Resources.h"
+#include "param/ParamManager.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
 
@@ -20,8 +21,9 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pParamVideo = nullptr;
   m_hAsyncQuery = 0;
   // The owned objects join here as their subsystems land: live-view grid,
-  // playback manager, time line, PTZ queue and worker, parameter manager,
-  // remote test and remote upgrade.
+  // playback manager, time line, PTZ queue and worker, then the parameter
+  // manager (with its worker), remote test and remote upgrade.
+  m_pParamManager = new CParamManager(this);
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -48,7 +50,12 @@ void CKxVideoCtrl::Uninit() {
     UnhookWindowsHookEx(g_hKeyboardHook);
     g_hKeyboardHook = nullptr;
   }
-  // 3-4. Stop the workers and delete the owned objects, each only when present.
+  // 3-4. Stop the workers and delete the owned objects, each only when present:
+  // PTZ queue, live-view grid, playback manager, region editor, parameter
+  // manager (its destructor stops its worker), time line, remote test and
+  // remote upgrade.
+  delete m_pParamManager;
+  m_pParamManager = nullptr;
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
