@@ -34,8 +34,8 @@ struct PageSpec {
   uint32_t itemSize = 0;   // one record (Records, Buffers); 0: none
   uint32_t wholeSize = 0;  // the common block, the block or the whole buffer; 0: none
   uint32_t itemCount = 0;  // Buffers: records in the item buffer
-  FieldList itemFields;
-  FieldList wholeFields;
+  FieldList itemFields{};
+  FieldList wholeFields{};
   uint16_t ops = kOpQuery | kOpSet;
   uint16_t flags = 0;
   const char* indexKey = "ch";      // Records: the cache position; null: none
