@@ -139,7 +139,9 @@ unsigned CParamManager::WorkerThreadProc(void* manager) {
 void CParamManager::WorkerLoop() {
   while (!m_bStop.load()) {
     ParamTask task;
-    if (TakeNextTask(task)) ServeTask(task);
+    if (!TakeNextTask(task)) continue;
+    ServeTask(task);
+    ++m_nServed;
   }
 }
 

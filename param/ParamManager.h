@@ -55,6 +55,8 @@ class CParamManager {
   std::string SetParam(int page, std::string param, int subType);
 
   std::size_t PendingTasks() const;
+  // Requests the worker has finished, answered or not.
+  std::size_t ServedTasks() const { return m_nServed.load(); }
 
  protected:
   // Hands one answer to the device's fan-out ("MainType" 5).
@@ -73,6 +75,7 @@ class CParamManager {
 
   std::thread m_worker;
   std::atomic<int> m_bStop{0};
+  std::atomic<std::size_t> m_nServed{0};
   // The auto-reset wake event: set per queued task and at teardown.
   bool m_bWake = false;
   std::condition_variable m_wake;
