@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 #include "param/ParamManager.h"
 #include "param/ParamTestSupport.h"
+#include "testing/PageHarness.h"
 #include "sdk/LeBytes.h"
 
 using namespace pf;
@@ -293,6 +294,42 @@ TEST(PageTables, EveryTableIsSound) {
   PageSpec tooShort = kToySpec;
   tooShort.itemSize = 35;
   for (const PageSpec& bad : {noRecord, indexClash, sizeWord, tooShort}) EXPECT_NE(CheckPageSpec(bad), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road: a login through the control, a queued read and write of
+// the toy page, the answers as events of the device.
+TEST(ParamEndToEnd, LoginReadAndWriteThroughTheControl) {
+  KxNetTestReset();
+  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Profile()).c_str()), 1) << KxNetTestProfileError();
+  {
+    PageHarness page;
+    page.Ctrl()->m_pParamManager->AddPage(9001, std::make_unique<ToyPage>());
+    ASSERT_NE(page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
+                              "Password":"pw","Lan":1}})"),
+              std::nullopt);
+    ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
+    EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":9001,"Type":0,"SubType":1000}})"), "0");
+    auto got = page.WaitEventContaining("\"SubType\":34");
+    ASSERT_TRUE(got);
+    Json::Value event = ParseJson(got->text);
+    EXPECT_EQ(event["MainType"].asInt(), 5);
+    EXPECT_EQ(event["Data"]["Page"].asInt(), 9001);
+    ASSERT_EQ(event["Data"]["ParamData"].size(), static_cast<unsigned>(kChannels));
+    EXPECT_EQ(event["Data"]["ParamData"][7]["Enable"].asInt(), 7);
+    EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":9001,"Type":1,"SubType":2000,"Param":[{"Level":9}]}})"),
+              "0");
+    got = page.WaitEventContaining("\"SubType\":35");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(ParseJson(got->text)["Data"], ParseJson("{\"Page\":9001,\"ParamData\":{\"result\":1}}"));
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(KxNetTestStoredRecord("10.9.9.9", 9000, 9001, 0, false, stored));
+    EXPECT_EQ(stored[9], 9);
+  }
+  KxNetTestReset();
 }
 
 }  // namespace
