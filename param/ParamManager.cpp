@@ -21,7 +21,10 @@ CParamManager::CParamManager(CKxVideoCtrl* control)
   CreatePages();
 }
 
-CParamManager::CParamManager(CCurrentDevice* current) : m_pCurrent(current) { Start(); }
+CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink)
+    : m_pCurrent(current), m_sink(std::move(sink)) {
+  Start();
+}
 
 void CParamManager::Start() {
   m_worker = std::thread([this] { WorkerThreadProc(this); });
@@ -178,5 +181,6 @@ void CParamManager::ServeTask(ParamTask& task) {
 }
 
 void CParamManager::PostAnswer(CDeviceSession& device, int subType, const Json::Value& data) {
-  device.PostEvent(subType, kMainTypeParamAnswer, data);
+  if (m_sink) m_sink(device, subType, data);
+  else device.PostEvent(subType, kMainTypeParamAnswer, data);
 }

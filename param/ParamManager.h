@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -33,9 +34,13 @@ class CParamManager {
 
   // Serves `control`'s requests on the device `control` logged in to last.
   explicit CParamManager(CKxVideoCtrl* control);
-  // The same with the current device taken from `current` (tests).
-  explicit CParamManager(CCurrentDevice* current);
-  virtual ~CParamManager();
+  // Where answers go: the device's fan-out ("MainType" 5), unless a test
+  // catches them.
+  using AnswerSink = std::function<void(CDeviceSession& device, int subType, const Json::Value& data)>;
+  // The current device taken from `current`, answers handed to `sink`
+  // (tests). Creates no pages.
+  explicit CParamManager(CCurrentDevice* current, AnswerSink sink = {});
+  ~CParamManager();
   CParamManager(const CParamManager&) = delete;
   CParamManager& operator=(const CParamManager&) = delete;
 
@@ -58,11 +63,8 @@ class CParamManager {
   // Requests the worker has finished, answered or not.
   std::size_t ServedTasks() const { return m_nServed.load(); }
 
- protected:
-  // Hands one answer to the device's fan-out ("MainType" 5).
-  virtual void PostAnswer(CDeviceSession& device, int subType, const Json::Value& data);
-
  private:
+  void PostAnswer(CDeviceSession& device, int subType, const Json::Value& data);
   void Start();
   static unsigned WorkerThreadProc(void* manager);
   void WorkerLoop();
@@ -80,6 +82,7 @@ class CParamManager {
   bool m_bWake = false;
   std::condition_variable m_wake;
   CCurrentDevice* m_pCurrent = nullptr;  // the control's current device
+  AnswerSink m_sink;
   mutable std::mutex m_csQueue;           // guards m_Queue and m_bWake
   std::mutex m_csPages;                   // around every page call
   std::map<int, std::unique_ptr<CParamBase>> m_Pages;

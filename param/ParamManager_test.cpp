@@ -97,10 +97,15 @@ struct Answer {
 };
 
 // A manager whose answers are caught instead of fanned out.
-class SpyManager : public CParamManager {
+class SpyManager {
  public:
-  explicit SpyManager(CCurrentDevice* current) : CParamManager(current) {}
-  ~SpyManager() override = default;
+  explicit SpyManager(CCurrentDevice* current)
+      : m_manager(current, [this](CDeviceSession&, int subType, const Json::Value& data) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_answers.push_back({subType, data});
+          m_cv.notify_all();
+        }) {}
+  CParamManager* operator->() { return &m_manager; }
   bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = 5s) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_cv.wait_for(lock, timeout, [&] { return m_answers.size() >= n; });
@@ -110,17 +115,11 @@ class SpyManager : public CParamManager {
     return m_answers;
   }
 
- protected:
-  void PostAnswer(CDeviceSession&, int subType, const Json::Value& data) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_answers.push_back({subType, data});
-    m_cv.notify_all();
-  }
-
  private:
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::vector<Answer> m_answers;
+  CParamManager m_manager;  // last: its worker stops before the rest goes
 };
 
 constexpr int kSpyPage = 516;
@@ -138,12 +137,12 @@ class ParamManagerTest : public ::testing::Test {
     current.Set(session);
     auto spy = std::make_unique<SpyPage>(log);
     page = spy.get();
-    manager.AddPage(kSpyPage, std::move(spy));
+    manager->AddPage(kSpyPage, std::move(spy));
   }
   Json::Value Param(const char* text) { return ParseJson(text); }
   bool WaitServed(size_t n) {
     for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if (manager.ServedTasks() >= n) return true;
+      if (manager->ServedTasks() >= n) return true;
       std::this_thread::sleep_for(1ms);
     }
     return false;
@@ -166,7 +165,7 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
               {428, nullptr}, {-1, nullptr}, {1400, nullptr}};
   for (const Case& c : gets) {
     size_t before = log.Calls().size();
-    std::string answer = manager.GetParam(kSpyPage, JsonWrite(Param("{\"a\":1}")), c.subType);
+    std::string answer = manager->GetParam(kSpyPage, JsonWrite(Param("{\"a\":1}")), c.subType);
     std::vector<std::string> calls = log.Calls();
     if (c.call) {
       ASSERT_EQ(calls.size(), before + 1) << c.subType;
@@ -182,7 +181,7 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
                  {2001, nullptr}, {128, nullptr}, {-1, nullptr}};
   for (const Case& c : sets) {
     size_t before = log.Calls().size();
-    std::string answer = manager.SetParam(kSpyPage, "x", c.subType);
+    std::string answer = manager->SetParam(kSpyPage, "x", c.subType);
     if (c.call) {
       EXPECT_EQ(log.Calls().back(), c.call);
       EXPECT_EQ(answer, "{\"result\":2}\n");
@@ -191,25 +190,25 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
       EXPECT_EQ(answer, "{\"result\":0}\n") << c.subType;
     }
   }
-  EXPECT_EQ(manager.GetParam(999, "", 1000), "err");
-  EXPECT_EQ(manager.SetParam(999, "", 2000), "{\"result\":0}\n");
+  EXPECT_EQ(manager->GetParam(999, "", 1000), "err");
+  EXPECT_EQ(manager->SetParam(999, "", 2000), "{\"result\":0}\n");
 }
 
 TEST_F(ParamManagerTest, AnswersTravelAsEventsOfTheirPage) {
   page->answer = "[{\"a\":1}]\n";
-  manager.AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(manager.WaitAnswers(1));
   page->answer = "no_right";  // reaches the page as text, not dropped
-  manager.AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(manager.WaitAnswers(2));
   page->answer = "not json";  // nothing to send; the next request is served
-  manager.AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(WaitServed(3));
   page->answer = "suc";
-  manager.AddTask(kSpyPage, 0, 1000, Json::Value());
-  manager.AddTask(kSpyPage, 5, 2000, Param("[1]"));  // any nonzero Type is a set
-  manager.AddTask(777, 0, 1000, Json::Value());      // no such page
-  manager.AddTask(777, 1, 2000, Json::Value());
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 5, 2000, Param("[1]"));  // any nonzero Type is a set
+  manager->AddTask(777, 0, 1000, Json::Value());      // no such page
+  manager->AddTask(777, 1, 2000, Json::Value());
   ASSERT_TRUE(manager.WaitAnswers(6));
   std::vector<Answer> a = manager.Answers();
   ASSERT_EQ(a.size(), 6u);
@@ -228,12 +227,12 @@ TEST_F(ParamManagerTest, AnswersTravelAsEventsOfTheirPage) {
 
 TEST_F(ParamManagerTest, WithoutCurrentDeviceNothingIsCalledOrSent) {
   current.Clear(session.get());
-  manager.AddTask(kSpyPage, 0, 1000, Json::Value());
-  manager.AddTask(kSpyPage, 1, 2000, Json::Value());
-  EXPECT_EQ(manager.SetParam(kSpyPage, "[]", 2000), "{\"result\":0}\n");
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 1, 2000, Json::Value());
+  EXPECT_EQ(manager->SetParam(kSpyPage, "[]", 2000), "{\"result\":0}\n");
   ASSERT_TRUE(WaitServed(2));
   current.Set(session);
-  manager.AddTask(kSpyPage, 0, 900, Json::Value());  // a request without "Param"
+  manager->AddTask(kSpyPage, 0, 900, Json::Value());  // a request without "Param"
   ASSERT_TRUE(manager.WaitAnswers(1));
   EXPECT_EQ(manager.Answers().size(), 1u);
   EXPECT_EQ(log.Calls(), std::vector<std::string>{"QueryJson(null\n)"});
@@ -241,14 +240,14 @@ TEST_F(ParamManagerTest, WithoutCurrentDeviceNothingIsCalledOrSent) {
 
 TEST_F(ParamManagerTest, AFullQueueIsEmptiedBeforeTheNewRequest) {
   log.gateClosed = true;
-  manager.AddTask(kSpyPage, 0, 0, Json::Value());  // held inside the page
+  manager->AddTask(kSpyPage, 0, 0, Json::Value());  // held inside the page
   ASSERT_TRUE(log.WaitCalls(1));
-  for (int i = 1; i <= 10; ++i) manager.AddTask(kSpyPage, 0, i, Json::Value());
-  EXPECT_EQ(manager.PendingTasks(), 10u);
-  manager.AddTask(kSpyPage, 0, 11, Json::Value());
-  EXPECT_EQ(manager.PendingTasks(), 11u);  // ten and one more are kept
-  manager.AddTask(kSpyPage, 0, 12, Json::Value());
-  EXPECT_EQ(manager.PendingTasks(), 1u);   // eleven and one more: only the new one
+  for (int i = 1; i <= 10; ++i) manager->AddTask(kSpyPage, 0, i, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 10u);
+  manager->AddTask(kSpyPage, 0, 11, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 11u);  // ten and one more are kept
+  manager->AddTask(kSpyPage, 0, 12, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 1u);   // eleven and one more: only the new one
   log.Open();
   ASSERT_TRUE(manager.WaitAnswers(2));
   EXPECT_EQ(log.Calls(), (std::vector<std::string>{"QueryChannel(0)", "QueryChannel(12)"}));
@@ -256,10 +255,10 @@ TEST_F(ParamManagerTest, AFullQueueIsEmptiedBeforeTheNewRequest) {
 
 TEST_F(ParamManagerTest, TheWorkerAndTheDirectWriteNeverShareAPage) {
   std::thread direct([&] {
-    for (int i = 0; i < 200; ++i) manager.SetParam(kSpyPage, "[]", 2000);
+    for (int i = 0; i < 200; ++i) manager->SetParam(kSpyPage, "[]", 2000);
   });
   for (int i = 0; i < 200; ++i) {
-    manager.AddTask(kSpyPage, i % 2, i % 2 ? 2000 : 1000, Json::Value());
+    manager->AddTask(kSpyPage, i % 2, i % 2 ? 2000 : 1000, Json::Value());
     if (i % 8 == 7 && !WaitServed(static_cast<size_t>(i) + 1)) {  // stay below the bound
       ADD_FAILURE() << "worker stalled";
       break;
@@ -277,10 +276,10 @@ TEST(ParamManagerTeardown, EndsAtOnceWhenIdleAndAfterTheCurrentRequestWhenBusy) 
   { SpyManager idle(&current); }  // waits on an empty queue: ends at once
 
   auto busy = std::make_unique<SpyManager>(&current);
-  busy->AddPage(kSpyPage, std::make_unique<SpyPage>(log));
+  (*busy)->AddPage(kSpyPage, std::make_unique<SpyPage>(log));
   log.gateClosed = true;
-  busy->AddTask(kSpyPage, 0, 1000, Json::Value());
-  busy->AddTask(kSpyPage, 0, 1000, Json::Value());
+  (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
+  (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(log.WaitCalls(1));
   auto done = std::async(std::launch::async, [&] { busy.reset(); });
   EXPECT_EQ(done.wait_for(50ms), std::future_status::timeout);  // the page call is not cut short
