@@ -1,5 +1,6 @@
 #include "param/ParamBase.h"
 
+#include "common/Json.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 
@@ -30,6 +31,20 @@ std::string CParamBase::Search() { return "err"; }
 int CParamBase::Set(std::string) { return ParamResultDone; }
 int CParamBase::SetChannel(int, std::string) { return ParamResultDone; }
 int CParamBase::SetPassword(std::string) { return ParamResultDone; }
+
+std::string CParamBase::Answer(Json::Value value) {
+  m_AnswerText = JsonWrite(value);
+  m_AnswerValue = std::move(value);
+  return m_AnswerText;
+}
+
+bool CParamBase::TakeAnswerValue(const std::string& answer, Json::Value& out) {
+  bool same = !m_AnswerText.empty() && answer == m_AnswerText;
+  if (same) out = std::move(m_AnswerValue);
+  m_AnswerText.clear();
+  m_AnswerValue = Json::Value();
+  return same;
+}
 
 KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->m_hLogin.load() : 0; }
 int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->m_nDeviceKind.load() : 0; }

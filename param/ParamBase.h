@@ -52,11 +52,22 @@ class CParamBase {
   CDeviceSession* m_pDevice = nullptr;
   Json::Value m_Json;
 
+  // When `answer` is the text this page last wrote through Answer(), moves
+  // its JSON value into `out` (the manager then need not parse it again).
+  bool TakeAnswerValue(const std::string& answer, Json::Value& out);
+
  protected:
+  // Writes `value` as an operation's answer text and keeps the value.
+  std::string Answer(Json::Value value);
+
   // What a page reads of its current device, at the moment it needs it.
   KxHandle Login() const;
   int DeviceKind() const;
   // Fields of the device information block (0 without a device).
   uint8_t DeviceInfoU8(size_t offset) const;
   uint32_t DeviceInfoU32(size_t offset) const;
+
+ private:
+  Json::Value m_AnswerValue;
+  std::string m_AnswerText;
 };

@@ -168,9 +168,12 @@ void CParamManager::ServeTask(ParamTask& task) {
                                  : GetParamLocked(device.get(), task.Page, task.Param, task.SubType);
   if (!device) return;  // no device: the request gets no answer
   Json::Value paramData;
+  auto it = m_Pages.find(task.Page);
   if (answer == "err" || answer == "suc" || answer == "no_right") {
     // "no_right" travels as text too: the page would otherwise wait forever.
     paramData = answer;
+  } else if (it != m_Pages.end() && it->second->TakeAnswerValue(answer, paramData)) {
+    // the page's own value of the text it just wrote
   } else if (!JsonParse(answer, paramData)) {
     return;  // not JSON: nothing to send; the worker goes on
   }

@@ -91,7 +91,7 @@ std::string CTablePage::QueryRecords(bool defaults) {
     return "err";
   }
   m_bHeld = true;
-  return JsonWrite(RecordsAnswer());
+  return Answer(RecordsAnswer());
 }
 
 Json::Value CTablePage::RecordsAnswer() {
@@ -148,7 +148,7 @@ std::string CTablePage::QueryBlock(bool defaults) {
   m_bHeld = true;
   m_Json = Json::Value(Json::objectValue);
   BlockJson(m_Buffer.data(), m_Json);
-  return JsonWrite(m_Json);
+  return Answer(m_Json);
 }
 
 std::string CTablePage::QueryBuffers(bool defaults) {
@@ -178,7 +178,7 @@ std::string CTablePage::QueryBuffers(bool defaults) {
     m_Json = std::move(whole);
     m_Json[m_spec.itemsKey] = std::move(list);
   }
-  return JsonWrite(m_Json);
+  return Answer(m_Json);
 }
 
 std::string CTablePage::QueryChannel(int channel) {
@@ -215,7 +215,7 @@ std::string CTablePage::QueryChannel(int channel) {
   }
   if (!source) return "err";
   RecordJson(channel, source);
-  return JsonWrite(m_Json);
+  return Answer(m_Json);
 }
 
 int CTablePage::Set(std::string json) {
