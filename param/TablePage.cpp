@@ -283,10 +283,11 @@ int CTablePage::SetBuffers(const Json::Value& root) {
       for (Json::ArrayIndex b = 0; b < list->size(); ++b) {
         uint8_t* record = items.data() + size_t{b} * m_spec.itemSize;
         if (!JsonToRecord((*list)[b], record)) return ParamResultFailed;
-        le::PutU32(record, m_spec.itemSize, 0, m_spec.itemSize);
       }
     }
   }
+  for (uint32_t b = 0; b < m_spec.itemCount; ++b)
+    le::PutU32(items.data() + size_t{b} * m_spec.itemSize, m_spec.itemSize, 0, m_spec.itemSize);
   m_Buffer = std::move(whole);
   m_ItemBuffer = std::move(items);
   ParamSetRequest request{};

@@ -38,7 +38,17 @@ constexpr PageSpec kToyChannelSpec{.name = "ToyChannel", .pageId = 9003, .paramT
 constexpr Field kBlockFields[] = {U32("A", 4), U8("B", 8), Text("T", 9, 7)};
 constexpr PageSpec kToyBlockSpec{.name = "ToyBlock", .pageId = 9002, .paramType = 9002, .form = Form::Block,
                                  .wholeSize = 16, .wholeFields = kBlockFields};
-const PageSpec* const kToySpecs[] = {&kToySpec, &kToyChannelSpec, &kToyBlockSpec};
+// Records with a common block, and fixed buffers.
+constexpr Field kValue[] = {U32("V", 4)};
+constexpr Field kTotal[] = {U32("Total", 4)};
+constexpr PageSpec kToyCommonSpec{.name = "ToyCommon", .pageId = 9004, .paramType = 9004, .itemSize = 8,
+                                  .wholeSize = 12, .itemFields = kValue, .wholeFields = kTotal};
+constexpr PageSpec kToyBuffersSpec{.name = "ToyBuffers", .pageId = 9005, .paramType = 9004,
+                                   .form = Form::Buffers, .itemSize = 8, .wholeSize = 12, .itemCount = 3,
+                                   .itemFields = kValue, .wholeFields = kTotal, .indexKey = nullptr,
+                                   .itemsKey = "List"};
+const PageSpec* const kToySpecs[] = {&kToySpec, &kToyChannelSpec, &kToyBlockSpec, &kToyCommonSpec,
+                                     &kToyBuffersSpec};
 
 class ToyPage : public CTablePage {
  public:
@@ -60,9 +70,13 @@ Json::Value Profile() {
   }
   Json::Value block = ParseJson(R"({"type": 9002, "wholeSize": 16,
       "whole": [{"at": 4, "u32": 5}, {"at": 8, "u8": 6}, {"at": 9, "text": "abc", "width": 7}]})");
+  Json::Value common = ParseJson(R"({"type": 9004, "itemSize": 8, "wholeSize": 12, "perChannel": false,
+      "items": [[{"at": 4, "u32": 1}], [{"at": 4, "u32": 2}]], "whole": [{"at": 4, "u32": 7}, {"at": 8, "u32": 9}],
+      "defaults": {"item": [{"at": 4, "u32": 5}], "whole": [{"at": 4, "u32": 70}]}})");
   Json::Value params(Json::arrayValue);
   params.append(toy);
   params.append(block);
+  params.append(common);
   return paramtest::DeviceProfile(params, kChannels);
 }
 
@@ -256,6 +270,38 @@ TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
   EXPECT_EQ(le::Text(w.data(), 16, 9, 7), "0123456");
   EXPECT_TRUE(writes[0].items.empty());
   EXPECT_EQ(block.Set("[]"), ParamResultFailed);  // a block takes an object
+}
+
+TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
+  ToyPage common(kToyCommonSpec), buffers(kToyBuffersSpec);
+  common.m_pDevice = buffers.m_pDevice = sim.Session();
+  EXPECT_EQ(common.Query(0), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
+  ASSERT_EQ(common.Set(R"([{"V":3}])"), ParamResultDone);
+  std::vector<KxNetTestWrite> writes = Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  ASSERT_EQ(writes[0].whole.size(), 12u);  // the block goes back as read
+  EXPECT_EQ(le::U32(writes[0].whole.data(), 12, 4), 7u);
+  EXPECT_EQ(le::U32(writes[0].whole.data(), 12, 8), 9u);
+  ASSERT_EQ(writes[0].items.size(), 2u);
+  EXPECT_EQ(le::U32(writes[0].items[0].data(), 8, 4), 3u);
+  // Fixed buffers: one object; places the device leaves empty stay zero.
+  EXPECT_EQ(buffers.Query(0), "{\"List\":[{\"V\":3},{\"V\":2},{\"V\":0}],\"Total\":7}\n");
+  EXPECT_EQ(buffers.Query(1), "{\"List\":[{\"V\":5},{\"V\":5},{\"V\":0}],\"Total\":70}\n");
+  KxNetTestInjectResult("KxNetQueryParamEx", 2);  // only 0 fails here
+  EXPECT_NE(buffers.Query(0), "no_right");
+  KxNetTestInjectResult("KxNetQueryParamEx", 0);
+  EXPECT_EQ(buffers.Query(0), "err");
+  EXPECT_EQ(buffers.Set(R"({"Total":1,"List":[{"V":8}]})"), ParamResultFailed);  // nothing held now
+  ASSERT_NE(buffers.Query(0), "err");
+  EXPECT_EQ(buffers.Set(R"({"List":[{},{},{},{}]})"), ParamResultFailed);  // more than the buffer holds
+  ASSERT_EQ(buffers.Set(R"({"Total":1,"List":[{"V":8}]})"), ParamResultDone);
+  writes = Writes();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(le::U32(writes[1].whole.data(), 12, 4), 1u);
+  EXPECT_EQ(le::U32(writes[1].whole.data(), 12, 8), 9u);
+  ASSERT_EQ(writes[1].items.size(), 3u);
+  EXPECT_EQ(le::U32(writes[1].items[0].data(), 8, 4), 8u);
+  EXPECT_EQ(le::U32(writes[1].items[2].data(), 8, 0), 8u);  // every record carries its size
 }
 
 TEST_F(TablePageTest, OperationsAPageDoesNotServeKeepTheBaseAnswers) {
