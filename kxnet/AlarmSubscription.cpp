@@ -7,6 +7,8 @@ AlarmSubscription::AlarmSubscription(KxHandle handle, Kind kind, const AlarmSubs
     : m_handle(handle), m_kind(kind), m_param(param), m_connection(std::move(connection)),
       m_strand(Strand::Create()) {}
 
+AlarmSubscription::~AlarmSubscription() { m_strand->Stop(); }
+
 void AlarmSubscription::Stop() { m_strand->Stop(); }
 
 void AlarmSubscription::PostReport(const std::string& json, uint8_t reportType, int delayMs) {

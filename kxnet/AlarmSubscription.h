@@ -15,6 +15,7 @@ class AlarmSubscription {
   enum Kind { kReport, kParam };
   AlarmSubscription(KxHandle handle, Kind kind, const AlarmSubscribeParam& param,
                     std::weak_ptr<Connection> connection);
+  ~AlarmSubscription();
 
   KxHandle Handle() const { return m_handle; }
   Kind GetKind() const { return m_kind; }

@@ -163,7 +163,8 @@ void Connection::Attempt() {
 
 void Connection::OnLinkLost(int status) {
   uint64_t generation = m_linkGeneration.load();
-  std::shared_ptr<Connection> self = shared_from_this();
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  if (!self) return;  // going away: its link is being closed
   m_strand->Post([self, status, generation] { self->LinkLost(status, generation); });
 }
 
@@ -194,7 +195,8 @@ void Connection::Report(int status) {
 
 void Connection::OnDeviceMessage(uint16_t code, Bytes payload, int delayMs) {
   uint64_t generation = m_linkGeneration.load();
-  std::shared_ptr<Connection> self = shared_from_this();
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  if (!self) return;
   m_strand->PostAfter(delayMs, [self, generation, code, payload = std::move(payload)] {
     self->DeliverMessage(generation, code, payload);
   });
@@ -210,13 +212,30 @@ void Connection::DeliverMessage(uint64_t generation, uint16_t code, const Bytes&
                        static_cast<uint32_t>(payload.size()), m_config.user);
 }
 
+// Alarm pushes go to the subscriptions open when they are due, so those
+// started from the login callback get the pushes scripted for the login.
 void Connection::OnAlarmReport(std::string json, uint8_t reportType, int delayMs) {
-  for (auto& subscription : Subscriptions())
-    subscription->PostReport(json, reportType, delayMs);
+  OnAlarm(std::move(json), true, reportType, delayMs);
 }
 
 void Connection::OnAlarmParam(std::string json, int delayMs) {
-  for (auto& subscription : Subscriptions()) subscription->PostParam(json, delayMs);
+  OnAlarm(std::move(json), false, 0, delayMs);
+}
+
+void Connection::OnAlarm(std::string json, bool report, uint8_t reportType, int delayMs) {
+  uint64_t generation = m_linkGeneration.load();
+  std::shared_ptr<Connection> self = weak_from_this().lock();
+  if (!self) return;
+  m_strand->PostAfter(delayMs, [self, generation, json = std::move(json), report, reportType] {
+    {
+      std::lock_guard<std::mutex> lock(self->m_mutex);
+      if (!self->m_loggedIn || generation != self->m_linkGeneration.load()) return;
+    }
+    for (auto& subscription : self->Subscriptions()) {
+      if (report) subscription->PostReport(json, reportType, 0);
+      else subscription->PostParam(json, 0);
+    }
+  });
 }
 
 void Connection::Attach(const std::shared_ptr<AlarmSubscription>& subscription) {

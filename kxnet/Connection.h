@@ -68,6 +68,7 @@ class Connection : public LinkListener, public std::enable_shared_from_this<Conn
   void LinkLost(int status, uint64_t generation);
   void Report(int status);
   void DeliverMessage(uint64_t generation, uint16_t code, const Bytes& payload);
+  void OnAlarm(std::string json, bool report, uint8_t reportType, int delayMs);
   void NotifySubscriptionsLocked(int state);
   std::vector<std::shared_ptr<AlarmSubscription>> Subscriptions();
   // Under m_mutex: schedules the next attempt unless one is pending.

@@ -342,3 +342,42 @@ TEST_F(ConnectionTest, SavePasswordReportsThroughTheStatusCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, ScriptedPushesFollowTheLoginAndEndWithTheLink) {
+  Json::Value profile = TestProfile();
+  profile["port"] = 7100;
+  profile["pushes"] = Parse(R"([
+    {"afterMs": 5, "message": 190, "size": 4, "fields": [{"at": 0, "u32": 3}]},
+    {"afterMs": 5, "times": 3, "everyMs": 5, "alarmReport": {"Alarm": "motion"}, "reportType": 4},
+    {"afterMs": 60000, "message": 191}
+  ])");
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  Recorder r, alarms;
+  std::atomic<KxHandle> handle{0};
+  // As a session does: subscribe from inside the login callback.
+  r.onStatus = [&](int status) {
+    if (status != KXNET_STATUS_LOGGED_IN) return;
+    KxHandle h;
+    while ((h = handle.load()) == 0) std::this_thread::yield();
+    AlarmSubscribeParam sub = ReportSubscription(alarms);
+    EXPECT_NE(0, KxNetStartAlarmRequestInfo(h, &sub));
+  };
+  KxHandle h = Start(r, "admin", "pw-admin", true, "10.1.1.1", 7100);
+  handle = h;
+  ASSERT_TRUE(r.WaitFor([&] { return !r.messages.empty(); }));
+  EXPECT_EQ(190, r.messages[0].first);
+  EXPECT_EQ((std::vector<uint8_t>{3, 0, 0, 0}), r.messages[0].second);
+  ASSERT_TRUE(alarms.WaitFor([&] { return alarms.reports.size() == 3; }));
+  EXPECT_EQ("{\"Alarm\":\"motion\"}", alarms.reports[2]);
+  EXPECT_EQ(4, alarms.reportTypes[0]);
+  // A new login of the same connection brings the scripted pushes again.
+  KxNetTestDropLink(h, KXNET_STATUS_LINK_LOST);
+  KxNetTestRestoreLink(h);
+  ASSERT_TRUE(r.WaitFor([&] { return r.messages.size() == 2; }));
+  EXPECT_EQ(190, r.messages[1].first);
+  KxNetConnectionStop(&h);
+}
+
+}  // namespace

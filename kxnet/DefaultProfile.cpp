@@ -1,6 +1,7 @@
-// The built-in demo device: a 16-channel recorder on 127.0.0.1:6000. Its
-// account is test data of the simulated device; a profile file for the same
-// address and port (KX_DEVICE_PROFILES) takes its place.
+// The built-in demo device: a 16-channel recorder on 127.0.0.1:6000 (P2P
+// device ID KXN16DEMO0001). Its accounts are test data of the simulated
+// device; a profile file for the same address and port (KX_DEVICE_PROFILES)
+// takes its place.
 #include "kxnet/Profile.h"
 
 namespace kxnet {
@@ -10,6 +11,7 @@ const char* DefaultProfileText() {
   "name": "Demo recorder (16 channels)",
   "address": "127.0.0.1",
   "port": 6000,
+  "p2pId": "KXN16DEMO0001",
   "kind": 4,
   "channels": 16,
   "accounts": [

@@ -85,4 +85,8 @@ class DeviceModel {
   virtual int SavePassword(const std::string& address, uint32_t port, const Bytes& block) = 0;
 };
 
+// The model the public calls reach: the simulated devices today. A
+// transport to a device process takes their place here.
+DeviceModel& ActiveDeviceModel();
+
 }  // namespace kxnet

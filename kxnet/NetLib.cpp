@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include "kxnet/Handles.h"
-#include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -33,7 +32,7 @@ KxHandle StartConnection(ConnectionConfig config, const char* call) {
   KxHandle handle = Handles::Get().Reserve();
   LogCall(call, handle, config.autoReconnect, 0,
           config.login.address + ":" + std::to_string(config.login.port) + " " + config.login.user);
-  auto connection = std::make_shared<Connection>(handle, std::move(config), SimWorld::Instance());
+  auto connection = std::make_shared<Connection>(handle, std::move(config), ActiveDeviceModel());
   // In the table before the first callback can ask for it.
   Handles::Get().Put(handle, connection);
   connection->Start();
@@ -76,7 +75,7 @@ int StopAlarm(KxHandle* handle, AlarmSubscription::Kind kind, const char* call) 
 
 extern "C" int KxNetInit() {
   ++g_initCount;
-  SimWorld::Instance();  // loads the profiles now rather than at the first login
+  ActiveDeviceModel();  // loads the device profiles now rather than at the first login
   return g_initResult.load();
 }
 

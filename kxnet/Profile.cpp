@@ -1,6 +1,7 @@
 // Profile JSON:
 // {
 //   "name": text, "address": text, "port": number,          (required)
+//   "p2pId": text (the device answers logins to this ID on any port),
 //   "kind": 0-15, "channels": 0-255,
 //   "accounts": [{"user", "password", "admin": bool, "readOnly": bool,
 //                 "deny": [ParamType...]}],
@@ -18,6 +19,8 @@
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
 //     | {"afterMs", "alarmParam": JSON value}
+//     each optionally with "times" (1 to 1000, default 1) and "everyMs":
+//     repeated that often, every so many milliseconds, while the link lasts
 // field: {"at", "u8"|"u16"|"u32"|"i32"|"u64": number} | {"at", "text", "width"}
 //      | {"at", "bytes": [numbers]} | {"at", "hex": text}
 //      | {"repeat": {"count", "stride", "at", "indexAt", "indexWidth",
@@ -217,14 +220,17 @@ bool ApplyInfo(const Json::Value& info, Bytes& rec, std::string& error) {
   return true;
 }
 
-bool ParsePush(const Json::Value& p, PushSpec& out, std::string& error) {
+bool ParsePush(const Json::Value& p, ScriptedPush& out, std::string& error) {
   if (!p.isObject()) {
     error = "a push must be an object";
     return false;
   }
   out.afterMs = static_cast<int>(OptionalInt(p, "afterMs", 0));
-  if (out.afterMs < 0 || out.afterMs > 3600000) {
-    error = "\"afterMs\" out of range";
+  out.times = static_cast<int>(OptionalInt(p, "times", 1));
+  out.everyMs = static_cast<int>(OptionalInt(p, "everyMs", 0));
+  if (out.afterMs < 0 || out.afterMs > 3600000 || out.everyMs < 0 || out.everyMs > 3600000 ||
+      out.times < 1 || out.times > 1000) {
+    error = "\"afterMs\", \"everyMs\" or \"times\" out of range";
     return false;
   }
   if (p.isMember("message")) {
@@ -235,7 +241,7 @@ bool ParsePush(const Json::Value& p, PushSpec& out, std::string& error) {
       error = "push \"size\" out of range";
       return false;
     }
-    out.kind = PushSpec::kMessage;
+    out.kind = ScriptedPush::kMessage;
     out.code = static_cast<uint16_t>(code);
     out.payload.assign(static_cast<size_t>(size), 0);
     return !p.isMember("fields") || ApplyFields(p["fields"], out.payload, error);
@@ -244,13 +250,13 @@ bool ParsePush(const Json::Value& p, PushSpec& out, std::string& error) {
   writer["indentation"] = "";
   writer["emitUTF8"] = true;
   if (p.isMember("alarmReport")) {
-    out.kind = PushSpec::kAlarmReport;
+    out.kind = ScriptedPush::kAlarmReport;
     out.json = Json::writeString(writer, p["alarmReport"]);
     out.reportType = static_cast<uint8_t>(OptionalInt(p, "reportType", 0));
     return true;
   }
   if (p.isMember("alarmParam")) {
-    out.kind = PushSpec::kAlarmParam;
+    out.kind = ScriptedPush::kAlarmParam;
     out.json = Json::writeString(writer, p["alarmParam"]);
     return true;
   }
@@ -258,14 +264,14 @@ bool ParsePush(const Json::Value& p, PushSpec& out, std::string& error) {
   return false;
 }
 
-bool ParsePushes(const Json::Value& list, std::vector<PushSpec>& out, std::string& error) {
+bool ParsePushes(const Json::Value& list, std::vector<ScriptedPush>& out, std::string& error) {
   if (list.isNull()) return true;
   if (!list.isArray()) {
     error = "pushes must be an array";
     return false;
   }
   for (const Json::Value& p : list) {
-    PushSpec push;
+    ScriptedPush push;
     if (!ParsePush(p, push, error)) return false;
     out.push_back(std::move(push));
   }
@@ -282,28 +288,28 @@ bool BuildRecord(uint32_t size, const Json::Value& common, const Json::Value& ow
   return own.isNull() || ApplyFields(own, out, error);
 }
 
-bool BuildSet(const ParamSpec& spec, size_t count, const Json::Value& src,
+bool BuildSet(const ParamTable& table, size_t count, const Json::Value& src,
               std::vector<Bytes>& items, Bytes& whole, std::string& error) {
   items.clear();
   // The template is checked even when no record is built from it.
   Bytes probe;
-  if (spec.itemSize && !BuildRecord(spec.itemSize, src["item"], Json::Value::nullSingleton(), probe, error))
+  if (table.itemSize && !BuildRecord(table.itemSize, src["item"], Json::Value::nullSingleton(), probe, error))
     return false;
-  if (spec.itemSize)
+  if (table.itemSize)
     for (size_t i = 0; i < count; ++i) {
       Bytes rec;
       const Json::Value& own = src["items"].isArray() ? src["items"][static_cast<Json::ArrayIndex>(i)]
                                                       : Json::Value::nullSingleton();
-      if (!BuildRecord(spec.itemSize, src["item"], own, rec, error)) return false;
+      if (!BuildRecord(table.itemSize, src["item"], own, rec, error)) return false;
       items.push_back(std::move(rec));
     }
   whole.clear();
-  if (spec.wholeSize && !BuildRecord(spec.wholeSize, Json::Value::nullSingleton(), src["whole"], whole, error))
+  if (table.wholeSize && !BuildRecord(table.wholeSize, Json::Value::nullSingleton(), src["whole"], whole, error))
     return false;
   return true;
 }
 
-bool ParseParam(const Json::Value& p, int channels, ParamSpec& out, std::string& error) {
+bool ParseParam(const Json::Value& p, int channels, ParamTable& out, std::string& error) {
   if (!p.isObject()) {
     error = "a parameter must be an object";
     return false;
@@ -389,6 +395,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
   }
   out.address = root["address"].asString();
   out.name = root["name"].isString() ? root["name"].asString() : out.address;
+  out.p2pId = root["p2pId"].isString() ? root["p2pId"].asString() : std::string();
   int64_t v = 0;
   if (!MemberInt(root, "port", 0, 65535, v, error)) return false;
   out.port = static_cast<uint32_t>(v);
@@ -430,34 +437,34 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     return false;
   }
   for (const Json::Value& p : root["params"]) {
-    ParamSpec spec;
-    if (!ParseParam(p, out.channels, spec, error)) return false;
-    out.params.push_back(std::move(spec));
+    ParamTable table;
+    if (!ParseParam(p, out.channels, table, error)) return false;
+    out.params.push_back(std::move(table));
   }
   out.autoParams = root["autoParams"].isBool() && root["autoParams"].asBool();
   if (!ParsePushes(root["pushes"], out.pushes, error)) return false;
   for (const Json::Value& r : root["replies"]) {
-    ReplySpec reply;
+    CommandReply reply;
     reply.mainType = static_cast<uint32_t>(OptionalInt(r, "main", 0));
     reply.subType = static_cast<uint32_t>(OptionalInt(r, "sub", 0));
     if (!ParsePushes(r["pushes"], reply.pushes, error)) return false;
     out.replies.push_back(std::move(reply));
   }
   for (const Json::Value& t : root["temporary"]) {
-    TemporarySpec spec;
-    spec.type = static_cast<uint32_t>(OptionalInt(t, "type", 0));
+    SearchTable table;
+    table.type = static_cast<uint32_t>(OptionalInt(t, "type", 0));
     int64_t size = OptionalInt(t, "itemSize", 0);
     if (size < 0 || size > (1 << 20)) {
       error = "temporary \"itemSize\" out of range";
       return false;
     }
-    spec.itemSize = static_cast<uint32_t>(size);
+    table.itemSize = static_cast<uint32_t>(size);
     for (const Json::Value& item : t["items"]) {
-      Bytes rec(spec.itemSize, 0);
+      Bytes rec(table.itemSize, 0);
       if (!ApplyFields(item, rec, error)) return false;
-      spec.items.push_back(std::move(rec));
+      table.items.push_back(std::move(rec));
     }
-    out.temporary.push_back(std::move(spec));
+    out.temporary.push_back(std::move(table));
   }
   out.ptzPreset = static_cast<int32_t>(OptionalInt(root, "ptzPreset", 1));
   out.ptzDelayMs = static_cast<int>(OptionalInt(root, "ptzDelayMs", 0));

@@ -22,10 +22,12 @@ struct Account {
 
 // Something the device pushes over a link: a device message, an alarm
 // report or an alarm-parameter text.
-struct PushSpec {
+struct ScriptedPush {
   enum Kind { kMessage, kAlarmReport, kAlarmParam };
   Kind kind = kMessage;
   int afterMs = 0;  // delay after the login or the command that causes it
+  int times = 1;    // repeated this often,
+  int everyMs = 0;  // this many milliseconds apart
   uint16_t code = 0;
   Bytes payload;
   std::string json;
@@ -33,14 +35,14 @@ struct PushSpec {
 };
 
 // Pushes the device answers a simple command with.
-struct ReplySpec {
+struct CommandReply {
   uint32_t mainType = 0;
   uint32_t subType = 0;
-  std::vector<PushSpec> pushes;
+  std::vector<ScriptedPush> pushes;
 };
 
 // One parameter type: per-channel records (one per channel) or a list.
-struct ParamSpec {
+struct ParamTable {
   uint32_t type = 0;
   uint32_t itemSize = 0;   // 0: no records
   uint32_t wholeSize = 0;  // 0: no common block
@@ -55,7 +57,7 @@ struct ParamSpec {
 };
 
 // Records a search-style query finds.
-struct TemporarySpec {
+struct SearchTable {
   uint32_t type = 0;
   uint32_t itemSize = 0;
   std::vector<Bytes> items;
@@ -65,15 +67,16 @@ struct DeviceProfile {
   std::string name;
   std::string address;
   uint32_t port = 0;
+  std::string p2pId;  // also reachable by this device ID, whatever the port
   int kind = 0;
   int channels = 0;
   std::vector<Account> accounts;
   Bytes deviceInfo;  // 1232 bytes
-  std::vector<ParamSpec> params;
+  std::vector<ParamTable> params;
   bool autoParams = false;  // unknown parameter types spring up zeroed
-  std::vector<PushSpec> pushes;
-  std::vector<ReplySpec> replies;
-  std::vector<TemporarySpec> temporary;
+  std::vector<ScriptedPush> pushes;
+  std::vector<CommandReply> replies;
+  std::vector<SearchTable> temporary;
   int32_t ptzPreset = 1;
   int ptzDelayMs = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include "kxnet/NetTestSupport.h"
 #include "sdk/LeBytes.h"
 
@@ -49,6 +50,17 @@ TEST(ProfileTest, TheBuiltInRecorderLoadsAndTakesItsAdmin) {
   EXPECT_EQ(15, le::U8(list.data(), list.size(), 15 * 312 + 45));
   EXPECT_EQ(610, r.messages[1].first);
   EXPECT_EQ(2220u, r.messages[1].second.size());
+  KxNetConnectionStop(&h);
+
+  // The same recorder by its P2P device ID, as a P2P login passes it.
+  Recorder p2p;
+  p.Address = profile.p2pId.c_str();
+  p.Port = 0;
+  p.P2pType = 4;
+  p.User = &p2p;
+  h = KxNetConnectionStartEx(&p);
+  ASSERT_TRUE(p2p.WaitStatusCount(1));
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_LOGGED_IN}, p2p.Statuses());
   KxNetConnectionStop(&h);
 }
 
@@ -97,7 +109,7 @@ TEST(ProfileTest, FieldWritersPutLittleEndianBytes) {
 }
 
 TEST(ProfileTest, ProfileFilesFromTheEnvironment) {
-  std::string path = ::testing::TempDir() + "kxnet_profiles.json";
+  std::string path = ::testing::TempDir() + "kxnet_profiles_" + std::to_string(getpid()) + ".json";
   {
     std::ofstream out(path);
     out << R"([{"address": "192.0.2.7", "port": 8000, "channels": 1,

@@ -33,7 +33,7 @@ Bytes SizedRecord(uint32_t size) {
 }  // namespace
 
 SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)) {
-  for (const ParamSpec& p : m_profile.params) m_params[p.type] = p;
+  for (const ParamTable& p : m_profile.params) m_params[p.type] = p;
 }
 
 SimDevice::~SimDevice() = default;
@@ -60,7 +60,7 @@ LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener
     std::lock_guard<std::mutex> lock(m_mutex);
     m_links.insert(link.get());
   }
-  for (const PushSpec& push : m_profile.pushes) link->Push(push);
+  for (const ScriptedPush& push : m_profile.pushes) link->Push(push);
   result.status = KXNET_STATUS_LOGGED_IN;
   result.link = link;
   return result;
@@ -94,43 +94,43 @@ void SimDevice::Remove(SimLink* link) {
   m_links.erase(link);
 }
 
-ParamSpec* SimDevice::FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize) {
+ParamTable* SimDevice::FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize) {
   auto it = m_params.find(type);
   if (it == m_params.end()) {
     if (!m_profile.autoParams || (itemSize == 0 && wholeSize == 0)) return nullptr;
-    ParamSpec spec;
-    spec.type = type;
-    it = m_params.emplace(type, std::move(spec)).first;
+    ParamTable table;
+    table.type = type;
+    it = m_params.emplace(type, std::move(table)).first;
   }
-  ParamSpec& spec = it->second;
+  ParamTable& table = it->second;
   // A device that makes up unknown types also takes a part it lacks.
-  if (m_profile.autoParams && spec.itemSize == 0 && itemSize && itemSize <= (1u << 20)) {
-    spec.itemSize = itemSize;
-    for (int c = 0; c < m_profile.channels; ++c) spec.items.push_back(SizedRecord(itemSize));
-    spec.defaultItems = spec.items;
+  if (m_profile.autoParams && table.itemSize == 0 && itemSize && itemSize <= (1u << 20)) {
+    table.itemSize = itemSize;
+    for (int c = 0; c < m_profile.channels; ++c) table.items.push_back(SizedRecord(itemSize));
+    table.defaultItems = table.items;
   }
-  if (m_profile.autoParams && spec.wholeSize == 0 && wholeSize && wholeSize <= (1u << 20)) {
-    spec.wholeSize = wholeSize;
-    spec.whole = SizedRecord(wholeSize);
-    spec.defaultWhole = spec.whole;
+  if (m_profile.autoParams && table.wholeSize == 0 && wholeSize && wholeSize <= (1u << 20)) {
+    table.wholeSize = wholeSize;
+    table.whole = SizedRecord(wholeSize);
+    table.defaultWhole = table.whole;
   }
-  return &spec;
+  return &table;
 }
 
 ParamResult SimDevice::Read(const Account& account, uint32_t type, const ParamSelect& select,
                             bool defaults, ParamData& out) {
   if (account.deniedParams.count(type)) return kParamNoRight;
   std::lock_guard<std::mutex> lock(m_mutex);
-  ParamSpec* spec = FindOrCreate(type, select.itemSize, select.wholeSize);
-  if (!spec) return kParamFailed;
-  if ((select.itemSize && select.itemSize != spec->itemSize) ||
-      (select.wholeSize && select.wholeSize != spec->wholeSize))
+  ParamTable* table = FindOrCreate(type, select.itemSize, select.wholeSize);
+  if (!table) return kParamFailed;
+  if ((select.itemSize && select.itemSize != table->itemSize) ||
+      (select.wholeSize && select.wholeSize != table->wholeSize))
     return kParamFailed;
-  const std::vector<Bytes>& items = defaults ? spec->defaultItems : spec->items;
-  if (select.wholeSize) out.whole = defaults ? spec->defaultWhole : spec->whole;
+  const std::vector<Bytes>& items = defaults ? table->defaultItems : table->items;
+  if (select.wholeSize) out.whole = defaults ? table->defaultWhole : table->whole;
   if (select.itemSize)
     for (size_t i = 0; i < items.size(); ++i)
-      if (!spec->perChannel || Selected(select, i)) out.items.push_back(items[i]);
+      if (!table->perChannel || Selected(select, i)) out.items.push_back(items[i]);
   return kParamDone;
 }
 
@@ -138,30 +138,30 @@ ParamResult SimDevice::Write(const Account& account, uint32_t type, const ParamD
   if (account.readOnly || account.deniedParams.count(type)) return kParamNoRight;
   std::lock_guard<std::mutex> lock(m_mutex);
   uint32_t itemSize = in.items.empty() ? 0 : static_cast<uint32_t>(in.items[0].size());
-  ParamSpec* spec = FindOrCreate(type, itemSize, static_cast<uint32_t>(in.whole.size()));
-  if (!spec) return kParamFailed;
-  if (!in.whole.empty() && in.whole.size() != spec->wholeSize) return kParamFailed;
+  ParamTable* table = FindOrCreate(type, itemSize, static_cast<uint32_t>(in.whole.size()));
+  if (!table) return kParamFailed;
+  if (!in.whole.empty() && in.whole.size() != table->wholeSize) return kParamFailed;
   for (const Bytes& item : in.items)
-    if (item.size() != spec->itemSize) return kParamFailed;
+    if (item.size() != table->itemSize) return kParamFailed;
   // Check every target first, so a refused write changes nothing.
   std::vector<size_t> targets;
-  if (spec->perChannel) {
+  if (table->perChannel) {
     for (size_t i = 0; i < in.items.size(); ++i) {
       size_t target = i;
-      if (spec->channelAt >= 0) {
+      if (table->channelAt >= 0) {
         const Bytes& item = in.items[i];
-        target = spec->channelWidth == 1 ? le::U8(item.data(), item.size(), spec->channelAt)
-                                         : le::U32(item.data(), item.size(), spec->channelAt);
+        target = table->channelWidth == 1 ? le::U8(item.data(), item.size(), table->channelAt)
+                                         : le::U32(item.data(), item.size(), table->channelAt);
       }
-      if (target >= spec->items.size()) return kParamFailed;
+      if (target >= table->items.size()) return kParamFailed;
       targets.push_back(target);
     }
   }
-  if (!in.whole.empty()) spec->whole = in.whole;
-  if (spec->perChannel) {
-    for (size_t i = 0; i < in.items.size(); ++i) spec->items[targets[i]] = in.items[i];
+  if (!in.whole.empty()) table->whole = in.whole;
+  if (table->perChannel) {
+    for (size_t i = 0; i < in.items.size(); ++i) table->items[targets[i]] = in.items[i];
   } else if (!in.items.empty() || in.whole.empty()) {
-    spec->items = in.items;
+    table->items = in.items;
   }
   return kParamDone;
 }
@@ -196,13 +196,18 @@ void SimLink::Close() {
   m_device->Remove(this);
 }
 
-void SimLink::Push(const PushSpec& push) {
+void SimLink::Push(const ScriptedPush& push) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_listener) return;
-  switch (push.kind) {
-    case PushSpec::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, push.afterMs); break;
-    case PushSpec::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, push.afterMs); break;
-    case PushSpec::kAlarmParam: m_listener->OnAlarmParam(push.json, push.afterMs); break;
+  // Repetitions are queued at once with growing delays; a drop of the link
+  // discards those still waiting.
+  for (int i = 0; i < push.times; ++i) {
+    int delay = push.afterMs + i * push.everyMs;
+    switch (push.kind) {
+      case ScriptedPush::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, delay); break;
+      case ScriptedPush::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, delay); break;
+      case ScriptedPush::kAlarmParam: m_listener->OnAlarmParam(push.json, delay); break;
+    }
   }
 }
 
@@ -218,9 +223,9 @@ bool SimLink::DeviceInfo(Bytes& out) {
 }
 
 bool SimLink::Command(uint32_t mainType, uint32_t subType, const Bytes&) {
-  for (const ReplySpec& reply : m_device->Profile().replies)
+  for (const CommandReply& reply : m_device->Profile().replies)
     if (reply.mainType == mainType && reply.subType == subType)
-      for (const PushSpec& push : reply.pushes) Push(push);
+      for (const ScriptedPush& push : reply.pushes) Push(push);
   return true;
 }
 
@@ -250,10 +255,10 @@ ParamResult SimLink::WriteParams(uint32_t type, const ParamData& in) {
 
 ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSize,
                                    std::vector<Bytes>& out) {
-  for (const TemporarySpec& spec : m_device->Profile().temporary)
-    if (spec.type == type) {
-      if (spec.itemSize != itemSize) return kParamFailed;
-      out = spec.items;
+  for (const SearchTable& table : m_device->Profile().temporary)
+    if (table.type == type) {
+      if (table.itemSize != itemSize) return kParamFailed;
+      out = table.items;
       return kParamDone;
     }
   return kParamFailed;

@@ -38,12 +38,12 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
   void Remove(SimLink* link);
 
  private:
-  ParamSpec* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
+  ParamTable* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
 
   const DeviceProfile m_profile;
   std::mutex m_mutex;  // guards everything below
   bool m_online = true;
-  std::map<uint32_t, ParamSpec> m_params;
+  std::map<uint32_t, ParamTable> m_params;
   std::set<SimLink*> m_links;
 };
 
@@ -64,7 +64,7 @@ class SimLink : public DeviceLink {
   bool SendAlarmJson(const std::string& json) override;
 
   // Device side: hands pushes and drops to the listener while open.
-  void Push(const PushSpec& push);
+  void Push(const ScriptedPush& push);
   void Lose(int status);
 
  private:

@@ -10,6 +10,8 @@
 
 namespace kxnet {
 
+DeviceModel& ActiveDeviceModel() { return SimWorld::Instance(); }
+
 SimWorld& SimWorld::Instance() {
   static SimWorld* world = new SimWorld();  // lives to the end of the process
   return *world;
@@ -104,8 +106,17 @@ std::shared_ptr<SimDevice> SimWorld::Find(const std::string& address, uint32_t p
   return it == m_devices.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<SimDevice> SimWorld::Reach(const std::string& address, uint32_t port) {
+  if (auto device = Find(address, port)) return device;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& entry : m_devices)
+    if (!entry.second->Profile().p2pId.empty() && entry.second->Profile().p2pId == address)
+      return entry.second;
+  return nullptr;
+}
+
 LoginResult SimWorld::Login(const LoginRequest& request, LinkListener* listener) {
-  std::shared_ptr<SimDevice> device = Find(request.address, request.port);
+  std::shared_ptr<SimDevice> device = Reach(request.address, request.port);
   if (!device) {
     LoginResult result;
     result.status = KXNET_STATUS_UNREACHABLE;
@@ -115,7 +126,7 @@ LoginResult SimWorld::Login(const LoginRequest& request, LinkListener* listener)
 }
 
 int SimWorld::SavePassword(const std::string& address, uint32_t port, const Bytes& block) {
-  std::shared_ptr<SimDevice> device = Find(address, port);
+  std::shared_ptr<SimDevice> device = Reach(address, port);
   return device ? device->SavePassword(block) : KXNET_STATUS_UNREACHABLE;
 }
 

@@ -27,6 +27,8 @@ class SimWorld : public DeviceModel {
   // fresh parameter stores.
   void ResetProfiles();
   std::shared_ptr<SimDevice> Find(const std::string& address, uint32_t port);
+  // As a login reaches it: by address and port, else by P2P device ID.
+  std::shared_ptr<SimDevice> Reach(const std::string& address, uint32_t port);
 
  private:
   SimWorld();

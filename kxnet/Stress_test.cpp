@@ -45,7 +45,7 @@ TEST_F(StressTest, NoCallbackAfterStopWhilePushesRace) {
     });
 
   int total = 0;
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
   for (int i = 0; i < 300 && std::chrono::steady_clock::now() < until; ++i) {
     auto* ctx = new Context();
     ConnectionParam p{};

@@ -81,7 +81,9 @@ int KxNetTestOpenHandles();
 //   KxNetGetDevInfo: arg1 size
 //   KxNetSimpleCmd: arg1 CmdMainType, arg2 CmdSubType, data the payload
 //   KxNetPTZControl: arg1 PtzType, arg2 channel, data the 52-byte record
-//   parameter calls: arg1 ParamType, arg2 Channels.Mask[0] (record queries)
+//   parameter calls: arg1 ParamType; arg2 Channels.Mask[0] (record
+//     queries) or Count (KxNetSetParam)
+//   KxNetStartAlarmRequestInfo, KxNetStartAlarmParamInfo: arg1 the login
 //   KxNetSendAlarmParamJson: data the JSON text
 // `handle` is the login or subscription handle passed (or returned by
 // start calls). Passwords are never recorded.
