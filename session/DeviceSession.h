@@ -7,8 +7,8 @@
 // library's status, message and alarm callbacks run on its own threads and
 // take only m_csSubscribers. Fields that both sides touch are atomics or are
 // guarded as noted. Lock order: the registry's lock, then m_csSubscribers;
-// no library stop call runs while m_csSubscribers is held, because a stop
-// waits for the callbacks that may be waiting for that lock.
+// no library stop call runs while either is held, because a stop waits for
+// the callbacks that may be waiting for them.
 #pragma once
 #include <json/json.h>
 
@@ -69,7 +69,7 @@ class CDeviceSession {
   // requests (CKxVideoCtrl::m_CurrentDevice).
   void SetCurrentDevice();
 
-  // ---- Release (user-interface thread, registry lock held) ----
+  // ---- Release (user-interface thread; the registry keeps releases in turn) ----
   // The control gives the session up: ends the login's alarm subscriptions
   // and, when no subscriber is left, everything else. True when none is left.
   bool ReleaseSubscriber(CKxVideoCtrl* control);

@@ -48,39 +48,46 @@ std::shared_ptr<CDeviceSession> CDeviceSessionMap::FindShared(int deviceId) {
   return it == m_Sessions.end() ? nullptr : it->second;
 }
 
-// Sessions that end are erased under the lock but freed after it: the last
-// lease (a parameter request in flight) may hold one a little longer.
+// Releases stop library work, and a stop waits for the library's callbacks;
+// a callback of another part of the control may look a session up, so the
+// stops run outside the registry's lock. m_csRelease keeps releases in turn.
+// Sessions that end are freed after the locks: the last lease (a parameter
+// request in flight) may hold one a little longer.
 void CDeviceSessionMap::Release(int deviceId, CKxVideoCtrl* control) {
   if (deviceId == 0 || !control) return;
-  std::shared_ptr<CDeviceSession> ended;
-  std::lock_guard<std::mutex> lock(m_cs);
-  auto it = m_Sessions.find(deviceId);
-  if (it == m_Sessions.end()) return;
-  if (it->second->ReleaseSubscriber(control)) {
-    ended = std::move(it->second);
-    m_Sessions.erase(it);
-  }
+  std::lock_guard<std::mutex> serial(m_csRelease);
+  std::shared_ptr<CDeviceSession> session = FindShared(deviceId);
+  if (!session || !session->ReleaseSubscriber(control)) return;
+  Erase(session);
 }
 
 void CDeviceSessionMap::ReleaseControl(CKxVideoCtrl* control) {
   if (!control) return;
-  std::vector<std::shared_ptr<CDeviceSession>> ended;
-  std::lock_guard<std::mutex> lock(m_cs);
-  for (auto it = m_Sessions.begin(); it != m_Sessions.end();) {
-    if (it->second->HasSubscriber(control) && it->second->ReleaseSubscriber(control)) {
-      ended.push_back(std::move(it->second));
-      it = m_Sessions.erase(it);
-    } else {
-      ++it;
-    }
+  std::lock_guard<std::mutex> serial(m_csRelease);
+  std::vector<std::shared_ptr<CDeviceSession>> subscribed;
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    for (auto& [id, session] : m_Sessions)
+      if (session->HasSubscriber(control)) subscribed.push_back(session);
   }
+  for (auto& session : subscribed)
+    if (session->ReleaseSubscriber(control)) Erase(session);
 }
 
 void CDeviceSessionMap::StopAll() {
+  std::lock_guard<std::mutex> serial(m_csRelease);
   std::map<int, std::shared_ptr<CDeviceSession>> all;
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    all.swap(m_Sessions);
+  }
+  for (auto& [id, session] : all) session->StopEverything();
+}
+
+void CDeviceSessionMap::Erase(const std::shared_ptr<CDeviceSession>& session) {
   std::lock_guard<std::mutex> lock(m_cs);
-  for (auto& [id, session] : m_Sessions) session->StopEverything();
-  all.swap(m_Sessions);
+  auto it = m_Sessions.find(session->m_nDeviceId);
+  if (it != m_Sessions.end() && it->second == session) m_Sessions.erase(it);
 }
 
 std::size_t CDeviceSessionMap::Count() {

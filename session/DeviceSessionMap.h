@@ -36,6 +36,11 @@ class CDeviceSessionMap {
   std::size_t Count();
 
  private:
+  void Erase(const std::shared_ptr<CDeviceSession>& session);
+
+  // Held while a release stops a session's library work (never by library
+  // threads); the registry's lock itself is never held across a stop.
+  std::mutex m_csRelease;
   std::mutex m_cs;
   std::map<int, std::shared_ptr<CDeviceSession>> m_Sessions;
 };

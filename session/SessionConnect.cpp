@@ -103,7 +103,18 @@ void CDeviceSession::StartSavePassword() {
 
 int CDeviceSession::ReconnectP2p(const std::string& p2pId, int p2pType) {
   m_bLoggedIn = 0;
+  // The login's alarm subscriptions run on the connection that ends here:
+  // they start again with the new connection's login event.
+  StopLoginAlarmSubscriptions();
+  {
+    std::lock_guard<std::mutex> lock(m_csSubscribers);
+    m_hAlarmRequest = 0;
+    m_hAlarmParam = 0;
+  }
   StopConnection();
+  // A session that never connected (the save-password start) has no request
+  // to reuse yet: it gets the one a login would have sent.
+  if (!m_ConnectionParam.StatusCallback) FillConnectionParam(m_ConnectionParam);
   // The connection may use the ID text as long as it runs: the session keeps it.
   m_strP2pId = p2pId;
   m_ConnectionParam.Address = m_strP2pId.c_str();
