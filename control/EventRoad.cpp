@@ -8,26 +8,49 @@
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
 
-bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
+namespace {
+// lParam of WM_JSON_EVENT: which event fires, when the poster already knows;
+// otherwise the window reads the text to tell.
+constexpr LPARAM kEventUnknown = 0;
+constexpr LPARAM kEventMessage = 1;
+constexpr LPARAM kEventImage = 2;
+
+bool IsImageEvent(const Json::Value& event) {
+  if (!event.isObject() || !JsonHas(event, "MainType")) return false;
+  const Json::Value& mainType = event["MainType"];
+  return mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
+}
+
+bool PostEventText(HWND controlWindow, const std::u16string& text, LPARAM kind) {
   auto* heap = new CString(text);
-  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), 0)) {
+  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), kind)) {
     delete heap;  // the window is gone: the text is lost in any case
     return false;
   }
   return true;
 }
+}  // namespace
+
+bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
+  return PostEventText(controlWindow, text, kEventUnknown);
+}
 
 void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
   if (!control) return;
-  // Serialise on the producer's thread; the user-interface thread only fires.
-  PostJsonTextToControl(control->EventWindow(), Utf8ToWide(JsonWrite(event)));
+  // Serialise on the producer's thread; the user-interface thread only fires,
+  // without reading large events (parameter answers) a second time.
+  PostEventText(control->EventWindow(), Utf8ToWide(JsonWrite(event)),
+                IsImageEvent(event) ? kEventImage : kEventMessage);
 }
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_JSON_EVENT: {
       std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
-      if (text) FireWebEvent(text->GetString());
+      if (!text) break;
+      if (lParam == kEventMessage) FireSendMsgToWeb(text->GetString());
+      else if (lParam == kEventImage) FireSendImgDataToWeb(text->GetString());
+      else FireWebEvent(text->GetString());
       break;
     }
     case WM_ESC_PRESSED: {
@@ -52,11 +75,7 @@ LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CKxVideoCtrl::FireWebEvent(const char16_t* text) {
   std::u16string wide = text ? text : u"";
   Json::Value event;
-  bool image = false;
-  if (JsonParse(WideToUtf8(wide), event) && event.isObject() && JsonHas(event, "MainType")) {
-    const Json::Value& mainType = event["MainType"];
-    image = mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
-  }
+  bool image = JsonParse(WideToUtf8(wide), event) && IsImageEvent(event);
   if (image) FireSendImgDataToWeb(wide);
   else FireSendMsgToWeb(wide);
 }
