@@ -2,6 +2,7 @@
 // library exchanges for it, its field tables and the operations it serves.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "param/Field.h"
 
