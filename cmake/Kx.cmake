@@ -28,7 +28,16 @@ function(kx_test_program name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Test files all pull in the test framework and the JSON library.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <json/json.h> <string> <vector> <functional>
+                            <thread> <chrono> <memory> <map>)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "KX_HOME=${CMAKE_BINARY_DIR}/home")
+    ENVIRONMENT "KX_HOME=${CMAKE_BINARY_DIR}/home;KX_CRASH_DUMPS=off")
+endfunction()
+
+# The headers nearly every source of a library includes, compiled once.
+function(kx_library_pch target)
+  target_precompile_headers(${target} PRIVATE <json/json.h> <string> <vector> <map> <memory> <mutex>
+                            <functional> <atomic>)
 endfunction()

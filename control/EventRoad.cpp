@@ -9,38 +9,38 @@
 #include "control/KxVideoCtrl.h"
 
 namespace {
-// lParam of WM_JSON_EVENT: which event fires, when the poster already knows;
-// otherwise the window reads the text to tell.
-constexpr LPARAM kEventUnknown = 0;
-constexpr LPARAM kEventMessage = 1;
-constexpr LPARAM kEventImage = 2;
+// lParam of WM_JSON_EVENT: which event the producer already knows the text
+// goes to, so the user-interface thread need not parse it again.
+constexpr LPARAM kRouteByText = 0;
+constexpr LPARAM kRouteMsg = 1;
+constexpr LPARAM kRouteImg = 2;
 
-bool IsImageEvent(const Json::Value& event) {
-  if (!event.isObject() || !JsonHas(event, "MainType")) return false;
-  const Json::Value& mainType = event["MainType"];
-  return mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
-}
-
-bool PostEventText(HWND controlWindow, const std::u16string& text, LPARAM kind) {
-  auto* heap = new CString(text);
-  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), kind)) {
+bool PostRouted(HWND controlWindow, std::u16string text, LPARAM route) {
+  auto* heap = new CString(std::move(text));
+  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), route)) {
     delete heap;  // the window is gone: the text is lost in any case
     return false;
   }
   return true;
 }
+
+// The same choice FireWebEvent makes from the text: a non-null "MainType"
+// that reads as the unsigned 16.
+bool IsImageEvent(const Json::Value& event) {
+  if (!event.isObject() || !JsonHas(event, "MainType")) return false;
+  const Json::Value& mainType = event["MainType"];
+  return mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
+}
 }  // namespace
 
 bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
-  return PostEventText(controlWindow, text, kEventUnknown);
+  return PostRouted(controlWindow, text, kRouteByText);
 }
 
 void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
   if (!control) return;
-  // Serialise on the producer's thread; the user-interface thread only fires,
-  // without reading large events (parameter answers) a second time.
-  PostEventText(control->EventWindow(), Utf8ToWide(JsonWrite(event)),
-                IsImageEvent(event) ? kEventImage : kEventMessage);
+  // Serialise on the producer's thread; the user-interface thread only fires.
+  PostRouted(control->EventWindow(), Utf8ToWide(JsonWrite(event)), IsImageEvent(event) ? kRouteImg : kRouteMsg);
 }
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -48,8 +48,8 @@ LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_JSON_EVENT: {
       std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
       if (!text) break;
-      if (lParam == kEventMessage) FireSendMsgToWeb(text->GetString());
-      else if (lParam == kEventImage) FireSendImgDataToWeb(text->GetString());
+      if (lParam == kRouteImg) FireSendImgDataToWeb(text->str());
+      else if (lParam == kRouteMsg) FireSendMsgToWeb(text->str());
       else FireWebEvent(text->GetString());
       break;
     }

@@ -19,3 +19,8 @@ extern CString g_strClientName;  // the edition name
 extern CString g_strRecPath;
 extern CString g_strCapPath;
 extern CString g_strDownPath;
+// The user's settings from KxUserCfg.ini (control/UserConfig.h).
+extern int g_nRecFileType;    // file type of local recordings
+extern int g_nSwitchTime;     // minutes between local-recording file switches
+extern int g_nPlayBackRatio;  // kept in the file only
+extern int g_nCapFileType;    // file type of snapshots

@@ -7,6 +7,7 @@
 #include "common/Aes.h"
 #include "common/TextConv.h"
 #include "control/Globals.h"
+#include "platform/Crash.h"
 #include "platform/Module.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxPlay.h"
@@ -22,6 +23,10 @@ CString g_strClientName;
 CString g_strRecPath;
 CString g_strCapPath;
 CString g_strDownPath;
+int g_nRecFileType = 0;
+int g_nSwitchTime = 0;
+int g_nPlayBackRatio = 0;
+int g_nCapFileType = 0;
 
 namespace {
 bool g_ready = false;
@@ -42,9 +47,9 @@ BOOL CKxVideoApp::InitInstance() {
   std::string dir = self.parent_path().string() + "/";
   g_strModuleDir = CString::FromUtf8(dir);
 
-  if (CrashDumpsWanted()) {
-    // Installed once the crash module lands.
-  }
+  // Replaces whatever the host had; a crash anywhere in the process then
+  // writes a dump here and ends the process with code 1.
+  if (CrashDumpsWanted()) InstallCrashDumpHandler(dir);
   SetDllDirectoryW(g_strModuleDir.GetString());
 
   std::string folder = WideToUtf8(g_strModuleDir.str());

@@ -1,6 +1,10 @@
 #include "control/KxVideoApp.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "control/Globals.h"
 #include "control/Guids.h"
@@ -79,6 +83,43 @@ TEST(KxVideoApp, RegisterCreateUnregister) {
   EXPECT_EQ(DllRegisterServer(), S_OK);
   EXPECT_EQ(RegGetValue("HKCR\\CLSID\\" + CLSID_KxVideoCtrl.ToString() + "\\MiscStatus\\1", ""), "131473");
   EXPECT_EQ(RegGetValue("HKCR\\KXVIDEO.KxVideoCtrl.1", ""), "KxVideo Control");
+}
+
+}  // namespace
+
+namespace {
+
+// The address is read at run time so the compiler cannot see the fault coming.
+volatile std::uintptr_t g_nowhere = 0;
+__attribute__((no_sanitize("undefined"))) void WriteNowhere() { *reinterpret_cast<volatile int*>(g_nowhere) = 1; }
+
+// A child process starts the library with dumps on and faults; the dump lands
+// beside the library and the child ends with code 1.
+TEST(KxVideoApp, CrashWritesDumpBesideTheLibraryAndEndsWithOne) {
+  EnsureControlLibrary();
+  std::filesystem::path folder = std::filesystem::path(ControlLibraryPath()).parent_path();
+  auto dumps = [&] {
+    std::vector<std::filesystem::path> found;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().starts_with("KxWebOcx_")) found.push_back(e.path());
+    return found;
+  };
+  size_t before = dumps().size();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("KX_CRASH_DUMPS", "on", 1);
+    theApp.InitInstance();
+    WriteNowhere();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  auto after = dumps();
+  ASSERT_EQ(after.size(), before + 1);
+  for (auto& p : after) std::filesystem::remove(p);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 kind=${1:-plain}; shift || true
 case "$kind" in
   plain) dir=build; extra=() ;;
-  asan)  dir=build-asan; extra=(-DKX_SANITIZE=address -DKX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  asan)  dir=build-asan; extra=(-DKX_SANITIZE=address -DKX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   tsan)  dir=build-tsan; extra=(-DKX_SANITIZE=thread -DKX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   *) echo "usage: $0 [plain|asan|tsan] [targets...]" >&2; exit 2 ;;
 esac

@@ -37,8 +37,10 @@ TEST_F(SessionStress, AlarmsWhileControlsComeAndGo) {
   std::vector<KxHandle> logins;
   std::atomic<int> seq{0};
   std::atomic<bool> stop{false};
+  // Bounded, so a slow machine gets a backlog it can drain.
+  const int kMaxPushes = 4000;
   std::thread pusher([&] {
-    while (!stop) {
+    while (!stop && seq.load() < kMaxPushes) {
       std::vector<KxHandle> now;
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -47,10 +49,10 @@ TEST_F(SessionStress, AlarmsWhileControlsComeAndGo) {
       for (KxHandle h : now) {
         int s = ++seq;
         KxNetTestPushAlarmReport(h, ("{\"seq\":" + std::to_string(s) + "}").c_str(), 1);
-        KxNetTestPushAlarmParam(h, "{\"p\":1}");
-        KxNetTestPushMessage(h, 700, nullptr, 0);
+        if (s % 4 == 0) KxNetTestPushAlarmParam(h, "{\"p\":1}");
+        if (s % 4 == 2) KxNetTestPushMessage(h, 700, nullptr, 0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "control/Guids.h"
+#include "control/UserConfig.h"
 #include "platform/Module.h"
 #include "platform/Registry.h"
 
@@ -23,6 +24,9 @@ void EnsureControlLibrary() {
     auto dir = std::filesystem::temp_directory_path() / ("kxvideo-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     SetRegistryFileForTesting((dir / "registry.json").string());
+    // The settings files go here rather than beside the built library.
+    std::filesystem::create_directories(dir / "module");
+    SetUserConfigFolder(CString::FromUtf8((dir / "module").string() + "/"));
     ASSERT_EQ(RegisterServerLibrary(ControlLibraryPath()), S_OK);
   });
 }

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "testing/UserConfigFixture.h"
+
+namespace {
+
+using UserSettings = UserConfigFixture;
+
+std::string Text(const std::optional<std::string>& answer) { return answer ? *answer : std::string("<null>"); }
+const std::string kDone = "{\"Code\":0,\"Data\":\"null\"}\n";
+const std::string kRejected = "{\"Code\":3,\"Data\":\"null\"}\n";
+const std::string kNotStored = "{\"Code\":4,\"Data\":\"null\"}\n";
+const char* kWrite =
+    R"({"MainType":18,"SubType":21,"Data":{"RecPath":"D:\\R","CapPath":"D:\\C","PlayBackDownloadPath":"D:\\D",)"
+    R"("RecFileType":2,"SwitchTime":30,"CapFileType":1}})";
+
+TEST_F(UserSettings, GetAfterTheEditionIsSet) {
+  ASSERT_EQ(Text(page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX","Path":{"Floder":"Cam","Record":"R",)"
+                           R"("Capture":"Cäp","Download":"D","RecFileType":1,"SwitchTime":5,"CapFileType":2}}})")),
+            kDone);
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":19})")),
+            "{\"Code\":0,\"Data\":{\"CapFileType\":2,\"CapPath\":\"C:\\\\Cam\\\\Cäp\",\"PlayBackDownloadPath\":"
+            "\"C:\\\\Cam\\\\D\",\"RecFileType\":1,\"RecPath\":\"C:\\\\Cam\\\\R\",\"SwitchTime\":5}}\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":22})")), kRejected);
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18})")), kRejected);
+}
+
+TEST_F(UserSettings, BrowseGoesThroughTheDialogProvider) {
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), kRejected);  // headless: cancelled
+
+  auto dialogs = std::make_shared<ScriptedDialogs>();
+  SetDialogProvider(dialogs);
+  dialogs->Answer(u"/home/u/Vidéos");
+  dialogs->Answer(std::nullopt);
+  dialogs->Answer(u"");  // an item without a file-system path
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), "{\"Code\":0,\"Data\":{\"Path\":\"/home/u/Vidéos\"}}\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), kRejected);
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), kRejected);
+  SetDialogProvider(nullptr);
+
+  auto requests = dialogs->Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].kind, DialogRequest::Kind::BrowseFolder);
+  EXPECT_EQ(requests[0].owner, nullptr);
+  EXPECT_EQ(requests[0].title, u"");
+}
+
+TEST_F(UserSettings, WriteNeedsEveryKey) {
+  const char* incomplete[] = {
+      R"({"CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1})",
+      R"({"RecPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","RecFileType":1,"SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":null})",
+      R"({"RecPath":5,"CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":"1","SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1,"CapFileType":[]})",
+      R"([])",
+  };
+  Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");
+  g_strRecPath = u"X:\\old";
+  g_nSwitchTime = 7;
+  for (const char* data : incomplete) {
+    SCOPED_TRACE(data);
+    EXPECT_EQ(Text(page.Send(std::string(R"({"MainType":18,"SubType":21,"Data":)") + data + "}")), kRejected);
+    EXPECT_EQ(g_strRecPath.Utf8(), "X:\\old");
+    EXPECT_EQ(g_nSwitchTime, 7);
+  }
+  EXPECT_EQ(Bytes(Cfg()), "[SWITCHTIME]\nSwitchTime=7\n");
+}
+
+TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
+  // No file yet: the settings hold for the process, nothing is created.
+  EXPECT_EQ(Text(page.Send(kWrite)), kDone);
+  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\R");
+  EXPECT_EQ(g_strDownPath.Utf8(), "D:\\D");
+  EXPECT_EQ(g_nSwitchTime, 30);
+  EXPECT_EQ(g_nCapFileType, 1);
+  EXPECT_FALSE(Exists(Cfg()));
+
+  Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");
+  EXPECT_EQ(Text(page.Send(kWrite)), kDone);
+  const struct {
+    const char16_t* section;
+    const char16_t* key;
+    const char* value;
+  } stored[] = {{u"REC_FILETYPE", u"RecFileType", "2"}, {u"SWITCHTIME", u"SwitchTime", "30"},
+                {u"Path", u"RecPath", "D:\\R"},          {u"Path", u"CapPath", "D:\\C"},
+                {u"Path", u"DownPath", "D:\\D"},         {u"CAP_FILETYPE", u"CapFileType", "1"}};
+  for (const auto& s : stored) EXPECT_EQ(Value(s.section, s.key), s.value);
+
+  // Without "CapFileType" the one in effect is stored.
+  g_nCapFileType = 2;
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":21,"Data":{"RecPath":"E:\\R","CapPath":"E:\\C",)"
+                           R"("PlayBackDownloadPath":"E:\\D","RecFileType":0,"SwitchTime":5}})")),
+            kDone);
+  EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "2");
+
+  // A read-only file: in effect, not stored, as with no file.
+  const std::string before = Bytes(Cfg());
+  ReadOnly(Cfg());
+  EXPECT_EQ(Text(page.Send(kWrite)), kDone);
+  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\R");
+  EXPECT_EQ(Bytes(Cfg()), before);
+}
+
+TEST_F(UserSettings, WriteRefusedByTheFileIsReported) {
+  Put(Cfg(), "[Path]\nRecPath=D:\\R\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":21,"Data":{"RecPath":"D:\\a\r\n[X]","CapPath":"D:\\C",)"
+                           R"("PlayBackDownloadPath":"D:\\D","RecFileType":2,"SwitchTime":30}})")),
+            kNotStored);
+  EXPECT_EQ(Value(u"Path", u"RecPath"), "D:\\R");  // the file keeps its shape
+  EXPECT_EQ(Bytes(Cfg()).find("[X]"), std::string::npos);
+  EXPECT_EQ(Value(u"Path", u"CapPath"), "D:\\C");  // the other keys are stored
+  EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "30");
+  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\a\r\n[X]");
+}
+
+// "MainType" 149: the page's own store.
+TEST_F(UserSettings, StoreWriteThenRead) {
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"Views"}})")), "[]");  // no file
+
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"Views","arrWrite":[)"
+                           R"({"key":"0","value":"grid"},{"key":"1","value":"single"}]}})")),
+            "suc");
+  EXPECT_EQ(Value(u"views", u"NUM"), "2");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"VIEWS"}})")), "[\"grid\",\"single\"]\n");
+
+  // Only "0" to num - 1 count, in order, and empty values are left out.
+  Put(Cfg(), "[S]\nnum=3\n2=z\n1=\n0=x\n3=beyond\n01=lead\nkey=word\n[T]\n0=other\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[\"x\",\"z\"]\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"None"}})")), "[]\n");
+
+  ReadOnly(Cfg());
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[]");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S","arrWrite":[]}})")), "err");
+}
+
+TEST_F(UserSettings, StoreReadOfAHugeCountIsQuick) {
+  for (const char* num : {"5000000", "-1", "4294967295"}) {
+    SCOPED_TRACE(num);
+    Put(Cfg(), std::string("[S]\nnum=") + num + "\n0=a\n1=b\n4999999=c\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[\"a\",\"b\",\"c\"]\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+TEST_F(UserSettings, StoreRefusesWhatItCannotKeep) {
+  Put(Cfg(), "[S]\nnum=1\n0=kept\n");
+  const struct {
+    const char* data;
+    const char* answer;
+  } cases[] = {
+      {R"({"type":"other","field":"S"})", "-1"},
+      {R"({"field":"S"})", "-1"},
+      {R"("read")", "-1"},
+      {R"({"type":"read"})", "[]"},
+      {R"({"type":"write","field":"S","arrWrite":{"key":"0","value":"x"}})", "err"},
+      {R"({"type":"write","arrWrite":[]})", "err"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    EXPECT_EQ(Text(page.Send(std::string(R"({"MainType":149,"Data":)") + c.data + "}")), c.answer);
+  }
+  EXPECT_EQ(Bytes(Cfg()), "[S]\nnum=1\n0=kept\n");
+
+  // A line break would add lines or sections to the file: that entry is
+  // refused, the others are stored.
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S","arrWrite":[)"
+                           R"({"key":"0","value":"a\n[T]\nk=v"},{"key":"1","value":"b"},{"key":"2"},5]}})")),
+            "err");
+  EXPECT_EQ(Value(u"S", u"num"), "4");
+  EXPECT_EQ(Value(u"S", u"0"), "kept");
+  EXPECT_EQ(Value(u"T", u"k"), "<none>");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[\"kept\",\"b\"]\n");
+
+  // Absent entries store a count of zero.
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S"}})")), "suc");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[]\n");
+}
+
+TEST_F(UserSettings, StoreTakesTextsInTheAnsiCodePage) {
+  ASSERT_TRUE(SetAnsiCodePage("WINDOWS-1252"));
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S","arrWrite":[)"
+                           R"({"key":"0","value":"café"}]}})")),
+            "suc");
+  std::string stored = Value(u"S", u"0");
+  std::string answer = Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})"));
+  SetAnsiCodePage("UTF-8");
+  EXPECT_EQ(stored, "cafÃ©");  // the page's UTF-8 bytes, each read as one character
+  EXPECT_EQ(answer, "[\"café\"]\n");
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "control/UserConfig.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/Json.h"
+#include "common/TextConv.h"
+#include "control/ClientNames.h"
+#include "control/Globals.h"
+#include "platform/Fs.h"
+#include "platform/Profile.h"
+
+namespace {
+
+CString g_configFolder;  // empty: the control's folder
+
+constexpr int kDefaultRecFileType = 1;
+constexpr int kDefaultSwitchTime = 10;
+constexpr int kDefaultPlayBackRatio = 0;
+constexpr int kDefaultCapFileType = 0;
+constexpr DWORD kPathChars = 260;
+
+// Default base folder of the Travendor edition: the maker's folder with the
+// camera series below it.
+constexpr const char16_t* kTravendorBase = u"Travendor\\IPCam";
+
+std::u16string Decimal(long long value) { return Utf16FromUtf8(std::to_string(value)); }
+
+bool WriteText(const char16_t* section, const char16_t* key, const std::u16string& value) {
+  return WritePrivateProfileStringW(section, key, value.c_str(), UserConfigFile()) != FALSE;
+}
+
+bool WriteNumber(const char16_t* section, const char16_t* key, int value) {
+  return WriteText(section, key, Decimal(value));
+}
+
+int ReadNumber(const char16_t* section, const char16_t* key, int fallback) {
+  return static_cast<int>(GetPrivateProfileIntW(section, key, fallback, UserConfigFile()));
+}
+
+std::u16string Member(const Json::Value& path, const char* key) { return Utf8ToWide(JsonString(path, key)); }
+
+// Windows-form folder "<drive>\<base>\<sub>".
+std::u16string JoinFolder(const std::u16string& drive, const std::u16string& base, const std::u16string& sub) {
+  return drive + u"\\" + base + u"\\" + sub;
+}
+
+struct PageFolders {
+  std::u16string base, record, capture, download;
+  explicit PageFolders(const Json::Value& path)
+      : base(Member(path, "Floder")),
+        record(Member(path, "Record")),
+        capture(Member(path, "Capture")),
+        download(Member(path, "Download")) {}
+};
+
+// How much of the settings reached the file. The first write decides whether
+// the file can be used at all; a later failure is still reported, so that a
+// half-stored file is not taken for done.
+enum class Stored { None, Partly, All };
+
+// A first start: the folders follow the edition, the numbers the page.
+Stored CreateSettings(const Json::Value& path, const std::u16string& drive0) {
+  PageFolders page(path);
+  std::u16string drive = drive0, base = page.base;
+  if (IsClientName(u"YUX")) {
+    if (base.empty()) base = u"YUXCamera";
+  } else if (IsClientName(u"TRAVENDOR")) {
+    drive = u"C:";
+    if (base.empty()) base = kTravendorBase;
+  } else if (IsClientName(u"QUILLSTAR")) {
+    drive = u"C:";
+    if (base.empty()) base = u"Quillstar";
+  }
+  g_strRecPath = JoinFolder(drive, base, page.record);
+  g_strCapPath = JoinFolder(drive, base, page.capture);
+  g_strDownPath = JoinFolder(drive, base, page.download);
+
+  g_nRecFileType = static_cast<int>(JsonUInt(path, "RecFileType", 0));
+  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, g_nRecFileType)) return Stored::None;
+
+  // A page that leaves the switch time out gets the file's own default
+  // rather than zero minutes, which would rotate recordings without pause.
+  g_nSwitchTime = JsonInt(path, "SwitchTime", kDefaultSwitchTime);
+  g_nPlayBackRatio = JsonInt(path, "PlayBackRatio", kDefaultPlayBackRatio);
+  bool stored = WriteNumber(kSwitchTimeSection, kSwitchTimeKey, g_nSwitchTime);
+  stored = WriteNumber(kPlayBackRatioSection, kPlayBackRatioKey, g_nPlayBackRatio) && stored;
+  stored = WriteText(kPathSection, u"RecPath", g_strRecPath.str()) && stored;
+  stored = WriteText(kPathSection, u"CapPath", g_strCapPath.str()) && stored;
+  stored = WriteText(kPathSection, u"DownPath", g_strDownPath.str()) && stored;
+  if (JsonHas(path, "CapFileType")) {
+    g_nCapFileType = JsonInt(path, "CapFileType");
+    stored = WriteNumber(kCapFileTypeSection, kCapFileTypeKey, g_nCapFileType) && stored;
+  }
+  return stored ? Stored::All : Stored::Partly;
+}
+
+std::u16string ReadFolder(const char16_t* key, const std::u16string& drive0, const std::u16string& base,
+                          const std::u16string& sub) {
+  char16_t buffer[kPathChars] = {};
+  DWORD n = GetPrivateProfileStringW(kPathSection, key, u"", buffer, kPathChars, UserConfigFile());
+  if (n == 0) return JoinFolder(drive0, base, sub);
+  return std::u16string(buffer, n);
+}
+
+Stored ReadSettings(const Json::Value& path, const std::u16string& drive0) {
+  g_nRecFileType = ReadNumber(kRecFileTypeSection, kRecFileTypeKey, kDefaultRecFileType);
+  g_nSwitchTime = ReadNumber(kSwitchTimeSection, kSwitchTimeKey, kDefaultSwitchTime);
+  g_nPlayBackRatio = ReadNumber(kPlayBackRatioSection, kPlayBackRatioKey, kDefaultPlayBackRatio);
+  g_nCapFileType = ReadNumber(kCapFileTypeSection, kCapFileTypeKey, kDefaultCapFileType);
+  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, g_nRecFileType)) return Stored::None;
+
+  PageFolders page(path);
+  g_strRecPath = ReadFolder(u"RecPath", drive0, page.base, page.record);
+  g_strCapPath = ReadFolder(u"CapPath", drive0, page.base, page.capture);
+  g_strDownPath = ReadFolder(u"DownPath", drive0, page.base, page.download);
+  return Stored::All;
+}
+
+// The shell's file is only ever updated, never created, and left alone when
+// it cannot be written.
+void UpdateUiType(const Json::Value& path) {
+  CString file = ExeConfigFile();
+  if (_waccess(file, 6) != 0) return;
+  int stored = static_cast<int>(GetPrivateProfileIntW(u"MAIN", u"UIType", 0, file));
+  if (!JsonHas(path, "UIType") || !JsonIsIntLike(path["UIType"])) return;
+  int wanted = JsonInt(path, "UIType");
+  if (wanted != stored) WritePrivateProfileStringW(u"MAIN", u"UIType", Decimal(wanted).c_str(), file);
+}
+
+}  // namespace
+
+BOOL GetCandidateDrives(int& count, CString drives[26]) {
+  count = 0;
+  char roots[128] = {};
+  DWORD length = GetLogicalDriveStringsA(sizeof roots, roots);
+  if (length >= sizeof roots) roots[0] = '\0';  // did not fit: no roots read
+  char windowsDir[256] = {};
+  UINT dirLength = GetWindowsDirectoryA(windowsDir, sizeof windowsDir);
+  if (dirLength < 2 || dirLength >= sizeof windowsDir) return FALSE;
+
+  const bool keepWindowsRoot = IsClientName(u"QUILLSTAR");
+  bool hasD = false;
+  for (const char* root = roots; *root && count < 26; root += std::strlen(root) + 1) {
+    UINT type = GetDriveTypeA(root);
+    if (type == DRIVE_REMOVABLE || type == DRIVE_CDROM) continue;
+    if (!keepWindowsRoot && ::strcasecmp(root, windowsDir) == 0) continue;
+    if (std::strchr(root, 'D')) hasD = true;
+    drives[count++] = CString::FromUtf8(std::string_view(root, 2));
+  }
+  if (IsClientName(u"YUX") && !hasD) {
+    for (int i = 0; i < count; ++i) drives[i].Empty();
+    count = 0;
+  }
+  if (count == 0) drives[count++] = CString::FromUtf8(std::string_view(windowsDir, 2));
+  return TRUE;
+}
+
+BOOL LoadUserConfig(const Json::Value& path) {
+  int count = 0;
+  CString drives[26];
+  if (!GetCandidateDrives(count, drives)) return FALSE;
+  const std::u16string& drive0 = drives[0].str();
+
+  Stored stored = UserConfigUsable() ? ReadSettings(path, drive0) : CreateSettings(path, drive0);
+  if (stored == Stored::None) return FALSE;
+  UpdateUiType(path);
+  return stored == Stored::All ? TRUE : FALSE;
+}
+
+CString UserConfigFolder() {
+  std::u16string folder = g_configFolder.IsEmpty() ? g_strModuleDir.str() : g_configFolder.str();
+  if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
+    folder += folder.front() == u'/' ? u'/' : u'\\';
+  return folder;
+}
+
+CString SetUserConfigFolder(const CString& folder) {
+  CString previous = g_configFolder;
+  g_configFolder = folder;
+  return previous;
+}
+
+CString UserConfigFile() { return UserConfigFolder() + CString(u"KxUserCfg.ini"); }
+
+CString ExeConfigFile() {
+  // The folder's own separator: a host folder takes '/', a Windows-form one '\'.
+  CString folder = UserConfigFolder();
+  char16_t sep = folder.IsEmpty() ? u'\\' : folder.str().back();
+  return folder + CString(u"cfg") + CString(std::u16string(1, sep)) + CString(u"execfg.ini");
+}
+
+bool UserConfigUsable() { return _waccess(UserConfigFile(), 6) == 0; }

@@ -1,0 +1,260 @@
+#include "control/UserConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "control/ClientNames.h"
+#include "testing/UserConfigFixture.h"
+
+namespace {
+
+using Kind = DriveKind;
+using UserConfig = UserConfigFixture;
+
+std::string Code(const std::optional<std::string>& answer) {
+  return answer ? *answer : std::string("<null>");
+}
+const std::string kDone = "{\"Code\":0,\"Data\":\"null\"}\n";
+const std::string kNoEdition = "{\"Code\":1,\"Data\":\"null\"}\n";
+const std::string kNotStored = "{\"Code\":4,\"Data\":\"null\"}\n";
+
+TEST_F(UserConfig, CandidateDrives) {
+  const struct {
+    const char16_t* edition;
+    std::vector<Drive> drives;
+    const char* windowsDir;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      // Removable drives and CD-ROMs never hold default folders.
+      {u"OEM010",
+       {{'C', Kind::Fixed}, {'D', Kind::Fixed}, {'E', Kind::Removable}, {'F', Kind::CdRom}, {'G', Kind::Fixed}},
+       "C:\\Windows",
+       {u"C:", u"D:", u"G:"}},
+      {u"OEM010", {{'C', Kind::Removable}, {'D', Kind::CdRom}}, "C:\\Windows", {u"C:"}},
+      // The YUX edition wants a fixed D: or else only the Windows drive.
+      {u"YUX", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", {u"C:"}},
+      {u"YUX", {{'C', Kind::Fixed}, {'D', Kind::CdRom}, {'E', Kind::Fixed}}, "C:\\Windows", {u"C:"}},
+      {u"YUX", {{'C', Kind::Fixed}, {'D', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", {u"C:", u"D:", u"E:"}},
+      {u"YUX", {{'C', Kind::Removable}, {'E', Kind::Fixed}}, "E:\\Windows", {u"E:"}},
+      // A Windows folder that is a drive's root keeps that drive out, except
+      // for QUILLSTAR; the comparison ignores case.
+      {u"OEM010", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\", {u"E:"}},
+      {u"OEM010", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "c:\\", {u"E:"}},
+      {u"QUILLSTAR", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\", {u"C:", u"E:"}},
+      {u"OEM010", {{'C', Kind::Fixed}}, "C:\\", {u"C:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8FromUtf16(c.edition) + " " + c.windowsDir);
+    g_strClientName = c.edition;
+    SetDrives(c.drives, c.windowsDir);
+    int count = -1;
+    CString drives[26];
+    ASSERT_TRUE(GetCandidateDrives(count, drives));
+    std::vector<std::u16string> got;
+    for (int i = 0; i < count; ++i) got.push_back(drives[i].str());
+    EXPECT_EQ(got, c.expected);
+  }
+
+  SetDrives({{'C', Kind::Fixed}}, "C:\\" + std::string(300, 'w'));  // cannot be read into 256 bytes
+  int count = -1;
+  CString drives[26];
+  EXPECT_FALSE(GetCandidateDrives(count, drives));
+  EXPECT_EQ(count, 0);
+}
+
+// "MainType" 1 over edition, drives, base folder and an existing settings
+// file: the folders and numbers that end up in the globals and the file.
+TEST_F(UserConfig, EditionsFoldersAndExistingFiles) {
+  const struct {
+    const char* name;
+    const char* edition;
+    std::vector<Drive> drives;
+    const char* windowsDir;
+    const char* floder;
+    const char* existing;  // settings file before the command; null for none
+    const char* rec;
+    const char* cap;
+    int switchTime;
+    int recFileType;
+  } cases[] = {
+      {"yux without D", "YUX", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", "", nullptr,
+       "C:\\YUXCamera\\Rec", "C:\\YUXCamera\\Cap", 15, 2},
+      {"yux with D", "YUX", {{'C', Kind::Fixed}, {'D', Kind::Fixed}}, "C:\\Windows", "Mine", nullptr,
+       "C:\\Mine\\Rec", "C:\\Mine\\Cap", 15, 2},
+      {"yux on the Windows drive", "YUX", {{'C', Kind::Removable}, {'E', Kind::Fixed}}, "E:\\Windows", "", nullptr,
+       "E:\\YUXCamera\\Rec", "E:\\YUXCamera\\Cap", 15, 2},
+      {"quillstar", "QUILLSTAR", {{'D', Kind::Fixed}, {'E', Kind::Fixed}}, "D:\\Windows", "", nullptr,
+       "C:\\Quillstar\\Rec", "C:\\Quillstar\\Cap", 15, 2},
+      {"quillstar named", "QUILLSTAR", {{'D', Kind::Fixed}}, "D:\\Windows", "Q", nullptr, "C:\\Q\\Rec", "C:\\Q\\Cap",
+       15, 2},
+      {"travendor", "TRAVENDOR", {{'D', Kind::Fixed}}, "D:\\Windows", "", nullptr, "C:\\Travendor\\IPCam\\Rec",
+       "C:\\Travendor\\IPCam\\Cap", 15, 2},
+      {"travendor named", "TRAVENDOR", {{'D', Kind::Fixed}}, "D:\\Windows", "T", nullptr, "C:\\T\\Rec",
+       "C:\\T\\Cap", 15, 2},
+      {"other", "OEM010", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", "Cam", nullptr, "C:\\Cam\\Rec",
+       "C:\\Cam\\Cap", 15, 2},
+      {"other, first fixed drive", "PELAR", {{'C', Kind::Removable}, {'E', Kind::Fixed}}, "C:\\Windows", "Cam",
+       nullptr, "E:\\Cam\\Rec", "E:\\Cam\\Cap", 15, 2},
+      {"other, no base folder", "OEM010", {{'C', Kind::Fixed}}, "C:\\Windows", "", nullptr, "C:\\\\Rec",
+       "C:\\\\Cap", 15, 2},
+      // An existing file wins over the page; what it lacks takes the
+      // defaults, and empty folders come from drive 0 whatever the edition.
+      {"existing, no switch time", "YUX", {{'C', Kind::Fixed}, {'D', Kind::Fixed}}, "C:\\Windows", "F",
+       "[REC_FILETYPE]\nRecFileType=3\n[Path]\nRecPath=D:\\Mine\nCapPath=\n", "D:\\Mine", "C:\\F\\Cap", 10, 3},
+      {"existing, no path section", "QUILLSTAR", {{'E', Kind::Fixed}}, "E:\\Windows", "Cam",
+       "[SWITCHTIME]\nSwitchTime=5\n", "E:\\Cam\\Rec", "E:\\Cam\\Cap", 5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Cfg());
+    if (c.existing) Put(Cfg(), c.existing);
+    SetDrives(c.drives, c.windowsDir);
+    Json::Value cmd;
+    cmd["MainType"] = 1;
+    cmd["Data"]["ClientName"] = c.edition;
+    Json::Value& path = cmd["Data"]["Path"];
+    path["Floder"] = c.floder;
+    path["Record"] = "Rec";
+    path["Capture"] = "Cap";
+    path["Download"] = "Down";
+    path["RecFileType"] = 2;
+    path["SwitchTime"] = 15;
+    path["PlayBackRatio"] = 4;
+    path["CapFileType"] = 1;
+    ASSERT_EQ(Code(page.Send(JsonWrite(cmd))), kDone);
+
+    EXPECT_EQ(g_strClientName.Utf8(), c.edition);
+    EXPECT_EQ(g_strRecPath.Utf8(), c.rec);
+    EXPECT_EQ(g_strCapPath.Utf8(), c.cap);
+    EXPECT_EQ(g_nSwitchTime, c.switchTime);
+    EXPECT_EQ(g_nRecFileType, c.recFileType);
+    EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), std::to_string(c.recFileType));
+    if (!c.existing) {  // a first start stores what it chose
+      EXPECT_EQ(Value(u"Path", u"RecPath"), c.rec);
+      EXPECT_EQ(Value(u"Path", u"CapPath"), c.cap);
+      EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "15");
+      EXPECT_EQ(Value(u"PLAYBACK_RATIO", u"PlayBackRatio"), "4");
+      EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "1");
+      EXPECT_EQ(g_nCapFileType, 1);
+    } else {  // a later one only writes the file type back
+      EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), c.switchTime == 10 ? "<none>" : "5");
+      EXPECT_EQ(g_nCapFileType, 0);
+      EXPECT_EQ(g_nPlayBackRatio, 0);
+    }
+  }
+}
+
+TEST_F(UserConfig, FirstStartWithoutNumbersOrPath) {
+  ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"VELMORA"}})")), kDone);
+  EXPECT_EQ(g_nRecFileType, 0);
+  EXPECT_EQ(g_nSwitchTime, 10);  // the file's default, not zero minutes
+  EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "<none>");
+  EXPECT_EQ(Value(u"Path", u"DownPath"), "C:\\\\");
+  // The second start reads what the first one stored.
+  ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"VELMORA","Path":{"SwitchTime":3}}})")), kDone);
+  EXPECT_EQ(g_nSwitchTime, 10);
+}
+
+TEST_F(UserConfig, EditionChoice) {
+  const struct {
+    const char* data;
+    const char* edition;  // null: refused with code 1, nothing changes
+  } cases[] = {
+      {R"({"ClientIndex":1})", "YUX"},
+      {R"({"ClientIndex":277})", "OEM277"},
+      {R"({"ClientIndex":0,"ClientName":"PELAR"})", "GENERIC"},
+      {R"({"ClientIndex":null,"ClientName":"FENDRA"})", "FENDRA"},
+      {R"({"ClientName":"pelar"})", "pelar"},
+      {R"({"ClientIndex":278})", nullptr},
+      {R"({"ClientIndex":-1,"ClientName":"PELAR"})", nullptr},
+      {R"({"ClientIndex":4294967296})", nullptr},
+      {R"({"ClientIndex":"3"})", nullptr},
+      {R"({"ClientName":5})", nullptr},
+      {R"({"ClientName":null})", nullptr},
+      {R"({})", nullptr},
+      {R"([1])", nullptr},
+      {R"("YUX")", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    std::filesystem::remove(Cfg());
+    g_strClientName = u"BEFORE";
+    g_strRecPath = u"X:\\before";
+    std::string answer = Code(page.Send(std::string(R"({"MainType":1,"Data":)") + c.data + "}"));
+    if (c.edition) {
+      EXPECT_EQ(answer, kDone);
+      EXPECT_EQ(g_strClientName.Utf8(), c.edition);
+      EXPECT_TRUE(Exists(Cfg()));
+    } else {
+      EXPECT_EQ(answer, kNoEdition);
+      EXPECT_EQ(g_strClientName.Utf8(), "BEFORE");
+      EXPECT_EQ(g_strRecPath.Utf8(), "X:\\before");
+      EXPECT_FALSE(Exists(Cfg()));
+    }
+  }
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1})")), kNoEdition);
+
+  // Every edition another part of the control asks for by name is in the table.
+  for (const char* name : {"YUX", "TORVA", "PELAR", "VELMORA", "TRAVENDOR", "FENDRA", "QUILLSTAR"}) {
+    int found = 0;
+    for (const char* row : g_ClientNameTable) found += std::string(row) == name;
+    EXPECT_EQ(found, 1) << name;
+  }
+}
+
+TEST_F(UserConfig, SettingsThatCannotBeStored) {
+  // A read-only file is taken as no file; its first write then fails.
+  const std::string content = "[SWITCHTIME]\nSwitchTime=7\n";
+  Put(Cfg(), content);
+  ReadOnly(Cfg());
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"TORVA","Path":{"SwitchTime":20}}})")),
+            kNotStored);
+  EXPECT_EQ(g_strClientName.Utf8(), "TORVA");  // the edition is set all the same
+  EXPECT_EQ(Bytes(Cfg()), content);
+
+  // No drive at all: the Windows folder cannot be read.
+  std::filesystem::remove(Cfg());
+  SetDrives({{'C', Kind::Fixed}}, "C:\\" + std::string(300, 'w'));
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX"}})")), kNotStored);
+  EXPECT_EQ(g_strClientName.Utf8(), "YUX");
+  EXPECT_FALSE(Exists(Cfg()));
+
+  // A later key the file refuses (a line break would split the file) is
+  // reported, and the file keeps its shape.
+  SetDrives({{'C', Kind::Fixed}});
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","RecFileType":2}}})")),
+            kNotStored);
+  EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), "2");
+  EXPECT_EQ(Value(u"Path", u"RecPath"), "<none>");
+  EXPECT_EQ(g_strRecPath.Utf8(), "C:\\a\nb\\");
+}
+
+TEST_F(UserConfig, UiTypeOfTheShellsFile) {
+  const struct {
+    const char* name;
+    const char* before;  // null: no file
+    bool readOnly;
+    const char* uiType;  // the page's value as JSON; null for none
+    const char* after;   // null: unchanged
+  } cases[] = {
+      {"missing file is never created", nullptr, false, "2", nullptr},
+      {"differs", "[MAIN]\nWindowText=Kx\nUIType = 1\n", false, "2", "[MAIN]\nWindowText=Kx\nUIType=2\n"},
+      {"same value", "[MAIN]\nUIType = 2\n", false, "2", nullptr},
+      {"no key reads as 0", "[MAIN]\nWindowText=Kx\n", false, "0", nullptr},
+      {"no key, new value", "[MAIN]\nWindowText=Kx\n", false, "3", "[MAIN]\nWindowText=Kx\nUIType=3\n"},
+      {"read-only", "[MAIN]\nUIType=1\n", true, "2", nullptr},
+      {"page sends none", "[MAIN]\nUIType=1\n", false, nullptr, nullptr},
+      {"page sends text", "[MAIN]\nUIType=1\n", false, "\"2\"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(ExeCfg());
+    if (c.before) Put(ExeCfg(), c.before);
+    if (c.readOnly) ReadOnly(ExeCfg());
+    std::string path = c.uiType ? std::string(R"({"UIType":)") + c.uiType + "}" : "{}";
+    ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":)" + path + "}}")), kDone);
+    if (!c.before) EXPECT_FALSE(Exists(ExeCfg()));
+    else EXPECT_EQ(Bytes(ExeCfg()), c.after ? c.after : c.before);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+#include "platform/Fs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+
+#include "platform/Text.h"
+
+namespace {
+
+std::shared_mutex g_tableLock;
+std::optional<DriveTable> g_table;  // empty until first use or after a reset
+
+const struct {
+  const char* name;
+  DriveKind kind;
+  UINT type;
+} kKinds[] = {
+    {"fixed", DriveKind::Fixed, DRIVE_FIXED},
+    {"removable", DriveKind::Removable, DRIVE_REMOVABLE},
+    {"cdrom", DriveKind::CdRom, DRIVE_CDROM},
+    {"none", DriveKind::None, DRIVE_NO_ROOT_DIR},
+};
+
+UINT TypeOfKind(DriveKind kind) {
+  for (const auto& k : kKinds)
+    if (k.kind == kind) return k.type;
+  return DRIVE_UNKNOWN;
+}
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string DefaultDriveFolder() {
+  if (const char* home = std::getenv("KX_HOME"); home && *home) return std::string(home) + "/drives/C";
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/kxvideo/drives/C";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/kxvideo/drives/C";
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t i = 1; i <= folder.size(); ++i)
+    if (i == folder.size() || folder[i] == '/') ::mkdir(folder.substr(0, i).c_str(), 0777);
+}
+
+const DriveMapping* FindDrive(const DriveTable& table, char letter) {
+  for (const auto& d : table.drives)
+    if (d.letter == Upper(letter)) return &d;
+  return nullptr;
+}
+
+// Runs f on the current table under the shared lock, loading it first.
+template <typename F>
+auto WithTable(F f) {
+  {
+    std::shared_lock lock(g_tableLock);
+    if (g_table) return f(*g_table);
+  }
+  DriveTable loaded = Fs::TableFromSettings();
+  std::unique_lock lock(g_tableLock);
+  if (!g_table) g_table = std::move(loaded);
+  return f(*g_table);
+}
+
+std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
+  const DriveMapping* drive = FindDrive(table, letter);
+  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSep(rest[i])) continue;
+    std::string_view part = rest.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out = drive->hostFolder;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  for (auto part : parts) {
+    if (out.empty() || out.back() != '/') out += '/';
+    out += part;
+  }
+  return out;
+}
+
+std::string Narrow(const char16_t* text) { return text ? Utf8FromUtf16(UpToNul(std::u16string_view(text))) : std::string(); }
+
+template <typename Ch>
+UINT CopyOut(const std::u16string& text, Ch* buffer, UINT size) {
+  if constexpr (sizeof(Ch) == 1) {
+    std::string narrow = Utf8FromUtf16(text);
+    if (!buffer || size < narrow.size() + 1) return UINT(narrow.size() + 1);
+    std::memcpy(buffer, narrow.c_str(), narrow.size() + 1);
+    return UINT(narrow.size());
+  } else {
+    if (!buffer || size < text.size() + 1) return UINT(text.size() + 1);
+    std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    return UINT(text.size());
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<DriveMapping>> Fs::ParseDrives(std::string_view setting) {
+  std::vector<DriveMapping> out;
+  std::size_t start = 0;
+  while (start <= setting.size()) {
+    std::size_t end = setting.find(';', start);
+    if (end == std::string_view::npos) end = setting.size();
+    std::string entry = Trim(setting.substr(start, end - start));
+    start = end + 1;
+    if (entry.empty()) continue;
+    if (entry.size() < 3 || !IsLetter(entry[0]) || entry[1] != '=') return std::nullopt;
+    DriveMapping d;
+    d.letter = Upper(entry[0]);
+    std::string folder = entry.substr(2);
+    if (auto colon = folder.rfind(':'); colon != std::string::npos) {
+      std::string kind = folder.substr(colon + 1);
+      for (auto& c : kind) c = char(std::tolower(static_cast<unsigned char>(c)));
+      bool known = false;
+      for (const auto& k : kKinds)
+        if (kind == k.name) d.kind = k.kind, known = true;
+      if (!known) return std::nullopt;
+      folder.resize(colon);
+    }
+    if (folder.empty() || folder[0] != '/') return std::nullopt;
+    for (const auto& other : out)
+      if (other.letter == d.letter) return std::nullopt;
+    d.hostFolder = folder;
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+DriveTable Fs::TableFromSettings() {
+  DriveTable table;
+  const char* drives = std::getenv("KX_DRIVES");
+  std::optional<std::vector<DriveMapping>> parsed;
+  if (drives && *drives) parsed = ParseDrives(drives);
+  if (parsed && !parsed->empty()) {
+    table.drives = std::move(*parsed);
+  } else {
+    table.drives.push_back({'C', DefaultDriveFolder(), DriveKind::Fixed});
+    MakeFolders(table.drives.back().hostFolder);
+  }
+  if (const char* win = std::getenv("KX_WINDOWS_DIR"); win && IsLetter(win[0]) && win[1] == ':') {
+    table.windowsDir = win;
+    while (table.windowsDir.size() > 3 && IsSep(table.windowsDir.back())) table.windowsDir.pop_back();
+  }
+  return table;
+}
+
+DriveTable Fs::Table() {
+  return WithTable([](const DriveTable& t) { return t; });
+}
+
+void Fs::SetTable(DriveTable table) {
+  std::unique_lock lock(g_tableLock);
+  g_table = std::move(table);
+}
+
+void Fs::ResetTable() {
+  std::unique_lock lock(g_tableLock);
+  g_table.reset();
+}
+
+std::optional<std::string> Fs::HostPath(std::string_view path) {
+  path = UpToNul(path);
+  if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':')
+    return WithTable([&](const DriveTable& t) { return MapOnDrive(t, path[0], path.substr(2)); });
+  if (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1]) && (path[0] == '\\' || path[1] == '\\'))
+    return std::nullopt;  // UNC shares are not mapped
+  if (!path.empty() && path[0] == '\\')  // root of the current drive
+    return WithTable([&](const DriveTable& t) { return MapOnDrive(t, t.windowsDir[0], path); });
+  if (!path.empty() && path[0] == '/') return std::string(path);
+  std::string out(path);
+  for (auto& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::optional<std::string> Fs::HostPathW(std::u16string_view path) {
+  return HostPath(Utf8FromUtf16(UpToNul(path)));
+}
+
+DWORD GetLogicalDrives() {
+  return WithTable([](const DriveTable& t) {
+    DWORD mask = 0;
+    for (const auto& d : t.drives)
+      if (d.kind != DriveKind::None) mask |= DWORD(1) << (d.letter - 'A');
+    return mask;
+  });
+}
+
+DWORD GetLogicalDriveStringsA(DWORD bufferLength, char* buffer) {
+  DWORD mask = GetLogicalDrives();
+  std::string text;
+  for (int i = 0; i < 26; ++i)
+    if (mask & (DWORD(1) << i)) text += std::string{char('A' + i), ':', '\\', '\0'};
+  if (!buffer || bufferLength < text.size() + 1) return DWORD(text.size() + 1);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return DWORD(text.size());
+}
+
+UINT GetDriveTypeA(const char* root) {
+  return WithTable([&](const DriveTable& t) {
+    char letter = root ? root[0] : t.windowsDir[0];
+    if (!IsLetter(letter) || (root && root[1] != ':')) return DRIVE_NO_ROOT_DIR;
+    if (root && root[2] != '\0' && !(IsSep(root[2]) && root[3] == '\0')) return DRIVE_NO_ROOT_DIR;
+    const DriveMapping* d = FindDrive(t, letter);
+    return d ? TypeOfKind(d->kind) : DRIVE_NO_ROOT_DIR;
+  });
+}
+
+UINT GetDriveTypeW(const char16_t* root) {
+  if (!root) return GetDriveTypeA(nullptr);
+  std::string narrow = Narrow(root);
+  return GetDriveTypeA(narrow.c_str());
+}
+
+UINT GetWindowsDirectoryA(char* buffer, UINT size) {
+  return CopyOut(Utf16FromUtf8(Fs::Table().windowsDir), buffer, size);
+}
+
+UINT GetWindowsDirectoryW(char16_t* buffer, UINT size) {
+  return CopyOut(Utf16FromUtf8(Fs::Table().windowsDir), buffer, size);
+}
+
+UINT GetSystemDirectoryW(char16_t* buffer, UINT size) {
+  return CopyOut(Utf16FromUtf8(Fs::Table().windowsDir + "\\System32"), buffer, size);
+}
+
+bool FsHostWritable(const std::string& hostPath) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) return false;
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  return ::access(hostPath.c_str(), W_OK) == 0;
+}
+
+int _access(const char* path, int mode) {
+  auto host = Fs::HostPath(path ? path : "");
+  if (!host || host->empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (::access(host->c_str(), F_OK) != 0) return -1;
+  if ((mode & 4) && ::access(host->c_str(), R_OK) != 0) return -1;
+  if ((mode & 2) && !FsHostWritable(*host)) return -1;
+  return 0;
+}
+
+int _waccess(const char16_t* path, int mode) { return _access(Narrow(path).c_str(), mode); }
+
+BOOL CreateDirectoryA(const char* path, void*) {
+  auto host = Fs::HostPath(path ? path : "");
+  if (!host || host->empty()) {
+    errno = ENOENT;
+    return FALSE;
+  }
+  return ::mkdir(host->c_str(), 0777) == 0 ? TRUE : FALSE;
+}
+
+BOOL CreateDirectoryW(const char16_t* path, void* securityAttributes) {
+  return CreateDirectoryA(Narrow(path).c_str(), securityAttributes);
+}
+
+FILE* FsOpen(const char* path, const char* mode) {
+  auto host = Fs::HostPath(path ? path : "");
+  if (!host || host->empty() || !mode) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::string m;
+  for (const char* c = mode; *c; ++c)
+    if (*c != 't') m += *c;
+  return std::fopen(host->c_str(), (m + "e").c_str());
+}
+
+FILE* _wfopen(const char16_t* path, const char16_t* mode) {
+  return FsOpen(Narrow(path).c_str(), Narrow(mode).c_str());
+}

@@ -1,0 +1,361 @@
+#include "platform/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/Fs.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::mutex g_writeLock;  // one read-modify-write at a time in this process
+std::function<void(const std::string&)> g_beforeReplace;
+std::atomic<unsigned> g_tempCounter{0};
+
+// Case folding for names: ASCII, Latin-1, Greek and Cyrillic capitals.
+char16_t Fold(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return char16_t(c + 32);
+  if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
+  return c;
+}
+
+std::u16string Folded(std::string_view utf8) {
+  std::u16string s = Utf16FromUtf8(utf8);
+  for (auto& c : s) c = Fold(c);
+  return s;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+struct Line {
+  enum Kind { Other, Section, Key } kind = Other;
+  std::string raw;      // the line as stored, without its line end
+  std::string name;     // section or key name as written
+  std::u16string fold;  // its folded form for comparisons
+  std::string value;    // trimmed value text of a key
+};
+
+struct IniFile {
+  std::vector<Line> lines;
+  std::string eol = "\n";
+  bool bom = false;
+};
+
+Line ParseLine(std::string raw) {
+  Line line;
+  std::string_view s = Trim(raw);
+  if (!s.empty() && s.front() == '[') {
+    auto close = s.rfind(']');
+    if (close != std::string_view::npos) {
+      line.kind = Line::Section;
+      line.name = std::string(Trim(s.substr(1, close - 1)));
+    }
+  } else if (auto eq = s.find('='); eq != std::string_view::npos) {
+    line.kind = Line::Key;
+    line.name = std::string(Trim(s.substr(0, eq)));
+    line.value = std::string(Trim(s.substr(eq + 1)));
+  }
+  line.fold = Folded(line.name);
+  line.raw = std::move(raw);
+  return line;
+}
+
+// The file's host path: a bare name lies in the Windows folder.
+std::optional<std::string> ProfileHostPath(LPCWSTR file) {
+  if (!file || !*file) return std::nullopt;
+  std::u16string name(file);
+  if (name.find_first_of(u"\\/") == std::u16string::npos)
+    name = Utf16FromUtf8(Fs::Table().windowsDir) + u"\\" + name;
+  auto host = Fs::HostPathW(name);
+  if (!host || host->empty()) return std::nullopt;
+  return host;
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+// Nullopt when the file exists but cannot be read; empty content when missing.
+std::optional<IniFile> Load(const std::string& path) {
+  IniFile ini;
+  std::string text;
+  if (!ReadAll(path, text)) {
+    if (errno == ENOENT || errno == ENOTDIR) return ini;
+    return std::nullopt;
+  }
+  if (text.size() >= 2 && (unsigned char)text[0] == 0xFF && (unsigned char)text[1] == 0xFE) {
+    std::u16string wide;
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2)
+      wide += char16_t((unsigned char)text[i] | ((unsigned char)text[i + 1] << 8));
+    text = Utf8FromUtf16(wide);
+  } else if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    ini.bom = true;
+    text.erase(0, 3);
+  }
+  if (text.find("\r\n") != std::string::npos) ini.eol = "\r\n";
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string raw = text.substr(start, end - start);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    ini.lines.push_back(ParseLine(std::move(raw)));
+    start = end + 1;
+  }
+  return ini;
+}
+
+// Index range [begin, end) of the lines of the first section named so
+// (begin is its header), or nullopt.
+std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniFile& ini, const std::u16string& fold,
+                                                               std::size_t from = 0) {
+  for (std::size_t i = from; i < ini.lines.size(); ++i) {
+    if (ini.lines[i].kind != Line::Section || ini.lines[i].fold != fold) continue;
+    std::size_t end = i + 1;
+    while (end < ini.lines.size() && ini.lines[end].kind != Line::Section) ++end;
+    return std::make_pair(i, end);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const IniFile& ini, std::pair<std::size_t, std::size_t> range,
+                                   const std::u16string& fold) {
+  for (std::size_t i = range.first + 1; i < range.second; ++i)
+    if (ini.lines[i].kind == Line::Key && ini.lines[i].fold == fold) return i;
+  return std::nullopt;
+}
+
+std::u16string Unquote(std::u16string v) {
+  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// The value of a key, nullopt when missing.
+std::u16string FoldedName(LPCWSTR name) { return Folded(Trim(Utf8FromUtf16(name))); }
+
+std::optional<std::u16string> Lookup(const IniFile& ini, LPCWSTR section, LPCWSTR key) {
+  auto range = FindSection(ini, FoldedName(section));
+  if (!range) return std::nullopt;
+  auto at = FindKey(ini, *range, FoldedName(key));
+  if (!at) return std::nullopt;
+  return Unquote(Utf16FromUtf8(ini.lines[*at].value));
+}
+
+// Names for the listing form, each once, in file order.
+std::vector<std::u16string> Names(const IniFile& ini, LPCWSTR section) {
+  std::vector<std::u16string> out, seen;
+  auto add = [&](const Line& line) {
+    for (const auto& s : seen)
+      if (s == line.fold) return;
+    seen.push_back(line.fold);
+    out.push_back(Utf16FromUtf8(line.name));
+  };
+  if (!section) {
+    for (const auto& line : ini.lines)
+      if (line.kind == Line::Section) add(line);
+    return out;
+  }
+  auto range = FindSection(ini, FoldedName(section));
+  if (range)
+    for (std::size_t i = range->first + 1; i < range->second; ++i)
+      if (ini.lines[i].kind == Line::Key) add(ini.lines[i]);
+  return out;
+}
+
+std::string Serialize(const IniFile& ini) {
+  std::string out = ini.bom ? "\xEF\xBB\xBF" : "";
+  for (const auto& line : ini.lines) out += line.raw + ini.eol;
+  return out;
+}
+
+bool WriteFully(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+// Replaces path with data through a temporary file in the same folder.
+bool Replace(const std::string& path, const std::string& data, const struct stat* old) {
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteFully(fd, data) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && g_beforeReplace) g_beforeReplace(temp);
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool HasLineBreak(LPCWSTR text) {
+  for (; text && *text; ++text)
+    if (*text == u'\r' || *text == u'\n') return true;
+  return false;
+}
+
+template <typename Ch>
+DWORD CopyTo(const std::u16string& text, Ch* buffer, DWORD size) {
+  DWORD n = DWORD(std::min<std::size_t>(text.size(), size - 1));
+  std::memcpy(buffer, text.data(), n * sizeof(char16_t));
+  buffer[n] = 0;
+  return n;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR file) {
+  if (!buffer || size == 0) return 0;
+  std::optional<IniFile> ini;
+  if (auto host = ProfileHostPath(file)) ini = Load(*host);
+  if (!section || !key) {
+    std::u16string list;
+    if (ini)
+      for (const auto& name : Names(*ini, section)) list += name + u'\0';
+    if (list.size() + 1 <= size) {
+      std::memcpy(buffer, list.data(), list.size() * sizeof(char16_t));
+      buffer[list.size()] = 0;
+      return DWORD(list.size());
+    }
+    if (size < 2) {
+      buffer[0] = 0;
+      return 0;
+    }
+    std::memcpy(buffer, list.data(), (size - 2) * sizeof(char16_t));
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    return size - 2;
+  }
+  std::optional<std::u16string> value;
+  if (ini) value = Lookup(*ini, section, key);
+  if (!value) {
+    std::u16string def = defaultValue ? std::u16string(defaultValue) : std::u16string();
+    while (!def.empty() && def.back() == u' ') def.pop_back();
+    value = std::move(def);
+  }
+  return CopyTo(*value, buffer, size);
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR file) {
+  if (!section || !key) return UINT(defaultValue);
+  std::optional<std::u16string> value;
+  if (auto host = ProfileHostPath(file))
+    if (auto ini = Load(*host)) value = Lookup(*ini, section, key);
+  if (!value || value->empty()) return UINT(defaultValue);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < value->size() && ((*value)[i] == u'-' || (*value)[i] == u'+')) negative = (*value)[i++] == u'-';
+  UINT result = 0;
+  for (; i < value->size() && (*value)[i] >= u'0' && (*value)[i] <= u'9'; ++i)
+    result = result * 10u + UINT((*value)[i] - u'0');
+  return negative ? 0u - result : result;
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+  if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
+  std::string keyText = key ? std::string(Trim(Utf8FromUtf16(key))) : std::string();
+  if (key && (keyText.find('=') != std::string::npos || (!keyText.empty() && keyText[0] == '['))) return FALSE;
+  std::string sectionText(Trim(Utf8FromUtf16(section)));
+  auto host = ProfileHostPath(file);
+  if (!host) return FALSE;
+
+  std::lock_guard lock(g_writeLock);
+  std::string path = *host;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {  // write through a link to its file
+    path = real;
+    std::free(real);
+  }
+  struct stat st;
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || !FsHostWritable(path))) return FALSE;
+  if (!exists && (!key || !value)) return TRUE;  // nothing to delete
+  auto ini = Load(path);
+  if (!ini) return FALSE;
+
+  const std::u16string sectionFold = Folded(sectionText);
+  if (!key) {
+    for (auto range = FindSection(*ini, sectionFold); range; range = FindSection(*ini, sectionFold, range->first))
+      ini->lines.erase(ini->lines.begin() + long(range->first), ini->lines.begin() + long(range->second));
+  } else {
+    const std::u16string keyFold = Folded(keyText);
+    auto range = FindSection(*ini, sectionFold);
+    std::optional<std::size_t> at;
+    if (range) at = FindKey(*ini, *range, keyFold);
+    if (!value) {
+      if (at) ini->lines.erase(ini->lines.begin() + long(*at));
+    } else {
+      std::string valueText = Utf8FromUtf16(value);
+      if (at) {
+        ini->lines[*at] = ParseLine(ini->lines[*at].name + "=" + valueText);
+      } else if (range) {
+        std::size_t insert = range->first + 1;
+        for (std::size_t i = range->first + 1; i < range->second; ++i)
+          if (ini->lines[i].kind == Line::Key) insert = i + 1;
+        ini->lines.insert(ini->lines.begin() + long(insert), ParseLine(keyText + "=" + valueText));
+      } else {
+        ini->lines.push_back(ParseLine("[" + sectionText + "]"));
+        ini->lines.push_back(ParseLine(keyText + "=" + valueText));
+      }
+    }
+  }
+  return Replace(path, Serialize(*ini), exists ? &st : nullptr) ? TRUE : FALSE;
+}
+
+void ProfileSetBeforeReplaceHook(std::function<void(const std::string& tempPath)> hook) {
+  std::lock_guard lock(g_writeLock);
+  g_beforeReplace = std::move(hook);
+}

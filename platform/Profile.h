@@ -1,0 +1,33 @@
+// Windows private-profile ("ini") files with their reading and writing rules.
+// Sections and keys compare without case; values are trimmed of blanks and of
+// one pair of enclosing quotes on reading. Files are UTF-8 on disk (a UTF-8
+// byte-order mark is skipped, a UTF-16LE file with its mark is read too and
+// rewritten as UTF-8). Paths go through the drive table (platform/Fs.h); a
+// bare file name lies in the Windows folder, as on Windows.
+#pragma once
+#include <functional>
+#include <string>
+#include "platform/WinTypes.h"
+
+// Value of key in section, or the default (null means empty, trailing blanks
+// cut) when the file, section or key is missing. A null section lists the
+// section names, a null key the section's key names, each NUL-terminated with
+// one more NUL at the end. Returns the characters copied without the final
+// NUL; a value cut to fit returns size - 1, a cut list size - 2.
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR file);
+// Leading decimal number of the value (optional sign; text after the digits
+// is ignored, no digits gives 0); the default when the key is missing or empty.
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR file);
+// Sets a key, creating the file and section when missing; a null value deletes
+// the key, a null key the whole section. Fails (FALSE, file unchanged) when
+// section is null, the file or its folder cannot be written, or a text would
+// change the file's structure: a line break anywhere, a key holding "=" or
+// starting with "[", a section holding "]". The new content goes to a
+// temporary file in the same folder that then replaces the old one, so an
+// interrupted write leaves the old file whole.
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+
+// Test seam: called with the temporary file's host path after it is written
+// and before it replaces the file. Empty function means none.
+void ProfileSetBeforeReplaceHook(std::function<void(const std::string& tempPath)> hook);
