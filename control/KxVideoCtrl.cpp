@@ -1,9 +1,12 @@
 #include "control/KxVideoCtrl.h"
 
+#include <system_error>
+
 #include "common/Json.h"
 #include "control/Globals.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
+#include "control/PtzQueue.h"
 #include "control/Resources.h"
 #include "param/ParamManager.h"
 #include "platform/Window.h"
@@ -21,8 +24,15 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pParamVideo = nullptr;
   m_hAsyncQuery = 0;
   // The owned objects join here as their subsystems land: live-view grid,
-  // playback manager, time line, PTZ queue and worker, then the parameter
-  // manager (with its worker), remote test and remote upgrade.
+  // playback manager and time line; then, in this order, the PTZ queue with
+  // its worker, the parameter manager (which starts its own worker), remote
+  // test and remote upgrade.
+  m_pPtzQueue = new CPtzQueue();
+  try {
+    m_hPtzThread = new std::thread(PtzThreadProc, this);
+  } catch (const std::system_error&) {
+    m_hPtzThread = nullptr;  // no worker: teardown skips its stop
+  }
   m_pParamManager = new CParamManager(this);
 
   m_nMapKey = g_nNextCtrlKey++;
@@ -35,7 +45,9 @@ CKxVideoCtrl::CKxVideoCtrl() {
 CKxVideoCtrl::~CKxVideoCtrl() {
   // A control released without the teardown command still has to become
   // unreachable: nothing may post to it or call it afterwards. Sessions
-  // reach it only through their subscriber lists, so it leaves them all.
+  // reach it only through their subscriber lists, so it leaves them all; its
+  // query's answer finds no route once the query stops.
+  StopAsyncQuery();
   if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
   Uninit();
   if (m_hWnd) DestroyWindow();
@@ -50,10 +62,19 @@ void CKxVideoCtrl::Uninit() {
     UnhookWindowsHookEx(g_hKeyboardHook);
     g_hKeyboardHook = nullptr;
   }
-  // 3-4. Stop the workers and delete the owned objects, each only when present:
-  // PTZ queue, live-view grid, playback manager, region editor, parameter
-  // manager (its destructor stops its worker), time line, remote test and
-  // remote upgrade.
+  // 3. Stop the PTZ worker: it ends after the command it holds, if any.
+  if (m_hPtzThread) {
+    if (m_pPtzQueue) m_pPtzQueue->RequestStop();
+    if (m_hPtzThread->joinable()) m_hPtzThread->join();
+    delete m_hPtzThread;
+    m_hPtzThread = nullptr;
+  }
+  // 4. Delete the owned objects, each only when present, in this order: PTZ
+  // queue, live-view grid, playback manager, region editor, parameter manager
+  // (its destructor stops its worker after the request it holds), time line,
+  // remote test, remote upgrade.
+  delete m_pPtzQueue;
+  m_pPtzQueue = nullptr;
   delete m_pParamManager;
   m_pParamManager = nullptr;
   // 5. The drawing library's token.
@@ -64,8 +85,9 @@ CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value& data) {
   Uninit();
   int deviceId = JsonInt(data, "ID", 0);
   CDeviceSessionMap* sessions = GetDeviceSessionMap();
-  // The asynchronous JSON query of this control on that device stops here
-  // too, with the query's own commands.
+  // The query stops with the login it was started on, whatever device "ID"
+  // names, and before the session can go.
+  StopAsyncQuery();
   sessions->Release(deviceId, this);
   return CString(u"0");
 }

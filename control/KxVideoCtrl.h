@@ -5,8 +5,11 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <cstdint>
+#include <thread>
 
 #include "platform/OleControl.h"
+#include "sdk/KxNet.h"
 #include "session/CurrentDevice.h"
 
 class CPtzQueue;
@@ -97,9 +100,15 @@ class CKxVideoCtrl : public COleControl {
   CParamRemoteUpgrade* m_pRemoteUpgrade = nullptr;
   std::uintptr_t m_gdiplusToken = 0;
   unsigned m_nMapKey = 0;
-  void* m_hPtzThread = nullptr;
+  std::thread* m_hPtzThread = nullptr;  // the PTZ worker
   Json::Value m_jsonParamVideo;
   int m_hAsyncQuery = 0;
+  // The login the running query was started on, and the route its answer
+  // takes to this control (AsyncQueryRoutes.h); both 0 when none runs.
+  KxHandle m_hAsyncQueryLogin = 0;
+  std::uintptr_t m_nAsyncQueryRoute = 0;
+  // Stops the running asynchronous query, if any, with its own login.
+  void StopAsyncQuery();
   // The session this control's parameter requests go to: set by a session
   // when it logs in, cleared when it is released (see session/CurrentDevice.h).
   CCurrentDevice m_CurrentDevice;
@@ -150,4 +159,7 @@ void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event);
 // The same for a text that is already JSON.
 bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text);
 LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
+// The network library's answer to an asynchronous JSON query ("MainType"
+// 138), on its own thread; `user` is the query's route.
+void AsyncParamJsonCallback(const char* text, int flag, void* user);
 extern HHOOK g_hKeyboardHook;

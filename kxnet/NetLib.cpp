@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
@@ -81,6 +82,7 @@ extern "C" int KxNetInit() {
 
 extern "C" int KxNetRelease() {
   ++g_releaseCount;
+  AsyncQueries::Get().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -142,6 +144,8 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   auto connection = Handles::Get().TakeConnection(*login);
   if (!connection) return 0;
   connection->Stop();
+  // Queries started on the login end with it.
+  AsyncQueries::Get().StopForLogin(connection->Handle());
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The test API: drives the simulated devices and the library's test hooks.
 #include <mutex>
 #include <string>
+#include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
@@ -44,6 +45,8 @@ extern "C" int KxNetTestSetDeviceOnline(const char* address, int port, int onlin
 }
 
 extern "C" void KxNetTestReset() {
+  AsyncQueries::Get().StopAll();
+  AsyncQueries::Get().SetReply(AsyncQueryReply());
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
@@ -113,7 +116,9 @@ extern "C" void KxNetTestHold(const char* call) { TestHooks::Get().SetHold(Text(
 extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Text(call), false); }
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
-extern "C" int KxNetTestOpenHandles() { return Handles::Get().Count(); }
+extern "C" int KxNetTestOpenHandles() {
+  return Handles::Get().Count() + AsyncQueries::Get().Count();
+}
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }
 std::vector<KxNetTestWrite> KxNetTestWrites() { return TestHooks::Get().Writes(); }

@@ -234,4 +234,31 @@ int KxNetQueryParamEx(KxHandle login, const ParamQueryExRequest* request);
 int KxNetQueryDefaultParamEx(KxHandle login, const ParamQueryExRequest* request, int arg);
 int KxNetSetParam(KxHandle login, const ParamSetRequest* request);
 int KxNetQueryTemporaryParam(KxHandle login, const TemporaryParamRequest* request);
+
+// ---- Asynchronous JSON parameter queries ----------------------------------
+
+// The answer of a query: a zero-terminated UTF-8 text and a flag, 1 when the
+// device answered (the text is its JSON), 0 when it could not (the text is
+// empty). The text is valid only during the call.
+typedef void (*KxNetParamJsonCallback)(const char* text, int flag, void* user);
+
+// Request of KxNetAsyncStartQueryParamJson (276 bytes on the 32-bit original).
+// The text needs to live only during the start call; the library copies it.
+struct ParamJsonRequest {
+  uint32_t ParamType;    // 429: a JSON parameter query
+  const char* JsonText;  // UTF-8, need not be zero-terminated
+  uint32_t JsonLength;   // bytes, without a terminating zero
+  KxNetParamJsonCallback Callback;
+  void* User;  // handed back to the callback
+  uint8_t Reserved[256];
+};
+
+// Returns the query handle (0: failed, e.g. not logged in). The answer comes
+// once, on the library's own thread, possibly late and possibly never; the
+// query stays open until stopped or until its login stops.
+KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* request);
+// Ends a query started on `login` (1: it was open). A login other than the
+// query's own stops nothing and answers 0. Once the call returns, no callback
+// of the query runs or will run.
+int KxNetAsyncStopQueryParamJson(KxHandle login, KxHandle query);
 }

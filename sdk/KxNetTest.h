@@ -69,9 +69,17 @@ void KxNetTestUnhold(const char* call);
 // How many calls wait at the hold of `call` now.
 int KxNetTestHeldCount(const char* call);
 
+// ---- Asynchronous JSON queries ----
+// How devices answer the queries started from now on: with `text` (null: the
+// query's own text) and `flag`, `delayMs` after the start (negative: never).
+// The default, restored by KxNetTestReset: the query's text, flag 1, at once.
+// Holding "KxNetAsyncStartQueryParamJson" holds the answers (not the start);
+// a held answer of a query that is stopped is dropped.
+void KxNetTestSetAsyncQueryReply(const char* text, int flag, int delayMs);
+
 // ---- What was done ----
 int KxNetTestCallCount(const char* call);
-// Handles open now (connections and subscriptions).
+// Handles open now (connections, subscriptions and asynchronous queries).
 int KxNetTestOpenHandles();
 }
 
@@ -85,6 +93,9 @@ int KxNetTestOpenHandles();
 //     queries) or Count (KxNetSetParam)
 //   KxNetStartAlarmRequestInfo, KxNetStartAlarmParamInfo: arg1 the login
 //   KxNetSendAlarmParamJson: data the JSON text
+//   KxNetAsyncStartQueryParamJson: arg1 ParamType, arg2 the query handle
+//     returned, data the JSON text
+//   KxNetAsyncStopQueryParamJson: arg1 the query handle
 // `handle` is the login or subscription handle passed (or returned by
 // start calls). Passwords are never recorded.
 struct KxNetTestCall {

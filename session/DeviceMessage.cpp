@@ -1,10 +1,18 @@
 // Messages the device pushes over a running connection. Every message goes
-// to the page as {"MainType":3,"SubType":code}; the translation of each
-// payload into "Data" joins here.
+// to the page as {"MainType":3,"SubType":code,"Data":...}; the translation
+// of each payload lives in DeviceMessages.
+#include "session/DeviceMessages.h"
 #include "session/DeviceSession.h"
 
-void DeviceMessageCallback(std::uint16_t code, const void*, std::uint32_t, void* user) {
+void DeviceMessageCallback(std::uint16_t code, const void* payload, std::uint32_t length, void* user) {
   auto* session = static_cast<CDeviceSession*>(user);
   if (!session) return;
-  session->PostEvent(code, 3, Json::Value());
+  const DeviceInfo info = session->DeviceInfoCopy();
+  const DecodedDeviceMessage message = DecodeDeviceMessage(
+      code, payload, length, DeviceMessageFactsOf(session->m_nDeviceKind.load(), info.data(), info.size()));
+  if (message.askDeviceStatus) {
+    SimpleCmdParam cmd{890, 610, nullptr, 0};
+    KxNetSimpleCmd(session->m_hLogin.load(), &cmd);
+  }
+  if (message.post) session->PostEvent(code, 3, message.data);
 }

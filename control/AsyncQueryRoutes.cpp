@@ -1,0 +1,34 @@
+#include "control/AsyncQueryRoutes.h"
+
+#include "control/KxVideoCtrl.h"
+
+std::mutex CAsyncQueryRoutes::s_mutex;
+std::map<std::uintptr_t, CKxVideoCtrl*> CAsyncQueryRoutes::s_routes;
+std::uintptr_t CAsyncQueryRoutes::s_next = 1;
+
+std::uintptr_t CAsyncQueryRoutes::Open(CKxVideoCtrl* control) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  std::uintptr_t route = s_next++;
+  s_routes[route] = control;
+  return route;
+}
+
+void CAsyncQueryRoutes::Close(std::uintptr_t route) {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  s_routes.erase(route);
+}
+
+bool CAsyncQueryRoutes::Post(std::uintptr_t route, const Json::Value& event) {
+  // Posting under the lock keeps Close from returning while the control is
+  // still being reached; posting only queues a message, it never waits.
+  std::lock_guard<std::mutex> lock(s_mutex);
+  auto it = s_routes.find(route);
+  if (it == s_routes.end()) return false;
+  PostJsonToControl(it->second, event);
+  return true;
+}
+
+std::size_t CAsyncQueryRoutes::OpenCount() {
+  std::lock_guard<std::mutex> lock(s_mutex);
+  return s_routes.size();
+}
