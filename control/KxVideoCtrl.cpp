@@ -8,6 +8,7 @@
 #include "control/KxVideoPropPage.h"
 #include "control/PtzQueue.h"
 #include "control/Resources.h"
+#include "param/ParamManager.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
 
@@ -23,14 +24,16 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pParamVideo = nullptr;
   m_hAsyncQuery = 0;
   // The owned objects join here as their subsystems land: live-view grid,
-  // playback manager, time line, parameter manager, remote test and remote
-  // upgrade.
+  // playback manager and time line; then, in this order, the PTZ queue with
+  // its worker, the parameter manager (which starts its own worker), remote
+  // test and remote upgrade.
   m_pPtzQueue = new CPtzQueue();
   try {
     m_hPtzThread = new std::thread(PtzThreadProc, this);
   } catch (const std::system_error&) {
     m_hPtzThread = nullptr;  // no worker: teardown skips its stop
   }
+  m_pParamManager = new CParamManager(this);
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -66,9 +69,14 @@ void CKxVideoCtrl::Uninit() {
     delete m_hPtzThread;
     m_hPtzThread = nullptr;
   }
-  // 4. Delete the owned objects, each only when present.
+  // 4. Delete the owned objects, each only when present, in this order: PTZ
+  // queue, live-view grid, playback manager, region editor, parameter manager
+  // (its destructor stops its worker after the request it holds), time line,
+  // remote test, remote upgrade.
   delete m_pPtzQueue;
   m_pPtzQueue = nullptr;
+  delete m_pParamManager;
+  m_pParamManager = nullptr;
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
