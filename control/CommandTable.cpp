@@ -12,9 +12,17 @@ using C = CKxVideoCtrl;
 // the dispatcher itself; 610 goes to the live-view grid.
 const CommandEntry kCommands[] = {
     {1, &C::OnCmdSetClientInfo},
+    {3, &C::OnCmdLogin},
     {4, &C::OnCmdUninit},
     {18, &C::OnCmdUserConfig},
+    {33, &C::OnCmdParamRequest},
+    {46, &C::OnCmdLogout},
+    {106, &C::OnCmdParamSetSync},
+    {112, &C::OnCmdStartSavePassword},
+    {136, &C::OnCmdAlarmParamSub},
     {149, &C::OnCmdUserStore},
+    {150, &C::OnCmdP2pReconnect},
+    {151, &C::OnCmdSetAlarmReport},
 };
 }  // namespace
 

@@ -1,10 +1,13 @@
 #include "control/KxVideoCtrl.h"
 
+#include "common/Json.h"
 #include "control/Globals.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
 #include "control/Resources.h"
+#include "param/ParamManager.h"
 #include "platform/Window.h"
+#include "session/DeviceSessionMap.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -18,8 +21,9 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pParamVideo = nullptr;
   m_hAsyncQuery = 0;
   // The owned objects join here as their subsystems land: live-view grid,
-  // playback manager, time line, PTZ queue and worker, parameter manager,
-  // remote test and remote upgrade.
+  // playback manager, time line, PTZ queue and worker, then the parameter
+  // manager (with its worker), remote test and remote upgrade.
+  m_pParamManager = new CParamManager(this);
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -30,7 +34,9 @@ CKxVideoCtrl::CKxVideoCtrl() {
 
 CKxVideoCtrl::~CKxVideoCtrl() {
   // A control released without the teardown command still has to become
-  // unreachable: nothing may post to it or call it afterwards.
+  // unreachable: nothing may post to it or call it afterwards. Sessions
+  // reach it only through their subscriber lists, so it leaves them all.
+  if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
   Uninit();
   if (m_hWnd) DestroyWindow();
   --g_nLiveObjects;
@@ -44,14 +50,23 @@ void CKxVideoCtrl::Uninit() {
     UnhookWindowsHookEx(g_hKeyboardHook);
     g_hKeyboardHook = nullptr;
   }
-  // 3-4. Stop the workers and delete the owned objects, each only when present.
+  // 3-4. Stop the workers and delete the owned objects, each only when present:
+  // PTZ queue, live-view grid, playback manager, region editor, parameter
+  // manager (its destructor stops its worker), time line, remote test and
+  // remote upgrade.
+  delete m_pParamManager;
+  m_pParamManager = nullptr;
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
 
-CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value&) {
+CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value& data) {
   Uninit();
-  // The session named by "ID" loses this subscriber once sessions exist.
+  int deviceId = JsonInt(data, "ID", 0);
+  CDeviceSessionMap* sessions = GetDeviceSessionMap();
+  // The asynchronous JSON query of this control on that device stops here
+  // too, with the query's own commands.
+  sessions->Release(deviceId, this);
   return CString(u"0");
 }
 

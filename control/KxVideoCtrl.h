@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/OleControl.h"
+#include "session/CurrentDevice.h"
 
 class CPtzQueue;
 class CPreViewDlg;
@@ -99,6 +100,9 @@ class CKxVideoCtrl : public COleControl {
   void* m_hPtzThread = nullptr;
   Json::Value m_jsonParamVideo;
   int m_hAsyncQuery = 0;
+  // The session this control's parameter requests go to: set by a session
+  // when it logs in, cleared when it is released (see session/CurrentDevice.h).
+  CCurrentDevice m_CurrentDevice;
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.

@@ -34,8 +34,13 @@ bool ReadMask(const ChannelMask* mask, ParamSelect& select) {
 }
 
 int RecordQuery(const char* call, KxHandle login, const ParamQueryRequest* request, bool defaults) {
+  // A whole-block page selects by its own block, whose first word is the
+  // block's size: that block is no channel mask and may be shorter than one.
+  bool blockSelect = request && request->Channels && request->WholeCallback && !request->ItemCallback &&
+                     request->Channels->Size == request->WholeSize &&
+                     request->WholeSize != sizeof(ChannelMask);
   LogCall(call, login, request ? request->ParamType : 0,
-          request && request->Channels ? request->Channels->Mask[0] : 0);
+          request && request->Channels && !blockSelect ? request->Channels->Mask[0] : 0);
   CallScope scope(login);
   if (!scope) return KXNET_PARAM_FAILED;
   auto link = scope.Link(call);
@@ -45,7 +50,7 @@ int RecordQuery(const char* call, KxHandle login, const ParamQueryRequest* reque
   if (!link || !request) return KXNET_PARAM_FAILED;
 
   ParamSelect select;
-  if (!ReadMask(request->Channels, select)) return KXNET_PARAM_FAILED;
+  if (!ReadMask(blockSelect ? nullptr : request->Channels, select)) return KXNET_PARAM_FAILED;
   select.wholeSize = request->WholeCallback ? request->WholeSize : 0;
   select.itemSize = request->ItemCallback ? request->ItemSize : 0;
   if (select.wholeSize > kMaxRecord || select.itemSize > kMaxRecord ||

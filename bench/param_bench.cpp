@@ -1,0 +1,194 @@
+// The cost the parameter framework adds to a page read: a "MainType" 33 get
+// of a 32-channel record page through the dispatcher, the queue, the worker,
+// the simulated device library and the device's fan-out to the page event,
+// against the same page read called directly, and against the record
+// conversion alone, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "common/Json.h"
+#include "control/KxVideoCtrl.h"
+#include "param/ParamManager.h"
+#include "param/TablePage.h"
+#include "platform/DispatchSink.h"
+#include "platform/Window.h"
+#include "control/Guids.h"
+#include "sdk/KxNetTest.h"
+#include "session/DeviceSession.h"
+
+using namespace pf;
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr uint32_t kType = 9101;
+
+// A record like the alarm pages': flags, levels, a schedule-sized block of
+// bytes, a channel mask, a name, and a few sub-objects.
+constexpr Field kRect[] = {I16("x", 0), I16("y", 2), I16("w", 4), I16("h", 6)};
+constexpr Field kFields[] = {
+    U8("Enable", 8),         U8("Sensitivity", 9),  U8("AlarmOut", 10),    U8("AlarmOutTime", 11),
+    U8("RecordSwitch", 12),  U8("RecordDelay", 13), U8("EmailLink", 14),   U8("FtpLink", 15),
+    U8("Buzzer", 16),        U8("ShowMessage", 17), U8("FullScreen", 18),  U8("Snapshot", 19).WhenPresent(),
+    U16("Threshold", 20),    I16("Offset", 22),     U32("Flags", 24),      U32("RecordChannel", 28).Array(8).AsDouble(),
+    Text("Name", 60, 32),    U8("Region", 92).Array(32), Object("Rect", 124, kRect).Array(4, 8),
+    U8("Level", 156).Array(4), U8("PageBit", 160).ReadOnly(),
+};
+constexpr PageSpec kSpec{.name = "BenchPage", .pageId = 9101, .paramType = kType, .itemSize = 164,
+                         .itemFields = kFields};
+
+class BenchPage : public CTablePage {
+ public:
+  BenchPage() : CTablePage(kSpec) {}
+  std::string Convert() { return JsonWrite(RecordsAnswer()); }
+};
+
+Json::Value Profile() {
+  Json::Value v;
+  JsonParse(R"({"name": "bench", "address": "10.8.8.8", "port": 8000, "channels": 32,
+    "accounts": [{"user": "admin", "password": "pw", "admin": true}],
+    "params": [{"type": 9101, "itemSize": 164,
+      "item": [{"at": 8, "hex": "0102030405060708090a0b0c0d0e0f10111213141516171819"},
+               {"at": 60, "text": "Front door camera", "width": 32},
+               {"at": 92, "hex": "ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00"}]}]})",
+            v);
+  return v;
+}
+
+struct StatusWait {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int status = 0;
+  static void Callback(int32_t s, void* user) {
+    auto* self = static_cast<StatusWait*>(user);
+    std::lock_guard<std::mutex> lock(self->mutex);
+    self->status = s;
+    self->cv.notify_all();
+  }
+};
+
+// A control in a host window with a device logged in and the bench page.
+class Rig {
+ public:
+  Rig() {
+    KxNetTestReset();
+    KxNetTestAddProfile(JsonWrite(Profile()).c_str());
+    ConnectionParam p{};
+    p.Address = "10.8.8.8";
+    p.Port = 8000;
+    p.UserName = "admin";
+    p.Password = "pw";
+    p.User = &m_wait;
+    p.Fixed = 1;
+    p.StatusCallback = &StatusWait::Callback;
+    m_login = KxNetConnectionStartEx(&p);
+    {
+      std::unique_lock<std::mutex> lock(m_wait.mutex);
+      m_wait.cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_wait.status != 0; });
+    }
+    m_session.reset(new CDeviceSession("10.8.8.8", 8000, "admin", "pw", 1, 0, 0, 0, 0, ""), DeleteDeviceSession);
+    m_session->SetSelf(m_session);
+    m_session->m_hLogin = m_login;
+
+    WindowParams host;
+    host.rect = {0, 0, 640, 480};
+    host.className = "BenchPage";
+    m_host = CreatePlatformWindow(host, nullptr);
+    m_ctrl = static_cast<CKxVideoCtrl*>(static_cast<IDispatch*>(CKxVideoCtrl::CreateObject()));
+    m_sink = new DispatchSink([this](DISPID, const std::u16string&) { ++m_events; });
+    m_cookie = AdviseEvents(static_cast<IDispatch*>(m_ctrl), DIID__DKxVideoEvents, m_sink);
+    RECT client{0, 0, 640, 480};
+    m_ctrl->DoVerb(OLEIVERB_INPLACEACTIVATE, m_host, &client);
+
+    m_ctrl->m_pParamManager->AddPage(kSpec.pageId, std::make_unique<BenchPage>());
+    m_session->AddSubscriber(m_ctrl);
+    m_ctrl->m_CurrentDevice.Set(m_session);
+    m_page.m_pDevice = m_session.get();
+  }
+  ~Rig() {
+    m_session->RemoveSubscriber(nullptr);
+    UnadviseEvents(static_cast<IDispatch*>(m_ctrl), DIID__DKxVideoEvents, m_cookie);
+    m_ctrl->Close();
+    m_ctrl->Release();
+    m_sink->Release();
+    DestroyWindow(m_host);
+    KxNetConnectionStop(&m_login);
+    KxNetTestReset();
+  }
+  // One get through the control; returns once its event has fired.
+  bool QueuedGet() {
+    static const std::u16string command = u"{\"MainType\":33,\"Data\":{\"Page\":9101,\"Type\":0,\"SubType\":1000}}";
+    int before = m_events.load();
+    BSTR text = SysAllocString(command.c_str());
+    BSTR answer = m_ctrl->SendMsgToPlugin(text);
+    SysFreeString(text);
+    SysFreeString(answer);
+    return PumpUntil([&] { return m_events.load() > before; }, std::chrono::seconds(5));
+  }
+  BenchPage& Page() { return m_page; }
+
+ private:
+  StatusWait m_wait;
+  KxHandle m_login = 0;
+  std::shared_ptr<CDeviceSession> m_session;
+  HWND m_host = nullptr;
+  CKxVideoCtrl* m_ctrl = nullptr;
+  DispatchSink* m_sink = nullptr;
+  DWORD m_cookie = 0;
+  std::atomic<int> m_events{0};
+  BenchPage m_page;
+};
+
+Rig& TheRig() {
+  static Rig* rig = new Rig();  // lives to the end of the process
+  return *rig;
+}
+
+void BM_QueuedGetToPageEvent(benchmark::State& state) {
+  Rig& rig = TheRig();
+  for (auto _ : state)
+    if (!rig.QueuedGet()) state.SkipWithError("no answer event");
+}
+BENCHMARK(BM_QueuedGetToPageEvent)->Unit(benchmark::kMicrosecond);
+
+void BM_PageReadDirect(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Query(0));
+}
+BENCHMARK(BM_PageReadDirect)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordConversionOnly(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  page.Query(0);
+  if (page.Items().Count() != kChannels) state.SkipWithError("records missing");
+  for (auto _ : state) benchmark::DoNotOptimize(page.Convert());
+}
+BENCHMARK(BM_RecordConversionOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseAnswer(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  std::string text = page.Query(0);
+  state.SetLabel(std::to_string(text.size()) + " bytes");
+  for (auto _ : state) { Json::Value v; benchmark::DoNotOptimize(JsonParse(text, v)); }
+}
+BENCHMARK(BM_ParseAnswer)->Unit(benchmark::kMicrosecond);
+void BM_WriteEvent(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  Json::Value v; JsonParse(page.Query(0), v);
+  Json::Value ev; ev["Data"]["ParamData"] = v; ev["MainType"] = 5;
+  for (auto _ : state) { benchmark::DoNotOptimize(JsonWrite(ev)); }
+}
+BENCHMARK(BM_WriteEvent)->Unit(benchmark::kMicrosecond);
+void BM_CopyValue(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  Json::Value v; JsonParse(page.Query(0), v);
+  for (auto _ : state) { Json::Value c = v; benchmark::DoNotOptimize(c); }
+}
+BENCHMARK(BM_CopyValue)->Unit(benchmark::kMicrosecond);
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,368 @@
+#include "param/Field.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "sdk/LeBytes.h"
+
+namespace pf {
+namespace {
+
+uint64_t ReadRaw(const uint8_t* base, size_t size, size_t off, uint32_t width) {
+  switch (width) {
+    case 1: return le::U8(base, size, off);
+    case 2: return le::U16(base, size, off);
+    case 4: return le::U32(base, size, off);
+    case 8: return le::U64(base, size, off);
+    default: return 0;
+  }
+}
+
+bool WriteRaw(uint8_t* base, size_t size, size_t off, uint32_t width, uint64_t v) {
+  switch (width) {
+    case 1: return le::PutU8(base, size, off, static_cast<uint8_t>(v));
+    case 2: return le::PutU16(base, size, off, static_cast<uint16_t>(v));
+    case 4: return le::PutU32(base, size, off, static_cast<uint32_t>(v));
+    case 8: return le::PutU64(base, size, off, v);
+    default: return false;
+  }
+}
+
+int64_t SignExtend(uint64_t raw, uint32_t width) {
+  if (width >= 8) return static_cast<int64_t>(raw);
+  unsigned bits = width * 8;
+  uint64_t sign = uint64_t{1} << (bits - 1);
+  return static_cast<int64_t>((raw ^ sign) - sign);
+}
+
+uint32_t Length(const Field& f, const FieldCtx& ctx) {
+  if (!f.countFn) return f.count;
+  uint32_t n = f.countFn(ctx);
+  return n < f.count ? n : f.count;
+}
+
+// The member `key` of an object, or null; never adds the member.
+const Json::Value& Member(const Json::Value& obj, const char* key) {
+  if (!obj.isObject()) return Json::Value::nullSingleton();
+  const Json::Value* found = obj.find(key, key + std::strlen(key));
+  return found ? *found : Json::Value::nullSingleton();
+}
+
+Json::Value ShowInteger(const Field& f, uint64_t raw) {
+  switch (f.show) {
+    case Show::Bool: return Json::Value(raw != 0);
+    case Show::Int:
+      if (f.width == 8) return Json::Value(static_cast<Json::Int64>(raw));
+      return Json::Value(static_cast<Json::Int>(static_cast<uint32_t>(raw)));
+    case Show::UInt:
+      if (f.width == 8) return Json::Value(static_cast<Json::UInt64>(raw));
+      return Json::Value(static_cast<Json::UInt>(raw));
+    case Show::Auto: break;
+  }
+  switch (f.kind) {
+    case Kind::U8:
+    case Kind::U16: return Json::Value(static_cast<Json::Int>(raw));
+    case Kind::U32: return Json::Value(static_cast<Json::UInt>(raw));
+    case Kind::U64: return Json::Value(static_cast<Json::UInt64>(raw));
+    case Kind::I64: return Json::Value(static_cast<Json::Int64>(raw));
+    default: return Json::Value(static_cast<Json::Int>(SignExtend(raw, f.width)));
+  }
+}
+
+Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off, const FieldCtx& ctx) {
+  switch (f.kind) {
+    case Kind::F32: {
+      uint32_t bits = le::U32(base, size, off);
+      float v;
+      std::memcpy(&v, &bits, sizeof v);
+      return Json::Value(static_cast<double>(v));
+    }
+    case Kind::F64: {
+      uint64_t bits = le::U64(base, size, off);
+      double v;
+      std::memcpy(&v, &bits, sizeof v);
+      return Json::Value(v);
+    }
+    case Kind::Text: return Json::Value(le::Text(base, size, off, f.width));
+    case Kind::Object: {
+      Json::Value obj(Json::objectValue);
+      if (off <= size) ShowFields(f.Members(), base + off, size - off, ctx, obj);
+      return obj;
+    }
+    case Kind::Codec:
+      if (!le::Fits(size, off, f.width)) return Json::Value();
+      return f.codec->show(f, base + off, ctx);
+    default: return ShowInteger(f, ReadRaw(base, size, off, f.width));
+  }
+}
+
+bool TakeInteger(const Field& f, const Json::Value& v, uint64_t& raw) {
+  Take take = f.take;
+  if (take == Take::Auto) {
+    if (f.kind == Kind::U64) take = Take::UInt64;
+    else if (f.kind == Kind::I64) take = Take::Int64;
+    else take = Take::Int;
+  }
+  int64_t s = 0;
+  switch (take) {
+    case Take::Int:
+      if (!TakeInt(v, s)) return false;
+      break;
+    case Take::UInt:
+      if (!TakeUInt(v, s)) return false;
+      break;
+    case Take::Int64:
+      if (!TakeInt64(v, s)) return false;
+      break;
+    case Take::UInt64: {
+      uint64_t u = 0;
+      if (!TakeUInt64(v, u)) return false;
+      raw = u;
+      return true;
+    }
+    case Take::Bool: {
+      bool b = false;
+      if (!TakeBool(v, b)) return false;
+      s = b ? 1 : 0;
+      break;
+    }
+    default:  // Double, and Real on an integer field
+      if (!TakeTruncated(v, s)) return false;
+      break;
+  }
+  raw = static_cast<uint64_t>(s);
+  return true;
+}
+
+bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, size_t off,
+             const FieldCtx& ctx) {
+  switch (f.kind) {
+    case Kind::F32:
+    case Kind::F64: {
+      double d = 0;
+      if (!TakeDouble(v, d)) return false;
+      if (f.kind == Kind::F64) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return le::PutU64(base, size, off, bits);
+      }
+      float x = static_cast<float>(d);
+      uint32_t bits;
+      std::memcpy(&bits, &x, sizeof bits);
+      return le::PutU32(base, size, off, bits);
+    }
+    case Kind::Text: {
+      std::string text;
+      if (!TakeText(v, text)) return false;
+      return le::PutText(base, size, off, f.width, text);
+    }
+    case Kind::Object:
+      if (!le::Fits(size, off, f.width)) return false;
+      return TakeFields(f.Members(), v, base + off, size - off, ctx);
+    case Kind::Codec:
+      if (!le::Fits(size, off, f.width)) return false;
+      return f.codec->take(f, v, base + off, ctx);
+    default: {
+      uint64_t raw = 0;
+      if (!TakeInteger(f, v, raw)) return false;
+      return WriteRaw(base, size, off, f.width, raw);
+    }
+  }
+}
+
+uint32_t KindWidth(Kind k) {
+  switch (k) {
+    case Kind::U8:
+    case Kind::I8: return 1;
+    case Kind::U16:
+    case Kind::I16: return 2;
+    case Kind::U32:
+    case Kind::I32:
+    case Kind::F32: return 4;
+    case Kind::U64:
+    case Kind::I64:
+    case Kind::F64: return 8;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx, Json::Value& out) {
+  for (const Field& f : fields) {
+    if ((f.flags & kWriteOnly) || (f.showIf && !f.showIf(ctx))) continue;
+    if (f.count == 0) {
+      out[f.key] = ShowOne(f, base, size, f.offset, ctx);
+      continue;
+    }
+    uint32_t n = Length(f, ctx);
+    if (n == 0 && (f.flags & kOmitEmpty)) continue;
+    Json::Value list(Json::arrayValue);
+    for (uint32_t k = 0; k < n; ++k) list.append(ShowOne(f, base, size, f.offset + size_t{k} * f.Step(), ctx));
+    out[f.key] = std::move(list);
+  }
+}
+
+bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t size, const FieldCtx& ctx) {
+  if (!obj.isObject() && !obj.isNull()) return false;
+  for (const Field& f : fields) {
+    if ((f.flags & kReadOnly) || (f.takeIf && !f.takeIf(ctx))) continue;
+    const Json::Value& v = Member(obj, f.key);
+    if ((f.flags & kWhenPresent) && v.isNull()) continue;
+    if (f.count == 0) {
+      if (!TakeOne(f, v, base, size, f.offset, ctx)) return false;
+      continue;
+    }
+    if (!v.isArray() && !v.isNull()) return false;
+    uint32_t n = Length(f, ctx);
+    uint32_t given = v.isArray() ? v.size() : 0;
+    if ((f.flags & kGiven) && given < n) n = given;
+    for (uint32_t k = 0; k < n; ++k) {
+      const Json::Value& e = k < given ? v[k] : Json::Value::nullSingleton();
+      if (!TakeOne(f, e, base, size, f.offset + size_t{k} * f.Step(), ctx)) return false;
+    }
+  }
+  return true;
+}
+
+std::string CheckFields(FieldList fields, size_t size) {
+  std::set<std::string> keys;
+  for (const Field& f : fields) {
+    std::string at = std::string("\"") + (f.key ? f.key : "") + "\" at " + std::to_string(f.offset);
+    if (!f.key || !*f.key) return "a field without key at " + std::to_string(f.offset);
+    if (!keys.insert(f.key).second) return at + ": key used twice";
+    uint32_t natural = KindWidth(f.kind);
+    if (natural && f.width != natural) return at + ": width does not fit its kind";
+    if (f.width == 0) return at + ": no width";
+    if (f.kind == Kind::Codec && (!f.codec || !f.codec->show || !f.codec->take)) return at + ": codec incomplete";
+    if (f.kind == Kind::Object && f.subCount == 0) return at + ": object without members";
+    if (f.countFn && f.count == 0) return at + ": a length without an array";
+    if (f.count && f.stride && f.stride < f.width) return at + ": array elements overlap";
+    if ((f.flags & (kReadOnly | kWriteOnly)) == (kReadOnly | kWriteOnly)) return at + ": neither shown nor written";
+    if (f.offset > size || f.Extent() > size - f.offset)
+      return at + ": runs past the record (" + std::to_string(size) + " bytes)";
+    if (f.kind == Kind::Object) {
+      std::string inner = CheckFields(f.Members(), f.width);
+      if (!inner.empty()) return at + ": " + inner;
+    }
+  }
+  return {};
+}
+
+bool TakeInt(const Json::Value& v, int64_t& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = 0; return true;
+    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
+    case Json::intValue:
+    case Json::uintValue:
+      if (!v.isInt()) return false;
+      out = v.asInt();
+      return true;
+    case Json::realValue: {
+      double d = v.asDouble();
+      if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
+      out = static_cast<int32_t>(d);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TakeUInt(const Json::Value& v, int64_t& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = 0; return true;
+    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
+    case Json::intValue:
+    case Json::uintValue:
+      if (!v.isUInt()) return false;
+      out = v.asUInt();
+      return true;
+    case Json::realValue: {
+      double d = v.asDouble();
+      if (!(d >= 0.0 && d <= 4294967295.0)) return false;
+      out = static_cast<uint32_t>(d);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TakeInt64(const Json::Value& v, int64_t& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = 0; return true;
+    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
+    case Json::intValue:
+    case Json::uintValue:
+      if (!v.isInt64()) return false;
+      out = v.asInt64();
+      return true;
+    case Json::realValue: return TakeTruncated(v, out);
+    default: return false;
+  }
+}
+
+bool TakeUInt64(const Json::Value& v, uint64_t& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = 0; return true;
+    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
+    case Json::intValue:
+    case Json::uintValue:
+      if (!v.isUInt64()) return false;
+      out = v.asUInt64();
+      return true;
+    case Json::realValue: {
+      double d = v.asDouble();
+      if (!(d >= 0.0 && d < 18446744073709551616.0)) return false;
+      out = static_cast<uint64_t>(d);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TakeDouble(const Json::Value& v, double& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = 0; return true;
+    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue: out = v.asDouble(); return true;
+    default: return false;
+  }
+}
+
+bool TakeTruncated(const Json::Value& v, int64_t& out) {
+  double d = 0;
+  if (!TakeDouble(v, d)) return false;
+  // Beyond 64 bits the cut has no defined value: a wrong kind, as a text is.
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+  out = static_cast<int64_t>(d);
+  return true;
+}
+
+bool TakeBool(const Json::Value& v, bool& out) {
+  switch (v.type()) {
+    case Json::nullValue: out = false; return true;
+    case Json::booleanValue:
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue: out = v.asBool(); return true;
+    default: return false;
+  }
+}
+
+bool TakeText(const Json::Value& v, std::string& out) {
+  switch (v.type()) {
+    case Json::nullValue: out.clear(); return true;
+    case Json::stringValue:
+    case Json::booleanValue:
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue: out = v.asString(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace pf

@@ -1,0 +1,189 @@
+#include "param/ParamManager.h"
+
+#include "common/Json.h"
+#include "control/KxVideoCtrl.h"
+#include "param/PageRegistry.h"
+#include "param/ParamBase.h"
+#include "session/CurrentDevice.h"
+#include "session/DeviceSession.h"
+
+namespace {
+constexpr int kMainTypeParamAnswer = 5;
+constexpr int kSubTypeGetAnswer = 34;
+constexpr int kSubTypeSetAnswer = 35;
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+}  // namespace
+
+CParamManager::CParamManager(CKxVideoCtrl* control)
+    : m_pCurrent(control ? &control->m_CurrentDevice : nullptr) {
+  Start();
+  CreatePages();
+}
+
+CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink)
+    : m_pCurrent(current), m_sink(std::move(sink)) {
+  Start();
+}
+
+void CParamManager::Start() {
+  m_worker = std::thread([this] { WorkerThreadProc(this); });
+}
+
+CParamManager::~CParamManager() {
+  if (m_worker.joinable()) {
+    m_bStop.exchange(1);
+    {
+      std::lock_guard<std::mutex> lock(m_csQueue);
+      m_bWake = true;
+    }
+    m_wake.notify_one();
+    // A request in progress finishes first; its device call is not cut short.
+    m_worker.join();
+  }
+  m_Queue.clear();
+  m_Pages.clear();
+}
+
+void CParamManager::CreatePages() {
+  for (const CPageRegistry::Entry& entry : CPageRegistry::Table())
+    if (CParamBase* page = CPageRegistry::Create(entry.pageId)) AddPage(entry.pageId, std::unique_ptr<CParamBase>(page));
+}
+
+void CParamManager::AddPage(int pageId, std::unique_ptr<CParamBase> page) {
+  std::lock_guard<std::mutex> lock(m_csPages);
+  m_Pages[pageId] = std::move(page);
+}
+
+CParamBase* CParamManager::Page(int pageId) const {
+  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_csPages));
+  auto it = m_Pages.find(pageId);
+  return it == m_Pages.end() ? nullptr : it->second.get();
+}
+
+std::size_t CParamManager::PageCount() const {
+  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_csPages));
+  return m_Pages.size();
+}
+
+bool CParamManager::AddTask(int page, int type, int subType, const Json::Value& param) {
+  ParamTask task;
+  task.Page = page;
+  task.Type = type;
+  task.SubType = subType;
+  task.Param = JsonWrite(param);
+  {
+    std::lock_guard<std::mutex> lock(m_csQueue);
+    // A page that floods the queue loses what waits: newer requests win.
+    if (m_Queue.size() > kQueueBound) m_Queue.clear();
+    m_Queue.push_back(std::move(task));
+    m_bWake = true;
+  }
+  m_wake.notify_one();
+  return true;
+}
+
+std::size_t CParamManager::PendingTasks() const {
+  std::lock_guard<std::mutex> lock(m_csQueue);
+  return m_Queue.size();
+}
+
+std::shared_ptr<CDeviceSession> CParamManager::LeaseDevice() const {
+  return m_pCurrent ? m_pCurrent->Lease() : nullptr;
+}
+
+std::string CParamManager::GetParam(int page, std::string param, int subType) {
+  std::lock_guard<std::mutex> lock(m_csPages);
+  auto device = LeaseDevice();
+  return GetParamLocked(device.get(), page, param, subType);
+}
+
+std::string CParamManager::SetParam(int page, std::string param, int subType) {
+  std::lock_guard<std::mutex> lock(m_csPages);
+  auto device = LeaseDevice();
+  return SetParamLocked(device.get(), page, param, subType);
+}
+
+std::string CParamManager::GetParamLocked(CDeviceSession* device, int pageId, std::string& param, int subType) {
+  auto it = m_Pages.find(pageId);
+  if (it == m_Pages.end() || !device) return "err";
+  CParamBase* page = it->second.get();
+  page->m_pDevice = device;
+  if (subType == 1000) return page->Query(0);
+  if (subType == 900) return page->QueryJson(std::move(param));
+  if (subType == 1200) return page->Query(1);
+  if (subType == 1100) return page->Search();
+  if (subType == 1300) return page->GetJson();
+  if (InRange(subType, 300, 427)) return page->QueryChannelEx(subType);
+  if (InRange(subType, 0, 127)) return page->QueryChannel(subType);
+  return "err";
+}
+
+std::string CParamManager::SetParamLocked(CDeviceSession* device, int pageId, std::string& param, int subType) {
+  int result = 0;
+  auto it = m_Pages.find(pageId);
+  if (it != m_Pages.end() && device) {
+    CParamBase* page = it->second.get();
+    page->m_pDevice = device;
+    if (subType == 2000) result = page->Set(std::move(param));
+    else if (subType == 800) result = page->SetPassword(std::move(param));
+    else if (InRange(subType, 0, 127)) result = page->SetChannel(subType, std::move(param));
+  }
+  Json::Value answer(Json::objectValue);
+  answer["result"] = result;
+  return JsonWrite(answer);
+}
+
+unsigned CParamManager::WorkerThreadProc(void* manager) {
+  static_cast<CParamManager*>(manager)->WorkerLoop();
+  return 1;
+}
+
+void CParamManager::WorkerLoop() {
+  while (!m_bStop.load()) {
+    ParamTask task;
+    if (!TakeNextTask(task)) continue;
+    ServeTask(task);
+    ++m_nServed;
+  }
+}
+
+bool CParamManager::TakeNextTask(ParamTask& task) {
+  std::unique_lock<std::mutex> lock(m_csQueue);
+  m_wake.wait(lock, [this] { return m_bWake; });
+  m_bWake = false;
+  if (m_Queue.empty() || m_bStop.load()) return false;
+  task = std::move(m_Queue.front());
+  m_Queue.pop_front();
+  // More waiting: stay awake for them.
+  if (!m_Queue.empty()) m_bWake = true;
+  return true;
+}
+
+void CParamManager::ServeTask(ParamTask& task) {
+  std::lock_guard<std::mutex> lock(m_csPages);
+  // The lease keeps the session alive until its answer has been handed on.
+  auto device = LeaseDevice();
+  std::string answer = task.Type ? SetParamLocked(device.get(), task.Page, task.Param, task.SubType)
+                                 : GetParamLocked(device.get(), task.Page, task.Param, task.SubType);
+  if (!device) return;  // no device: the request gets no answer
+  Json::Value paramData;
+  auto it = m_Pages.find(task.Page);
+  if (answer == "err" || answer == "suc" || answer == "no_right") {
+    // "no_right" travels as text too: the page would otherwise wait forever.
+    paramData = answer;
+  } else if (it != m_Pages.end() && it->second->TakeAnswerValue(answer, paramData)) {
+    // the page's own value of the text it just wrote
+  } else if (!JsonParse(answer, paramData)) {
+    return;  // not JSON: nothing to send; the worker goes on
+  }
+  Json::Value data(Json::objectValue);
+  data["ParamData"] = std::move(paramData);
+  data["Page"] = task.Page;
+  PostAnswer(*device, task.Type ? kSubTypeSetAnswer : kSubTypeGetAnswer, data);
+}
+
+void CParamManager::PostAnswer(CDeviceSession& device, int subType, const Json::Value& data) {
+  if (m_sink) m_sink(device, subType, data);
+  else device.PostEvent(subType, kMainTypeParamAnswer, data);
+}

@@ -1,0 +1,90 @@
+// The parameter manager of one control: one object of every page class, the
+// queue of the page's parameter requests and the one worker that serves it,
+// answering through the current device's fan-out.
+//
+// Threads: AddTask and the synchronous write (106) run on the user-interface
+// thread, the queued requests on the worker. Every page call, on either
+// thread, runs under one page lock, so a page never runs twice at once. The
+// current device is leased for the whole of a request, so a session released
+// meanwhile stays alive until the request is done.
+#pragma once
+#include <json/json.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "param/ParamTask.h"
+
+class CKxVideoCtrl;
+class CParamBase;
+class CDeviceSession;
+class CCurrentDevice;
+
+class CParamManager {
+ public:
+  // Queued requests beyond this many empty the queue first.
+  static constexpr size_t kQueueBound = 10;
+
+  // Serves `control`'s requests on the device `control` logged in to last.
+  explicit CParamManager(CKxVideoCtrl* control);
+  // Where answers go: the device's fan-out ("MainType" 5), unless a test
+  // catches them.
+  using AnswerSink = std::function<void(CDeviceSession& device, int subType, const Json::Value& data)>;
+  // The current device taken from `current`, answers handed to `sink`
+  // (tests). Creates no pages.
+  explicit CParamManager(CCurrentDevice* current, AnswerSink sink = {});
+  ~CParamManager();
+  CParamManager(const CParamManager&) = delete;
+  CParamManager& operator=(const CParamManager&) = delete;
+
+  // One object of every page class built so far, under its page id.
+  void CreatePages();
+  // Puts `page` under `pageId`, replacing what was there (tests, and pages
+  // created elsewhere).
+  void AddPage(int pageId, std::unique_ptr<CParamBase> page);
+  CParamBase* Page(int pageId) const;
+  std::size_t PageCount() const;
+
+  // "MainType" 33: queues one request. False only when it cannot be held.
+  bool AddTask(int page, int type, int subType, const Json::Value& param);
+  // A page read or write by sub-command on the current device; the page lock
+  // is taken here. SetParam answers {"result":n}.
+  std::string GetParam(int page, std::string param, int subType);
+  std::string SetParam(int page, std::string param, int subType);
+
+  std::size_t PendingTasks() const;
+  // Requests the worker has finished, answered or not.
+  std::size_t ServedTasks() const { return m_nServed.load(); }
+
+ private:
+  void PostAnswer(CDeviceSession& device, int subType, const Json::Value& data);
+  void Start();
+  static unsigned WorkerThreadProc(void* manager);
+  void WorkerLoop();
+  // Waits for the next task; false when woken with nothing to do.
+  bool TakeNextTask(ParamTask& task);
+  void ServeTask(ParamTask& task);
+  std::string GetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
+  std::string SetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
+  std::shared_ptr<CDeviceSession> LeaseDevice() const;
+
+  std::thread m_worker;
+  std::atomic<int> m_bStop{0};
+  std::atomic<std::size_t> m_nServed{0};
+  // The auto-reset wake event: set per queued task and at teardown.
+  bool m_bWake = false;
+  std::condition_variable m_wake;
+  CCurrentDevice* m_pCurrent = nullptr;  // the control's current device
+  AnswerSink m_sink;
+  mutable std::mutex m_csQueue;           // guards m_Queue and m_bWake
+  std::mutex m_csPages;                   // around every page call
+  std::map<int, std::unique_ptr<CParamBase>> m_Pages;
+  std::list<ParamTask> m_Queue;
+};

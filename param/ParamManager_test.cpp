@@ -1,0 +1,337 @@
+#include "param/ParamManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/Json.h"
+#include "param/ParamBase.h"
+#include "param/ParamTestSupport.h"
+#include "session/CurrentDevice.h"
+#include "session/DeviceSession.h"
+#include "testing/PageHarness.h"
+
+using namespace std::chrono_literals;
+using paramtest::ParseJson;
+
+namespace {
+
+// What the spy pages were asked, in order, and a gate that can hold a page
+// call open.
+struct SpyLog {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<std::string> calls;
+  bool gateClosed = false;
+  int inside = 0;
+  std::atomic<int> overlaps{0};
+
+  void Enter(std::string call) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (++inside > 1) ++overlaps;
+    calls.push_back(std::move(call));
+    cv.notify_all();
+    cv.wait(lock, [&] { return !gateClosed; });
+  }
+  void Leave() {
+    std::lock_guard<std::mutex> lock(mutex);
+    --inside;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    gateClosed = false;
+    cv.notify_all();
+  }
+  bool WaitCalls(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, 5s, [&] { return calls.size() >= n; });
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return calls;
+  }
+};
+
+// A page that notes each call and answers what it is told to.
+class SpyPage : public CParamBase {
+ public:
+  explicit SpyPage(SpyLog& log) : m_log(log) {}
+  std::string answer = "[]";
+  int result = ParamResultDone;
+
+  std::string QueryJson(std::string request) override { return Note("QueryJson(" + request + ")"); }
+  std::string Query(int bDefault) override { return Note("Query(" + std::to_string(bDefault) + ")"); }
+  std::string GetJson() override { return Note("GetJson"); }
+  std::string QueryChannel(int ch) override { return Note("QueryChannel(" + std::to_string(ch) + ")"); }
+  std::string QueryChannelEx(int sub) override { return Note("QueryChannelEx(" + std::to_string(sub) + ")"); }
+  std::string Search() override { return Note("Search"); }
+  int Set(std::string json) override { return NoteSet("Set(" + json + ")"); }
+  int SetChannel(int ch, std::string json) override {
+    return NoteSet("SetChannel(" + std::to_string(ch) + "," + json + ")");
+  }
+  int SetPassword(std::string text) override { return NoteSet("SetPassword(" + text + ")"); }
+
+ private:
+  std::string Note(std::string call) {
+    EXPECT_NE(m_pDevice, nullptr);
+    m_log.Enter(std::move(call));
+    m_log.Leave();
+    return answer;
+  }
+  int NoteSet(std::string call) {
+    Note(std::move(call));
+    return result;
+  }
+  SpyLog& m_log;
+};
+
+struct Answer {
+  int subType;
+  Json::Value data;
+};
+
+// A manager whose answers are caught instead of fanned out.
+class SpyManager {
+ public:
+  explicit SpyManager(CCurrentDevice* current)
+      : m_manager(current, [this](CDeviceSession&, int subType, const Json::Value& data) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_answers.push_back({subType, data});
+          m_cv.notify_all();
+        }) {}
+  CParamManager* operator->() { return &m_manager; }
+  bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = 5s) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_cv.wait_for(lock, timeout, [&] { return m_answers.size() >= n; });
+  }
+  std::vector<Answer> Answers() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_answers;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<Answer> m_answers;
+  CParamManager m_manager;  // last: its worker stops before the rest goes
+};
+
+constexpr int kSpyPage = 516;
+
+std::shared_ptr<CDeviceSession> NewSession() {
+  std::shared_ptr<CDeviceSession> s(new CDeviceSession("10.9.9.9", 9000, "admin", "pw", 1, 0, 0, 0, 0, ""),
+                                    DeleteDeviceSession);
+  s->SetSelf(s);
+  return s;
+}
+
+class ParamManagerTest : public ::testing::Test {
+ protected:
+  ParamManagerTest() {
+    current.Set(session);
+    auto spy = std::make_unique<SpyPage>(log);
+    page = spy.get();
+    manager->AddPage(kSpyPage, std::move(spy));
+  }
+  Json::Value Param(const char* text) { return ParseJson(text); }
+  bool WaitServed(size_t n) {
+    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+      if (manager->ServedTasks() >= n) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  }
+
+  SpyLog log;
+  std::shared_ptr<CDeviceSession> session = NewSession();
+  CCurrentDevice current;
+  SpyManager manager{&current};
+  SpyPage* page = nullptr;
+};
+
+TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
+  struct Case {
+    int subType;
+    const char* call;  // null: no operation
+  } gets[] = {{1000, "Query(0)"}, {900, "QueryJson({\"a\":1}\n)"}, {1200, "Query(1)"}, {1100, "Search"},
+              {1300, "GetJson"}, {300, "QueryChannelEx(300)"}, {427, "QueryChannelEx(427)"},
+              {0, "QueryChannel(0)"}, {127, "QueryChannel(127)"}, {128, nullptr}, {299, nullptr},
+              {428, nullptr}, {-1, nullptr}, {1400, nullptr}};
+  for (const Case& c : gets) {
+    size_t before = log.Calls().size();
+    std::string answer = manager->GetParam(kSpyPage, JsonWrite(Param("{\"a\":1}")), c.subType);
+    std::vector<std::string> calls = log.Calls();
+    if (c.call) {
+      ASSERT_EQ(calls.size(), before + 1) << c.subType;
+      EXPECT_EQ(calls.back(), c.call);
+      EXPECT_EQ(answer, "[]");
+    } else {
+      EXPECT_EQ(calls.size(), before) << c.subType;
+      EXPECT_EQ(answer, "err") << c.subType;
+    }
+  }
+  page->result = 2;
+  Case sets[] = {{2000, "Set(x)"}, {800, "SetPassword(x)"}, {0, "SetChannel(0,x)"}, {127, "SetChannel(127,x)"},
+                 {2001, nullptr}, {128, nullptr}, {-1, nullptr}};
+  for (const Case& c : sets) {
+    size_t before = log.Calls().size();
+    std::string answer = manager->SetParam(kSpyPage, "x", c.subType);
+    if (c.call) {
+      EXPECT_EQ(log.Calls().back(), c.call);
+      EXPECT_EQ(answer, "{\"result\":2}\n");
+    } else {
+      EXPECT_EQ(log.Calls().size(), before) << c.subType;
+      EXPECT_EQ(answer, "{\"result\":0}\n") << c.subType;
+    }
+  }
+  EXPECT_EQ(manager->GetParam(999, "", 1000), "err");
+  EXPECT_EQ(manager->SetParam(999, "", 2000), "{\"result\":0}\n");
+}
+
+TEST_F(ParamManagerTest, AnswersTravelAsEventsOfTheirPage) {
+  page->answer = "[{\"a\":1}]\n";
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  ASSERT_TRUE(manager.WaitAnswers(1));
+  page->answer = "no_right";  // reaches the page as text, not dropped
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  ASSERT_TRUE(manager.WaitAnswers(2));
+  page->answer = "not json";  // nothing to send; the next request is served
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  ASSERT_TRUE(WaitServed(3));
+  page->answer = "suc";
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 5, 2000, Param("[1]"));  // any nonzero Type is a set
+  manager->AddTask(777, 0, 1000, Json::Value());      // no such page
+  manager->AddTask(777, 1, 2000, Json::Value());
+  ASSERT_TRUE(manager.WaitAnswers(6));
+  std::vector<Answer> a = manager.Answers();
+  ASSERT_EQ(a.size(), 6u);
+  const char* expected[] = {
+      "{\"Page\":516,\"ParamData\":[{\"a\":1}]}\n", "{\"Page\":516,\"ParamData\":\"no_right\"}\n",
+      "{\"Page\":516,\"ParamData\":\"suc\"}\n",     "{\"Page\":516,\"ParamData\":{\"result\":1}}\n",
+      "{\"Page\":777,\"ParamData\":\"err\"}\n",     "{\"Page\":777,\"ParamData\":{\"result\":0}}\n",
+  };
+  int subTypes[] = {34, 34, 34, 35, 34, 35};
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(JsonWrite(a[i].data), expected[i]);
+    EXPECT_EQ(a[i].subType, subTypes[i]);
+  }
+  EXPECT_EQ(log.Calls()[4], "Set([1]\n)");
+}
+
+TEST_F(ParamManagerTest, WithoutCurrentDeviceNothingIsCalledOrSent) {
+  current.Clear(session.get());
+  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
+  manager->AddTask(kSpyPage, 1, 2000, Json::Value());
+  EXPECT_EQ(manager->SetParam(kSpyPage, "[]", 2000), "{\"result\":0}\n");
+  ASSERT_TRUE(WaitServed(2));
+  current.Set(session);
+  manager->AddTask(kSpyPage, 0, 900, Json::Value());  // a request without "Param"
+  ASSERT_TRUE(manager.WaitAnswers(1));
+  EXPECT_EQ(manager.Answers().size(), 1u);
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{"QueryJson(null\n)"});
+}
+
+TEST_F(ParamManagerTest, AFullQueueIsEmptiedBeforeTheNewRequest) {
+  log.gateClosed = true;
+  manager->AddTask(kSpyPage, 0, 0, Json::Value());  // held inside the page
+  ASSERT_TRUE(log.WaitCalls(1));
+  for (int i = 1; i <= 10; ++i) manager->AddTask(kSpyPage, 0, i, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 10u);
+  manager->AddTask(kSpyPage, 0, 11, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 11u);  // ten and one more are kept
+  manager->AddTask(kSpyPage, 0, 12, Json::Value());
+  EXPECT_EQ(manager->PendingTasks(), 1u);   // eleven and one more: only the new one
+  log.Open();
+  ASSERT_TRUE(manager.WaitAnswers(2));
+  EXPECT_EQ(log.Calls(), (std::vector<std::string>{"QueryChannel(0)", "QueryChannel(12)"}));
+}
+
+TEST_F(ParamManagerTest, TheWorkerAndTheDirectWriteNeverShareAPage) {
+  std::thread direct([&] {
+    for (int i = 0; i < 200; ++i) manager->SetParam(kSpyPage, "[]", 2000);
+  });
+  for (int i = 0; i < 200; ++i) {
+    manager->AddTask(kSpyPage, i % 2, i % 2 ? 2000 : 1000, Json::Value());
+    if (i % 8 == 7 && !WaitServed(static_cast<size_t>(i) + 1)) {  // stay below the bound
+      ADD_FAILURE() << "worker stalled";
+      break;
+    }
+  }
+  direct.join();
+  EXPECT_EQ(log.overlaps.load(), 0);
+}
+
+TEST(ParamManagerTeardown, EndsAtOnceWhenIdleAndAfterTheCurrentRequestWhenBusy) {
+  SpyLog log;
+  auto session = NewSession();
+  CCurrentDevice current;
+  current.Set(session);
+  { SpyManager idle(&current); }  // waits on an empty queue: ends at once
+
+  auto busy = std::make_unique<SpyManager>(&current);
+  (*busy)->AddPage(kSpyPage, std::make_unique<SpyPage>(log));
+  log.gateClosed = true;
+  (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
+  (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
+  ASSERT_TRUE(log.WaitCalls(1));
+  auto done = std::async(std::launch::async, [&] { busy.reset(); });
+  EXPECT_EQ(done.wait_for(50ms), std::future_status::timeout);  // the page call is not cut short
+  log.Open();
+  done.get();
+  EXPECT_EQ(log.Calls().size(), 1u);  // what was still queued is dropped
+}
+
+// The commands of the page, through the control.
+class ParamCommandTest : public ::testing::Test {
+ protected:
+  ParamCommandTest() {
+    auto spy = std::make_unique<SpyPage>(log);
+    spyPage = spy.get();
+    harness.Ctrl()->m_pParamManager->AddPage(kSpyPage, std::move(spy));
+  }
+  SpyLog log;
+  PageHarness harness;
+  SpyPage* spyPage = nullptr;
+  std::shared_ptr<CDeviceSession> session = NewSession();
+};
+
+TEST_F(ParamCommandTest, RequestsWithoutTheirKeysOrWithWrongKindsAnswerMinusOne) {
+  const char* refused[] = {
+      R"({"MainType":33,"Data":{"Page":516,"Type":0}})",
+      R"({"MainType":33,"Data":{"Page":516,"SubType":1000}})",
+      R"({"MainType":33,"Data":{"Type":0,"SubType":1000}})",
+      R"({"MainType":33,"Data":{"Page":null,"Type":0,"SubType":1000}})",
+      R"({"MainType":33,"Data":{"Page":-1,"Type":0,"SubType":1000}})",
+      R"({"MainType":33,"Data":{"Page":"516","Type":0,"SubType":1000}})",
+      R"({"MainType":33,"Data":{"Page":516,"Type":[0],"SubType":1000}})",
+      R"({"MainType":33})",
+      R"({"MainType":33,"Data":[1]})",
+  };
+  for (const char* text : refused) EXPECT_EQ(harness.Send(text), "-1") << text;
+  EXPECT_EQ(harness.Ctrl()->m_pParamManager->PendingTasks(), 0u);
+  EXPECT_EQ(harness.Send(R"({"MainType":33,"Data":{"Page":516,"Type":0,"SubType":1000}})"), "0");
+}
+
+TEST_F(ParamCommandTest, DirectWriteAnswersByThePageResult) {
+  const std::string write = R"({"MainType":106,"Data":{"nPage":516,"saveType":2000,"pswVal":"[{\"a\":1}]"}})";
+  const std::string codeOne = "{\"Code\":1,\"Data\":\"null\"}\n";
+  EXPECT_EQ(harness.Send(write), codeOne);  // no current device
+  harness.Ctrl()->m_CurrentDevice.Set(session);
+  EXPECT_EQ(harness.Send(write), "{\"Code\":0,\"Data\":\"null\"}\n");
+  EXPECT_EQ(log.Calls().back(), "Set([{\"a\":1}])");  // the text as it stands
+  spyPage->result = ParamResultNoRight;
+  EXPECT_EQ(harness.Send(write), codeOne);
+  EXPECT_EQ(harness.Send(R"({"MainType":106,"Data":{"nPage":999,"saveType":2000,"pswVal":"[]"}})"), codeOne);
+  EXPECT_EQ(harness.Send(R"({"MainType":106,"Data":{"nPage":516,"saveType":-1,"pswVal":"[]"}})"), "-1");
+  EXPECT_EQ(harness.Send(R"({"MainType":106,"Data":{"nPage":516,"saveType":2000,"pswVal":{}}})"), "-1");
+  EXPECT_TRUE(harness.Events().empty());  // nothing is posted
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// The device information record (1232 bytes, little-endian) as the JSON
+// object the page receives as "LoginRsp": one table row per field.
+#pragma once
+#include <json/json.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Fills `out` from the record; bytes beyond `size` read as zero.
+void DeviceInfoToJson(const std::uint8_t* record, std::size_t size, Json::Value& out);

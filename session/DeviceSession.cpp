@@ -1,0 +1,148 @@
+// The session record: construction, subscribers, event fan-out and release.
+#include "session/DeviceSession.h"
+
+#include "common/PasswordCrypt.h"
+#include "control/KxVideoCtrl.h"
+#include "session/SecureWipe.h"
+
+std::atomic<int> g_nDeviceIdCounter{0};
+
+CDeviceSession::CDeviceSession(const std::string& address, std::uint16_t port, const std::string& userName,
+                               const std::string& password, int lan, int loginClientType, int clientIndex,
+                               int idType, std::uint8_t autoReconnect, const std::string& ipFolder)
+    : m_strPassword(password),
+      m_nDeviceId(++g_nDeviceIdCounter),
+      m_strAddress(address),
+      m_strUserName(userName),
+      m_nPort(port),
+      m_nLoginClientType(loginClientType),
+      m_nClientIndex(clientIndex),
+      m_nIdType(idType),
+      m_bAutoReconnect(autoReconnect ? 1 : 0),
+      m_strIpFolder(ipFolder),
+      m_nLan(lan) {
+  m_strEncodePwd = ProtectPassword(m_strPassword);
+}
+
+CDeviceSession::~CDeviceSession() {
+  WipeString(m_strPassword);
+  m_ConnectionParam.Password = nullptr;
+}
+
+void DeleteDeviceSession(CDeviceSession* session) { delete session; }
+
+// ---- Subscribers ----
+
+void CDeviceSession::AddSubscriber(CKxVideoCtrl* control) {
+  if (!control) return;
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  for (CKxVideoCtrl* c : m_Subscribers)
+    if (c == control) return;
+  m_Subscribers.push_back(control);
+}
+
+void CDeviceSession::RemoveSubscriber(CKxVideoCtrl* control) {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  if (!control) {
+    // A control that leaves must not keep this session as its current device.
+    for (CKxVideoCtrl* c : m_Subscribers) c->m_CurrentDevice.Clear(this);
+    m_Subscribers.clear();
+    return;
+  }
+  for (auto it = m_Subscribers.begin(); it != m_Subscribers.end(); ++it) {
+    if (*it == control) {
+      control->m_CurrentDevice.Clear(this);
+      m_Subscribers.erase(it);
+      return;
+    }
+  }
+}
+
+bool CDeviceSession::HasSubscriber(const CKxVideoCtrl* control) const {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  for (CKxVideoCtrl* c : m_Subscribers)
+    if (c == control) return true;
+  return false;
+}
+
+std::size_t CDeviceSession::SubscriberCount() const {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  return m_Subscribers.size();
+}
+
+void CDeviceSession::SetCurrentDevice() {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  for (CKxVideoCtrl* c : m_Subscribers) c->m_CurrentDevice.Set(m_self);
+}
+
+// ---- Fan-out ----
+
+namespace {
+// Which MainTypes carry the caller's "Data" (0 builds its own for 101).
+bool CarriesData(int mainType) {
+  static const bool kCarries[22] = {
+      false, false, false, true,  false, true,  true,  true,  false, false, false,  // 0-10
+      false, false, false, false, false, true,  true,  true,  true,  true,  true,   // 11-21
+  };
+  return mainType >= 0 && mainType < 22 && kCarries[mainType];
+}
+}  // namespace
+
+void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& data, int) {
+  const bool login = mainType == 0 && subType == 101;
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  for (CKxVideoCtrl* control : m_Subscribers) {
+    Json::Value event(Json::objectValue);
+    event["MainType"] = mainType;
+    event["SubType"] = subType;
+    if (login) {
+      Json::Value loginData(Json::objectValue);
+      Json::Value info(Json::objectValue);
+      DevInfoToJson(info);
+      loginData["LoginRsp"] = info;
+      loginData["EncodePWD"] = m_strEncodePwd;
+      event["Data"] = loginData;
+      StartLoginAlarmSubscriptions(info);
+    } else if (CarriesData(mainType)) {
+      event["Data"] = data;
+    }
+    PostJsonToControl(control, event);
+  }
+}
+
+// ---- Release ----
+
+bool CDeviceSession::ReleaseSubscriber(CKxVideoCtrl* control) {
+  // Any release ends the login's alarm subscriptions, even by a control that
+  // does not subscribe; the handles keep their values so that a later login
+  // event does not start them again.
+  StopLoginAlarmSubscriptions();
+  RemoveSubscriber(control);
+  if (SubscriberCount() != 0) return false;
+  StopEverything();
+  return true;
+}
+
+void CDeviceSession::StopEverything() {
+  RemoveSubscriber(nullptr);
+  StopTalk();
+  m_bLoggedIn = 0;
+  StopLoginAlarmSubscriptions();
+  // Waits for the connection's callbacks; a login event in flight may have
+  // started a subscription meanwhile, so they are stopped once more after.
+  StopConnection();
+  StopLoginAlarmSubscriptions();
+  StopPageSubscriptions();
+}
+
+void CDeviceSession::StopConnection() {
+  KxHandle login = m_hLogin.load();
+  if (login == 0) return;
+  KxNetConnectionStop(&login);
+  m_hLogin = 0;
+}
+
+DeviceInfo CDeviceSession::DeviceInfoCopy() const {
+  std::lock_guard<std::mutex> lock(m_csInfo);
+  return m_DeviceInfo;
+}
