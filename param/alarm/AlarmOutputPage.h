@@ -3,8 +3,6 @@
 // back as many entries as they last showed; a live page reads it anew at
 // every use.
 #pragma once
-#include <array>
-
 #include "param/TablePage.h"
 #include "param/alarm/AlarmLinkage.h"
 
@@ -27,14 +25,3 @@ class CAlarmOutputPage : public CTablePage, public IAlarmOutputs {
  private:
   Count m_count;
 };
-
-namespace pf {
-// The fields of `a` then those of `b`, as one table.
-template <size_t A, size_t B>
-constexpr std::array<Field, A + B> Join(const Field (&a)[A], const Field (&b)[B]) {
-  std::array<Field, A + B> out{};
-  for (size_t i = 0; i < A; ++i) out[i] = a[i];
-  for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
-  return out;
-}
-}  // namespace pf

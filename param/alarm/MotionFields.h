@@ -8,9 +8,22 @@
 // and sensitivities. A read shows both; a write takes the one the record
 // held at its last read, since "MbRow" itself is never written.
 #pragma once
+#include <array>
+
 #include "param/Field.h"
 #include "param/alarm/AlarmLinkage.h"
 #include "sdk/LeBytes.h"
+
+namespace pf {
+// The fields of `a` then those of `b`, as one table.
+template <size_t A, size_t B>
+constexpr std::array<Field, A + B> Join(const Field (&a)[A], const Field (&b)[B]) {
+  std::array<Field, A + B> out{};
+  for (size_t i = 0; i < A; ++i) out[i] = a[i];
+  for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
+  return out;
+}
+}  // namespace pf
 
 namespace motion {
 
