@@ -39,12 +39,12 @@ constexpr Field kFields[] = {
     Text("Name", 60, 32),    U8("Region", 92).Array(32), Object("Rect", 124, kRect).Array(4, 8),
     U8("Level", 156).Array(4), U8("PageBit", 160).ReadOnly(),
 };
-constexpr PageSpec kSpec{.name = "BenchPage", .pageId = 9101, .paramType = kType, .itemSize = 164,
+constexpr PageLayout kLayout{.name = "BenchPage", .pageId = 9101, .paramType = kType, .itemSize = 164,
                          .itemFields = kFields};
 
 class BenchPage : public CTablePage {
  public:
-  BenchPage() : CTablePage(kSpec) {}
+  BenchPage() : CTablePage(kLayout) {}
   std::string Convert() { return JsonWrite(RecordsAnswer()); }
 };
 
@@ -105,7 +105,7 @@ class Rig {
     RECT client{0, 0, 640, 480};
     m_ctrl->DoVerb(OLEIVERB_INPLACEACTIVATE, m_host, &client);
 
-    m_ctrl->m_pParamManager->AddPage(kSpec.pageId, std::make_unique<BenchPage>());
+    m_ctrl->m_pParamManager->AddPage(kLayout.pageId, std::make_unique<BenchPage>());
     m_session->AddSubscriber(m_ctrl);
     m_ctrl->m_CurrentDevice.Set(m_session);
     m_page.m_pDevice = m_session.get();

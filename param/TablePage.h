@@ -1,18 +1,18 @@
-// A page built from a PageSpec: the common query and write algorithms of the
+// A page built from a PageLayout: the common query and write algorithms of the
 // record, block and fixed-buffer pages, driven by the field engine. A page
-// class derives from it with its spec and overrides the hooks below only
+// class derives from it with its layout and overrides the hooks below only
 // where its device record needs more than its table says.
 #pragma once
 #include <vector>
 
 #include "param/ParamBase.h"
-#include "param/PageSpec.h"
+#include "param/PageLayout.h"
 #include "param/RecordList.h"
 
 class CTablePage : public CParamBase {
  public:
-  explicit CTablePage(const pf::PageSpec& spec);
-  const pf::PageSpec& Spec() const { return m_spec; }
+  explicit CTablePage(const pf::PageLayout& layout);
+  const pf::PageLayout& Layout() const { return m_layout; }
 
   std::string Query(int bDefault) override;
   std::string QueryChannel(int channel) override;
@@ -33,7 +33,7 @@ class CTablePage : public CParamBase {
 
  protected:
   // The parameter type of the next call (a few pages choose it by device).
-  virtual uint32_t ParamType() const { return m_spec.paramType; }
+  virtual uint32_t ParamType() const { return m_layout.paramType; }
   // m_Json from one record shown at `index`: the index key, then the fields.
   virtual void RecordJson(int index, const uint8_t* record);
   // One JSON element into one record (a copy; false: wrong kind, nothing is
@@ -50,7 +50,7 @@ class CTablePage : public CParamBase {
 
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
 
-  const pf::PageSpec& m_spec;
+  const pf::PageLayout& m_layout;
   RecordList m_Items;                // Records: the cache
   std::vector<uint8_t> m_Whole;      // Records: the common block
   std::vector<uint8_t> m_Buffer;     // Block: the block; Buffers: the whole buffer

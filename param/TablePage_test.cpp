@@ -28,31 +28,31 @@ constexpr Field kToyFields[] = {
     U8("Pair", 30).Array(2),
     Object("Pos", 32, kXY),
 };
-constexpr PageSpec kToySpec{.name = "ToyPage", .pageId = 9001, .paramType = 9001, .itemSize = 40,
+constexpr PageLayout kToyLayout{.name = "ToyPage", .pageId = 9001, .paramType = 9001, .itemSize = 40,
                             .itemFields = kToyFields,
                             .ops = kOpQuery | kOpSet | kOpQueryChannel | kOpSetChannel};
 // The same records, one channel at a time through a one-record buffer.
-constexpr PageSpec kToyChannelSpec{.name = "ToyChannel", .pageId = 9003, .paramType = 9001, .itemSize = 40,
+constexpr PageLayout kToyChannelLayout{.name = "ToyChannel", .pageId = 9003, .paramType = 9001, .itemSize = 40,
                                    .itemFields = kToyFields, .ops = kOpQueryChannel | kOpSetChannel,
                                    .flags = kChannelBuffer};
 constexpr Field kBlockFields[] = {U32("A", 4), U8("B", 8), Text("T", 9, 7)};
-constexpr PageSpec kToyBlockSpec{.name = "ToyBlock", .pageId = 9002, .paramType = 9002, .form = Form::Block,
+constexpr PageLayout kToyBlockLayout{.name = "ToyBlock", .pageId = 9002, .paramType = 9002, .form = Form::Block,
                                  .wholeSize = 16, .wholeFields = kBlockFields};
 // Records with a common block, and fixed buffers.
 constexpr Field kValue[] = {U32("V", 4)};
 constexpr Field kTotal[] = {U32("Total", 4)};
-constexpr PageSpec kToyCommonSpec{.name = "ToyCommon", .pageId = 9004, .paramType = 9004, .itemSize = 8,
+constexpr PageLayout kToyCommonLayout{.name = "ToyCommon", .pageId = 9004, .paramType = 9004, .itemSize = 8,
                                   .wholeSize = 12, .itemFields = kValue, .wholeFields = kTotal};
-constexpr PageSpec kToyBuffersSpec{.name = "ToyBuffers", .pageId = 9005, .paramType = 9004,
+constexpr PageLayout kToyBuffersLayout{.name = "ToyBuffers", .pageId = 9005, .paramType = 9004,
                                    .form = Form::Buffers, .itemSize = 8, .wholeSize = 12, .itemCount = 3,
                                    .itemFields = kValue, .wholeFields = kTotal, .indexKey = nullptr,
                                    .itemsKey = "List"};
-const PageSpec* const kToySpecs[] = {&kToySpec, &kToyChannelSpec, &kToyBlockSpec, &kToyCommonSpec,
-                                     &kToyBuffersSpec};
+const PageLayout* const kToyLayouts[] = {&kToyLayout, &kToyChannelLayout, &kToyBlockLayout, &kToyCommonLayout,
+                                     &kToyBuffersLayout};
 
 class ToyPage : public CTablePage {
  public:
-  explicit ToyPage(const PageSpec& spec = kToySpec) : CTablePage(spec) {}
+  explicit ToyPage(const PageLayout& layout = kToyLayout) : CTablePage(layout) {}
 };
 
 constexpr int kChannels = 48;
@@ -96,8 +96,8 @@ class TablePageTest : public ::testing::Test {
 
   paramtest::SimLogin sim;
   ToyPage page;
-  ToyPage channelPage{kToyChannelSpec};
-  ToyPage block{kToyBlockSpec};
+  ToyPage channelPage{kToyChannelLayout};
+  ToyPage block{kToyBlockLayout};
 };
 
 TEST_F(TablePageTest, QueryAnswersEveryRecordWithItsCachePosition) {
@@ -273,7 +273,7 @@ TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
 }
 
 TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
-  ToyPage common(kToyCommonSpec), buffers(kToyBuffersSpec);
+  ToyPage common(kToyCommonLayout), buffers(kToyBuffersLayout);
   common.m_pDevice = buffers.m_pDevice = sim.Session();
   EXPECT_EQ(common.Query(0), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
   ASSERT_EQ(common.Set(R"([{"V":3}])"), ParamResultDone);
@@ -317,29 +317,29 @@ TEST_F(TablePageTest, OperationsAPageDoesNotServeKeepTheBaseAnswers) {
 
 // Every page table of the system, and the toy ones, passes the same checks.
 TEST(PageTables, EveryTableIsSound) {
-  for (const PageSpec* spec : kToySpecs) EXPECT_EQ(CheckPageSpec(*spec), "") << spec->name;
+  for (const PageLayout* layout : kToyLayouts) EXPECT_EQ(CheckPageLayout(*layout), "") << layout->name;
   EXPECT_TRUE(CPageRegistry::Refused().empty()) << CPageRegistry::Refused().front();
   CParamManager manager(static_cast<CCurrentDevice*>(nullptr));
   manager.CreatePages();
   for (const CPageRegistry::Entry& entry : CPageRegistry::Table()) {
     auto* page = dynamic_cast<CTablePage*>(manager.Page(entry.pageId));
     if (!page) continue;
-    EXPECT_EQ(CheckPageSpec(page->Spec()), "") << entry.className;
-    EXPECT_EQ(page->Spec().pageId, entry.pageId) << entry.className;
-    EXPECT_STREQ(page->Spec().name, entry.className);
+    EXPECT_EQ(CheckPageLayout(page->Layout()), "") << entry.className;
+    EXPECT_EQ(page->Layout().pageId, entry.pageId) << entry.className;
+    EXPECT_STREQ(page->Layout().name, entry.className);
   }
   EXPECT_EQ(CPageRegistry::Table().size(), 91u);
   // Faults the check must find.
-  PageSpec noRecord = kToySpec;
+  PageLayout noRecord = kToyLayout;
   noRecord.itemSize = 0;
-  PageSpec indexClash = kToySpec;
+  PageLayout indexClash = kToyLayout;
   indexClash.indexKey = "Enable";
   static constexpr Field kSizeWord[] = {U32("StructSize", 0)};
-  PageSpec sizeWord = kToyBlockSpec;
+  PageLayout sizeWord = kToyBlockLayout;
   sizeWord.wholeFields = kSizeWord;
-  PageSpec tooShort = kToySpec;
+  PageLayout tooShort = kToyLayout;
   tooShort.itemSize = 35;
-  for (const PageSpec& bad : {noRecord, indexClash, sizeWord, tooShort}) EXPECT_NE(CheckPageSpec(bad), "");
+  for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort}) EXPECT_NE(CheckPageLayout(bad), "");
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ constexpr Field kFields[] = {
     lk::AlarmOutManagerEx(32),
 };
 
-constexpr PageSpec kSpec{.name = "AlarmAbnormity", .pageId = 517, .paramType = 517, .form = Form::Buffers,
+constexpr PageLayout kLayout{.name = "AlarmAbnormity", .pageId = 517, .paramType = 517, .form = Form::Buffers,
                          .itemSize = AlarmAbnormity::kRecordSize, .itemCount = AlarmAbnormity::kRecords,
                          .itemFields = kFields, .itemsKey = "items"};
 
 }  // namespace
 
-AlarmAbnormity::AlarmAbnormity() : CAlarmOutputPage(kSpec, Count::Live) {}
+AlarmAbnormity::AlarmAbnormity() : CAlarmOutputPage(kLayout, Count::Live) {}
 
 uint32_t AlarmAbnormity::RecordAt(uint32_t position) {
   if (position == 0) return 2;

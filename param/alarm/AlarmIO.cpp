@@ -37,15 +37,15 @@ constexpr Field kFields[] = {
     lk::Snapshot(78).WhenPresent(),
 };
 
-constexpr PageSpec kSpec{.name = "AlarmIO", .pageId = 518, .paramType = 518, .itemSize = AlarmIO::kRecordSize,
+constexpr PageLayout kLayout{.name = "AlarmIO", .pageId = 518, .paramType = 518, .itemSize = AlarmIO::kRecordSize,
                          .itemFields = kFields};
 
 constexpr uint32_t kKind4Type = 531;
 
 }  // namespace
 
-AlarmIO::AlarmIO() : CAlarmOutputPage(kSpec) {}
+AlarmIO::AlarmIO() : CAlarmOutputPage(kLayout) {}
 
-uint32_t AlarmIO::ParamType() const { return DeviceKind() == 4 ? kKind4Type : kSpec.paramType; }
+uint32_t AlarmIO::ParamType() const { return DeviceKind() == 4 ? kKind4Type : kLayout.paramType; }
 
 KX_REGISTER_PAGE(518, AlarmIO);

@@ -27,12 +27,12 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageSpec kSpec{.name = "AlarmMotion", .pageId = 516, .paramType = 516,
+constexpr PageLayout kLayout{.name = "AlarmMotion", .pageId = 516, .paramType = 516,
                          .itemSize = AlarmMotion::kRecordSize, .itemFields = kFields,
                          .ops = kOpQuery | kOpQueryChannel | kOpSet};
 
 }  // namespace
 
-AlarmMotion::AlarmMotion() : CAlarmOutputPage(kSpec) {}
+AlarmMotion::AlarmMotion() : CAlarmOutputPage(kLayout) {}
 
 KX_REGISTER_PAGE(516, AlarmMotion);

@@ -41,12 +41,12 @@ constexpr auto kInput0 = Input<0>();
 constexpr auto kInput1 = Input<1>();
 constexpr auto kInput2 = Input<2>();
 
-constexpr PageSpec kSpec{.name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = AlarmNewIO::kRecordSize,
+constexpr PageLayout kLayout{.name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = AlarmNewIO::kRecordSize,
                          .itemFields = kInput0, .indexKey = nullptr};
 
 }  // namespace
 
-AlarmNewIO::AlarmNewIO() : CTablePage(kSpec) {}
+AlarmNewIO::AlarmNewIO() : CTablePage(kLayout) {}
 
 FieldList AlarmNewIO::InputFields(uint32_t input) {
   switch (input) {

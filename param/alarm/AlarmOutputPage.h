@@ -9,8 +9,8 @@
 class CAlarmOutputPage : public CTablePage, public IAlarmOutputs {
  public:
   enum class Count { Noted, Live };
-  explicit CAlarmOutputPage(const pf::PageSpec& spec, Count count = Count::Noted)
-      : CTablePage(spec), m_count(count) {}
+  explicit CAlarmOutputPage(const pf::PageLayout& layout, Count count = Count::Noted)
+      : CTablePage(layout), m_count(count) {}
 
   uint32_t AlarmOutputCount() const override;
 

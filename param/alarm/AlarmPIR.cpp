@@ -25,12 +25,12 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageSpec kSpec{.name = "AlarmPIR", .pageId = 723, .paramType = 723,
+constexpr PageLayout kLayout{.name = "AlarmPIR", .pageId = 723, .paramType = 723,
                          .itemSize = AlarmPIR::kRecordSize, .itemFields = kFields,
                          .ops = kOpQuery | kOpQueryChannel | kOpSet};
 
 }  // namespace
 
-AlarmPIR::AlarmPIR() : CAlarmOutputPage(kSpec) {}
+AlarmPIR::AlarmPIR() : CAlarmOutputPage(kLayout) {}
 
 KX_REGISTER_PAGE(723, AlarmPIR);

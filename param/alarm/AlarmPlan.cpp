@@ -20,11 +20,11 @@ constexpr Field kFields[] = {
     Week("Alarm8", kDays, {.bit = 7}, "Alarm"),
 };
 
-constexpr PageSpec kSpec{.name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = AlarmPlan::kRecordSize,
+constexpr PageLayout kLayout{.name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = AlarmPlan::kRecordSize,
                          .itemFields = kFields};
 
 }  // namespace
 
-AlarmPlan::AlarmPlan() : CTablePage(kSpec) {}
+AlarmPlan::AlarmPlan() : CTablePage(kLayout) {}
 
 KX_REGISTER_PAGE(716, AlarmPlan);

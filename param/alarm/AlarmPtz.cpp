@@ -25,12 +25,12 @@ constexpr Field kTableFields[] = {
     Custom("NoChData", 8, 256 * 256, linkage::kByteRowsCodec).Arg(256).ReadOnly(),
 };
 
-constexpr PageSpec kSpec{.name = "AlarmPtz", .pageId = 814, .paramType = 814, .itemSize = AlarmPtz::kRecordSize,
+constexpr PageLayout kLayout{.name = "AlarmPtz", .pageId = 814, .paramType = 814, .itemSize = AlarmPtz::kRecordSize,
                          .wholeSize = AlarmPtz::kTableSize, .itemFields = kFields, .wholeFields = kTableFields};
 
 }  // namespace
 
-AlarmPtz::AlarmPtz() : CTablePage(kSpec) {}
+AlarmPtz::AlarmPtz() : CTablePage(kLayout) {}
 
 Json::Value AlarmPtz::RecordsAnswer() {
   Json::Value answer(Json::objectValue);

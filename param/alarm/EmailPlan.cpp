@@ -26,12 +26,12 @@ constexpr Field kBlockFields[] = {
     Week("Event", 4, {.bit = 0, .write = SlotWrite::Reset}),
 };
 
-constexpr PageSpec kSpec{.name = "EmailPlan", .pageId = 578, .paramType = 578, .itemSize = EmailPlan::kRecordSize,
+constexpr PageLayout kLayout{.name = "EmailPlan", .pageId = 578, .paramType = 578, .itemSize = EmailPlan::kRecordSize,
                          .wholeSize = EmailPlan::kBlockSize, .itemFields = kFields, .wholeFields = kBlockFields};
 
 }  // namespace
 
-EmailPlan::EmailPlan() : CTablePage(kSpec) {}
+EmailPlan::EmailPlan() : CTablePage(kLayout) {}
 
 void EmailPlan::RecordJson(int index, const uint8_t* record) {
   CTablePage::RecordJson(index, record);

@@ -55,7 +55,7 @@ constexpr Field kFields[] = {
     U8("FaceEnhance", 434).WhenPresent(),
 };
 
-constexpr PageSpec kSpec{.name = "FaceDetection", .pageId = 706, .paramType = 706,
+constexpr PageLayout kLayout{.name = "FaceDetection", .pageId = 706, .paramType = 706,
                          .itemSize = FaceDetection::kRecordSize, .itemFields = kFields};
 
 // The parameter kinds whose records have this page's layout. Records of any
@@ -65,7 +65,7 @@ constexpr uint32_t kSameLayout[] = {706};
 
 }  // namespace
 
-FaceDetection::FaceDetection() : CTablePage(kSpec) {}
+FaceDetection::FaceDetection() : CTablePage(kLayout) {}
 
 std::string FaceDetection::QueryJson(std::string request) {
   Json::Value root;

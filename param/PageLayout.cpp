@@ -1,4 +1,4 @@
-#include "param/PageSpec.h"
+#include "param/PageLayout.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ bool HasKey(FieldList fields, const char* key) {
 }
 }  // namespace
 
-std::string CheckPageSpec(const PageSpec& s) {
+std::string CheckPageLayout(const PageLayout& s) {
   std::string name = s.name ? s.name : "a page";
   if (!s.name || !*s.name) return "a page without class name";
   if (s.pageId <= 0 || s.paramType == 0) return name + ": no page id or parameter type";

@@ -2,6 +2,7 @@
 // library exchanges for it, its field tables and the operations it serves.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "param/Field.h"
 
@@ -26,7 +27,7 @@ enum PageFlag : uint16_t {
   kChannelBuffer = 1 << 1,  // one-channel reads and writes use a one-record buffer
 };
 
-struct PageSpec {
+struct PageLayout {
   const char* name = nullptr;  // the page class
   int pageId = 0;
   uint32_t paramType = 0;
@@ -42,7 +43,7 @@ struct PageSpec {
   const char* itemsKey = nullptr;   // Buffers: the key of the record array
 };
 
-// Empty when the spec and its tables are sound; else the first fault.
-std::string CheckPageSpec(const PageSpec& spec);
+// Empty when the layout and its tables are sound; else the first fault.
+std::string CheckPageLayout(const PageLayout& layout);
 
 }  // namespace pf
