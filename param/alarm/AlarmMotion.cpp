@@ -1,0 +1,38 @@
+#include "param/alarm/AlarmMotion.h"
+
+#include "param/PageRegistry.h"
+#include "param/alarm/MotionFields.h"
+
+using namespace pf;
+namespace lk = linkage;
+
+namespace {
+
+constexpr Field kTail[] = {
+    U8("Pirflag", 280).ReadOnly(),
+    U8("SensitivityExNight", 281),
+    U8("onlySDexit", 282).ReadOnly(),
+    lk::SendToFtp(283),
+    U8("LightLinkage", 284),
+    U8("LoudSpeaker", 285),
+    U8("Distance", 286),
+    U8("PageBit", 287).ReadOnly(),
+    lk::FtpVideoLink(288),
+    lk::CloudPicUpload(289),
+    lk::CloudVideoUpload(290),
+    lk::FtpUpload(291),
+    lk::Snapshot(294).WhenPresent(),
+    lk::RecordChannelEx(312),
+    lk::AlarmOutManagerEx(344),
+};
+constexpr auto kFields = Join(motion::kHead, kTail);
+
+constexpr PageLayout kLayout{.name = "AlarmMotion", .pageId = 516, .paramType = 516,
+                         .itemSize = AlarmMotion::kRecordSize, .itemFields = kFields,
+                         .ops = kOpQuery | kOpQueryChannel | kOpSet};
+
+}  // namespace
+
+AlarmMotion::AlarmMotion() : CAlarmOutputPage(kLayout) {}
+
+KX_REGISTER_PAGE(516, AlarmMotion);
