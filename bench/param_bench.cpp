@@ -190,5 +190,28 @@ void BM_CopyValue(benchmark::State& state) {
   for (auto _ : state) { Json::Value c = v; benchmark::DoNotOptimize(c); }
 }
 BENCHMARK(BM_CopyValue)->Unit(benchmark::kMicrosecond);
+
+double g_queued = 0, g_direct = 0, g_convert = 0;
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.benchmark_name() == "BM_QueuedGetToPageEvent") g_queued = run.GetAdjustedRealTime();
+      if (run.benchmark_name() == "BM_PageReadDirect") g_direct = run.GetAdjustedRealTime();
+      if (run.benchmark_name() == "BM_RecordConversionOnly") g_convert = run.GetAdjustedRealTime();
+    }
+  }
+};
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (g_queued > 0 && g_direct > 0)
+    std::printf("parameter get: %.0f us through the framework, %.0f us page read direct (%.0f us conversion only), "
+                "ratio %.2fx (goal <= 2x)\n",
+                g_queued, g_direct, g_convert, g_queued / g_direct);
+  benchmark::Shutdown();
+}

@@ -37,10 +37,19 @@ bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
   return PostRouted(controlWindow, text, kRouteByText);
 }
 
+PreparedEvent PrepareJsonEvent(const Json::Value& event) {
+  // Serialise on the producer's thread; the user-interface thread only fires.
+  return PreparedEvent{Utf8ToWide(JsonWrite(event)), IsImageEvent(event)};
+}
+
+void PostPreparedEvent(CKxVideoCtrl* control, const PreparedEvent& event) {
+  if (!control) return;
+  PostRouted(control->EventWindow(), event.text, event.image ? kRouteImg : kRouteMsg);
+}
+
 void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
   if (!control) return;
-  // Serialise on the producer's thread; the user-interface thread only fires.
-  PostRouted(control->EventWindow(), Utf8ToWide(JsonWrite(event)), IsImageEvent(event) ? kRouteImg : kRouteMsg);
+  PostPreparedEvent(control, PrepareJsonEvent(event));
 }
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -156,6 +156,13 @@ class CKxVideoCtrl : public COleControl {
 // Callable from any thread; the event is dropped when the control has no
 // window.
 void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event);
+// An event written once, for producers that post it to several controls.
+struct PreparedEvent {
+  std::u16string text;
+  bool image = false;  // goes to SendImgDataToWeb
+};
+PreparedEvent PrepareJsonEvent(const Json::Value& event);
+void PostPreparedEvent(CKxVideoCtrl* control, const PreparedEvent& event);
 // The same for a text that is already JSON.
 bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text);
 LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);

@@ -168,22 +168,28 @@ void CParamManager::ServeTask(ParamTask& task) {
                                  : GetParamLocked(device.get(), task.Page, task.Param, task.SubType);
   if (!device) return;  // no device: the request gets no answer
   Json::Value paramData;
+  bool ownText = false;  // `answer` is the writer's own text of paramData
   auto it = m_Pages.find(task.Page);
   if (answer == "err" || answer == "suc" || answer == "no_right") {
     // "no_right" travels as text too: the page would otherwise wait forever.
     paramData = answer;
   } else if (it != m_Pages.end() && it->second->TakeAnswerValue(answer, paramData)) {
-    // the page's own value of the text it just wrote
+    ownText = true;  // the page's own value of the text it just wrote
   } else if (!JsonParse(answer, paramData)) {
     return;  // not JSON: nothing to send; the worker goes on
   }
-  Json::Value data(Json::objectValue);
-  data["ParamData"] = std::move(paramData);
-  data["Page"] = task.Page;
-  PostAnswer(*device, task.Type ? kSubTypeSetAnswer : kSubTypeGetAnswer, data);
+  const int subType = task.Type ? kSubTypeSetAnswer : kSubTypeGetAnswer;
+  if (m_sink) {
+    Json::Value data(Json::objectValue);
+    data["ParamData"] = std::move(paramData);
+    data["Page"] = task.Page;
+    m_sink(*device, subType, data);
+    return;
+  }
+  // Large answers are written once: the page's text goes into the event as it is.
+  std::string text = ownText ? std::move(answer) : JsonWrite(paramData);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  device->PostEventWithDataText(subType, kMainTypeParamAnswer,
+                                "{\"Page\":" + std::to_string(task.Page) + ",\"ParamData\":" + text + "}");
 }
 
-void CParamManager::PostAnswer(CDeviceSession& device, int subType, const Json::Value& data) {
-  if (m_sink) m_sink(device, subType, data);
-  else device.PostEvent(subType, kMainTypeParamAnswer, data);
-}

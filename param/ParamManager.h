@@ -64,7 +64,6 @@ class CParamManager {
   std::size_t ServedTasks() const { return m_nServed.load(); }
 
  private:
-  void PostAnswer(CDeviceSession& device, int subType, const Json::Value& data);
   void Start();
   static unsigned WorkerThreadProc(void* manager);
   void WorkerLoop();

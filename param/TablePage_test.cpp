@@ -362,6 +362,7 @@ TEST(ParamEndToEnd, LoginReadAndWriteThroughTheControl) {
     auto got = page.WaitEventContaining("\"SubType\":34");
     ASSERT_TRUE(got);
     Json::Value event = ParseJson(got->text);
+    EXPECT_EQ(got->text, JsonWrite(event));  // the writer's own form, byte for byte
     EXPECT_EQ(event["MainType"].asInt(), 5);
     EXPECT_EQ(event["Data"]["Page"].asInt(), 9001);
     ASSERT_EQ(event["Data"]["ParamData"].size(), static_cast<unsigned>(kChannels));
@@ -370,7 +371,7 @@ TEST(ParamEndToEnd, LoginReadAndWriteThroughTheControl) {
               "0");
     got = page.WaitEventContaining("\"SubType\":35");
     ASSERT_TRUE(got);
-    EXPECT_EQ(ParseJson(got->text)["Data"], ParseJson("{\"Page\":9001,\"ParamData\":{\"result\":1}}"));
+    EXPECT_EQ(got->text, "{\"Data\":{\"Page\":9001,\"ParamData\":{\"result\":1}},\"MainType\":5,\"SubType\":35}\n");
     std::vector<uint8_t> stored;
     ASSERT_TRUE(KxNetTestStoredRecord("10.9.9.9", 9000, 9001, 0, false, stored));
     EXPECT_EQ(stored[9], 9);

@@ -1,6 +1,8 @@
 // The session record: construction, subscribers, event fan-out and release.
 #include "session/DeviceSession.h"
 
+#include "common/TextConv.h"
+
 #include "common/PasswordCrypt.h"
 #include "control/KxVideoCtrl.h"
 #include "session/SecureWipe.h"
@@ -91,23 +93,39 @@ bool CarriesData(int mainType) {
 void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& data, int) {
   const bool login = mainType == 0 && subType == 101;
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  for (CKxVideoCtrl* control : m_Subscribers) {
-    Json::Value event(Json::objectValue);
-    event["MainType"] = mainType;
-    event["SubType"] = subType;
-    if (login) {
-      Json::Value loginData(Json::objectValue);
+  if (m_Subscribers.empty()) return;
+  if (login) {
+    // Each subscriber's login event reads the device information afresh and
+    // starts the alarm subscriptions it asks for.
+    for (CKxVideoCtrl* control : m_Subscribers) {
       Json::Value info(Json::objectValue);
       DevInfoToJson(info);
-      loginData["LoginRsp"] = info;
-      loginData["EncodePWD"] = m_strEncodePwd;
-      event["Data"] = loginData;
+      Json::Value event(Json::objectValue);
+      event["MainType"] = mainType;
+      event["SubType"] = subType;
+      event["Data"]["LoginRsp"] = info;
+      event["Data"]["EncodePWD"] = m_strEncodePwd;
       StartLoginAlarmSubscriptions(info);
-    } else if (CarriesData(mainType)) {
-      event["Data"] = data;
+      PostJsonToControl(control, event);
     }
-    PostJsonToControl(control, event);
+    return;
   }
+  // Every other event is the same for all subscribers: written once.
+  Json::Value event(Json::objectValue);
+  event["MainType"] = mainType;
+  event["SubType"] = subType;
+  if (CarriesData(mainType)) event["Data"] = data;
+  const PreparedEvent prepared = PrepareJsonEvent(event);
+  for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
+}
+
+void CDeviceSession::PostEventWithDataText(int subType, int mainType, const std::string& dataJson) {
+  // Members in the writer's key order: "Data", "MainType", "SubType".
+  std::string text = "{\"Data\":" + dataJson + ",\"MainType\":" + std::to_string(mainType) +
+                     ",\"SubType\":" + std::to_string(subType) + "}\n";
+  const PreparedEvent prepared{Utf8ToWide(text), mainType == 16};
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
 }
 
 // ---- Release ----
