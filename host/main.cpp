@@ -2,7 +2,7 @@
 // does, plays a script of JSON lines against it and prints every answer and
 // every event as one JSON line.
 //
-//   kxhost [--register LIB] [--unregister LIB] [--size WxH] [SCRIPT | -]
+//   kxhost [--register LIB] [--unregister LIB] [--size WxH] [--xdg-open] [SCRIPT | -]
 //
 // A script line with "MainType" is a page command; a line with "host" is a
 // host step:
@@ -11,7 +11,8 @@
 //   {"host":"resize","w":800,"h":600}              move the control to a new size
 //   {"host":"sleep","ms":100}                      pump for a while
 // Lines that are empty or start with '#' are skipped. kxhost exits non-zero
-// when a wait times out, a call fails or a line is not JSON.
+// when a wait times out, a call fails or a line is not JSON. With --xdg-open,
+// pictures and folders the page asks to show are handed to xdg-open.
 #include <json/json.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 
 #include "platform/Com.h"
 #include "platform/DispatchSink.h"
+#include "platform/Shell.h"
 #include "platform/Window.h"
 
 namespace {
@@ -134,7 +136,7 @@ struct Host {
 };
 
 int Usage() {
-  std::cerr << "usage: kxhost [--register LIB] [--unregister LIB] [--size WxH] [SCRIPT | -]\n";
+  std::cerr << "usage: kxhost [--register LIB] [--unregister LIB] [--size WxH] [--xdg-open] [SCRIPT | -]\n";
   return 2;
 }
 
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
       return FAILED(UnregisterServerLibrary(argv[++i])) ? 1 : 0;
     } else if (a == "--size" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
+    } else if (a == "--xdg-open") {
+      SetShellHandler(OpenWithXdg);
     } else if (a.starts_with("--")) {
       return Usage();
     } else {
