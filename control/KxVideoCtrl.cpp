@@ -100,7 +100,10 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
   (void)client;
 }
 
-void CKxVideoCtrl::OnWindowCreated() { m_hEventWnd = m_hWnd; SetWindowDiscardHandler(m_hWnd, [](UINT msg, WPARAM w, LPARAM) {
+void CKxVideoCtrl::OnWindowCreated() {
+  m_hEventWnd = m_hWnd;
+  // An event still queued when the window goes is freed, not leaked.
+  SetWindowDiscardHandler(m_hWnd, [](UINT msg, WPARAM w, LPARAM) {
     if (msg == WM_JSON_EVENT) delete reinterpret_cast<CString*>(w);
   });
 }
