@@ -16,6 +16,17 @@ const char* const kPtzCall = "KxNetPTZControl";
 
 class PtzQueueTest : public SessionTest {
  protected:
+  // Speeds scale by edition: pin one that scales, whatever ran before.
+  void SetUp() override {
+    SessionTest::SetUp();
+    m_edition = g_strClientName;
+    g_strClientName = CString(u"GENERIC");
+  }
+  void TearDown() override {
+    g_strClientName = m_edition;
+    SessionTest::TearDown();
+  }
+  CString m_edition;
   // A logged-in camera with preset 9 to report; its DeviceID.
   int LoginCamera(PageHarness& page) {
     Json::Value extra;
