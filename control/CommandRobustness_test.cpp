@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Json.h"
-#include "control/Globals.h"
 #include "testing/PageHarness.h"
+#include "testing/SettingsGuard.h"
 #include "testing/TempDrive.h"
 
 namespace {
@@ -28,24 +28,8 @@ const char* const kKeys[] = {"ID", "Channel", "Page", "Type", "SubType", "Param"
                              "strMsg", "param", "Switch", "Handle", "nPage", "saveType", "pswVal", "FileCol",
                              "FileRow", "data", "p2pid", "p2pidType", "MainCmd", "SubCmd", "index"};
 
-// The sweep may choose an edition and folders: put the process back as it was.
-struct SettingsGuard {
-  CString strings[4] = {g_strClientName, g_strRecPath, g_strCapPath, g_strDownPath};
-  int numbers[4] = {g_nRecFileType, g_nSwitchTime, g_nPlayBackRatio, g_nCapFileType};
-  ~SettingsGuard() {
-    g_strClientName = strings[0];
-    g_strRecPath = strings[1];
-    g_strCapPath = strings[2];
-    g_strDownPath = strings[3];
-    g_nRecFileType = numbers[0];
-    g_nSwitchTime = numbers[1];
-    g_nPlayBackRatio = numbers[2];
-    g_nCapFileType = numbers[3];
-  }
-};
-
 TEST(CommandRobustness, EveryHandledCommandSurvivesValuesOfEveryKind) {
-  SettingsGuard settings;
+  SettingsGuard settings;  // the sweep may choose an edition and folders
   TempDrive drive("kxodd");
   PageHarness page;
   const auto odd = OddValues();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/Fs.h"
 #include "platform/Profile.h"
 #include "testing/PageHarness.h"
+#include "testing/SettingsGuard.h"
 
 class UserConfigFixture : public ::testing::Test {
  protected:
@@ -32,18 +34,10 @@ class UserConfigFixture : public ::testing::Test {
     std::filesystem::create_directories(root + "/module/cfg");
     SetDrives({{'C', DriveKind::Fixed}});
     m_folder = SetUserConfigFolder(CString::FromUtf8(root + "/module/"));
-    m_saved = {g_strClientName, g_strRecPath, g_strCapPath, g_strDownPath};
-    m_numbers = {g_nRecFileType, g_nSwitchTime, g_nPlayBackRatio, g_nCapFileType};
+    m_settings.emplace();
   }
   void TearDown() override {
-    g_strClientName = m_saved[0];
-    g_strRecPath = m_saved[1];
-    g_strCapPath = m_saved[2];
-    g_strDownPath = m_saved[3];
-    g_nRecFileType = m_numbers[0];
-    g_nSwitchTime = m_numbers[1];
-    g_nPlayBackRatio = m_numbers[2];
-    g_nCapFileType = m_numbers[3];
+    m_settings.reset();
     SetUserConfigFolder(m_folder);
     Fs::ResetTable();
     std::filesystem::permissions(root + "/module", std::filesystem::perms::owner_all);
@@ -92,6 +86,5 @@ class UserConfigFixture : public ::testing::Test {
 
  private:
   CString m_folder;
-  std::vector<CString> m_saved;
-  std::vector<int> m_numbers;
+  std::optional<SettingsGuard> m_settings;
 };
