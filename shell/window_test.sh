@@ -55,8 +55,7 @@ pids+=($!)
 wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
   { echo "FAIL: the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
 
-# Xvfb has no GPU: WebKit's DMA-BUF renderer leaves the view blank there.
-export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1 WEBKIT_DISABLE_DMABUF_RENDERER=1
+export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
   "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
@@ -66,17 +65,20 @@ if ! wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null"; th
   echo "FAIL: the page did not load within 90 s"; cat "$scratch/state" "$scratch/corvane.log" 2>/dev/null
   exit 1
 fi
-# A slow machine may paint later than the first screenshot: ask for more.
+# Asks the program for another screenshot and waits for it.
+shoot() {
+  local shots; shots=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$shots' '$scratch/state'"
+}
+# The page may be painted later than the first screenshot: ask again.
 drawn() { (($(state dark_pixels) > 3000)); }
 for ((i = 0; i < 30; i++)); do
   drawn && break
-  shots=$(state shots)
   sleep 1
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$shots' '$scratch/state'"
+  shoot
 done
-if drawn; then echo "ok: the page is drawn ($(state dark_pixels) dark pixels)"; else fail "the page looks blank"; fi
-[ -n "$png" ] && cp "$scratch/shot.png" "$png" && echo "screenshot: $png"
+if drawn; then echo "ok: the page is drawn ($(state dark_pixels) dark pixels, screenshot $(state shots))"; else fail "the page looks blank"; fi
 
 # What start-up decided.
 check "title" "$(state title)" "Corvane window test"
@@ -103,6 +105,9 @@ wait_for 10 sh -c "grep -q 'keys: a b$' '$scratch/state'"
 check "Enter and Escape stay out of the page" "$(state page_title)" "Corvane sample: www5; keys: a b"
 check "still running after Enter and Escape" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
 check "window still shown" "$(xdotool search --onlyvisible --name '^Corvane window test$' | head -n1)" "$wid"
+# The screenshot to keep: maximised, with the keys the page received.
+shoot
+[ -n "$png" ] && cp "$scratch/shot.png" "$png" && echo "screenshot: $png"
 
 # Restore it, try to make it smaller than the minimum, then resize it freely.
 size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
