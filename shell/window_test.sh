@@ -120,6 +120,13 @@ timeout 10 xdotool windowsize --sync "$wid" 900 650 >/dev/null 2>&1 || sleep 1
 check "resizes above the minimum" "$(size)" "900x650"
 check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
 
+# Closing the window ends the program.
+wmctrl -i -c "$wid"
+wait_for 30 sh -c "! kill -0 $corvane 2>/dev/null"
+check "closing the window ends it" "$(kill -0 "$corvane" 2>/dev/null && echo running || echo ended)" ended
+wait "$corvane"
+check "exit status" "$?" 0
+
 if ((failures)); then
   echo "corvane.log:"; cat "$scratch/corvane.log"
   echo "window test: $failures check(s) failed"

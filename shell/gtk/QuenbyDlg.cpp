@@ -27,6 +27,13 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer dlg) {
 
 }  // namespace
 
+// Closing the window: the hook goes first, while the window and view it
+// watches are still alive.
+void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
+  static_cast<CQuenbyDlg*>(self)->m_testHook.reset();
+  gtk_main_quit();
+}
+
 CQuenbyDlg::CQuenbyDlg() = default;
 CQuenbyDlg::~CQuenbyDlg() = default;
 
@@ -34,13 +41,12 @@ void CQuenbyDlg::DoModal() {
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
   gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-  g_signal_connect(m_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(m_window, "destroy", G_CALLBACK(OnDestroy), this);
   // Connected before the window's own handler, which hands keys on to the page.
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   OnInitDialog();
   gtk_widget_show_all(m_window);
   gtk_main();
-  m_testHook.reset();
 }
 
 BOOL CQuenbyDlg::OnInitDialog() {

@@ -35,6 +35,8 @@ class CQuenbyDlg {
   void OnOK() {}
 
  private:
+  static void OnDestroy(GtkWidget*, gpointer self);
+
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
   std::string m_strFolder;

@@ -58,7 +58,7 @@ ShellTestHook::~ShellTestHook() {
   if (m_stateTimer) g_source_remove(m_stateTimer);
   if (m_shotTimer) g_source_remove(m_shotTimer);
   if (m_shotSignal) g_source_remove(m_shotSignal);
-  if (m_loadHandler && GTK_IS_WIDGET(m_view)) g_signal_handler_disconnect(m_view, m_loadHandler);
+  if (m_loadHandler) g_signal_handler_disconnect(m_view, m_loadHandler);
 }
 
 void ShellTestHook::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+// Lives no longer than the window and view it watches.
 class ShellTestHook {
  public:
   static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view);
