@@ -1,0 +1,46 @@
+// The program's window: a GTK window holding one WebKit view. Everything it
+// decides comes from DecideStartup (shell/ShellStartup.h); the window only
+// shows it, keeps Enter and Escape from the page and holds a minimum size.
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/WinTypes.h"
+
+class ShellTestHook;
+
+class CQuenbyDlg {
+ public:
+  CQuenbyDlg();
+  ~CQuenbyDlg();
+  CQuenbyDlg(const CQuenbyDlg&) = delete;
+  CQuenbyDlg& operator=(const CQuenbyDlg&) = delete;
+
+  // Creates the window, runs it until it is closed.
+  void DoModal();
+  // Start-up: emulation value, settings, title, size, maximised, first page.
+  BOOL OnInitDialog();
+  // Opens `page` (relative to the program folder, null does nothing): 1 when
+  // a navigation started, else 0.
+  int NavigatePage(const char* page);
+  // The smallest size the window can be given: 800 x 570.
+  void OnGetMinMaxInfo(GdkGeometry* info);
+  // TRUE for a key press that is dropped before any widget, the page
+  // included, sees it: Escape and Enter.
+  BOOL PreTranslateMessage(const GdkEventKey* key);
+  // The OK command does nothing: Enter never ends the program.
+  void OnOK() {}
+
+ private:
+  static void OnDestroy(GtkWidget*, gpointer self);
+
+  GtkWidget* m_window = nullptr;
+  WebKitWebView* m_view = nullptr;
+  std::string m_strFolder;
+  std::string m_strWindowText;
+  std::string m_strUIType;
+  std::unique_ptr<ShellTestHook> m_testHook;
+};

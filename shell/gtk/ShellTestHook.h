@@ -1,0 +1,42 @@
+// What the window test sees from inside the program. Off unless the
+// environment asks for it:
+//   CORVANE_TEST_STATE=FILE  rewrite FILE (key=value lines) every 200 ms:
+//                            title, uri, page_title, loaded, width, height, maximized,
+//                            dark_pixels (of the last screenshot), shots
+//   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
+//                            again on each SIGUSR1, save the screen (the window
+//                            with its frame) as PNG
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+// Lives no longer than the window and view it watches.
+class ShellTestHook {
+ public:
+  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view);
+  ShellTestHook(GtkWindow* window, WebKitWebView* view, std::string statePath, std::string shotPath);
+  ~ShellTestHook();
+
+ private:
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean OnShotTimer(gpointer self);   // the first screenshot
+  static gboolean OnShotSignal(gpointer self);  // each one SIGUSR1 asks for
+  static void TakeShot(ShellTestHook* hook);
+  static gboolean OnStateTimer(gpointer self);
+  void WriteState() const;
+
+  GtkWindow* m_window;
+  WebKitWebView* m_view;
+  std::string m_statePath;
+  std::string m_shotPath;
+  bool m_loaded = false;
+  int m_shots = 0;        // screenshots saved
+  long m_darkPixels = 0;  // in the last one
+  guint m_stateTimer = 0;
+  guint m_shotTimer = 0;
+  guint m_shotSignal = 0;
+  gulong m_loadHandler = 0;
+};

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# window_test.sh CORVANE [PNG]
+# Starts the desktop program under a private Xvfb with a window manager, in a
+# scratch folder of its own, and checks what a person would see: the sample
+# page, the title, the window maximised with a minimum size of 800x570, and
+# that Escape and Enter neither close it nor reach the page while other keys
+# do. Leaves the screenshot at PNG.
+set -uo pipefail
+program=$(readlink -f "$1")
+png=${2:-}
+bin=$(dirname "$program")
+scratch=$(mktemp -d /tmp/corvane-window-XXXXXX)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { # check NAME ACTUAL EXPECTED
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi
+}
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.2
+  done
+}
+state() { sed -n "s/^$1=//p" "$scratch/state" 2>/dev/null; }
+
+# The program lies in its own folder with the sample pages and a settings file.
+cp "$program" "$scratch/Corvane"
+cp -r "$bin/www" "$bin/www5" "$scratch/"
+mkdir "$scratch/cfg"
+printf '[MAIN]\nWindowText=Corvane window test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+cp "$scratch/cfg/execfg.ini" "$scratch/execfg.before"
+cat > "$scratch/registry.json" <<'JSON'
+{"keys":{"hklm":{"name":"HKLM","keys":{"software":{"name":"SOFTWARE","keys":{"microsoft":{"name":"Microsoft","keys":{
+"internet explorer":{"name":"Internet Explorer","values":{"svcversion":{"name":"svcVersion","data":"11.0.9600.1"}},
+"keys":{"main":{"name":"MAIN","keys":{"featurecontrol":{"name":"FeatureControl","keys":{
+"feature_browser_emulation":{"name":"FEATURE_BROWSER_EMULATION"}}}}}}}}}}}}}}}
+JSON
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+wait_for 30 test -s "$scratch/display" || { echo "FAIL: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  { echo "FAIL: the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
+
+export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1
+LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
+corvane=$!
+pids+=($corvane)
+if ! wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null"; then
+  echo "FAIL: the page did not load within 90 s"; cat "$scratch/state" "$scratch/corvane.log" 2>/dev/null
+  exit 1
+fi
+# Asks the program for another screenshot and waits for it.
+shoot() {
+  local shots; shots=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$shots' '$scratch/state'"
+}
+# The page may be painted later than the first screenshot: ask again.
+drawn() { (($(state dark_pixels) > 3000)); }
+for ((i = 0; i < 30; i++)); do
+  drawn && break
+  sleep 1
+  shoot
+done
+if drawn; then echo "ok: the page is drawn ($(state dark_pixels) dark pixels, screenshot $(state shots))"; else fail "the page looks blank"; fi
+
+# What start-up decided.
+check "title" "$(state title)" "Corvane window test"
+check "page" "$(state uri)" "file://$scratch/www5/login.html"
+check "page title" "$(state page_title)" "Corvane sample: www5"
+check "settings file untouched" "$(cmp -s "$scratch/cfg/execfg.ini" "$scratch/execfg.before" && echo same)" same
+check "emulation value written" "$(grep -c '"11001"' "$scratch/registry.json")" 1
+
+# The window as the window manager sees it.
+wid=$(xdotool search --onlyvisible --name '^Corvane window test$' | head -n1)
+[ -n "$wid" ] || { fail "no visible window with the title"; exit 1; }
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+check "minimum size hint" "$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints")" "minimum size: 800 by 570"
+wmstate=$(xprop -id "$wid" _NET_WM_STATE)
+check "opens maximised" "$(grep -c '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT' <<<"$wmstate")" 1
+
+# Keys: a plain key reaches the page, Enter and Escape do not and close nothing.
+timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$wid"
+xdotool key --delay 100 a
+wait_for 10 sh -c "grep -qx 'page_title=Corvane sample: www5; keys: a' '$scratch/state'"
+check "a plain key reaches the page" "$(state page_title)" "Corvane sample: www5; keys: a"
+xdotool key --delay 100 Escape Return KP_Enter Escape b
+wait_for 10 sh -c "grep -q 'keys: a b$' '$scratch/state'"
+check "Enter and Escape stay out of the page" "$(state page_title)" "Corvane sample: www5; keys: a b"
+check "still running after Enter and Escape" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
+check "window still shown" "$(xdotool search --onlyvisible --name '^Corvane window test$' | head -n1)" "$wid"
+# The screenshot to keep: maximised, with the keys the page received.
+shoot
+[ -n "$png" ] && cp "$scratch/shot.png" "$png" && echo "screenshot: $png"
+
+# Restore it, try to make it smaller than the minimum, then resize it freely.
+size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+wait_for 10 sh -c "grep -qx 'maximized=0' '$scratch/state'"
+check "restores" "$(state maximized)" 0
+timeout 10 xdotool windowsize --sync "$wid" 400 300 >/dev/null 2>&1 || sleep 1
+check "cannot be made smaller than 800x570" "$(size)" "800x570"
+timeout 10 xdotool windowsize --sync "$wid" 900 650 >/dev/null 2>&1 || sleep 1
+check "resizes above the minimum" "$(size)" "900x650"
+check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
+
+# Closing the window ends the program.
+wmctrl -i -c "$wid"
+wait_for 30 sh -c "! kill -0 $corvane 2>/dev/null"
+check "closing the window ends it" "$(kill -0 "$corvane" 2>/dev/null && echo running || echo ended)" ended
+wait "$corvane"
+check "exit status" "$?" 0
+
+if ((failures)); then
+  echo "corvane.log:"; cat "$scratch/corvane.log"
+  echo "window test: $failures check(s) failed"
+  exit 1
+fi
+echo "window test: passed"
