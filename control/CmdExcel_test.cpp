@@ -6,7 +6,7 @@
 #include "control/ExcelTable.h"
 #include "platform/Com.h"
 #include "testing/PageHarness.h"
-#include "testing/FileDrive.h"
+#include "testing/TestPlatform.h"
 #include "testing/XlsxReader.h"
 
 namespace {
@@ -104,7 +104,8 @@ class ExcelExport : public ::testing::Test {
   }
   void SetUp() override { drive.MakeFolder("exports"); }
 
-  FileDrive drive;
+  TestPlatform platform;
+  FileDrive& drive = platform.drive;
   PageHarness page;
   const std::string kDone = "{\"Code\":0,\"Data\":\"null\"}\n";
   const std::string kFailed = "{\"Code\":1,\"Data\":\"null\"}\n";

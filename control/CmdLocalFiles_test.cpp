@@ -5,7 +5,7 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "testing/PageHarness.h"
-#include "testing/FileDrive.h"
+#include "testing/TestPlatform.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ class LocalFiles : public ::testing::Test {
     return page.Send(JsonWrite(cmd)).value_or("<null>");
   }
 
-  FileDrive drive;
+  TestPlatform platform;
+  FileDrive& drive = platform.drive;
   PageHarness page;
 };
 

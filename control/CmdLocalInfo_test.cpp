@@ -5,6 +5,7 @@
 #include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "testing/PageHarness.h"
+#include "testing/TestPlatform.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(Version, PageReadsTheLibraryVersion) {
 }
 
 TEST(FirstDayOfWeek, MapsTheLocaleSettingToSundayBased) {
+  TestPlatform platform;
   PageHarness page;
   struct Case {
     std::u16string setting;
@@ -66,8 +68,8 @@ TEST(FirstDayOfWeek, MapsTheLocaleSettingToSundayBased) {
 }
 
 TEST(ShellOpen, PictureAndFolderRequests) {
+  TestPlatform platform;  // an empty shell record
   PageHarness page;
-  ClearShellRequests();
   EXPECT_EQ(page.Send(R"({"MainType":25,"SubType":26})"), "{\"Code\":1,\"Data\":\"null\"}\n");
   EXPECT_EQ(page.Send(R"({"MainType":25,"SubType":26,"Data":{"PicPath":null}})"), "{\"Code\":1,\"Data\":\"null\"}\n");
   EXPECT_EQ(page.Send(R"({"MainType":25,"SubType":27,"Data":{}})"), "{\"Code\":1,\"Data\":\"null\"}\n");
@@ -94,7 +96,6 @@ TEST(ShellOpen, PictureAndFolderRequests) {
   EXPECT_EQ(folder.file, u"C:\\Rec Files");
   EXPECT_TRUE(folder.parameters.empty());
   EXPECT_EQ(folder.show, SW_SHOWNORMAL);
-  ClearShellRequests();
 }
 
 }  // namespace

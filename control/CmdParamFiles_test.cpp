@@ -6,7 +6,7 @@
 #include "common/Json.h"
 #include "platform/Dialogs.h"
 #include "testing/PageHarness.h"
-#include "testing/FileDrive.h"
+#include "testing/TestPlatform.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::string WriteParams(PageHarness& page, const std::string& folder, const Json
 
 class ParamFiles : public ::testing::Test {
  protected:
-  FileDrive drive;
+  TestPlatform platform;
+  FileDrive& drive = platform.drive;
   PageHarness page;
 };
 

@@ -43,12 +43,12 @@ std::optional<CString> ChosenEdition(const Json::Value& data) {
 
 CString GetUserConfig() {
   Json::Value out(Json::objectValue);
-  out["CapFileType"] = g_nCapFileType;
-  out["CapPath"] = WideToUtf8(g_strCapPath.str());
-  out["PlayBackDownloadPath"] = WideToUtf8(g_strDownPath.str());
-  out["RecFileType"] = g_nRecFileType;
-  out["RecPath"] = WideToUtf8(g_strRecPath.str());
-  out["SwitchTime"] = g_nSwitchTime;
+  out["CapFileType"] = Settings().nCapFileType;
+  out["CapPath"] = WideToUtf8(Settings().strCapPath.str());
+  out["PlayBackDownloadPath"] = WideToUtf8(Settings().strDownPath.str());
+  out["RecFileType"] = Settings().nRecFileType;
+  out["RecPath"] = WideToUtf8(Settings().strRecPath.str());
+  out["SwitchTime"] = Settings().nSwitchTime;
   return ResultJson(kCodeDone, out);
 }
 
@@ -75,12 +75,12 @@ CString WriteUserConfig(const Json::Value& data) {
   if (!complete || (JsonHas(data, "CapFileType") && !IsNumber(data, "CapFileType")))
     return ResultCode(kCodeRejected);
 
-  g_strRecPath = Utf8ToWide(data["RecPath"].asString());
-  g_strCapPath = Utf8ToWide(data["CapPath"].asString());
-  g_strDownPath = Utf8ToWide(data["PlayBackDownloadPath"].asString());
-  g_nRecFileType = JsonInt(data, "RecFileType");
-  g_nSwitchTime = JsonInt(data, "SwitchTime");
-  if (JsonHas(data, "CapFileType")) g_nCapFileType = JsonInt(data, "CapFileType");
+  Settings().strRecPath = Utf8ToWide(data["RecPath"].asString());
+  Settings().strCapPath = Utf8ToWide(data["CapPath"].asString());
+  Settings().strDownPath = Utf8ToWide(data["PlayBackDownloadPath"].asString());
+  Settings().nRecFileType = JsonInt(data, "RecFileType");
+  Settings().nSwitchTime = JsonInt(data, "SwitchTime");
+  if (JsonHas(data, "CapFileType")) Settings().nCapFileType = JsonInt(data, "CapFileType");
   if (!UserConfigUsable()) return ResultCode(kCodeDone);
 
   const CString file = UserConfigFile();
@@ -90,12 +90,12 @@ CString WriteUserConfig(const Json::Value& data) {
     const char16_t* key;
     std::u16string value;
   } writes[] = {
-      {kRecFileTypeSection, kRecFileTypeKey, number(g_nRecFileType)},
-      {kSwitchTimeSection, kSwitchTimeKey, number(g_nSwitchTime)},
-      {kPathSection, u"RecPath", g_strRecPath.str()},
-      {kPathSection, u"CapPath", g_strCapPath.str()},
-      {kPathSection, u"DownPath", g_strDownPath.str()},
-      {kCapFileTypeSection, kCapFileTypeKey, number(g_nCapFileType)},
+      {kRecFileTypeSection, kRecFileTypeKey, number(Settings().nRecFileType)},
+      {kSwitchTimeSection, kSwitchTimeKey, number(Settings().nSwitchTime)},
+      {kPathSection, u"RecPath", Settings().strRecPath.str()},
+      {kPathSection, u"CapPath", Settings().strCapPath.str()},
+      {kPathSection, u"DownPath", Settings().strDownPath.str()},
+      {kCapFileTypeSection, kCapFileTypeKey, number(Settings().nCapFileType)},
   };
   bool stored = true;
   for (const auto& w : writes)

@@ -63,13 +63,13 @@ TEST_F(UserSettings, WriteNeedsEveryKey) {
       R"([])",
   };
   Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");
-  g_strRecPath = u"X:\\old";
-  g_nSwitchTime = 7;
+  Settings().strRecPath = u"X:\\old";
+  Settings().nSwitchTime = 7;
   for (const char* data : incomplete) {
     SCOPED_TRACE(data);
     EXPECT_EQ(Text(page.Send(std::string(R"({"MainType":18,"SubType":21,"Data":)") + data + "}")), kRejected);
-    EXPECT_EQ(g_strRecPath.Utf8(), "X:\\old");
-    EXPECT_EQ(g_nSwitchTime, 7);
+    EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\old");
+    EXPECT_EQ(Settings().nSwitchTime, 7);
   }
   EXPECT_EQ(Bytes(Cfg()), "[SWITCHTIME]\nSwitchTime=7\n");
 }
@@ -77,10 +77,10 @@ TEST_F(UserSettings, WriteNeedsEveryKey) {
 TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
   // No file yet: the settings hold for the process, nothing is created.
   EXPECT_EQ(Text(page.Send(kWrite)), kDone);
-  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\R");
-  EXPECT_EQ(g_strDownPath.Utf8(), "D:\\D");
-  EXPECT_EQ(g_nSwitchTime, 30);
-  EXPECT_EQ(g_nCapFileType, 1);
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "D:\\R");
+  EXPECT_EQ(Settings().strDownPath.Utf8(), "D:\\D");
+  EXPECT_EQ(Settings().nSwitchTime, 30);
+  EXPECT_EQ(Settings().nCapFileType, 1);
   EXPECT_FALSE(Exists(Cfg()));
 
   Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");
@@ -95,7 +95,7 @@ TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
   for (const auto& s : stored) EXPECT_EQ(Value(s.section, s.key), s.value);
 
   // Without "CapFileType" the one in effect is stored.
-  g_nCapFileType = 2;
+  Settings().nCapFileType = 2;
   EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":21,"Data":{"RecPath":"E:\\R","CapPath":"E:\\C",)"
                            R"("PlayBackDownloadPath":"E:\\D","RecFileType":0,"SwitchTime":5}})")),
             kDone);
@@ -105,7 +105,7 @@ TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
   const std::string before = Bytes(Cfg());
   ReadOnly(Cfg());
   EXPECT_EQ(Text(page.Send(kWrite)), kDone);
-  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\R");
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "D:\\R");
   EXPECT_EQ(Bytes(Cfg()), before);
 }
 
@@ -118,7 +118,7 @@ TEST_F(UserSettings, WriteRefusedByTheFileIsReported) {
   EXPECT_EQ(Bytes(Cfg()).find("[X]"), std::string::npos);
   EXPECT_EQ(Value(u"Path", u"CapPath"), "D:\\C");  // the other keys are stored
   EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "30");
-  EXPECT_EQ(g_strRecPath.Utf8(), "D:\\a\r\n[X]");
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "D:\\a\r\n[X]");
 }
 
 // "MainType" 149: the page's own store.

@@ -4,8 +4,7 @@
 
 #include "common/Json.h"
 #include "testing/PageHarness.h"
-#include "testing/SettingsGuard.h"
-#include "testing/TempDrive.h"
+#include "testing/TestPlatform.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ const char* const kKeys[] = {"ID", "Channel", "Page", "Type", "SubType", "Param"
                              "FileRow", "data", "p2pid", "p2pidType", "MainCmd", "SubCmd", "index"};
 
 TEST(CommandRobustness, EveryHandledCommandSurvivesValuesOfEveryKind) {
-  SettingsGuard settings;  // the sweep may choose an edition and folders
-  TempDrive drive("kxodd");
+  TestPlatform platform;  // the sweep may choose an edition and folders
   PageHarness page;
   const auto odd = OddValues();
   int calls = 0;

@@ -16,11 +16,5 @@ extern unsigned g_nNextCtrlKey;
 extern CString g_strModuleName;  // the library's base file name followed by ".OCX"
 extern CString g_strModuleDir;   // the library's folder, ending in a separator
 extern CString g_strClientName;  // the edition name
-extern CString g_strRecPath;
-extern CString g_strCapPath;
-extern CString g_strDownPath;
-// The user's settings from KxUserCfg.ini (control/UserConfig.h).
-extern int g_nRecFileType;    // file type of local recordings
-extern int g_nSwitchTime;     // minutes between local-recording file switches
-extern int g_nPlayBackRatio;  // kept in the file only
-extern int g_nCapFileType;    // file type of snapshots
+// The user's settings from KxUserCfg.ini are one value: Settings() in
+// control/UserConfig.h.

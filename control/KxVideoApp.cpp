@@ -20,13 +20,6 @@ unsigned g_nNextCtrlKey = 0;
 CString g_strModuleName;
 CString g_strModuleDir;
 CString g_strClientName;
-CString g_strRecPath;
-CString g_strCapPath;
-CString g_strDownPath;
-int g_nRecFileType = 0;
-int g_nSwitchTime = 0;
-int g_nPlayBackRatio = 0;
-int g_nCapFileType = 0;
 
 namespace {
 bool g_ready = false;

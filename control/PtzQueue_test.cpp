@@ -8,6 +8,7 @@
 #include "control/Globals.h"
 #include "sdk/LeBytes.h"
 #include "session/SessionTestUtil.h"
+#include "testing/TestPlatform.h"
 
 namespace sessiontest {
 namespace {
@@ -19,14 +20,9 @@ class PtzQueueTest : public SessionTest {
   // Speeds scale by edition: pin one that scales, whatever ran before.
   void SetUp() override {
     SessionTest::SetUp();
-    m_edition = g_strClientName;
     g_strClientName = CString(u"GENERIC");
   }
-  void TearDown() override {
-    g_strClientName = m_edition;
-    SessionTest::TearDown();
-  }
-  CString m_edition;
+  TestPlatform m_platform;
   // A logged-in camera with preset 9 to report; its DeviceID.
   int LoginCamera(PageHarness& page) {
     Json::Value extra;

@@ -75,25 +75,25 @@ Stored CreateSettings(const Json::Value& path, const std::u16string& drive0) {
     drive = u"C:";
     if (base.empty()) base = u"Quillstar";
   }
-  g_strRecPath = JoinFolder(drive, base, page.record);
-  g_strCapPath = JoinFolder(drive, base, page.capture);
-  g_strDownPath = JoinFolder(drive, base, page.download);
+  Settings().strRecPath = JoinFolder(drive, base, page.record);
+  Settings().strCapPath = JoinFolder(drive, base, page.capture);
+  Settings().strDownPath = JoinFolder(drive, base, page.download);
 
-  g_nRecFileType = static_cast<int>(JsonUInt(path, "RecFileType", 0));
-  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, g_nRecFileType)) return Stored::None;
+  Settings().nRecFileType = static_cast<int>(JsonUInt(path, "RecFileType", 0));
+  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return Stored::None;
 
   // A page that leaves the switch time out gets the file's own default
   // rather than zero minutes, which would rotate recordings without pause.
-  g_nSwitchTime = JsonInt(path, "SwitchTime", kDefaultSwitchTime);
-  g_nPlayBackRatio = JsonInt(path, "PlayBackRatio", kDefaultPlayBackRatio);
-  bool stored = WriteNumber(kSwitchTimeSection, kSwitchTimeKey, g_nSwitchTime);
-  stored = WriteNumber(kPlayBackRatioSection, kPlayBackRatioKey, g_nPlayBackRatio) && stored;
-  stored = WriteText(kPathSection, u"RecPath", g_strRecPath.str()) && stored;
-  stored = WriteText(kPathSection, u"CapPath", g_strCapPath.str()) && stored;
-  stored = WriteText(kPathSection, u"DownPath", g_strDownPath.str()) && stored;
+  Settings().nSwitchTime = JsonInt(path, "SwitchTime", kDefaultSwitchTime);
+  Settings().nPlayBackRatio = JsonInt(path, "PlayBackRatio", kDefaultPlayBackRatio);
+  bool stored = WriteNumber(kSwitchTimeSection, kSwitchTimeKey, Settings().nSwitchTime);
+  stored = WriteNumber(kPlayBackRatioSection, kPlayBackRatioKey, Settings().nPlayBackRatio) && stored;
+  stored = WriteText(kPathSection, u"RecPath", Settings().strRecPath.str()) && stored;
+  stored = WriteText(kPathSection, u"CapPath", Settings().strCapPath.str()) && stored;
+  stored = WriteText(kPathSection, u"DownPath", Settings().strDownPath.str()) && stored;
   if (JsonHas(path, "CapFileType")) {
-    g_nCapFileType = JsonInt(path, "CapFileType");
-    stored = WriteNumber(kCapFileTypeSection, kCapFileTypeKey, g_nCapFileType) && stored;
+    Settings().nCapFileType = JsonInt(path, "CapFileType");
+    stored = WriteNumber(kCapFileTypeSection, kCapFileTypeKey, Settings().nCapFileType) && stored;
   }
   return stored ? Stored::All : Stored::Partly;
 }
@@ -107,16 +107,16 @@ std::u16string ReadFolder(const char16_t* key, const std::u16string& drive0, con
 }
 
 Stored ReadSettings(const Json::Value& path, const std::u16string& drive0) {
-  g_nRecFileType = ReadNumber(kRecFileTypeSection, kRecFileTypeKey, kDefaultRecFileType);
-  g_nSwitchTime = ReadNumber(kSwitchTimeSection, kSwitchTimeKey, kDefaultSwitchTime);
-  g_nPlayBackRatio = ReadNumber(kPlayBackRatioSection, kPlayBackRatioKey, kDefaultPlayBackRatio);
-  g_nCapFileType = ReadNumber(kCapFileTypeSection, kCapFileTypeKey, kDefaultCapFileType);
-  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, g_nRecFileType)) return Stored::None;
+  Settings().nRecFileType = ReadNumber(kRecFileTypeSection, kRecFileTypeKey, kDefaultRecFileType);
+  Settings().nSwitchTime = ReadNumber(kSwitchTimeSection, kSwitchTimeKey, kDefaultSwitchTime);
+  Settings().nPlayBackRatio = ReadNumber(kPlayBackRatioSection, kPlayBackRatioKey, kDefaultPlayBackRatio);
+  Settings().nCapFileType = ReadNumber(kCapFileTypeSection, kCapFileTypeKey, kDefaultCapFileType);
+  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return Stored::None;
 
   PageFolders page(path);
-  g_strRecPath = ReadFolder(u"RecPath", drive0, page.base, page.record);
-  g_strCapPath = ReadFolder(u"CapPath", drive0, page.base, page.capture);
-  g_strDownPath = ReadFolder(u"DownPath", drive0, page.base, page.download);
+  Settings().strRecPath = ReadFolder(u"RecPath", drive0, page.base, page.record);
+  Settings().strCapPath = ReadFolder(u"CapPath", drive0, page.base, page.capture);
+  Settings().strDownPath = ReadFolder(u"DownPath", drive0, page.base, page.download);
   return Stored::All;
 }
 
@@ -132,6 +132,11 @@ void UpdateUiType(const Json::Value& path) {
 }
 
 }  // namespace
+
+UserSettings& Settings() {
+  static UserSettings settings;
+  return settings;
+}
 
 BOOL GetCandidateDrives(int& count, CString drives[26]) {
   count = 0;

@@ -1,5 +1,5 @@
 // The user's own settings: KxUserCfg.ini in the control's folder, loaded into
-// the settings globals (control/Globals.h) when the page names its edition,
+// the one settings value (Settings()) when the page names its edition,
 // and the page set's "UIType" in cfg\execfg.ini beside it, which the desktop
 // shell reads.
 #pragma once
@@ -7,6 +7,20 @@
 
 #include "platform/Text.h"
 #include "platform/WinTypes.h"
+
+// The settings the video windows work with, as last loaded or written by the
+// page. One value for the process, all empty or zero at load; read and
+// changed on the user-interface thread only.
+struct UserSettings {
+  CString strRecPath;   // folder of local recordings
+  CString strCapPath;   // folder of snapshots
+  CString strDownPath;  // folder of downloads
+  int nRecFileType = 0;    // file type of local recordings
+  int nSwitchTime = 0;     // minutes between local-recording file switches
+  int nPlayBackRatio = 0;  // kept in the file only
+  int nCapFileType = 0;    // file type of snapshots
+};
+UserSettings& Settings();
 
 // Section and key names of KxUserCfg.ini.
 inline constexpr const char16_t* kRecFileTypeSection = u"REC_FILETYPE";

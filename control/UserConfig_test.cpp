@@ -123,10 +123,10 @@ TEST_F(UserConfig, EditionsFoldersAndExistingFiles) {
     ASSERT_EQ(Code(page.Send(JsonWrite(cmd))), kDone);
 
     EXPECT_EQ(g_strClientName.Utf8(), c.edition);
-    EXPECT_EQ(g_strRecPath.Utf8(), c.rec);
-    EXPECT_EQ(g_strCapPath.Utf8(), c.cap);
-    EXPECT_EQ(g_nSwitchTime, c.switchTime);
-    EXPECT_EQ(g_nRecFileType, c.recFileType);
+    EXPECT_EQ(Settings().strRecPath.Utf8(), c.rec);
+    EXPECT_EQ(Settings().strCapPath.Utf8(), c.cap);
+    EXPECT_EQ(Settings().nSwitchTime, c.switchTime);
+    EXPECT_EQ(Settings().nRecFileType, c.recFileType);
     EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), std::to_string(c.recFileType));
     if (!c.existing) {  // a first start stores what it chose
       EXPECT_EQ(Value(u"Path", u"RecPath"), c.rec);
@@ -134,24 +134,24 @@ TEST_F(UserConfig, EditionsFoldersAndExistingFiles) {
       EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "15");
       EXPECT_EQ(Value(u"PLAYBACK_RATIO", u"PlayBackRatio"), "4");
       EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "1");
-      EXPECT_EQ(g_nCapFileType, 1);
+      EXPECT_EQ(Settings().nCapFileType, 1);
     } else {  // a later one only writes the file type back
       EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), c.switchTime == 10 ? "<none>" : "5");
-      EXPECT_EQ(g_nCapFileType, 0);
-      EXPECT_EQ(g_nPlayBackRatio, 0);
+      EXPECT_EQ(Settings().nCapFileType, 0);
+      EXPECT_EQ(Settings().nPlayBackRatio, 0);
     }
   }
 }
 
 TEST_F(UserConfig, FirstStartWithoutNumbersOrPath) {
   ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"VELMORA"}})")), kDone);
-  EXPECT_EQ(g_nRecFileType, 0);
-  EXPECT_EQ(g_nSwitchTime, 10);  // the file's default, not zero minutes
+  EXPECT_EQ(Settings().nRecFileType, 0);
+  EXPECT_EQ(Settings().nSwitchTime, 10);  // the file's default, not zero minutes
   EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "<none>");
   EXPECT_EQ(Value(u"Path", u"DownPath"), "C:\\\\");
   // The second start reads what the first one stored.
   ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"VELMORA","Path":{"SwitchTime":3}}})")), kDone);
-  EXPECT_EQ(g_nSwitchTime, 10);
+  EXPECT_EQ(Settings().nSwitchTime, 10);
 }
 
 TEST_F(UserConfig, EditionChoice) {
@@ -178,7 +178,7 @@ TEST_F(UserConfig, EditionChoice) {
     SCOPED_TRACE(c.data);
     std::filesystem::remove(Cfg());
     g_strClientName = u"BEFORE";
-    g_strRecPath = u"X:\\before";
+    Settings().strRecPath = u"X:\\before";
     std::string answer = Code(page.Send(std::string(R"({"MainType":1,"Data":)") + c.data + "}"));
     if (c.edition) {
       EXPECT_EQ(answer, kDone);
@@ -187,7 +187,7 @@ TEST_F(UserConfig, EditionChoice) {
     } else {
       EXPECT_EQ(answer, kNoEdition);
       EXPECT_EQ(g_strClientName.Utf8(), "BEFORE");
-      EXPECT_EQ(g_strRecPath.Utf8(), "X:\\before");
+      EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\before");
       EXPECT_FALSE(Exists(Cfg()));
     }
   }
@@ -225,7 +225,7 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
             kNotStored);
   EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), "2");
   EXPECT_EQ(Value(u"Path", u"RecPath"), "<none>");
-  EXPECT_EQ(g_strRecPath.Utf8(), "C:\\a\nb\\");
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "C:\\a\nb\\");
 }
 
 TEST_F(UserConfig, UiTypeOfTheShellsFile) {

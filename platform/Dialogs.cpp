@@ -16,9 +16,10 @@ DialogProvider& Dialogs() {
   return g_provider ? *g_provider : headless;
 }
 
-void SetDialogProvider(std::shared_ptr<DialogProvider> provider) {
+std::shared_ptr<DialogProvider> SetDialogProvider(std::shared_ptr<DialogProvider> provider) {
   std::lock_guard lock(g_mu);
-  g_provider = std::move(provider);
+  std::swap(g_provider, provider);
+  return provider;
 }
 
 std::optional<std::u16string> ScriptedDialogs::Show(const DialogRequest& request) {

@@ -28,9 +28,10 @@ class DialogProvider {
 };
 
 // The provider in use (headless cancel by default) and its replacement;
-// null restores the default.
+// null restores the default. Returns the provider it replaces (null for the
+// default).
 DialogProvider& Dialogs();
-void SetDialogProvider(std::shared_ptr<DialogProvider> provider);
+std::shared_ptr<DialogProvider> SetDialogProvider(std::shared_ptr<DialogProvider> provider);
 
 // Records every request and answers from a queue (cancel when empty).
 class ScriptedDialogs : public DialogProvider {

@@ -171,9 +171,11 @@ DriveTable Fs::Table() {
   return WithTable([](const DriveTable& t) { return t; });
 }
 
-void Fs::SetTable(DriveTable table) {
+std::optional<DriveTable> Fs::SetTable(DriveTable table) {
   std::unique_lock lock(g_tableLock);
+  std::optional<DriveTable> previous = std::move(g_table);
   g_table = std::move(table);
+  return previous;
 }
 
 void Fs::ResetTable() {

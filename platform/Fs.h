@@ -34,7 +34,9 @@ struct DriveTable {
 class Fs {
  public:
   static DriveTable Table();
-  static void SetTable(DriveTable table);  // tests and hosts
+  // Tests and hosts; returns the table it replaces (nullopt when none was
+  // set or read yet).
+  static std::optional<DriveTable> SetTable(DriveTable table);
   static void ResetTable();                // back to the settings
   // The table the settings describe (the default when KX_DRIVES is unset or
   // malformed). Creates the default drive's folder when it is missing.

@@ -32,9 +32,10 @@ std::u16string HostFirstDayOfWeek() {
   return std::u16string(1, static_cast<char16_t>(u'0' + (sundayBased + 6) % 7));
 }
 
-void SetUserFirstDayOfWeek(std::optional<std::u16string> text) {
+std::optional<std::u16string> SetUserFirstDayOfWeek(std::optional<std::u16string> text) {
   std::lock_guard lock(g_mu);
-  g_firstDay = std::move(text);
+  std::swap(g_firstDay, text);
+  return text;
 }
 
 int GetLocaleInfoW(LCID, LCTYPE type, LPWSTR data, int size) {

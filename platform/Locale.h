@@ -18,8 +18,8 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 
 // Replaces what the locale answers for the first day of the week: any text
 // (normally "0" to "6"); an empty text makes the query fail. nullopt goes
-// back to the host's LC_TIME locale.
-void SetUserFirstDayOfWeek(std::optional<std::u16string> text);
+// back to the host's LC_TIME locale. Returns the choice it replaces.
+std::optional<std::u16string> SetUserFirstDayOfWeek(std::optional<std::u16string> text);
 // The host locale's first day of the week in the setting's form: "0" Monday
 // to "6" Sunday; "6" for the C locale, whose weeks start on Sunday.
 std::u16string HostFirstDayOfWeek();

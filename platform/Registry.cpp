@@ -13,6 +13,7 @@
 namespace {
 
 std::mutex g_mu;
+std::mutex g_overrideMu;  // apart from g_mu: calls holding g_mu ask for the path
 std::string g_override;
 
 std::string Lower(std::string s) {
@@ -95,14 +96,19 @@ std::string KxHomeFolder() {
 }
 
 std::string RegistryFilePath() {
-  if (!g_override.empty()) return g_override;
+  {
+    std::lock_guard lock(g_overrideMu);
+    if (!g_override.empty()) return g_override;
+  }
   if (const char* f = std::getenv("KX_REGISTRY_FILE"); f && *f) return f;
   return KxHomeFolder() + "/registry.json";
 }
 
-void SetRegistryFileForTesting(const std::string& path) {
-  std::lock_guard lock(g_mu);
+std::string SetRegistryFileForTesting(const std::string& path) {
+  std::lock_guard lock(g_overrideMu);
+  std::string previous = g_override;
   g_override = path;
+  return previous;
 }
 
 bool RegSetValue(const std::string& key, const std::string& name, const std::string& value) {

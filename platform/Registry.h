@@ -18,8 +18,9 @@ bool RegKeyExists(const std::string& key);
 bool RegDeleteTree(const std::string& key);
 std::vector<std::string> RegSubKeys(const std::string& key);
 
-// The file in use, and a test seam to point the registry elsewhere ("" resets).
+// The file in use, and a test seam to point the registry elsewhere ("" resets);
+// the seam returns the choice it replaces.
 std::string RegistryFilePath();
-void SetRegistryFileForTesting(const std::string& path);
+std::string SetRegistryFileForTesting(const std::string& path);
 // The per-user folder for state ($KX_HOME or ~/.config/kxvideo), created on demand.
 std::string KxHomeFolder();

@@ -59,9 +59,10 @@ HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
   return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(ok ? 42 : 2));
 }
 
-void SetShellHandler(ShellHandler handler) {
+ShellHandler SetShellHandler(ShellHandler handler) {
   std::lock_guard lock(g_mu);
-  g_handler = std::move(handler);
+  std::swap(g_handler, handler);
+  return handler;
 }
 
 std::vector<ShellRequest> ShellRequests() {

@@ -27,9 +27,10 @@ HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
                         const std::vector<std::u16string>& parameters, const char16_t* directory, int show);
 inline bool ShellExecuteSucceeded(HINSTANCE result) { return reinterpret_cast<std::uintptr_t>(result) > 32; }
 
-// The handler requests go to besides the record (null: record only).
+// The handler requests go to besides the record (null: record only);
+// returns the handler it replaces.
 using ShellHandler = std::function<bool(const ShellRequest&)>;
-void SetShellHandler(ShellHandler handler);
+ShellHandler SetShellHandler(ShellHandler handler);
 // The most recent requests (up to 256), oldest first.
 std::vector<ShellRequest> ShellRequests();
 void ClearShellRequests();

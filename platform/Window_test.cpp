@@ -89,6 +89,7 @@ TEST(Window, TimersFireWhenDueOrByHandAndStopWhenKilled) {
   EXPECT_FALSE(FireTimerNow(h, 42));
   SetTimer(h, 7, 100000);
   EXPECT_TRUE(FireTimerNow(h, 7));
+  PumpMessages();  // the timer's message comes through the queue
   EXPECT_EQ(rec.seen.back(), (std::pair<UINT, WPARAM>{WM_TIMER, 7}));
   DestroyWindow(h);
   EXPECT_FALSE(HasTimer(h, 7));

@@ -1,9 +1,8 @@
-// A page whose drives, Windows folder and settings folder are temporary
-// folders, with the settings globals put back afterwards.
+// A page on a test platform (testing/TestPlatform.h): temporary drives,
+// Windows folder and settings folder, and every seam put back afterwards.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,48 +14,26 @@
 #include "common/Json.h"
 #include "control/Globals.h"
 #include "control/UserConfig.h"
-#include "platform/Fs.h"
 #include "platform/Profile.h"
 #include "testing/PageHarness.h"
-#include "testing/SettingsGuard.h"
+#include "testing/TestPlatform.h"
 
 class UserConfigFixture : public ::testing::Test {
  protected:
-  struct Drive {
-    char letter;
-    DriveKind kind;
-  };
+  using Drive = TestPlatform::Drive;
 
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kxcfg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    std::filesystem::create_directories(root + "/module/cfg");
-    SetDrives({{'C', DriveKind::Fixed}});
-    m_folder = SetUserConfigFolder(CString::FromUtf8(root + "/module/"));
-    m_settings.emplace();
-  }
+  void SetUp() override { SetDrives({{'C', DriveKind::Fixed}}); }
   void TearDown() override {
-    m_settings.reset();
-    SetUserConfigFolder(m_folder);
-    Fs::ResetTable();
-    std::filesystem::permissions(root + "/module", std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(root);
+    // Tests may leave the folder read-only; the platform removes it.
+    std::filesystem::permissions(platform.SettingsFolder(), std::filesystem::perms::owner_all);
   }
 
   void SetDrives(const std::vector<Drive>& drives, const std::string& windowsDir = "C:\\Windows") {
-    DriveTable table;
-    for (const auto& d : drives) {
-      std::string host = root + "/drives/" + d.letter;
-      std::filesystem::create_directories(host);
-      table.drives.push_back({d.letter, host, d.kind});
-    }
-    table.windowsDir = windowsDir;
-    Fs::SetTable(table);
+    platform.SetDrives(drives, windowsDir);
   }
 
-  std::string Cfg() const { return root + "/module/KxUserCfg.ini"; }
-  std::string ExeCfg() const { return root + "/module/cfg/execfg.ini"; }
+  std::string Cfg() const { return platform.SettingsFile(); }
+  std::string ExeCfg() const { return platform.ExeSettingsFile(); }
   static void Put(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -81,10 +58,6 @@ class UserConfigFixture : public ::testing::Test {
     return v;
   }
 
+  TestPlatform platform;
   PageHarness page;
-  std::string root;
-
- private:
-  CString m_folder;
-  std::optional<SettingsGuard> m_settings;
 };
