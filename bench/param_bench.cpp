@@ -93,7 +93,7 @@ class Rig {
     }
     m_session.reset(new CDeviceSession("10.8.8.8", 8000, "admin", "pw", 1, 0, 0, 0, 0, ""), DeleteDeviceSession);
     m_session->SetSelf(m_session);
-    m_session->m_hLogin = m_login;
+    m_session->SetLoginForTesting(m_login);
 
     WindowParams host;
     host.rect = {0, 0, 640, 480};

@@ -30,7 +30,7 @@ void SendSimpleCmd(CDeviceSession* session, std::uint32_t mainType, std::uint32_
   std::memset(&param, 0, sizeof param);
   param.CmdMainType = mainType;
   param.CmdSubType = subType;
-  KxNetSimpleCmd(session->m_hLogin.load(), &param);
+  KxNetSimpleCmd(session->Login(), &param);
 }
 
 // Equal texts, in a time that depends on their lengths only, so that the
@@ -83,7 +83,7 @@ CString CKxVideoCtrl::OnCmdVerifyPassword(int, const Json::Value& data) {
   if (!typed.isString() || !typed.getString(&begin, &end)) begin = end = nullptr;
   const std::size_t size = begin ? static_cast<std::size_t>(end - begin) : 0;
   Json::Value answer = CodeObject(0);
-  answer["retData"] = SameSecret(begin ? begin : "", size, session->m_strPassword) ? 1 : 0;
+  answer["retData"] = SameSecret(begin ? begin : "", size, session->Password()) ? 1 : 0;
   return Answer(answer);
 }
 
@@ -117,7 +117,7 @@ void CKxVideoCtrl::OnCmdAsyncQueryParamJson(int, const Json::Value& data) {
   // The previous query stops with the login it was started on, whichever
   // device the new command names.
   StopAsyncQuery();
-  const KxHandle login = session->m_hLogin.load();
+  const KxHandle login = session->Login();
   const std::uintptr_t route = CAsyncQueryRoutes::Open(this);  // the answer may come before the start returns
   ParamJsonRequest request;
   std::memset(&request, 0, sizeof request);

@@ -12,6 +12,6 @@ CString CKxVideoCtrl::OnCmdPtz(int subType, const Json::Value& data) {
   if (!session || !m_pPtzQueue) return ResultCode(3);
   // This edition's cameras take every direction speed as the page sends it.
   const bool speedAsSent = g_strClientName == u"YUX";
-  m_pPtzQueue->Push(BuildPtzInfo(subType, data, speedAsSent, session->m_hLogin.load()));
+  m_pPtzQueue->Push(BuildPtzInfo(subType, data, speedAsSent, session->Login()));
   return ResultCode(0);
 }

@@ -119,7 +119,7 @@ CString CKxVideoCtrl::OnCmdLogin(int, const Json::Value& data) {
 
   auto* session = new CDeviceSession(keys.address, keys.port, keys.userName, keys.password, lan, loginClientType,
                                      clientIndex, idType, autoReconnect ? 1 : 0, ipFolder);
-  int deviceId = session->m_nDeviceId;
+  int deviceId = session->DeviceId();
   GetDeviceSessionMap()->Add(session);
   session->AddSubscriber(this);
   session->Connect();
@@ -160,7 +160,7 @@ int CKxVideoCtrl::OnCmdLogout(int, const Json::Value& data) {
 
 void CKxVideoCtrl::OnCmdSetAlarmReport(int, const Json::Value& data) {
   CDeviceSession* session = GetDeviceSessionMap()->Find(JsonInt(data, "ID", 0));
-  if (session) session->m_bAlarmReport = JsonBool(data, "Switch", false) ? 1 : 0;
+  if (session) session->SetAlarmReport(JsonBool(data, "Switch", false));
 }
 
 CString CKxVideoCtrl::OnCmdAlarmParamSub(int subType, const Json::Value& data) {

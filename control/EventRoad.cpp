@@ -1,56 +1,13 @@
-// The one road by which everything reaches the page after a command has
-// returned: producers post a heap string to the control's window; the window
-// procedure fires the event on the user-interface thread.
+// The receiving half of the one road by which everything reaches the page
+// after a command has returned: producers post a heap string to the
+// control's window (session/EventTarget.h); the window procedure fires the
+// event on the user-interface thread.
 #include <memory>
 
 #include "common/Json.h"
 #include "common/TextConv.h"
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
-
-namespace {
-// lParam of WM_JSON_EVENT: which event the producer already knows the text
-// goes to, so the user-interface thread need not parse it again.
-constexpr LPARAM kRouteByText = 0;
-constexpr LPARAM kRouteMsg = 1;
-constexpr LPARAM kRouteImg = 2;
-
-bool PostRouted(HWND controlWindow, std::u16string text, LPARAM route) {
-  auto* heap = new CString(std::move(text));
-  if (!controlWindow || !PostMessageW(controlWindow, WM_JSON_EVENT, reinterpret_cast<WPARAM>(heap), route)) {
-    delete heap;  // the window is gone: the text is lost in any case
-    return false;
-  }
-  return true;
-}
-
-// The same choice FireWebEvent makes from the text: a non-null "MainType"
-// that reads as the unsigned 16.
-bool IsImageEvent(const Json::Value& event) {
-  if (!event.isObject() || !JsonHas(event, "MainType")) return false;
-  const Json::Value& mainType = event["MainType"];
-  return mainType.isNumeric() && mainType.isConvertibleTo(Json::uintValue) && mainType.asUInt() == 16;
-}
-}  // namespace
-
-bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text) {
-  return PostRouted(controlWindow, text, kRouteByText);
-}
-
-PreparedEvent PrepareJsonEvent(const Json::Value& event) {
-  // Serialise on the producer's thread; the user-interface thread only fires.
-  return PreparedEvent{Utf8ToWide(JsonWrite(event)), IsImageEvent(event)};
-}
-
-void PostPreparedEvent(CKxVideoCtrl* control, const PreparedEvent& event) {
-  if (!control) return;
-  PostRouted(control->EventWindow(), event.text, event.image ? kRouteImg : kRouteMsg);
-}
-
-void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event) {
-  if (!control) return;
-  PostPreparedEvent(control, PrepareJsonEvent(event));
-}
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -73,7 +30,7 @@ LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnSize(static_cast<UINT>(wParam), static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
       break;
     case WM_DESTROY:
-      m_hEventWnd = nullptr;
+      SetEventWindow(nullptr);
       break;
     default:
       break;

@@ -1,14 +1,11 @@
 // Process-wide state of the control library.
 #pragma once
 #include <map>
-#include <mutex>
 
 #include "platform/Text.h"
 
 class CKxVideoCtrl;
 
-// Taken only while the session registry is created on first use.
-extern std::mutex g_csSessionMapCreate;
 // Live controls by key. Touched only on the user-interface thread.
 extern std::map<unsigned, CKxVideoCtrl*> g_mapLiveCtrls;
 extern unsigned g_nNextCtrlKey;

@@ -13,7 +13,6 @@
 #include "sdk/KxPlay.h"
 
 // Static objects, constructed in this order when the library loads.
-std::mutex g_csSessionMapCreate;
 CKxVideoApp theApp;
 std::map<unsigned, CKxVideoCtrl*> g_mapLiveCtrls;
 unsigned g_nNextCtrlKey = 0;

@@ -33,7 +33,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   } catch (const std::system_error&) {
     m_hPtzThread = nullptr;  // no worker: teardown skips its stop
   }
-  m_pParamManager = new CParamManager(this);
+  m_pParamManager = new CParamManager(&m_CurrentDevice);
+  m_pParamManager->CreatePages();
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -101,7 +102,7 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
 }
 
 void CKxVideoCtrl::OnWindowCreated() {
-  m_hEventWnd = m_hWnd;
+  SetEventWindow(m_hWnd);
   // An event still queued when the window goes is freed, not leaked.
   SetWindowDiscardHandler(m_hWnd, [](UINT msg, WPARAM w, LPARAM) {
     if (msg == WM_JSON_EVENT) delete reinterpret_cast<CString*>(w);

@@ -10,7 +10,7 @@
 
 #include "platform/OleControl.h"
 #include "sdk/KxNet.h"
-#include "session/CurrentDevice.h"
+#include "session/EventTarget.h"
 
 class CPtzQueue;
 class CPreViewDlg;
@@ -21,16 +21,14 @@ class CTimeline;
 class CParamRemoteTest;
 class CParamRemoteUpgrade;
 
-// A heap CString holding one event's JSON text travels in wParam; the
-// receiver frees it.
-constexpr UINT WM_JSON_EVENT = WM_USER + 3;
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
 
 constexpr DISPID DISPID_SENDMSGTOPLUGIN = 1;
 constexpr DISPID DISPID_SENDMSGTOWEB = 1;
 constexpr DISPID DISPID_SENDIMGDATATOWEB = 2;
 
-class CKxVideoCtrl : public COleControl {
+// The control is the event target of the sessions it logs in to.
+class CKxVideoCtrl : public COleControl, public CEventTarget {
  public:
   CKxVideoCtrl();
   ~CKxVideoCtrl() override;
@@ -43,8 +41,6 @@ class CKxVideoCtrl : public COleControl {
   void ExitFullScreen(LPARAM keyData, int code);
   void Uninit();
   void OnSize(UINT type, int cx, int cy);
-  // The window events are posted to; usable from any thread.
-  HWND EventWindow() const { return m_hEventWnd.load(); }
   unsigned MapKey() const { return m_nMapKey; }
   bool TornDown() const { return m_bTornDown; }
 
@@ -109,9 +105,6 @@ class CKxVideoCtrl : public COleControl {
   std::uintptr_t m_nAsyncQueryRoute = 0;
   // Stops the running asynchronous query, if any, with its own login.
   void StopAsyncQuery();
-  // The session this control's parameter requests go to: set by a session
-  // when it logs in, cleared when it is released (see session/CurrentDevice.h).
-  CCurrentDevice m_CurrentDevice;
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.
@@ -148,23 +141,9 @@ class CKxVideoCtrl : public COleControl {
   void FireSendImgDataToWeb(const std::u16string& text);
 
   XObjectSafety m_xObjectSafety{this};
-  std::atomic<HWND> m_hEventWnd{nullptr};
   bool m_bTornDown = false;
 };
 
-// Writes the event and posts it to the control's window as WM_JSON_EVENT.
-// Callable from any thread; the event is dropped when the control has no
-// window.
-void PostJsonToControl(CKxVideoCtrl* control, const Json::Value& event);
-// An event written once, for producers that post it to several controls.
-struct PreparedEvent {
-  std::u16string text;
-  bool image = false;  // goes to SendImgDataToWeb
-};
-PreparedEvent PrepareJsonEvent(const Json::Value& event);
-void PostPreparedEvent(CKxVideoCtrl* control, const PreparedEvent& event);
-// The same for a text that is already JSON.
-bool PostJsonTextToControl(HWND controlWindow, const std::u16string& text);
 LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The network library's answer to an asynchronous JSON query ("MainType"
 // 138), on its own thread; `user` is the query's route.

@@ -46,8 +46,8 @@ bool CParamBase::TakeAnswerValue(const std::string& answer, Json::Value& out) {
   return same;
 }
 
-KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->m_hLogin.load() : 0; }
-int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->m_nDeviceKind.load() : 0; }
+KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->Login() : 0; }
+int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->DeviceKind() : 0; }
 uint8_t CParamBase::DeviceInfoU8(size_t offset) const {
   if (!m_pDevice) return 0;
   DeviceInfo info = m_pDevice->DeviceInfoCopy();

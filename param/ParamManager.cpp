@@ -1,7 +1,6 @@
 #include "param/ParamManager.h"
 
 #include "common/Json.h"
-#include "control/KxVideoCtrl.h"
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
 #include "session/CurrentDevice.h"
@@ -15,33 +14,13 @@ constexpr int kSubTypeSetAnswer = 35;
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
-CParamManager::CParamManager(CKxVideoCtrl* control)
-    : m_pCurrent(control ? &control->m_CurrentDevice : nullptr) {
-  Start();
-  CreatePages();
-}
-
 CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink)
-    : m_pCurrent(current), m_sink(std::move(sink)) {
-  Start();
-}
-
-void CParamManager::Start() {
-  m_worker = std::thread([this] { WorkerThreadProc(this); });
-}
+    : m_pCurrent(current), m_sink(std::move(sink)) {}
 
 CParamManager::~CParamManager() {
-  if (m_worker.joinable()) {
-    m_bStop.exchange(1);
-    {
-      std::lock_guard<std::mutex> lock(m_csQueue);
-      m_bWake = true;
-    }
-    m_wake.notify_one();
-    // A request in progress finishes first; its device call is not cut short.
-    m_worker.join();
-  }
-  m_Queue.clear();
+  // A request in progress finishes first; its device call is not cut short.
+  // What still waits is dropped.
+  m_queue.Stop();
   m_Pages.clear();
 }
 
@@ -56,13 +35,13 @@ void CParamManager::AddPage(int pageId, std::unique_ptr<CParamBase> page) {
 }
 
 CParamBase* CParamManager::Page(int pageId) const {
-  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_csPages));
+  std::lock_guard<std::mutex> lock(m_csPages);
   auto it = m_Pages.find(pageId);
   return it == m_Pages.end() ? nullptr : it->second.get();
 }
 
 std::size_t CParamManager::PageCount() const {
-  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_csPages));
+  std::lock_guard<std::mutex> lock(m_csPages);
   return m_Pages.size();
 }
 
@@ -72,20 +51,8 @@ bool CParamManager::AddTask(int page, int type, int subType, const Json::Value& 
   task.Type = type;
   task.SubType = subType;
   task.Param = JsonWrite(param);
-  {
-    std::lock_guard<std::mutex> lock(m_csQueue);
-    // A page that floods the queue loses what waits: newer requests win.
-    if (m_Queue.size() > kQueueBound) m_Queue.clear();
-    m_Queue.push_back(std::move(task));
-    m_bWake = true;
-  }
-  m_wake.notify_one();
-  return true;
-}
-
-std::size_t CParamManager::PendingTasks() const {
-  std::lock_guard<std::mutex> lock(m_csQueue);
-  return m_Queue.size();
+  // A page that floods the queue loses what waits: newer requests win.
+  return m_queue.Push(std::move(task));
 }
 
 std::shared_ptr<CDeviceSession> CParamManager::LeaseDevice() const {
@@ -132,32 +99,6 @@ std::string CParamManager::SetParamLocked(CDeviceSession* device, int pageId, st
   Json::Value answer(Json::objectValue);
   answer["result"] = result;
   return JsonWrite(answer);
-}
-
-unsigned CParamManager::WorkerThreadProc(void* manager) {
-  static_cast<CParamManager*>(manager)->WorkerLoop();
-  return 1;
-}
-
-void CParamManager::WorkerLoop() {
-  while (!m_bStop.load()) {
-    ParamTask task;
-    if (!TakeNextTask(task)) continue;
-    ServeTask(task);
-    ++m_nServed;
-  }
-}
-
-bool CParamManager::TakeNextTask(ParamTask& task) {
-  std::unique_lock<std::mutex> lock(m_csQueue);
-  m_wake.wait(lock, [this] { return m_bWake; });
-  m_bWake = false;
-  if (m_Queue.empty() || m_bStop.load()) return false;
-  task = std::move(m_Queue.front());
-  m_Queue.pop_front();
-  // More waiting: stay awake for them.
-  if (!m_Queue.empty()) m_bWake = true;
-  return true;
 }
 
 void CParamManager::ServeTask(ParamTask& task) {

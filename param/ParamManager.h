@@ -1,6 +1,7 @@
 // The parameter manager of one control: one object of every page class, the
 // queue of the page's parameter requests and the one worker that serves it,
-// answering through the current device's fan-out.
+// answering through the current device's fan-out. It knows of its owner only
+// the current-device slot it reads and, in tests, where answers go.
 //
 // Threads: AddTask and the synchronous write (106) run on the user-interface
 // thread, the queued requests on the worker. Every page call, on either
@@ -10,19 +11,15 @@
 #pragma once
 #include <json/json.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "common/WorkQueue.h"
 #include "param/ParamTask.h"
 
-class CKxVideoCtrl;
 class CParamBase;
 class CDeviceSession;
 class CCurrentDevice;
@@ -32,13 +29,12 @@ class CParamManager {
   // Queued requests beyond this many empty the queue first.
   static constexpr size_t kQueueBound = 10;
 
-  // Serves `control`'s requests on the device `control` logged in to last.
-  explicit CParamManager(CKxVideoCtrl* control);
   // Where answers go: the device's fan-out ("MainType" 5), unless a test
   // catches them.
   using AnswerSink = std::function<void(CDeviceSession& device, int subType, const Json::Value& data)>;
-  // The current device taken from `current`, answers handed to `sink`
-  // (tests). Creates no pages.
+  // Serves requests on the device `current` names at the time (the session
+  // the owner logged in to last); answers go to `sink` when one is given.
+  // Starts the worker; creates no pages (CreatePages does).
   explicit CParamManager(CCurrentDevice* current, AnswerSink sink = {});
   ~CParamManager();
   CParamManager(const CParamManager&) = delete;
@@ -59,31 +55,20 @@ class CParamManager {
   std::string GetParam(int page, std::string param, int subType);
   std::string SetParam(int page, std::string param, int subType);
 
-  std::size_t PendingTasks() const;
+  std::size_t PendingTasks() const { return m_queue.Pending(); }
   // Requests the worker has finished, answered or not.
-  std::size_t ServedTasks() const { return m_nServed.load(); }
+  std::size_t ServedTasks() const { return m_queue.Served(); }
 
  private:
-  void Start();
-  static unsigned WorkerThreadProc(void* manager);
-  void WorkerLoop();
-  // Waits for the next task; false when woken with nothing to do.
-  bool TakeNextTask(ParamTask& task);
   void ServeTask(ParamTask& task);
   std::string GetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
   std::string SetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
   std::shared_ptr<CDeviceSession> LeaseDevice() const;
 
-  std::thread m_worker;
-  std::atomic<int> m_bStop{0};
-  std::atomic<std::size_t> m_nServed{0};
-  // The auto-reset wake event: set per queued task and at teardown.
-  bool m_bWake = false;
-  std::condition_variable m_wake;
-  CCurrentDevice* m_pCurrent = nullptr;  // the control's current device
-  AnswerSink m_sink;
-  mutable std::mutex m_csQueue;           // guards m_Queue and m_bWake
-  std::mutex m_csPages;                   // around every page call
+  CCurrentDevice* const m_pCurrent;  // the owner's current device
+  const AnswerSink m_sink;
+  mutable std::mutex m_csPages;  // around every page call
   std::map<int, std::unique_ptr<CParamBase>> m_Pages;
-  std::list<ParamTask> m_Queue;
+  // Last: its worker starts after, and stops before, everything it uses.
+  WorkQueue<ParamTask> m_queue{kQueueBound, [this](ParamTask& task) { ServeTask(task); }};
 };

@@ -57,7 +57,7 @@ class SimLogin {
       ADD_FAILURE() << "no login: " << m_status;
     m_session.reset(new CDeviceSession("10.9.9.9", 9000, "admin", "pw", 1, 0, 0, 0, 0, ""), DeleteDeviceSession);
     m_session->SetSelf(m_session);
-    m_session->m_hLogin = m_login;
+    m_session->SetLoginForTesting(m_login);
   }
   ~SimLogin() {
     if (m_login) KxNetConnectionStop(&m_login);

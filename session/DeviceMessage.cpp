@@ -9,10 +9,10 @@ void DeviceMessageCallback(std::uint16_t code, const void* payload, std::uint32_
   if (!session) return;
   const DeviceInfo info = session->DeviceInfoCopy();
   const DecodedDeviceMessage message = DecodeDeviceMessage(
-      code, payload, length, DeviceMessageFactsOf(session->m_nDeviceKind.load(), info.data(), info.size()));
+      code, payload, length, DeviceMessageFactsOf(session->DeviceKind(), info.data(), info.size()));
   if (message.askDeviceStatus) {
     SimpleCmdParam cmd{890, 610, nullptr, 0};
-    KxNetSimpleCmd(session->m_hLogin.load(), &cmd);
+    KxNetSimpleCmd(session->Login(), &cmd);
   }
   if (message.post) session->PostEvent(code, 3, message.data);
 }

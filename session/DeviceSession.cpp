@@ -1,10 +1,9 @@
 // The session record: construction, subscribers, event fan-out and release.
 #include "session/DeviceSession.h"
 
-#include "common/TextConv.h"
-
 #include "common/PasswordCrypt.h"
-#include "control/KxVideoCtrl.h"
+#include "common/TextConv.h"
+#include "session/EventTarget.h"
 #include "session/SecureWipe.h"
 
 std::atomic<int> g_nDeviceIdCounter{0};
@@ -35,35 +34,35 @@ void DeleteDeviceSession(CDeviceSession* session) { delete session; }
 
 // ---- Subscribers ----
 
-void CDeviceSession::AddSubscriber(CKxVideoCtrl* control) {
-  if (!control) return;
+void CDeviceSession::AddSubscriber(CEventTarget* target) {
+  if (!target) return;
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  for (CKxVideoCtrl* c : m_Subscribers)
-    if (c == control) return;
-  m_Subscribers.push_back(control);
+  for (CEventTarget* t : m_Subscribers)
+    if (t == target) return;
+  m_Subscribers.push_back(target);
 }
 
-void CDeviceSession::RemoveSubscriber(CKxVideoCtrl* control) {
+void CDeviceSession::RemoveSubscriber(CEventTarget* target) {
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  if (!control) {
-    // A control that leaves must not keep this session as its current device.
-    for (CKxVideoCtrl* c : m_Subscribers) c->m_CurrentDevice.Clear(this);
+  if (!target) {
+    // A subscriber that leaves must not keep this session as its current device.
+    for (CEventTarget* t : m_Subscribers) t->m_CurrentDevice.Clear(this);
     m_Subscribers.clear();
     return;
   }
   for (auto it = m_Subscribers.begin(); it != m_Subscribers.end(); ++it) {
-    if (*it == control) {
-      control->m_CurrentDevice.Clear(this);
+    if (*it == target) {
+      target->m_CurrentDevice.Clear(this);
       m_Subscribers.erase(it);
       return;
     }
   }
 }
 
-bool CDeviceSession::HasSubscriber(const CKxVideoCtrl* control) const {
+bool CDeviceSession::HasSubscriber(const CEventTarget* target) const {
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  for (CKxVideoCtrl* c : m_Subscribers)
-    if (c == control) return true;
+  for (CEventTarget* t : m_Subscribers)
+    if (t == target) return true;
   return false;
 }
 
@@ -74,7 +73,7 @@ std::size_t CDeviceSession::SubscriberCount() const {
 
 void CDeviceSession::SetCurrentDevice() {
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  for (CKxVideoCtrl* c : m_Subscribers) c->m_CurrentDevice.Set(m_self);
+  for (CEventTarget* t : m_Subscribers) t->m_CurrentDevice.Set(m_self);
 }
 
 // ---- Fan-out ----
@@ -97,7 +96,7 @@ void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& dat
   if (login) {
     // Each subscriber's login event reads the device information afresh and
     // starts the alarm subscriptions it asks for.
-    for (CKxVideoCtrl* control : m_Subscribers) {
+    for (CEventTarget* target : m_Subscribers) {
       Json::Value info(Json::objectValue);
       DevInfoToJson(info);
       Json::Value event(Json::objectValue);
@@ -106,7 +105,7 @@ void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& dat
       event["Data"]["LoginRsp"] = info;
       event["Data"]["EncodePWD"] = m_strEncodePwd;
       StartLoginAlarmSubscriptions(info);
-      PostJsonToControl(control, event);
+      PostJsonToControl(target, event);
     }
     return;
   }
@@ -116,7 +115,7 @@ void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& dat
   event["SubType"] = subType;
   if (CarriesData(mainType)) event["Data"] = data;
   const PreparedEvent prepared = PrepareJsonEvent(event);
-  for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
+  for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
 }
 
 void CDeviceSession::PostEventWithDataText(int subType, int mainType, const std::string& dataJson) {
@@ -125,17 +124,17 @@ void CDeviceSession::PostEventWithDataText(int subType, int mainType, const std:
                      ",\"SubType\":" + std::to_string(subType) + "}\n";
   const PreparedEvent prepared{Utf8ToWide(text), mainType == 16};
   std::lock_guard<std::mutex> lock(m_csSubscribers);
-  for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
+  for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
 }
 
 // ---- Release ----
 
-bool CDeviceSession::ReleaseSubscriber(CKxVideoCtrl* control) {
-  // Any release ends the login's alarm subscriptions, even by a control that
+bool CDeviceSession::ReleaseSubscriber(CEventTarget* target) {
+  // Any release ends the login's alarm subscriptions, even by a target that
   // does not subscribe; the handles keep their values so that a later login
   // event does not start them again.
   StopLoginAlarmSubscriptions();
-  RemoveSubscriber(control);
+  RemoveSubscriber(target);
   if (SubscriberCount() != 0) return false;
   StopEverything();
   return true;
@@ -163,4 +162,14 @@ void CDeviceSession::StopConnection() {
 DeviceInfo CDeviceSession::DeviceInfoCopy() const {
   std::lock_guard<std::mutex> lock(m_csInfo);
   return m_DeviceInfo;
+}
+
+void CDeviceSession::SetDeviceInfoForTesting(const DeviceInfo& info) {
+  std::lock_guard<std::mutex> lock(m_csInfo);
+  m_DeviceInfo = info;
+}
+
+KxHandle CDeviceSession::LoginAlarmParamHandle() const {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  return m_hAlarmParam;
 }

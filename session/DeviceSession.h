@@ -1,7 +1,7 @@
 // One login to a recorder or camera: what the page gave at login, the network
 // library's handles of the connection and of what runs on it, the device
-// information fetched after the login, and the controls that receive the
-// session's events.
+// information fetched after the login, and the event targets (the controls)
+// that receive the session's events.
 //
 // Threads: the command handlers run on the user-interface thread; the
 // library's status, message and alarm callbacks run on its own threads and
@@ -24,7 +24,7 @@
 
 #include "sdk/KxNet.h"
 
-class CKxVideoCtrl;
+class CEventTarget;
 
 constexpr std::size_t kDeviceInfoSize = KXNET_DEVICE_INFO_SIZE;  // 1232
 // The device information record, byte-exact little-endian (see DeviceInfoJson.h).
@@ -64,19 +64,19 @@ class CDeviceSession {
   // (no line feed): the event text is spliced around it, byte for byte what
   // writing the whole event would give, without writing a large value twice.
   void PostEventWithDataText(int subType, int mainType, const std::string& dataJson);
-  void AddSubscriber(CKxVideoCtrl* control);
+  void AddSubscriber(CEventTarget* target);
   // Null removes every subscriber.
-  void RemoveSubscriber(CKxVideoCtrl* control);
-  bool HasSubscriber(const CKxVideoCtrl* control) const;
+  void RemoveSubscriber(CEventTarget* target);
+  bool HasSubscriber(const CEventTarget* target) const;
   std::size_t SubscriberCount() const;
   // Makes this session the current device of every subscriber's parameter
-  // requests (CKxVideoCtrl::m_CurrentDevice).
+  // requests (CEventTarget::m_CurrentDevice).
   void SetCurrentDevice();
 
   // ---- Release (user-interface thread; the registry keeps releases in turn) ----
-  // The control gives the session up: ends the login's alarm subscriptions
+  // A subscriber gives the session up: ends the login's alarm subscriptions
   // and, when no subscriber is left, everything else. True when none is left.
-  bool ReleaseSubscriber(CKxVideoCtrl* control);
+  bool ReleaseSubscriber(CEventTarget* target);
   // Stops everything the session runs and drops every subscriber.
   void StopEverything();
 
@@ -104,38 +104,32 @@ class CDeviceSession {
   std::weak_ptr<CDeviceSession> Self() const { return m_self; }
   void SetSelf(const std::weak_ptr<CDeviceSession>& self) { m_self = self; }
 
-  // ---- Fields (names used by the rest of the control) ----
-  std::string m_strPassword;   // plain; never logged, never in an event; wiped at the end
-  std::string m_strEncodePwd;  // the protected form for the page: 172 characters
-  int m_nDeviceId = 0;
-  std::string m_strAddress;    // "IP": address, host name or P2P device ID
-  std::string m_strUserName;
-  int m_nPort = 0;
-  int m_nLoginClientType = 0;
-  int m_nClientIndex = -1;
-  int m_nIdType = -1;
-  std::uint8_t m_bAutoReconnect = 1;
-  std::string m_strIpFolder;
+  // ---- What the session is (any thread) ----
+  int DeviceId() const { return m_nDeviceId; }
+  // The login's handle; 0 before the start and after the stop.
+  KxHandle Login() const { return m_hLogin.load(); }
   // Bits 8 to 11 of "HighType", taken at each successful login.
-  std::atomic<int> m_nDeviceKind{0};
-  // Written by the status callback under m_csInfo; other threads read it
-  // through DeviceInfoCopy.
-  DeviceInfo m_DeviceInfo{};
-  // The request last given to KxNetConnectionStartEx (the P2P reconnect
-  // reuses it). Its texts point into this session.
-  ConnectionParam m_ConnectionParam{};
-  int m_nLan = 0;
-  std::atomic<std::uint8_t> m_bLoggedIn{0};
-  std::uint8_t m_bTalking = 0;
-  std::atomic<std::uint8_t> m_bAlarmReport{0};  // alarm reports reach the page only while 1
-  std::atomic<KxHandle> m_hLogin{0};
-  KxHandle m_hTalk = 0;
-  KxHandle m_hTalkPlayer = 0;
-  // Started by the login event under m_csSubscribers; guarded by it.
-  KxHandle m_hAlarmRequest = 0;
-  KxHandle m_hAlarmParam = 0;
-  mutable std::mutex m_csSubscribers;
-  std::vector<CKxVideoCtrl*> m_Subscribers;  // not owned; no duplicates
+  int DeviceKind() const { return m_nDeviceKind.load(); }
+  bool LoggedIn() const { return m_bLoggedIn.load() != 0; }
+  // Whether alarm reports reach the page.
+  bool AlarmReport() const { return m_bAlarmReport.load() != 0; }
+  void SetAlarmReport(bool on) { m_bAlarmReport = on ? 1 : 0; }
+  // The plain password: never logged, never in an event.
+  const std::string& Password() const { return m_strPassword; }
+  // The protected form for the page: 172 characters.
+  const std::string& EncodedPassword() const { return m_strEncodePwd; }
+  const std::string& Address() const { return m_strAddress; }
+  const std::string& IpFolder() const { return m_strIpFolder; }
+  int ClientIndex() const { return m_nClientIndex; }
+  // The request last given to KxNetConnectionStartEx.
+  const ConnectionParam& LastConnectionParam() const { return m_ConnectionParam; }
+  // The login's alarm-parameter subscription (0 when none was started).
+  KxHandle LoginAlarmParamHandle() const;
+
+  // ---- Test seams: a session shell around a login made elsewhere ----
+  void SetLoginForTesting(KxHandle login) { m_hLogin = login; }
+  void SetDeviceKindForTesting(int kind) { m_nDeviceKind = kind; }
+  void SetDeviceInfoForTesting(const DeviceInfo& info);
 
  private:
   void FillConnectionParam(ConnectionParam& param);
@@ -147,6 +141,37 @@ class CDeviceSession {
   void BeginStart();
   void FinishStart();
   void HandleStatus(int code);
+
+  std::string m_strPassword;   // plain; wiped at the end
+  std::string m_strEncodePwd;
+  int m_nDeviceId = 0;
+  std::string m_strAddress;    // "IP": address, host name or P2P device ID
+  std::string m_strUserName;
+  int m_nPort = 0;
+  int m_nLoginClientType = 0;
+  int m_nClientIndex = -1;
+  int m_nIdType = -1;
+  std::uint8_t m_bAutoReconnect = 1;
+  std::string m_strIpFolder;
+  std::atomic<int> m_nDeviceKind{0};
+  // Written by the status callback under m_csInfo; other threads read it
+  // through DeviceInfoCopy.
+  DeviceInfo m_DeviceInfo{};
+  // The request last given to KxNetConnectionStartEx (the P2P reconnect
+  // reuses it). Its texts point into this session.
+  ConnectionParam m_ConnectionParam{};
+  int m_nLan = 0;
+  std::atomic<std::uint8_t> m_bLoggedIn{0};
+  std::uint8_t m_bTalking = 0;
+  std::atomic<std::uint8_t> m_bAlarmReport{0};
+  std::atomic<KxHandle> m_hLogin{0};
+  KxHandle m_hTalk = 0;
+  KxHandle m_hTalkPlayer = 0;
+  // Started by the login event under m_csSubscribers; guarded by it.
+  KxHandle m_hAlarmRequest = 0;
+  KxHandle m_hAlarmParam = 0;
+  mutable std::mutex m_csSubscribers;
+  std::vector<CEventTarget*> m_Subscribers;  // not owned; no duplicates
 
   std::weak_ptr<CDeviceSession> m_self;
   mutable std::mutex m_csInfo;  // guards m_DeviceInfo

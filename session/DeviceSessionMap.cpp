@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "control/Globals.h"
 #include "session/DeviceSession.h"
 
 namespace {
 std::atomic<CDeviceSessionMap*> g_pDeviceSessionMap{nullptr};
+// Taken only while the registry is created on first use.
+std::mutex g_csSessionMapCreate;
 }  // namespace
 
 CDeviceSessionMap* GetDeviceSessionMap() {
@@ -34,7 +35,7 @@ void CDeviceSessionMap::Add(CDeviceSession* session) {
   std::shared_ptr<CDeviceSession> owned(session, DeleteDeviceSession);
   session->SetSelf(owned);
   std::lock_guard<std::mutex> lock(m_cs);
-  m_Sessions.emplace(session->m_nDeviceId, std::move(owned));
+  m_Sessions.emplace(session->DeviceId(), std::move(owned));
 }
 
 CDeviceSession* CDeviceSessionMap::Find(int deviceId) {
@@ -53,25 +54,25 @@ std::shared_ptr<CDeviceSession> CDeviceSessionMap::FindShared(int deviceId) {
 // stops run outside the registry's lock. m_csRelease keeps releases in turn.
 // Sessions that end are freed after the locks: the last lease (a parameter
 // request in flight) may hold one a little longer.
-void CDeviceSessionMap::Release(int deviceId, CKxVideoCtrl* control) {
-  if (deviceId == 0 || !control) return;
+void CDeviceSessionMap::Release(int deviceId, CEventTarget* subscriber) {
+  if (deviceId == 0 || !subscriber) return;
   std::lock_guard<std::mutex> serial(m_csRelease);
   std::shared_ptr<CDeviceSession> session = FindShared(deviceId);
-  if (!session || !session->ReleaseSubscriber(control)) return;
+  if (!session || !session->ReleaseSubscriber(subscriber)) return;
   Erase(session);
 }
 
-void CDeviceSessionMap::ReleaseControl(CKxVideoCtrl* control) {
-  if (!control) return;
+void CDeviceSessionMap::ReleaseControl(CEventTarget* subscriber) {
+  if (!subscriber) return;
   std::lock_guard<std::mutex> serial(m_csRelease);
   std::vector<std::shared_ptr<CDeviceSession>> subscribed;
   {
     std::lock_guard<std::mutex> lock(m_cs);
     for (auto& [id, session] : m_Sessions)
-      if (session->HasSubscriber(control)) subscribed.push_back(session);
+      if (session->HasSubscriber(subscriber)) subscribed.push_back(session);
   }
   for (auto& session : subscribed)
-    if (session->ReleaseSubscriber(control)) Erase(session);
+    if (session->ReleaseSubscriber(subscriber)) Erase(session);
 }
 
 void CDeviceSessionMap::StopAll() {
@@ -86,7 +87,7 @@ void CDeviceSessionMap::StopAll() {
 
 void CDeviceSessionMap::Erase(const std::shared_ptr<CDeviceSession>& session) {
   std::lock_guard<std::mutex> lock(m_cs);
-  auto it = m_Sessions.find(session->m_nDeviceId);
+  auto it = m_Sessions.find(session->DeviceId());
   if (it != m_Sessions.end() && it->second == session) m_Sessions.erase(it);
 }
 

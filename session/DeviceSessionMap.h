@@ -7,7 +7,7 @@
 #include <mutex>
 
 class CDeviceSession;
-class CKxVideoCtrl;
+class CEventTarget;
 
 class CDeviceSessionMap {
  public:
@@ -25,12 +25,12 @@ class CDeviceSessionMap {
   // The same as a lease, for threads other than the user-interface thread:
   // the object stays valid while the lease is held (even if released).
   std::shared_ptr<CDeviceSession> FindShared(int deviceId);
-  // The control gives the session up; the session ends when it has no
-  // subscriber left. DeviceID 0, an unknown one or a null control: nothing.
-  void Release(int deviceId, CKxVideoCtrl* control);
-  // Removes the control from every session it subscribes to (a control that
-  // goes away); sessions left without subscribers end.
-  void ReleaseControl(CKxVideoCtrl* control);
+  // The subscriber gives the session up; the session ends when it has no
+  // subscriber left. DeviceID 0, an unknown one or a null subscriber: nothing.
+  void Release(int deviceId, CEventTarget* subscriber);
+  // Removes the subscriber from every session it subscribes to (a control
+  // that goes away); sessions left without subscribers end.
+  void ReleaseControl(CEventTarget* subscriber);
   // Stops and destroys every session.
   void StopAll();
   std::size_t Count();

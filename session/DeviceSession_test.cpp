@@ -167,7 +167,7 @@ TEST_F(Sessions, AlarmParamSubscriptionsOfThePage) {
   ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
   std::string ids = std::to_string(id);
   KxHandle login = LoginHandle(id);
-  KxHandle loginSub = Session(id)->m_hAlarmParam;
+  KxHandle loginSub = Session(id)->LoginAlarmParamHandle();
   ASSERT_NE(loginSub, 0);
 
   std::string started = *page.Send(R"({"MainType":136,"SubType":142,"Data":{"ID":)" + ids + "}}");
@@ -261,8 +261,8 @@ TEST_F(Sessions, CurrentDeviceFollowsLoginsAndIsGoneAfterRelease) {
   // A request in flight keeps its session object; a new one finds none.
   page.Send(R"({"MainType":46,"Data":{"ID":)" + std::to_string(second) + "}}");
   EXPECT_EQ(page.Ctrl()->m_CurrentDevice.Lease(), nullptr);
-  EXPECT_EQ(held->m_hLogin.load(), 0);
-  EXPECT_EQ(held->m_nDeviceId, second);
+  EXPECT_EQ(held->Login(), 0);
+  EXPECT_EQ(held->DeviceId(), second);
   held->PostEvent(34, 5, Json::Value("late"));  // no subscriber: goes nowhere
   held.reset();
   EXPECT_NE(Session(first), nullptr);
@@ -297,7 +297,7 @@ TEST_F(Sessions, DeviceJsonIsReadWithinItsLength) {
   int id = DeviceIdOf(page.Send(LoginCommand(1)));
   ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
   CDeviceSession* s = Session(id);
-  s->m_bAlarmReport = 1;
+  s->SetAlarmReport(true);
   const std::string text = R"({"a":1}{"b":2})";
   std::vector<char> exact(text.begin(), text.end());  // no zero after it
   AlarmParamCallback(exact.data(), 7, s);

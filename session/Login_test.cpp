@@ -22,9 +22,9 @@ TEST_F(Login, GoodPasswordLogsInWithDeviceInformation) {
   Json::Value login = WaitFor(page, 0, 101);
   EXPECT_EQ(login["Data"]["LoginRsp"]["DeviceName"], "Front door");
   CDeviceSession* s = Session(id);
-  EXPECT_EQ(s->m_bLoggedIn.load(), 1);
-  EXPECT_EQ(s->m_nDeviceKind.load(), 4);
-  EXPECT_EQ(s->m_strIpFolder, DeviceAddress(1));
+  EXPECT_TRUE(s->LoggedIn());
+  EXPECT_EQ(s->DeviceKind(), 4);
+  EXPECT_EQ(s->IpFolder(), DeviceAddress(1));
   // With automatic reconnection the request asks for it and the session
   // never switches it on itself.
   std::vector<KxNetTestCall> starts = Calls("KxNetConnectionStartEx");
@@ -45,7 +45,7 @@ TEST_F(Login, FailuresArriveAsStatusEvents) {
   EXPECT_TRUE(WaitFor(page, 0, 103).isObject());
   ASSERT_NE(wrong, 0);
   ASSERT_NE(unknown, 0);
-  EXPECT_EQ(Session(wrong)->m_bLoggedIn.load(), 0);
+  EXPECT_FALSE(Session(wrong)->LoggedIn());
   EXPECT_TRUE(EventsOf(page, 0, 101).empty());
 }
 
@@ -57,8 +57,8 @@ TEST_F(Login, ProtectedPasswordIsReadBeforeTheLogin) {
                     R"(","bEncryPsw":true,"Lan":0}})";
   int id = DeviceIdOf(page.Send(cmd));
   EXPECT_TRUE(WaitFor(page, 0, 101).isObject());
-  EXPECT_EQ(Session(id)->m_strPassword, DevicePassword(1));
-  EXPECT_EQ(Session(id)->m_strEncodePwd, ProtectPassword(DevicePassword(1)));
+  EXPECT_EQ(Session(id)->Password(), DevicePassword(1));
+  EXPECT_EQ(Session(id)->EncodedPassword(), ProtectPassword(DevicePassword(1)));
 }
 
 TEST_F(Login, StatusBeforeTheStartReturnsStillSeesTheHandle) {
@@ -110,13 +110,13 @@ TEST_F(Login, OptionalKeysReachTheRequest) {
       R"("LoginClientType":3,"nClientIndex":7,"nIdType":2,"bAutoReconnect":false,"strIpFolder":"Shop"}})"));
   CDeviceSession* s = Session(id);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->m_ConnectionParam.Lan, 2);
-  EXPECT_EQ(s->m_ConnectionParam.LoginClientType, 3);
-  EXPECT_EQ(s->m_ConnectionParam.AutoReconnect, 0u);
-  EXPECT_EQ(s->m_ConnectionParam.P2pType, 0u);
-  EXPECT_EQ(s->m_ConnectionParam.Fixed, 1u);
-  EXPECT_EQ(s->m_strIpFolder, "Shop");
-  EXPECT_EQ(s->m_nClientIndex, 7);
+  EXPECT_EQ(s->LastConnectionParam().Lan, 2);
+  EXPECT_EQ(s->LastConnectionParam().LoginClientType, 3);
+  EXPECT_EQ(s->LastConnectionParam().AutoReconnect, 0u);
+  EXPECT_EQ(s->LastConnectionParam().P2pType, 0u);
+  EXPECT_EQ(s->LastConnectionParam().Fixed, 1u);
+  EXPECT_EQ(s->IpFolder(), "Shop");
+  EXPECT_EQ(s->ClientIndex(), 7);
 }
 
 TEST_F(Login, LinkDropWithAutomaticReconnection) {
@@ -126,13 +126,13 @@ TEST_F(Login, LinkDropWithAutomaticReconnection) {
   ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
   KxNetTestDropLink(LoginHandle(id), 2);
   ASSERT_TRUE(WaitFor(page, 0, 2).isObject());
-  EXPECT_EQ(Session(id)->m_bLoggedIn.load(), 0);
+  EXPECT_FALSE(Session(id)->LoggedIn());
   EXPECT_EQ(Session(id)->DeviceInfoCopy(), DeviceInfo{});
-  EXPECT_EQ(Session(id)->m_nDeviceKind.load(), 4);  // kept after a drop
+  EXPECT_EQ(Session(id)->DeviceKind(), 4);  // kept after a drop
   KxNetTestRestoreLink(LoginHandle(id));
   Json::Value again = WaitFor(page, 0, 101, 2);
   EXPECT_EQ(again["Data"]["LoginRsp"]["ChannelNum"], 4);
-  EXPECT_EQ(Session(id)->m_bLoggedIn.load(), 1);
+  EXPECT_TRUE(Session(id)->LoggedIn());
   EXPECT_TRUE(Calls("KxNetSetAutoReconect").empty());
 }
 
@@ -170,13 +170,13 @@ TEST_F(Login, StatusCodesTable) {
   for (const Case& c : cases) {
     // Back to logged in with information before each code.
     ConnectionStatusCallback(101, s);
-    ASSERT_EQ(s->m_bLoggedIn.load(), 1);
+    ASSERT_TRUE(s->LoggedIn());
     page.Pump();
     size_t before = EventsOf(page, 0, c.code).size();
     ConnectionStatusCallback(c.code, s);
     page.Pump(std::chrono::milliseconds(5));
     EXPECT_EQ(EventsOf(page, 0, c.code).size(), before + (c.event ? 1 : 0)) << c.code;
-    EXPECT_EQ(s->m_bLoggedIn.load(), c.drops ? 0 : 1) << c.code;
+    EXPECT_EQ(s->LoggedIn(), !c.drops) << c.code;
     EXPECT_EQ(s->DeviceInfoCopy() == DeviceInfo{}, c.drops) << c.code;
   }
   for (const FiredEvent& e : page.Events()) {
@@ -269,14 +269,14 @@ TEST_F(Login, P2pReconnectUnderANewId) {
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[1].data, "KXA77:7100 admin");  // same port and credentials
   CDeviceSession* s = Session(id);
-  EXPECT_EQ(s->m_strAddress, DeviceAddress(1));  // "IP" stays the old text
-  EXPECT_EQ(s->m_ConnectionParam.P2pType, 5u);
+  EXPECT_EQ(s->Address(), DeviceAddress(1));  // "IP" stays the old text
+  EXPECT_EQ(s->LastConnectionParam().P2pType, 5u);
   EXPECT_NE(LoginHandle(id), old);
-  EXPECT_EQ(s->m_bLoggedIn.load(), 1);
+  EXPECT_TRUE(s->LoggedIn());
   // Alarm reports follow the session onto the new connection.
   EXPECT_EQ(Calls("KxNetStopAlarmRequestInfo").size(), 1u);
   EXPECT_EQ(Calls("KxNetStartAlarmRequestInfo").size(), 2u);
-  s->m_bAlarmReport = 1;
+  s->SetAlarmReport(true);
   ASSERT_EQ(KxNetTestPushAlarmReport(LoginHandle(id), R"({"after":1})", 2), 1);
   EXPECT_EQ(WaitFor(page, 16, 0)["Data"]["after"], 1);
 }

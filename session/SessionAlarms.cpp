@@ -127,7 +127,7 @@ bool CDeviceSession::SendAlarmParamJson(KxHandle handle, const Json::Value& valu
 
 void AlarmReportCallback(const char* json, int length, const std::uint8_t* reportType, void* user) {
   CDeviceSession* session = SessionOf(user);
-  if (!session || !session->m_bAlarmReport.load()) return;
+  if (!session || !session->AlarmReport()) return;
   Json::Value report;
   // Only an object can take "ReportType"; anything else is not a report.
   if (!ParseDeviceJson(json, length, report) || !report.isObject()) return;

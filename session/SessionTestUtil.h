@@ -80,7 +80,7 @@ inline CDeviceSession* Session(int id) { return GetDeviceSessionMap()->Find(id);
 
 inline KxHandle LoginHandle(int id) {
   CDeviceSession* s = Session(id);
-  return s ? s->m_hLogin.load() : 0;
+  return s ? s->Login() : 0;
 }
 
 // Calls of one name since the last reset, optionally on one handle.

@@ -27,7 +27,7 @@ struct IoDevice {
   explicit IoDevice(int outputs, int kind = 0, uint32_t type = 518)
       : sim(paramtest::DeviceProfile(Params({Param(type, {InputRecord(0), InputRecord(1)})}), 2)) {
     SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
-    sim.Session()->m_nDeviceKind = kind;
+    sim.Session()->SetDeviceKindForTesting(kind);
     page.m_pDevice = sim.Session();
   }
   paramtest::SimLogin sim;

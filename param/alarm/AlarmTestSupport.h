@@ -82,7 +82,11 @@ inline Json::Value Params(std::initializer_list<Json::Value> list) {
 }
 
 // The device's alarm-output count as the session's device information says.
-inline void SetAlarmOutputs(CDeviceSession* session, uint8_t count) { session->m_DeviceInfo[169] = count; }
+inline void SetAlarmOutputs(CDeviceSession* session, uint8_t count) {
+  DeviceInfo info = session->DeviceInfoCopy();
+  info[169] = count;
+  session->SetDeviceInfoForTesting(info);
+}
 
 inline std::vector<KxNetTestWrite> Writes() { return KxNetTestWrites(); }
 

@@ -63,7 +63,7 @@ TEST(AlarmPages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     paramtest::SimLogin sim(paramtest::DeviceProfile(
         Params({Param(c.paramType, records, whole, c.perChannel)}), c.perChannel ? c.records : 1));
     SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(c.alarmOutputs));
-    sim.Session()->m_nDeviceKind = c.deviceKind;
+    sim.Session()->SetDeviceKindForTesting(c.deviceKind);
     std::unique_ptr<CParamBase> page(CPageRegistry::Create(c.pageId));
     ASSERT_TRUE(page);
     page->m_pDevice = sim.Session();
