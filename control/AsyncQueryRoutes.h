@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "sdk/KxNet.h"
+
 class CKxVideoCtrl;
 
 class CAsyncQueryRoutes {
@@ -27,3 +29,18 @@ class CAsyncQueryRoutes {
   static std::map<std::uintptr_t, CKxVideoCtrl*> s_routes;
   static std::uintptr_t s_next;
 };
+
+// The asynchronous JSON query ("MainType" 138) a control runs; all 0 when
+// none runs.
+struct AsyncQuery {
+  int handle = 0;
+  KxHandle login = 0;        // the login it was started on
+  std::uintptr_t route = 0;  // the route its answer takes
+  // Stops it with its own login, if it runs. The route closes first: an
+  // answer racing the stop is dropped rather than waited for.
+  void Stop();
+};
+
+// The network library's answer to an asynchronous JSON query, on its own
+// thread; `user` is the query's route.
+void AsyncParamJsonCallback(const char* text, int flag, void* user);
