@@ -31,7 +31,7 @@ CommandArgs::CommandArgs(ArgList specs, int subType, const Json::Value& data) : 
   for (const ArgSpec& spec : specs) {
     if (m_count == kMaxArgs) break;
     Arg& arg = m_args[m_count++];
-    arg.spec = &spec;
+    arg.spec = spec;
     arg.number = spec.number;
     const Json::Value& parent = spec.in ? JsonMember(data, spec.in) : data;
     Read(arg, JsonMember(parent, spec.key));
@@ -48,25 +48,25 @@ CommandArgs::~CommandArgs() {
 void CommandArgs::Read(Arg& arg, const Json::Value& v) {
   arg.given = !v.isNull();
   if (!arg.given) return;
-  switch (arg.spec->kind) {
+  switch (arg.spec.kind) {
     case ArgKind::Text:
     case ArgKind::TextForm: {
-      auto text = arg.spec->kind == ArgKind::Text ? JsonAsText(v) : JsonAsTextForm(v);
+      auto text = arg.spec.kind == ArgKind::Text ? JsonAsText(v) : JsonAsTextForm(v);
       arg.taken = text.has_value();
       if (text) arg.text = std::move(*text);
       break;
     }
     case ArgKind::Number:
       arg.taken = JsonIsIntLike(v);
-      if (arg.taken) arg.number = JsonAsInt32Bits(v).value_or(static_cast<std::int32_t>(arg.spec->number));
+      if (arg.taken) arg.number = JsonAsInt32Bits(v).value_or(static_cast<std::int32_t>(arg.spec.number));
       break;
     case ArgKind::Array:
     case ArgKind::Value:
-      arg.taken = arg.spec->kind == ArgKind::Value || v.isArray();
+      arg.taken = arg.spec.kind == ArgKind::Value || v.isArray();
       if (arg.taken) arg.value = &v;
       break;
     default:
-      if (auto n = ReadNumber(arg.spec->kind, v)) {
+      if (auto n = ReadNumber(arg.spec.kind, v)) {
         arg.taken = true;
         arg.number = *n;
       }
@@ -76,7 +76,7 @@ void CommandArgs::Read(Arg& arg, const Json::Value& v) {
 
 const CommandArgs::Arg& CommandArgs::Find(const char* key) const {
   for (std::size_t i = 0; i < m_count; ++i)
-    if (std::strcmp(m_args[i].spec->key, key) == 0) return m_args[i];
+    if (std::strcmp(m_args[i].spec.key, key) == 0) return m_args[i];
   // A key the row does not list: a slip in the handler, read as absent.
   assert(!"key missing from the command's schema");
   static const Arg absent;

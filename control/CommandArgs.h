@@ -68,7 +68,7 @@ class CommandArgs {
  public:
   static constexpr std::size_t kMaxArgs = 24;
 
-  // Reads every key of `specs` from `data`, which outlives the arguments.
+  // Reads every key of `specs` from `data`, which must outlive the arguments.
   CommandArgs(ArgList specs, int subType, const Json::Value& data);
   ~CommandArgs();  // wipes the texts read: passwords pass through here
   CommandArgs(const CommandArgs&) = delete;
@@ -95,7 +95,7 @@ class CommandArgs {
 
  private:
   struct Arg {
-    const ArgSpec* spec = nullptr;
+    ArgSpec spec{"", ArgKind::Value, ArgNeed::Lenient};
     bool given = false;
     bool taken = false;
     long long number = 0;
