@@ -1,7 +1,5 @@
 #include "common/Json.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -61,66 +59,4 @@ bool JsonParse(const std::string& text, Json::Value& out) {
     return false;
   }
   return true;
-}
-
-bool JsonIsIntLike(const Json::Value& v) {
-  return v.isNumeric() || v.isBool();
-}
-
-int JsonToInt(const Json::Value& v, int fallback) {
-  if (v.isBool()) return v.asBool() ? 1 : 0;
-  if (v.isInt()) return v.asInt();
-  if (v.isUInt()) return static_cast<int>(v.asUInt());
-  if (v.isDouble()) {
-    double d = v.asDouble();
-    if (!std::isfinite(d) || d >= 2147483648.0 || d <= -2147483649.0) return fallback;
-    return static_cast<int>(d);
-  }
-  return fallback;
-}
-
-int JsonInt(const Json::Value& obj, const char* key, int fallback) {
-  if (!obj.isObject() || !obj.isMember(key)) return fallback;
-  const Json::Value& v = obj[key];
-  if (v.isNull()) return fallback;
-  return JsonToInt(v, fallback);
-}
-
-unsigned JsonUInt(const Json::Value& obj, const char* key, unsigned fallback) {
-  if (!obj.isObject() || !obj.isMember(key)) return fallback;
-  const Json::Value& v = obj[key];
-  if (v.isBool()) return v.asBool() ? 1u : 0u;
-  if (v.isUInt()) return v.asUInt();
-  if (v.isDouble()) {
-    double d = v.asDouble();
-    if (!std::isfinite(d) || d < 0 || d >= 4294967296.0) return fallback;
-    return static_cast<unsigned>(d);
-  }
-  return fallback;
-}
-
-double JsonDouble(const Json::Value& obj, const char* key, double fallback) {
-  if (!obj.isObject() || !obj.isMember(key)) return fallback;
-  const Json::Value& v = obj[key];
-  if (v.isNumeric() || v.isBool()) return v.asDouble();
-  return fallback;
-}
-
-bool JsonBool(const Json::Value& obj, const char* key, bool fallback) {
-  if (!obj.isObject() || !obj.isMember(key)) return fallback;
-  const Json::Value& v = obj[key];
-  if (v.isBool()) return v.asBool();
-  if (v.isNumeric()) return v.asDouble() != 0.0;
-  return fallback;
-}
-
-std::string JsonString(const Json::Value& obj, const char* key, const std::string& fallback) {
-  if (!obj.isObject() || !obj.isMember(key)) return fallback;
-  const Json::Value& v = obj[key];
-  if (v.isString()) return v.asString();
-  return fallback;
-}
-
-bool JsonHas(const Json::Value& obj, const char* key) {
-  return obj.isObject() && obj.isMember(key) && !obj[key].isNull();
 }

@@ -1,4 +1,4 @@
-// The one JSON writer of the system and the typed readers that never throw.
+// The one JSON writer of the system and its lenient parser.
 #pragma once
 #include <json/json.h>
 #include <cstddef>
@@ -18,16 +18,6 @@ std::string JsonWriteSignedBytes(const std::uint8_t* data, std::size_t size);
 // Returns false (and leaves `out` null) when the text is not JSON.
 bool JsonParse(const std::string& text, Json::Value& out);
 
-// Typed readers of one member. A missing member, a null, or a value of a
-// kind the conversion cannot take gives `fallback`; numbers follow the
-// library's rules (a real is cut toward zero, a boolean is 0 or 1).
-bool JsonIsIntLike(const Json::Value& v);
-int JsonInt(const Json::Value& obj, const char* key, int fallback = 0);
-unsigned JsonUInt(const Json::Value& obj, const char* key, unsigned fallback = 0);
-double JsonDouble(const Json::Value& obj, const char* key, double fallback = 0.0);
-bool JsonBool(const Json::Value& obj, const char* key, bool fallback = false);
-std::string JsonString(const Json::Value& obj, const char* key, const std::string& fallback = {});
-// The same for a value itself rather than a member.
-int JsonToInt(const Json::Value& v, int fallback = 0);
-// Whether `obj` is an object that has `key` with a non-null value.
-bool JsonHas(const Json::Value& obj, const char* key);
+// The readers of values live in common/JsonRead.h; they come with this
+// header because most users of the one writer read values too.
+#include "common/JsonRead.h"

@@ -36,8 +36,7 @@ std::string WideToAnsi(const std::u16string& wide) { return ToBytes(CP_ACP, wide
 std::string Utf8ToAnsi(const std::string& utf8) { return WideToAnsi(Utf8ToWide(utf8)); }
 
 std::u16string JsonAsWString(const Json::Value& value) {
-  if (!value.isString() && !value.isNumeric() && !value.isBool() && !value.isNull()) return {};
-  return Utf8ToWide(value.asString());
+  return Utf8ToWide(JsonAsTextForm(value).value_or(std::string()));
 }
 
 std::u16string JsonWriteWString(const Json::Value& value) { return Utf8ToWide(JsonWrite(value)); }

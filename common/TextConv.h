@@ -11,7 +11,7 @@ std::u16string Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const std::u16string& wide);
 std::string WideToAnsi(const std::u16string& wide);
 std::string Utf8ToAnsi(const std::string& utf8);
-// JSON value's string form / writer text as UTF-16. Arrays and objects have
-// no string form and give the empty text.
+// JSON value's string form (JsonAsTextForm) / writer text as UTF-16. Nulls,
+// arrays and objects have no string form and give the empty text.
 std::u16string JsonAsWString(const Json::Value& value);
 std::u16string JsonWriteWString(const Json::Value& value);

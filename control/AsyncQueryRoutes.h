@@ -10,12 +10,14 @@
 #include <map>
 #include <mutex>
 
-class CKxVideoCtrl;
+#include "sdk/KxNet.h"
+
+class CEventTarget;
 
 class CAsyncQueryRoutes {
  public:
   // A new route to `control`; never 0, never reused.
-  static std::uintptr_t Open(CKxVideoCtrl* control);
+  static std::uintptr_t Open(CEventTarget* control);
   // After it returns, no event is posted on the route.
   static void Close(std::uintptr_t route);
   // Posts the event to the route's control; false when the route is closed.
@@ -24,6 +26,21 @@ class CAsyncQueryRoutes {
 
  private:
   static std::mutex s_mutex;
-  static std::map<std::uintptr_t, CKxVideoCtrl*> s_routes;
+  static std::map<std::uintptr_t, CEventTarget*> s_routes;
   static std::uintptr_t s_next;
 };
+
+// The asynchronous JSON query ("MainType" 138) a control runs; all 0 when
+// none runs.
+struct AsyncQuery {
+  int handle = 0;
+  KxHandle login = 0;        // the login it was started on
+  std::uintptr_t route = 0;  // the route its answer takes
+  // Stops it with its own login, if it runs. The route closes first: an
+  // answer racing the stop is dropped rather than waited for.
+  void Stop();
+};
+
+// The network library's answer to an asynchronous JSON query, on its own
+// thread; `user` is the query's route.
+void AsyncParamJsonCallback(const char* text, int flag, void* user);

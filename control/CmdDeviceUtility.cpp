@@ -2,13 +2,13 @@
 // simple commands (105), page-chosen simple commands (125), the password
 // check (127), the DDNS lists (128) and the asynchronous JSON query (138).
 #include <cstring>
-#include <exception>
 
 #include "common/Json.h"
-#include "common/TextConv.h"
 #include "control/AsyncQueryRoutes.h"
+#include "control/CommandContext.h"
+#include "control/Commands.h"
 #include "control/DdnsTables.h"
-#include "control/KxVideoCtrl.h"
+#include "control/Results.h"
 #include "control/SessionLookup.h"
 #include "session/DeviceSession.h"
 
@@ -16,14 +16,6 @@ namespace {
 
 // The request type of a JSON parameter query.
 constexpr std::uint32_t kParamTypeJsonQuery = 429;
-
-CString Answer(const Json::Value& value) { return CString(Utf8ToWide(JsonWrite(value))); }
-
-Json::Value CodeObject(int code) {
-  Json::Value answer(Json::objectValue);
-  answer["Code"] = code;
-  return answer;
-}
 
 void SendSimpleCmd(CDeviceSession* session, std::uint32_t mainType, std::uint32_t subType) {
   SimpleCmdParam param;
@@ -55,70 +47,70 @@ Json::Value NameList(const std::array<const char*, N>& table) {
 
 }  // namespace
 
-void CKxVideoCtrl::OnCmdSimpleCmdPreset(int, const Json::Value& data) {
-  CDeviceSession* session = FindSessionOfCommand(data);
-  if (!session) return;
+CString OnCmdSimpleCmdPreset(CommandContext&, const CommandArgs& args) {
+  CDeviceSession* session = FindSessionOfCommand(args);
+  if (!session) return NoAnswer();
   std::uint32_t mainType = 0, subType = 0;
-  switch (JsonUInt(data, "type")) {
+  switch (args.UInt("type")) {
     case 1: mainType = 890; subType = 610; break;
     case 2: mainType = 320; subType = 0; break;
     default: break;  // the all-zero command still goes out
   }
   SendSimpleCmd(session, mainType, subType);
+  return NoAnswer();
 }
 
-void CKxVideoCtrl::OnCmdSimpleCmd(int, const Json::Value& data) {
-  CDeviceSession* session = FindSessionOfCommand(data);
-  if (!session) return;
-  SendSimpleCmd(session, JsonUInt(data, "CmdMainType"), JsonUInt(data, "CmdSubType"));
+CString OnCmdSimpleCmd(CommandContext&, const CommandArgs& args) {
+  CDeviceSession* session = FindSessionOfCommand(args);
+  if (session) SendSimpleCmd(session, args.UInt("CmdMainType"), args.UInt("CmdSubType"));
+  return NoAnswer();
 }
 
-CString CKxVideoCtrl::OnCmdVerifyPassword(int, const Json::Value& data) {
-  CDeviceSession* session = FindSessionOfCommand(data);
-  if (!session) return Answer(CodeObject(3));
+CString OnCmdVerifyPassword(CommandContext&, const CommandArgs& args) {
+  CDeviceSession* session = FindSessionOfCommand(args);
+  if (!session) return CodeAnswer(3);
   // Compared where the page's text lies, without copies of either secret.
   const char* begin = nullptr;
   const char* end = nullptr;
-  const Json::Value& typed = data.isObject() ? data["strMsg"] : Json::Value::nullSingleton();
+  const Json::Value& typed = args.Value("strMsg");
   if (!typed.isString() || !typed.getString(&begin, &end)) begin = end = nullptr;
   const std::size_t size = begin ? static_cast<std::size_t>(end - begin) : 0;
-  Json::Value answer = CodeObject(0);
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
   answer["retData"] = SameSecret(begin ? begin : "", size, session->Password()) ? 1 : 0;
-  return Answer(answer);
+  return AnswerJson(answer);
 }
 
-CString CKxVideoCtrl::OnCmdGetDdnsLists(int subType, const Json::Value& data) {
-  Json::Value answer = CodeObject(0);
-  if (subType == 129) {
-    if (!JsonHas(data, "index")) {
-      answer["Data"] = "null";
-      answer["Code"] = 1;
-      return Answer(answer);
-    }
-    const Json::Value& index = data["index"];
-    if (JsonIsIntLike(index) && index.isIntegral()) {
-      if (index.asLargestInt() == 0) answer["retData"] = NameList(kDdnsServiceNames);
-      else if (index.asLargestInt() == 1) answer["retData"] = NameList(kDdnsServiceHosts);
-    }
-    return Answer(answer);
+CString OnCmdGetDdnsNames(CommandContext&, const CommandArgs& args) {
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  const Json::Value& index = args.Value("index");
+  if (JsonIsIntLike(index) && index.isIntegral()) {
+    if (index.asLargestInt() == 0) answer["retData"] = NameList(kDdnsServiceNames);
+    else if (index.asLargestInt() == 1) answer["retData"] = NameList(kDdnsServiceHosts);
   }
-  if (subType == 130) {
-    answer["retData"] = NameList(kDdnsHostDomains);
-    return Answer(answer);
-  }
-  return Answer(CodeObject(3));
+  return AnswerJson(answer);
 }
 
-void CKxVideoCtrl::OnCmdAsyncQueryParamJson(int, const Json::Value& data) {
+CString OnCmdGetDdnsDomains(CommandContext&, const CommandArgs&) {
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  answer["retData"] = NameList(kDdnsHostDomains);
+  return AnswerJson(answer);
+}
+
+CString OnCmdAsyncQueryParamJson(CommandContext& ctx, const CommandArgs& args) {
   // The text needs to live only during the start call.
-  const std::string text = JsonWrite(data.isObject() ? data["param"] : Json::Value());
-  CDeviceSession* session = FindSessionOfCommand(data);
-  if (!session) return;  // nothing starts; the running query stays
+  const std::string text = JsonWrite(args.Value("param"));
+  CDeviceSession* session = FindSessionOfCommand(args);
+  if (!session) return NoAnswer();  // nothing starts; the running query stays
   // The previous query stops with the login it was started on, whichever
   // device the new command names.
-  StopAsyncQuery();
+  AsyncQuery& query = *ctx.asyncQuery;
+  query.Stop();
   const KxHandle login = session->Login();
-  const std::uintptr_t route = CAsyncQueryRoutes::Open(this);  // the answer may come before the start returns
+  // The answer may come before the start returns.
+  const std::uintptr_t route = CAsyncQueryRoutes::Open(ctx.target);
   ParamJsonRequest request;
   std::memset(&request, 0, sizeof request);
   request.ParamType = kParamTypeJsonQuery;
@@ -126,36 +118,12 @@ void CKxVideoCtrl::OnCmdAsyncQueryParamJson(int, const Json::Value& data) {
   request.JsonLength = static_cast<std::uint32_t>(text.size());
   request.Callback = &AsyncParamJsonCallback;
   request.User = reinterpret_cast<void*>(route);
-  m_hAsyncQuery = KxNetAsyncStartQueryParamJson(login, &request);
-  if (m_hAsyncQuery == 0) {
+  query.handle = KxNetAsyncStartQueryParamJson(login, &request);
+  if (query.handle == 0) {
     CAsyncQueryRoutes::Close(route);
-    return;
+    return NoAnswer();
   }
-  m_hAsyncQueryLogin = login;
-  m_nAsyncQueryRoute = route;
-}
-
-void CKxVideoCtrl::StopAsyncQuery() {
-  // The route closes first: an answer racing the stop is dropped rather
-  // than waited for.
-  if (m_nAsyncQueryRoute) CAsyncQueryRoutes::Close(m_nAsyncQueryRoute);
-  if (m_hAsyncQuery) KxNetAsyncStopQueryParamJson(m_hAsyncQueryLogin, m_hAsyncQuery);
-  m_nAsyncQueryRoute = 0;
-  m_hAsyncQuery = 0;
-  m_hAsyncQueryLogin = 0;
-}
-
-void AsyncParamJsonCallback(const char* text, int flag, void* user) {
-  if (!user || flag == 0) return;
-  try {
-    Json::Value parsed;  // stays null when the answer is not JSON
-    JsonParse(text ? std::string(text) : std::string(), parsed);
-    Json::Value event(Json::objectValue);
-    event["MainType"] = 19;
-    event["SubType"] = 0;
-    event["Data"] = parsed;
-    CAsyncQueryRoutes::Post(reinterpret_cast<std::uintptr_t>(user), event);
-  } catch (const std::exception&) {
-    // Nothing may unwind into the library's thread.
-  }
+  query.login = login;
+  query.route = route;
+  return NoAnswer();
 }

@@ -139,7 +139,7 @@ TEST_F(DeviceUtility, QueryAnswersOnlyTheAskingControl) {
   EXPECT_EQ(starts[0].handle, LoginHandle(id));
   EXPECT_EQ(starts[0].arg1, 429);
   EXPECT_EQ(starts[0].data, "{\"Ch\":[1,2],\"Type\":\"Get\"}\n");
-  EXPECT_EQ(page.Ctrl()->m_hAsyncQuery, starts[0].arg2);
+  EXPECT_EQ(page.Ctrl()->m_asyncQuery.handle, starts[0].arg2);
   other.Pump(std::chrono::milliseconds(20));
   EXPECT_TRUE(EventsOf(other, 19, 0).empty());
 }
@@ -157,16 +157,16 @@ TEST_F(DeviceUtility, AnswersThatFailOrDoNotParse) {
   page.Pump(std::chrono::milliseconds(20));
   EXPECT_EQ(EventsOf(page, 19, 0).size(), 1u);
   // No device: nothing starts and the running query stays.
-  KxHandle running = page.Ctrl()->m_hAsyncQuery;
+  KxHandle running = page.Ctrl()->m_asyncQuery.handle;
   page.Send(Query(id + 50, "{}"));
   page.Send(Cmd(138, 0, "[]"));
-  EXPECT_EQ(page.Ctrl()->m_hAsyncQuery, running);
+  EXPECT_EQ(page.Ctrl()->m_asyncQuery.handle, running);
   EXPECT_EQ(Calls(kQueryStart).size(), 2u);
   // A refused start leaves no query and no route.
   size_t routes = CAsyncQueryRoutes::OpenCount();
   KxNetTestInjectResult(kQueryStart, 0);
   page.Send(Query(id, "{}"));
-  EXPECT_EQ(page.Ctrl()->m_hAsyncQuery, 0);
+  EXPECT_EQ(page.Ctrl()->m_asyncQuery.handle, 0);
   EXPECT_EQ(CAsyncQueryRoutes::OpenCount(), routes - 1);
 }
 
@@ -176,7 +176,7 @@ TEST_F(DeviceUtility, ANewQueryStopsThePreviousWithItsOwnLogin) {
   int second = LoginDevice(page, 2);
   KxNetTestHold(kQueryStart);  // answers wait: the first query is still running
   page.Send(Query(first, R"({"q":1})"));
-  KxHandle q1 = page.Ctrl()->m_hAsyncQuery;
+  KxHandle q1 = page.Ctrl()->m_asyncQuery.handle;
   ASSERT_NE(q1, 0);
   ASSERT_TRUE(WaitHeld(1));
   page.Send(Query(second, R"({"q":2})"));  // names another device
@@ -197,14 +197,14 @@ TEST_F(DeviceUtility, TeardownStopsTheQueryWhateverIdItNames) {
   int second = LoginDevice(page, 2);
   KxNetTestHold(kQueryStart);
   page.Send(Query(first, "{}"));
-  KxHandle q = page.Ctrl()->m_hAsyncQuery;
+  KxHandle q = page.Ctrl()->m_asyncQuery.handle;
   ASSERT_TRUE(WaitHeld(1));
   EXPECT_EQ(page.Send(Cmd(4, 0, R"({"ID":)" + std::to_string(second) + "}")), "0");
   std::vector<KxNetTestCall> stops = Calls(kQueryStop);
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0].handle, LoginHandle(first));
   EXPECT_EQ(stops[0].arg1, q);
-  EXPECT_EQ(page.Ctrl()->m_hAsyncQuery, 0);
+  EXPECT_EQ(page.Ctrl()->m_asyncQuery.handle, 0);
   EXPECT_EQ(KxNetTestHeldCount(kQueryStart), 0);
   KxNetTestUnhold(kQueryStart);
   page.Pump(std::chrono::milliseconds(20));
@@ -216,7 +216,7 @@ TEST_F(DeviceUtility, LateAnswersReachNobody) {
   int id = LoginDevice(page);
   KxNetTestHold(kQueryStart);
   page.Send(Query(id, "{}"));
-  std::uintptr_t route = page.Ctrl()->m_nAsyncQueryRoute;
+  std::uintptr_t route = page.Ctrl()->m_asyncQuery.route;
   ASSERT_NE(route, 0u);
   ASSERT_TRUE(WaitHeld(1));
   // A control that goes without teardown stops its query too.

@@ -1,10 +1,9 @@
 // Export of a table the page holds into a spreadsheet workbook, through the
 // spreadsheet application's automation interface.
-#include "common/Json.h"
 #include "common/TextConv.h"
 #include "control/Automation.h"
+#include "control/Commands.h"
 #include "control/ExcelTable.h"
-#include "control/KxVideoCtrl.h"
 #include "control/LocalFiles.h"
 #include "control/Results.h"
 #include "platform/SafeArray.h"
@@ -109,18 +108,13 @@ bool WriteWorkbook(const ExcelTable& table, const std::u16string& path, int form
 }
 }  // namespace
 
-CString CKxVideoCtrl::OnCmdExportExcel(int, const Json::Value& data) {
-  if (!JsonHas(data, "Path") || !JsonHas(data, "FileName") || !JsonHas(data, "FileData") ||
-      !data["FileData"].isArray())
-    return ResultCode(1);
-  std::string folder = JsonString(data, "Path");
-  std::string fileName = JsonString(data, "FileName");
-  int rows = JsonInt(data, "FileRow");
-  int cols = JsonInt(data, "FileCol");
-  int type = JsonInt(data, "ExcelType");
+CString OnCmdExportExcel(CommandContext&, const CommandArgs& args) {
+  const std::string& fileName = args.Text("FileName");
+  int rows = args.Int("FileRow");
+  int cols = args.Int("FileCol");
   if (rows < 1 || rows > kMaxExcelRows || cols < 1 || cols > kMaxExcelColumns) return ResultCode(1);
-  auto path = BuildFilePath(folder, fileName);
+  auto path = BuildFilePath(args.Text("Path"), fileName);
   if (!path) return ResultCode(1);
-  ExcelTable table = GatherExcelTable(data["FileData"], rows, cols, type);
+  ExcelTable table = GatherExcelTable(args.Value("FileData"), rows, cols, args.Int("ExcelType"));
   return ResultCode(WriteWorkbook(table, Utf8ToWide(*path), FileFormatFor(fileName)) ? 0 : 1);
 }

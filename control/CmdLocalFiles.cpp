@@ -3,8 +3,9 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "common/TextConv.h"
-#include "control/KxVideoCtrl.h"
+#include "control/Commands.h"
 #include "control/LocalFiles.h"
+#include "control/Results.h"
 
 namespace {
 constexpr std::size_t kMinReadFileBytes = 5120;
@@ -28,18 +29,18 @@ std::string PiecesText(const std::vector<std::uint8_t>& bytes) {
 }
 }  // namespace
 
-void CKxVideoCtrl::OnCmdSaveImage(int, const Json::Value& data) {
-  std::vector<std::uint8_t> bytes = Base64Decode(JsonString(data, "imgData"));
-  std::string folder = JsonString(data, "imgPath");
-  std::string name = JsonString(data, "imgName");
-  std::string extension = JsonString(data, "type");
-  if (folder.empty() || name.empty()) return;
+CString OnCmdSaveImage(CommandContext&, const CommandArgs& args) {
+  std::vector<std::uint8_t> bytes = Base64Decode(args.Text("imgData"));
+  const std::string& folder = args.Text("imgPath");
+  const std::string& name = args.Text("imgName");
+  std::string extension = args.Text("type");
+  if (folder.empty() || name.empty()) return NoAnswer();
   if (auto path = BuildFilePath(folder, name, &extension)) WriteWholeFile(*path, bytes.data(), bytes.size());
+  return NoAnswer();
 }
 
-CString CKxVideoCtrl::OnCmdReadFile(int subType, const Json::Value& data) {
-  if (subType != 148) return CString(u"err");
-  std::string path = Utf8ToAnsi(JsonString(JsonField(data, "data"), "filePath"));
+CString OnCmdReadFile(CommandContext&, const CommandArgs& args) {
+  std::string path = Utf8ToAnsi(args.Text("filePath"));
   if (path.empty()) return CString::FromUtf8(JsonWrite(Json::Value(Json::arrayValue)));
   FILE* file = OpenAnsiPathForReading(path);
   if (!file) return CString(u"err");

@@ -2,8 +2,8 @@
 // day of the user's week, and showing a picture or a folder.
 #include "common/Json.h"
 #include "common/TextConv.h"
+#include "control/Commands.h"
 #include "control/Globals.h"
-#include "control/KxVideoCtrl.h"
 #include "control/Results.h"
 #include "control/VersionResource.h"
 #include "platform/Fs.h"
@@ -11,7 +11,7 @@
 #include "platform/Resource.h"
 #include "platform/Shell.h"
 
-CString CKxVideoCtrl::OnCmdGetVersion(int, const Json::Value&) {
+CString OnCmdGetVersion(CommandContext&, const CommandArgs&) {
   HMODULE module = GetModuleHandleW(g_strModuleName.GetString());
   HRSRC resource = module ? FindResourceW(module, 1, RT_VERSION) : nullptr;
   HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
@@ -28,7 +28,7 @@ CString CKxVideoCtrl::OnCmdGetVersion(int, const Json::Value&) {
 
 // The locale counts from Monday ("0") to Sunday ("6"); the page counts from
 // Sunday (0). A failed query leaves the buffer empty and answers Monday.
-CString CKxVideoCtrl::OnCmdGetFirstDayOfWeek(int, const Json::Value&) {
+CString OnCmdGetFirstDayOfWeek(CommandContext&, const CommandArgs&) {
   char16_t day[100] = {};
   GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, day, 100);
   int answer = (static_cast<int>(day[0]) - 47) % 7;
@@ -36,20 +36,19 @@ CString CKxVideoCtrl::OnCmdGetFirstDayOfWeek(int, const Json::Value&) {
   return CString::FromUtf8(std::to_string(answer));
 }
 
-CString CKxVideoCtrl::OnCmdShellOpen(int subType, const Json::Value& data) {
-  if (subType == 26) {
-    if (!JsonHas(data, "PicPath")) return ResultCode(1);
-    char16_t system[257] = {};
-    GetSystemDirectoryW(system, 256);
-    std::u16string folder = system;
-    // The picture travels as one argument of its own, so a path with spaces
-    // or quotes stays one path.
-    ShellExecuteW(nullptr, u"Open", (folder + u"//rundll32.exe").c_str(),
-                  {folder + u"//shimgvw.dll", u"imageview_fullscreen", JsonAsWString(data["PicPath"])}, nullptr,
-                  SW_SHOW);
-  } else if (subType == 27) {
-    if (!JsonHas(data, "DirPath")) return ResultCode(1);
-    ShellExecuteW(nullptr, u"open", JsonAsWString(data["DirPath"]).c_str(), {}, nullptr, SW_SHOWNORMAL);
-  }
+// The picture travels as one argument of its own, so a path with spaces or
+// quotes stays one path.
+CString OnCmdShowPicture(CommandContext&, const CommandArgs& args) {
+  char16_t system[257] = {};
+  GetSystemDirectoryW(system, 256);
+  std::u16string folder = system;
+  ShellExecuteW(nullptr, u"Open", (folder + u"//rundll32.exe").c_str(),
+                {folder + u"//shimgvw.dll", u"imageview_fullscreen", Utf8ToWide(args.Text("PicPath"))}, nullptr,
+                SW_SHOW);
+  return CString();
+}
+
+CString OnCmdShowFolder(CommandContext&, const CommandArgs& args) {
+  ShellExecuteW(nullptr, u"open", Utf8ToWide(args.Text("DirPath")).c_str(), {}, nullptr, SW_SHOWNORMAL);
   return CString();
 }

@@ -1,51 +1,21 @@
 // "MainType" 33 (queued parameter request) and 106 (synchronous write).
 #include "common/Json.h"
-#include "control/KxVideoCtrl.h"
+#include "control/CommandContext.h"
+#include "control/Commands.h"
 #include "control/Results.h"
-#include "param/Field.h"
 #include "param/ParamManager.h"
 
-namespace {
-// A member that must be there: false when it is missing, null, or of a kind
-// the reading cannot take (a text, a negative number read as unsigned).
-bool ReadRequired(const Json::Value& data, const char* key, bool isUnsigned, int& out) {
-  if (!JsonHas(data, key)) return false;
-  int64_t v = 0;
-  bool ok = isUnsigned ? pf::TakeUInt(data[key], v) : pf::TakeInt(data[key], v);
-  if (!ok || v > INT32_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
+CString OnCmdParamRequest(CommandContext& ctx, const CommandArgs& args) {
+  if (!ctx.params) return NoAnswer();
+  bool queued = ctx.params->AddTask(args.Int("Page"), args.Int("Type"), args.Int("SubType"), args.Value("Param"));
+  return CString(queued ? u"0" : u"-1");
 }
 
-// An unsigned member that may be missing (0).
-bool ReadOptionalUnsigned(const Json::Value& data, const char* key, int& out) {
-  out = 0;
-  if (!JsonHas(data, key)) return true;
-  return ReadRequired(data, key, true, out);
-}
-}  // namespace
-
-int CKxVideoCtrl::OnCmdParamRequest(int, const Json::Value& data) {
-  int page = 0, type = 0, subType = 0;
-  if (!m_pParamManager || !data.isObject()) return -1;
-  if (!ReadRequired(data, "Page", true, page) || !ReadRequired(data, "Type", false, type) ||
-      !ReadRequired(data, "SubType", false, subType))
-    return -1;
-  const Json::Value& param = data.isMember("Param") ? data["Param"] : Json::Value::nullSingleton();
-  return m_pParamManager->AddTask(page, type, subType, param) ? 0 : -1;
-}
-
-CString CKxVideoCtrl::OnCmdParamSetSync(int, const Json::Value& data) {
-  if (!m_pParamManager) return ResultCode(1);
-  int page = 0, saveType = 0;
-  Json::Value none;
-  const Json::Value& request = data.isObject() ? data : none;
-  const Json::Value& text = request.isMember("pswVal") ? request["pswVal"] : Json::Value::nullSingleton();
+CString OnCmdParamSetSync(CommandContext& ctx, const CommandArgs& args) {
+  if (!ctx.params) return ResultCode(1);
   // A malformed command gets the dispatcher's answer for one.
-  if (!ReadOptionalUnsigned(request, "nPage", page) || !ReadOptionalUnsigned(request, "saveType", saveType) ||
-      !(text.isString() || text.isNull()))
-    return CString(u"-1");
-  std::string answer = m_pParamManager->SetParam(page, text.isString() ? text.asString() : std::string(), saveType);
+  if (args.Refused()) return NoAnswer();
+  std::string answer = ctx.params->SetParam(args.Int("nPage"), args.Text("pswVal"), args.Int("saveType"));
   Json::Value parsed;
   bool done = JsonParse(answer, parsed) && parsed.isObject() && JsonInt(parsed, "result", 0) == 1;
   return ResultCode(done ? 0 : 1);

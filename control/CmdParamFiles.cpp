@@ -2,9 +2,10 @@
 // files, reading one back, and writing a text file.
 #include "common/Json.h"
 #include "common/TextConv.h"
-#include "control/KxVideoCtrl.h"
+#include "control/Commands.h"
 #include "control/LocalFiles.h"
 #include "control/ParamFileDialogs.h"
+#include "control/Results.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -12,14 +13,6 @@ constexpr std::size_t kMaxParamFileBytes = 0x60000;
 constexpr std::size_t kMaxTextLineBytes = 259;  // each line of a text file is shorter than 260 bytes
 constexpr char16_t kDialogTitle[] = u"Please select the param file";
 constexpr std::size_t kMaxDialogPath = 259;  // what a 260-character path buffer holds
-
-CString Text(const Json::Value& value) { return CString::FromUtf8(JsonWrite(value)); }
-
-CString CodeOnly(int code) {
-  Json::Value answer;
-  answer["Code"] = code;
-  return Text(answer);
-}
 
 int ShowDialog(DialogRequest request, CString* path) {
   auto chosen = Dialogs().Show(request);
@@ -31,26 +24,38 @@ int ShowDialog(DialogRequest request, CString* path) {
   return 0;
 }
 
+CString Text(const Json::Value& value) { return CString::FromUtf8(JsonWrite(value)); }
+
+// The answer to "MainType" 54.
+CString ChosenPath(int result, const CString& path) {
+  Json::Value answer;
+  answer["Code"] = 0;
+  if (result == 0) answer["Data"] = WideToUtf8(path.str());
+  return Text(answer);
+}
+}  // namespace
+
 // SubType 140: each entry with data becomes a file in the folder; an entry
 // counts as written only when its whole file was.
-CString WriteParamFiles(const Json::Value& request) {
+CString OnCmdWriteParamFiles(CommandContext&, const CommandArgs& args) {
   Json::Value success(Json::arrayValue), failed(Json::arrayValue);
-  std::string folder = JsonString(request, "filePath");
-  const Json::Value& entries = JsonField(request, "Param");
+  const std::string& folder = args.Text("filePath");
+  const Json::Value& entries = args.Value("Param");
   for (Json::ArrayIndex i = 0; entries.isArray() && i < entries.size(); ++i) {
     const Json::Value& entry = entries[i];
-    const Json::Value& info = JsonField(entry, "Info");
+    const Json::Value& info = JsonMember(entry, "Info");
     std::string name = JsonString(entry, "fileName");
     bool written = false;
     if (info.isArray() && !info.empty() && info.size() <= kMaxParamFileBytes && !folder.empty() &&
         IsPlainFileName(name)) {
       if (auto path = BuildFilePath(folder, name)) {
         std::vector<std::uint8_t> bytes(info.size());
-        for (Json::ArrayIndex b = 0; b < info.size(); ++b) bytes[b] = static_cast<std::uint8_t>(JsonToInt(info[b]));
+        for (Json::ArrayIndex b = 0; b < info.size(); ++b)
+          bytes[b] = static_cast<std::uint8_t>(JsonAsInt32Bits(info[b]).value_or(0));
         written = WriteWholeFile(*path, bytes.data(), bytes.size());
       }
     }
-    (written ? success : failed).append(JsonField(entry, "Channel"));
+    (written ? success : failed).append(JsonMember(entry, "Channel"));
   }
   Json::Value answer;
   answer["Success"] = success;
@@ -59,9 +64,9 @@ CString WriteParamFiles(const Json::Value& request) {
 }
 
 // SubType 141: the file named by the path, as signed bytes.
-CString ReadParamFile(const Json::Value& request) {
-  std::string path = Utf8ToAnsi(JsonString(request, "filePath"));
-  std::string name = Utf8ToAnsi(JsonString(request, "fileName"));
+CString OnCmdReadParamFile(CommandContext&, const CommandArgs& args) {
+  std::string path = Utf8ToAnsi(args.Text("filePath"));
+  std::string name = Utf8ToAnsi(args.Text("fileName"));
   if (path.empty() || name.empty()) return Text(Json::Value(Json::arrayValue));
   FILE* file = OpenAnsiPathForReading(path);
   if (!file) return CString(u"err");
@@ -78,22 +83,21 @@ CString ReadParamFile(const Json::Value& request) {
 
 // SubType 764: the strings as lines of a text file, separated by CR LF, in
 // the ANSI code page. Every line is checked before the file is touched.
-CString WriteTextFile(const Json::Value& request) {
-  const Json::Value& info = JsonField(request, "info");
+CString OnCmdWriteTextFile(CommandContext&, const CommandArgs& args) {
+  const Json::Value& info = args.Value("info");
   if (!info.isArray() || info.empty()) return CString(u"err");
   std::string content;
   for (Json::ArrayIndex i = 0; i < info.size(); ++i) {
     std::u16string line = JsonAsWString(info[i]);
-    if (WideToUtf8(line).size() > kMaxTextLineBytes) return CodeOnly(0);
+    if (WideToUtf8(line).size() > kMaxTextLineBytes) return CodeAnswer(0);
     if (i > 0) content += "\r\n";
     content += WideToAnsi(line);
   }
-  auto path = BuildFilePath(JsonString(request, "filePath"), JsonString(request, "fileName"));
-  if (!path) return CodeOnly(0);
+  auto path = BuildFilePath(args.Text("filePath"), args.Text("fileName"));
+  if (!path) return CodeAnswer(0);
   bool written = WriteWholeFile(*path, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-  return CodeOnly(written ? 1 : 0);
+  return CodeAnswer(written ? 1 : 0);
 }
-}  // namespace
 
 int SelectParamFolder(CString* path) {
   DialogRequest request;
@@ -110,23 +114,14 @@ int SelectParamFile(CString* path) {
   return ShowDialog(request, path);
 }
 
-CString CKxVideoCtrl::OnCmdChooseParamFile(int subType, const Json::Value&) {
-  Json::Value answer;
-  answer["Code"] = 0;
+CString OnCmdChooseParamFolder(CommandContext&, const CommandArgs&) {
   CString path;
-  int result = -1;
-  if (subType == 55) result = SelectParamFolder(&path);
-  else if (subType == 56) result = SelectParamFile(&path);
-  if (result == 0) answer["Data"] = WideToUtf8(path.str());
-  return Text(answer);
+  int result = SelectParamFolder(&path);
+  return ChosenPath(result, path);
 }
 
-CString CKxVideoCtrl::OnCmdParamFile(int subType, const Json::Value& data) {
-  const Json::Value& request = JsonField(data, "data");
-  switch (subType) {
-    case 140: return WriteParamFiles(request);
-    case 141: return ReadParamFile(request);
-    case 764: return WriteTextFile(request);
-    default: return CString(u"err");
-  }
+CString OnCmdChooseParamFile(CommandContext&, const CommandArgs&) {
+  CString path;
+  int result = SelectParamFile(&path);
+  return ChosenPath(result, path);
 }

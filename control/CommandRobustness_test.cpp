@@ -2,7 +2,11 @@
 // host must always get an answer or a failed call, never lose the process.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "common/Json.h"
+#include "control/CommandTable.h"
 #include "testing/PageHarness.h"
 #include "testing/TestPlatform.h"
 
@@ -20,12 +24,27 @@ std::vector<Json::Value> OddValues() {
           Json::Value(true), Json::Value("Z:\\kx\\odd"), Json::Value(""), arr, Json::Value(Json::objectValue)};
 }
 
-const char* const kKeys[] = {"ID", "Channel", "Page", "Type", "SubType", "Param", "IP", "Port", "UserName",
-                             "Password", "Lan", "bEncryPsw", "Path", "Floder", "FileName", "filePath",
-                             "fileName", "PicPath", "PicName", "Info", "ClientIndex", "ClientName", "field",
-                             "type", "arrWrite", "num", "PtzType", "Speed", "PresetNum", "PpCount", "Pps",
-                             "strMsg", "param", "Switch", "Handle", "nPage", "saveType", "pswVal", "FileCol",
-                             "FileRow", "data", "p2pid", "p2pidType", "MainCmd", "SubCmd", "index"};
+// "Data" objects whose every key of every row holds `v`: once with the keys
+// a row reads from inside a member of "Data" in that member, once with that
+// member itself holding `v`.
+std::vector<Json::Value> DatasOfOneKind(const Json::Value& v) {
+  Json::Value flat(Json::objectValue), nested(Json::objectValue);
+  for (const CommandEntry& row : AllCommands())
+    for (const ArgSpec& arg : row.args) {
+      flat[arg.in ? arg.in : arg.key] = v;
+      if (arg.in) nested[arg.in][arg.key] = v;
+      else nested[arg.key] = v;
+    }
+  return {flat, nested};
+}
+
+// The "SubType"s the rows of `mainType` name, and some no row names.
+std::set<int> SubTypes(int mainType) {
+  std::set<int> all = {0, 1, 3, 20, 1000, 2000};
+  for (const CommandEntry& row : AllCommands())
+    if (row.mainType == mainType && row.subType != kAnySubType) all.insert(row.subType);
+  return all;
+}
 
 TEST(CommandRobustness, EveryHandledCommandSurvivesValuesOfEveryKind) {
   TestPlatform platform;  // the sweep may choose an edition and folders
@@ -34,14 +53,11 @@ TEST(CommandRobustness, EveryHandledCommandSurvivesValuesOfEveryKind) {
   int calls = 0;
   for (int mainType = 1; mainType <= 151; ++mainType) {
     if (mainType == 4) continue;  // teardown: run last
-    for (int subType : {0, 1, 3, 20, 140, 141, 764, 1000, 2000}) {
+    for (int subType : SubTypes(mainType)) {
       // "Data" itself of each kind, then objects whose every member has one kind.
       std::vector<Json::Value> datas = odd;
-      for (const auto& v : odd) {
-        Json::Value data(Json::objectValue);
-        for (const char* key : kKeys) data[key] = v;
-        datas.push_back(data);
-      }
+      for (const auto& v : odd)
+        for (Json::Value& data : DatasOfOneKind(v)) datas.push_back(std::move(data));
       for (const auto& data : datas) {
         Json::Value command;
         command["MainType"] = mainType;

@@ -1,47 +1,114 @@
 #include "control/CommandTable.h"
 
 #include <algorithm>
-#include <array>
 
-#include "control/KxVideoCtrl.h"
+#include "control/Commands.h"
+#include "control/Results.h"
 
 namespace {
-using C = CKxVideoCtrl;
+using K = ArgKind;
+using A = FixedAnswer;
+constexpr int kAny = kAnySubType;
 
-// One row per handled "MainType", in ascending order. 91 is answered "0" by
-// the dispatcher itself; 610 goes to the live-view grid.
+// "ID" as the commands on one device name it (control/SessionLookup.h).
+constexpr ArgSpec kDeviceId = Lenient("ID", K::UInt);
+constexpr ArgSpec kAddress[] = {Required("IP", K::Text), Required("Port", K::Port), Required("UserName", K::Text),
+                                Required("Password", K::Text)};
+
+// One row per handled "MainType", ascending; a "SubType" row comes before
+// the row for every other "SubType". 610 will go to the live-view grid.
 const CommandEntry kCommands[] = {
-    {1, &C::OnCmdSetClientInfo},
-    {3, &C::OnCmdLogin},
-    {4, &C::OnCmdUninit},
-    {18, &C::OnCmdUserConfig},
-    {25, &C::OnCmdShellOpen},
-    {28, &C::OnCmdGetVersion},
-    {30, &C::OnCmdPtz},
-    {31, &C::OnCmdGetFirstDayOfWeek},
-    {33, &C::OnCmdParamRequest},
-    {46, &C::OnCmdLogout},
-    {54, &C::OnCmdChooseParamFile},
-    {105, &C::OnCmdSimpleCmdPreset},
-    {106, &C::OnCmdParamSetSync},
-    {109, &C::OnCmdExportExcel},
-    {112, &C::OnCmdStartSavePassword},
-    {125, &C::OnCmdSimpleCmd},
-    {127, &C::OnCmdVerifyPassword},
-    {128, &C::OnCmdGetDdnsLists},
-    {136, &C::OnCmdAlarmParamSub},
-    {138, &C::OnCmdAsyncQueryParamJson},
-    {139, &C::OnCmdParamFile},
-    {145, &C::OnCmdSaveImage},
-    {147, &C::OnCmdReadFile},
-    {149, &C::OnCmdUserStore},
-    {150, &C::OnCmdP2pReconnect},
-    {151, &C::OnCmdSetAlarmReport},
+    {1, kAny, OnCmdSetClientInfo,
+     {Lenient("ClientIndex", K::Number, -1), Lenient("ClientName", K::Text), Lenient("Path", K::Value)}},
+    {3, kAny, OnCmdLogin,
+     {kAddress[0], kAddress[1], kAddress[2], kAddress[3], Required("Lan", K::Int), Optional("bEncryPsw", K::Bool),
+      Optional("LoginClientType", K::Int), Optional("nClientIndex", K::Int, -1), Optional("nIdType", K::Int, -1),
+      Optional("bAutoReconnect", K::Bool, true), Optional("strIpFolder", K::Text)},
+     A::ResultCode(1)},
+    {4, kAny, OnCmdTearDown, {Lenient("ID", K::Number)}},
+    {18, 19, OnCmdGetUserConfig, {}},
+    {18, 20, OnCmdBrowseFolder, {}},
+    {18, 21, OnCmdWriteUserConfig,
+     {Required("RecPath", K::Text), Required("CapPath", K::Text), Required("PlayBackDownloadPath", K::Text),
+      Required("RecFileType", K::Number), Required("SwitchTime", K::Number), Optional("CapFileType", K::Number)},
+     A::ResultCode(3)},
+    {18, kAny, nullptr, {}, A::ResultCode(3)},
+    {25, 26, OnCmdShowPicture, {Present("PicPath", K::TextForm)}, A::ResultCode(1)},
+    {25, 27, OnCmdShowFolder, {Present("DirPath", K::TextForm)}, A::ResultCode(1)},
+    {25, kAny, nullptr, {}, A::Text(u"")},
+    {28, kAny, OnCmdGetVersion, {}},
+    // The record's values by layout (control/PtzInfo.h).
+    {30, kAny, OnCmdPtz,
+     {kDeviceId, Lenient("PtzType", K::UInt), Lenient("Channel", K::Number), Lenient("Flag", K::UInt),
+      Lenient("Speed", K::UInt), Lenient("No", K::UInt), Lenient("Time", K::UInt), Lenient("LineSpeed", K::UInt),
+      Lenient("Index", K::UInt), Lenient("PresetNum", K::Number), Lenient("CruiseIndex", K::UInt),
+      Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value),
+      Lenient("x", K::UInt), Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
+    {31, kAny, OnCmdGetFirstDayOfWeek, {}},
+    {33, kAny, OnCmdParamRequest,
+     {Required("Page", K::LibIndex), Required("Type", K::LibInt), Required("SubType", K::LibInt),
+      Lenient("Param", K::Value)},
+     A::MinusOne()},
+    {46, kAny, OnCmdLogout, {Present("ID", K::Number)}, A::MinusOne()},
+    {54, 55, OnCmdChooseParamFolder, {}},
+    {54, 56, OnCmdChooseParamFile, {}},
+    {54, kAny, nullptr, {}, A::CodeObject(0)},
+    {91, kAny, nullptr, {}, A::Text(u"0")},
+    {105, kAny, OnCmdSimpleCmdPreset, {kDeviceId, Lenient("type", K::UInt)}},
+    // Without a parameter manager the command fails whatever its arguments.
+    {106, kAny, OnCmdParamSetSync,
+     {Optional("nPage", K::LibIndex), Optional("saveType", K::LibIndex), Optional("pswVal", K::Text)},
+     A::ByHandler()},
+    {109, kAny, OnCmdExportExcel,
+     {Present("Path", K::Text), Present("FileName", K::Text), Required("FileData", K::Array),
+      Lenient("FileRow", K::Number), Lenient("FileCol", K::Number), Lenient("ExcelType", K::Number)},
+     A::ResultCode(1)},
+    {112, kAny, OnCmdStartSavePassword, {kAddress[0], kAddress[1], kAddress[2], kAddress[3]}, A::ResultCode(1)},
+    {125, kAny, OnCmdSimpleCmd, {kDeviceId, Lenient("CmdMainType", K::UInt), Lenient("CmdSubType", K::UInt)}},
+    {127, kAny, OnCmdVerifyPassword, {kDeviceId, Lenient("strMsg", K::Value)}},
+    {128, 129, OnCmdGetDdnsNames, {Present("index", K::Value)}, A::ResultCode(1)},
+    {128, 130, OnCmdGetDdnsDomains, {}},
+    {128, kAny, nullptr, {}, A::CodeObject(3)},
+    {136, kAny, OnCmdAlarmParamSub,
+     {Lenient("ID", K::UInt), Lenient("KxAlarmParamHandle", K::UInt), Lenient("Data", K::Value)}},
+    {138, kAny, OnCmdAsyncQueryParamJson, {kDeviceId, Lenient("param", K::Value)}},
+    {139, 140, OnCmdWriteParamFiles,
+     {Lenient("filePath", K::Text).In("data"), Lenient("Param", K::Value).In("data")}},
+    {139, 141, OnCmdReadParamFile,
+     {Lenient("filePath", K::Text).In("data"), Lenient("fileName", K::Text).In("data")}},
+    {139, 764, OnCmdWriteTextFile,
+     {Lenient("info", K::Value).In("data"), Lenient("filePath", K::Text).In("data"),
+      Lenient("fileName", K::Text).In("data")}},
+    {139, kAny, nullptr, {}, A::Text(u"err")},
+    {145, kAny, OnCmdSaveImage,
+     {Lenient("imgData", K::Text), Lenient("imgPath", K::Text), Lenient("imgName", K::Text),
+      Lenient("type", K::Text)}},
+    {147, 148, OnCmdReadFile, {Lenient("filePath", K::Text).In("data")}},
+    {147, kAny, nullptr, {}, A::Text(u"err")},
+    {149, kAny, OnCmdUserStore, {Lenient("type", K::Text), Lenient("field", K::Text), Lenient("arrWrite", K::Value)}},
+    {150, kAny, OnCmdP2pReconnect, {Required("ID", K::Int), Required("p2pid", K::Text), Required("p2pidType", K::Int)},
+     A::CodeObject(1)},
+    {151, kAny, OnCmdSetAlarmReport, {Lenient("ID", K::Number), Lenient("Switch", K::Bool)}},
 };
 }  // namespace
 
-const CommandEntry* FindCommand(int mainType) {
-  auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                         [&](const CommandEntry& e) { return e.mainType == mainType; });
-  return it == std::end(kCommands) ? nullptr : it;
+CString FixedAnswer::Answer() const {
+  switch (form) {
+    case kResultCode: return ::ResultCode(code);
+    case kCodeObject: return CodeAnswer(code);
+    case kText: return CString(text);
+    default: return NoAnswer();
+  }
 }
+
+const CommandEntry* FindCommand(int mainType, int subType) {
+  const CommandEntry* any = nullptr;
+  for (const CommandEntry& e : kCommands) {
+    if (e.mainType != mainType) continue;
+    if (e.subType == subType) return &e;
+    if (e.subType == kAnySubType) any = &e;
+  }
+  return any;
+}
+
+std::span<const CommandEntry> AllCommands() { return kCommands; }

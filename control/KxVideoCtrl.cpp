@@ -1,8 +1,9 @@
 #include "control/KxVideoCtrl.h"
 
-#include <system_error>
-
-#include "common/Json.h"
+#include "common/TextConv.h"
+#include "control/CommandContext.h"
+#include "control/Commands.h"
+#include "control/Dispatcher.h"
 #include "control/Globals.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
@@ -21,19 +22,12 @@ IUnknown* CKxVideoCtrl::CreateObject() { return static_cast<IDispatch*>(new CKxV
 
 CKxVideoCtrl::CKxVideoCtrl() {
   ++g_nLiveObjects;
-  m_pParamVideo = nullptr;
-  m_hAsyncQuery = 0;
   // The owned objects join here as their subsystems land: live-view grid,
   // playback manager and time line; then, in this order, the PTZ queue with
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
-  m_pPtzQueue = new CPtzQueue();
-  try {
-    m_hPtzThread = new std::thread(PtzThreadProc, this);
-  } catch (const std::system_error&) {
-    m_hPtzThread = nullptr;  // no worker: teardown skips its stop
-  }
-  m_pParamManager = new CParamManager(&m_CurrentDevice);
+  m_pPtzQueue = std::make_unique<CPtzQueue>(this);
+  m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
 
   m_nMapKey = g_nNextCtrlKey++;
@@ -48,7 +42,7 @@ CKxVideoCtrl::~CKxVideoCtrl() {
   // unreachable: nothing may post to it or call it afterwards. Sessions
   // reach it only through their subscriber lists, so it leaves them all; its
   // query's answer finds no route once the query stops.
-  StopAsyncQuery();
+  m_asyncQuery.Stop();
   if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
   Uninit();
   if (m_hWnd) DestroyWindow();
@@ -64,33 +58,40 @@ void CKxVideoCtrl::Uninit() {
     g_hKeyboardHook = nullptr;
   }
   // 3. Stop the PTZ worker: it ends after the command it holds, if any.
-  if (m_hPtzThread) {
-    if (m_pPtzQueue) m_pPtzQueue->RequestStop();
-    if (m_hPtzThread->joinable()) m_hPtzThread->join();
-    delete m_hPtzThread;
-    m_hPtzThread = nullptr;
-  }
+  if (m_pPtzQueue) m_pPtzQueue->Stop();
   // 4. Delete the owned objects, each only when present, in this order: PTZ
   // queue, live-view grid, playback manager, region editor, parameter manager
   // (its destructor stops its worker after the request it holds), time line,
   // remote test, remote upgrade.
-  delete m_pPtzQueue;
-  m_pPtzQueue = nullptr;
-  delete m_pParamManager;
-  m_pParamManager = nullptr;
+  m_pPtzQueue.reset();
+  m_pParamManager.reset();
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
 
-CString CKxVideoCtrl::OnCmdUninit(int, const Json::Value& data) {
-  Uninit();
-  int deviceId = JsonInt(data, "ID", 0);
+CString OnCmdTearDown(CommandContext& ctx, const CommandArgs& args) {
+  // The lifetime command is the one handler that needs the control itself;
+  // its event target is always the control that received the command.
+  static_cast<CKxVideoCtrl*>(ctx.target)->Uninit();
   CDeviceSessionMap* sessions = GetDeviceSessionMap();
   // The query stops with the login it was started on, whatever device "ID"
   // names, and before the session can go.
-  StopAsyncQuery();
-  sessions->Release(deviceId, this);
+  ctx.asyncQuery->Stop();
+  sessions->Release(args.Int("ID"), ctx.target);
   return CString(u"0");
+}
+
+BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
+  CommandContext context = Context();
+  std::optional<CString> answer = DispatchCommand(context, WideToUtf8(BstrText(strMsg)));
+  if (!answer) return nullptr;
+  BSTR out = answer->AllocSysString();
+  if (!out) throw std::bad_alloc();
+  return out;
+}
+
+CommandContext CKxVideoCtrl::Context() {
+  return CommandContext{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
 }
 
 void CKxVideoCtrl::OnSize(UINT, int, int) {

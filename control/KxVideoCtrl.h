@@ -6,20 +6,15 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
+#include <memory>
 
+#include "control/AsyncQueryRoutes.h"
 #include "platform/OleControl.h"
-#include "sdk/KxNet.h"
 #include "session/EventTarget.h"
 
 class CPtzQueue;
-class CPreViewDlg;
-class CPlayBackDlg;
-class CParamVideo;
 class CParamManager;
-class CTimeline;
-class CParamRemoteTest;
-class CParamRemoteUpgrade;
+struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
 
@@ -44,67 +39,11 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   unsigned MapKey() const { return m_nMapKey; }
   bool TornDown() const { return m_bTornDown; }
 
-  // Command handlers, by "MainType" (see CommandTable.cpp).
-  CString OnCmdSetClientInfo(int subType, const Json::Value& data);        // 1
-  CString OnCmdLogin(int subType, const Json::Value& data);                // 3
-  CString OnCmdUninit(int subType, const Json::Value& data);               // 4
-  CString OnCmdPreview(int subType, const Json::Value& data);              // 5
-  CString OnCmdUserConfig(int subType, const Json::Value& data);           // 18
-  CString OnCmdShellOpen(int subType, const Json::Value& data);            // 25
-  CString OnCmdGetVersion(int subType, const Json::Value& data);           // 28
-  CString OnCmdPtz(int subType, const Json::Value& data);                  // 30
-  CString OnCmdGetFirstDayOfWeek(int subType, const Json::Value& data);    // 31
-  CString OnCmdSwitchView(int subType, const Json::Value& data);           // 32
-  int OnCmdParamRequest(int subType, const Json::Value& data);             // 33
-  CString OnCmdUpgrade(int subType, const Json::Value& data);              // 36
-  int OnCmdRemoteTest(int subType, const Json::Value& data);               // 41
-  void OnCmdShowBitRate(int subType, const Json::Value& data);             // 44
-  int OnCmdLogout(int subType, const Json::Value& data);                   // 46
-  CString OnCmdChooseParamFile(int subType, const Json::Value& data);      // 54
-  CString OnCmdInitLayout(int subType, const Json::Value& data);           // 62
-  CString OnCmdPlayback(int subType, const Json::Value& data);             // 75
-  CString OnCmdParamVideo(int subType, const Json::Value& data);           // 85
-  CString OnCmdTimeline(int subType, const Json::Value& data);             // 90
-  CString OnCmdAudio(int subType, const Json::Value& data);                // 101
-  void OnCmdSimpleCmdPreset(int subType, const Json::Value& data);         // 105
-  CString OnCmdParamSetSync(int subType, const Json::Value& data);         // 106
-  CString OnCmdExportExcel(int subType, const Json::Value& data);          // 109
-  CString OnCmdStartSavePassword(int subType, const Json::Value& data);    // 112
-  void OnCmdShowPicSize(int subType, const Json::Value& data);             // 123
-  void OnCmdSimpleCmd(int subType, const Json::Value& data);               // 125
-  CString OnCmdVerifyPassword(int subType, const Json::Value& data);       // 127
-  CString OnCmdGetDdnsLists(int subType, const Json::Value& data);         // 128
-  void OnCmdSetSupportFull(int subType, const Json::Value& data);          // 132
-  void OnCmdShowFrameInfo(int subType, const Json::Value& data);           // 133
-  CString OnCmdAlarmParamSub(int subType, const Json::Value& data);        // 136
-  void OnCmdAsyncQueryParamJson(int subType, const Json::Value& data);     // 138
-  CString OnCmdParamFile(int subType, const Json::Value& data);            // 139
-  void OnCmdSaveImage(int subType, const Json::Value& data);               // 145
-  CString OnCmdReadFile(int subType, const Json::Value& data);             // 147
-  CString OnCmdUserStore(int subType, const Json::Value& data);            // 149
-  CString OnCmdP2pReconnect(int subType, const Json::Value& data);         // 150
-  void OnCmdSetAlarmReport(int subType, const Json::Value& data);          // 151
-
-  // Owned objects; null when absent.
-  CPtzQueue* m_pPtzQueue = nullptr;
-  CPreViewDlg* m_pPreviewDlg = nullptr;
-  CPlayBackDlg* m_pPlayBackDlg = nullptr;
-  CParamVideo* m_pParamVideo = nullptr;
-  CParamManager* m_pParamManager = nullptr;
-  CTimeline* m_pTimeline = nullptr;
-  CParamRemoteTest* m_pRemoteTest = nullptr;
-  CParamRemoteUpgrade* m_pRemoteUpgrade = nullptr;
-  std::uintptr_t m_gdiplusToken = 0;
-  unsigned m_nMapKey = 0;
-  std::thread* m_hPtzThread = nullptr;  // the PTZ worker
-  Json::Value m_jsonParamVideo;
-  int m_hAsyncQuery = 0;
-  // The login the running query was started on, and the route its answer
-  // takes to this control (AsyncQueryRoutes.h); both 0 when none runs.
-  KxHandle m_hAsyncQueryLogin = 0;
-  std::uintptr_t m_nAsyncQueryRoute = 0;
-  // Stops the running asynchronous query, if any, with its own login.
-  void StopAsyncQuery();
+  // The parts that serve the page's commands, owned here for their lifetime;
+  // the handlers see them through a CommandContext (control/Commands.h).
+  std::unique_ptr<CPtzQueue> m_pPtzQueue;          // null after the teardown
+  std::unique_ptr<CParamManager> m_pParamManager;  // null after the teardown
+  AsyncQuery m_asyncQuery;
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.
@@ -139,13 +78,13 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
  private:
   void FireSendMsgToWeb(const std::u16string& text);
   void FireSendImgDataToWeb(const std::u16string& text);
+  CommandContext Context();
 
   XObjectSafety m_xObjectSafety{this};
   bool m_bTornDown = false;
+  std::uintptr_t m_gdiplusToken = 0;
+  unsigned m_nMapKey = 0;
 };
 
 LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
-// The network library's answer to an asynchronous JSON query ("MainType"
-// 138), on its own thread; `user` is the query's route.
-void AsyncParamJsonCallback(const char* text, int flag, void* user);
 extern HHOOK g_hKeyboardHook;

@@ -73,10 +73,3 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(FILE* file, std::size_t s
   if (size && std::fread(bytes.data(), 1, size, file) != size) return std::nullopt;
   return bytes;
 }
-
-const Json::Value& JsonField(const Json::Value& obj, const char* key) {
-  static const Json::Value null;
-  if (!obj.isObject()) return null;
-  const Json::Value* found = obj.find(key, key + std::strlen(key));
-  return found ? *found : null;
-}

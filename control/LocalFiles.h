@@ -2,8 +2,6 @@
 // built from a folder and a name, opening through the drive mapping, whole
 // reads and writes.
 #pragma once
-#include <json/json.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -39,6 +37,3 @@ bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::
 std::optional<std::size_t> OpenFileSize(FILE* file);
 // Reads exactly `size` bytes from the start; nullopt on a short read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(FILE* file, std::size_t size);
-
-// The member `key` of `obj`, or null when `obj` is no object or lacks it.
-const Json::Value& JsonField(const Json::Value& obj, const char* key);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "common/Json.h"
+#include "common/JsonRead.h"
+#include "control/CommandArgs.h"
 #include "sdk/LeBytes.h"
 
 namespace {
@@ -16,66 +17,63 @@ void PutU8(PtzInfo& r, std::size_t offset, std::uint32_t v) {
   le::PutU8(r.data(), r.size(), offset, static_cast<std::uint8_t>(v));
 }
 
-void WriteCruise(PtzInfo& r, const Json::Value& data) {
-  PutU32(r, 4, JsonUInt(data, "CruiseIndex"));
+void WriteCruise(PtzInfo& r, const CommandArgs& args) {
+  PutU32(r, 4, args.UInt("CruiseIndex"));
   // The record holds 32 presets; a larger count is cut to what fits, and
   // the count byte says how many were written so the device never reads
   // beyond them. A negative count writes none.
-  int count = std::clamp(JsonInt(data, "PpCount"), 0, kPtzMaxCruisePresets);
+  int count = std::clamp(args.Int("PpCount"), 0, kPtzMaxCruisePresets);
   PutU8(r, 8, static_cast<std::uint32_t>(count));
-  PutU8(r, 9, static_cast<std::uint32_t>(JsonInt(data, "PauseSecs")));
-  PutU8(r, 10, JsonUInt(data, "Speed"));
-  const Json::Value& pps = data.isObject() ? data["Pps"] : Json::Value::nullSingleton();
+  PutU8(r, 9, static_cast<std::uint32_t>(args.Int("PauseSecs")));
+  PutU8(r, 10, args.UInt("Speed"));
+  const Json::Value& pps = args.Value("Pps");
   for (int i = 0; i < count; ++i) {
     std::uint32_t preset = 0;
-    if (pps.isArray() && static_cast<Json::ArrayIndex>(i) < pps.size()) {
-      Json::Value one(Json::objectValue);
-      one["v"] = pps[static_cast<Json::ArrayIndex>(i)];
-      preset = JsonUInt(one, "v");
-    }
+    if (pps.isArray() && static_cast<Json::ArrayIndex>(i) < pps.size())
+      preset = JsonAsUInt32Floor(pps[static_cast<Json::ArrayIndex>(i)]).value_or(0);
     PutU8(r, kPtzPresetEntries + static_cast<std::size_t>(i), preset);
   }
 }
 
 }  // namespace
 
-PtzInfo BuildPtzInfo(int subType, const Json::Value& data, bool speedAsSent, KxHandle login) {
+PtzInfo BuildPtzInfo(const CommandArgs& args, bool speedAsSent, KxHandle login) {
   PtzInfo r{};
-  const std::uint32_t ptzType = JsonUInt(data, "PtzType");
-  le::PutI32(r.data(), r.size(), kPtzChannel, JsonInt(data, "Channel"));
+  const std::uint32_t ptzType = args.UInt("PtzType");
+  le::PutI32(r.data(), r.size(), kPtzChannel, args.Int("Channel"));
   PutU32(r, kPtzType, ptzType);
-  switch (subType) {
+  switch (args.SubType()) {
     case 0: {  // direction
-      std::uint32_t speed = JsonUInt(data, "Speed");
+      std::uint32_t speed = args.UInt("Speed");
       if (!speedAsSent && !SpeedTakenAsSent(ptzType)) speed *= 10u;
-      PutU32(r, 4, JsonUInt(data, "Flag"));
+      PutU32(r, 4, args.UInt("Flag"));
       PutU32(r, 8, speed);
       break;
     }
     case 1:
-      PutU32(r, 4, JsonUInt(data, "Flag"));
-      PutU32(r, 8, JsonUInt(data, "No"));
-      if (JsonHas(data, "Time")) PutU32(r, 12, JsonUInt(data, "Time"));
-      if (JsonHas(data, "LineSpeed")) PutU32(r, 16, JsonUInt(data, "LineSpeed"));
+      PutU32(r, 4, args.UInt("Flag"));
+      PutU32(r, 8, args.UInt("No"));
+      if (args.Given("Time")) PutU32(r, 12, args.UInt("Time"));
+      if (args.Given("LineSpeed")) PutU32(r, 16, args.UInt("LineSpeed"));
       break;
     case 2:
-      PutU32(r, 4, JsonUInt(data, "Index"));
-      PutU32(r, 8, JsonUInt(data, "Time"));
+      PutU32(r, 4, args.UInt("Index"));
+      PutU32(r, 8, args.UInt("Time"));
       break;
     case 3:  // preset
-      le::PutI32(r.data(), r.size(), 4, JsonInt(data, "PresetNum"));
+      le::PutI32(r.data(), r.size(), 4, args.Int("PresetNum"));
       break;
     case 4:  // cruise
-      WriteCruise(r, data);
+      WriteCruise(r, args);
       break;
     case 5:
-      PutU32(r, 4, JsonUInt(data, "CruiseIndex"));
+      PutU32(r, 4, args.UInt("CruiseIndex"));
       break;
     case 7:  // area
-      PutU32(r, 4, JsonUInt(data, "x"));
-      PutU32(r, 8, JsonUInt(data, "y"));
-      PutU32(r, 12, JsonUInt(data, "w"));
-      PutU32(r, 16, JsonUInt(data, "h"));
+      PutU32(r, 4, args.UInt("x"));
+      PutU32(r, 8, args.UInt("y"));
+      PutU32(r, 12, args.UInt("w"));
+      PutU32(r, 16, args.UInt("h"));
       break;
     default:  // 6, above 7, negative: the library needs only the PtzType
       break;

@@ -6,12 +6,12 @@
 //   44 uint32  PtzType (the library's code for the action)
 //   48 uint32  login handle
 #pragma once
-#include <json/json.h>
-
 #include <array>
 #include <cstdint>
 
 #include "sdk/KxNet.h"
+
+class CommandArgs;
 
 using PtzInfo = std::array<std::uint8_t, KXNET_PTZ_RECORD_SIZE>;
 static_assert(sizeof(PtzInfo) == 52, "the library reads 52 bytes");
@@ -27,9 +27,10 @@ enum PtzInfoOffset : std::size_t {
 // Preset entries of a cruise that fit between offsets 12 and 43.
 constexpr int kPtzMaxCruisePresets = 32;
 
-// Builds the record of a command. `speedAsSent` keeps the direction speed
-// unscaled whatever the PtzType (the "YUX" edition).
-PtzInfo BuildPtzInfo(int subType, const Json::Value& data, bool speedAsSent, KxHandle login);
+// Builds the record of a command from the arguments its row lists (each
+// read leniently: 0 when absent or of another kind). `speedAsSent` keeps the
+// direction speed unscaled whatever the PtzType (the "YUX" edition).
+PtzInfo BuildPtzInfo(const CommandArgs& args, bool speedAsSent, KxHandle login);
 
 std::int32_t PtzInfoChannel(const PtzInfo& info);
 std::uint32_t PtzInfoType(const PtzInfo& info);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Json.h"
+#include "control/CommandTable.h"
 
 namespace {
 
@@ -11,6 +12,12 @@ Json::Value Data(const std::string& text) {
   Json::Value v;
   EXPECT_TRUE(JsonParse(text, v)) << text;
   return v;
+}
+
+// The record of a PTZ command whose "Data" is `data`, read by its row.
+PtzInfo Build(int subType, const Json::Value& data, bool speedAsSent, KxHandle login) {
+  CommandArgs args(FindCommand(30, subType)->args, subType, data);
+  return BuildPtzInfo(args, speedAsSent, login);
 }
 
 // (offset, byte) pairs that must be set; every other byte of 4..43 is 0.
@@ -48,7 +55,7 @@ TEST(PtzInfo, CommandValuesByLayout) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PtzInfo info = BuildPtzInfo(c.subType, Data(c.data), c.speedAsSent, 0x01020304);
+    PtzInfo info = Build(c.subType, Data(c.data), c.speedAsSent, 0x01020304);
     std::array<uint8_t, 40> expected{};
     for (auto [offset, value] : c.bytes) expected[offset - 4] = value;
     EXPECT_EQ(std::vector<uint8_t>(info.begin() + 4, info.begin() + 44),
@@ -58,18 +65,18 @@ TEST(PtzInfo, CommandValuesByLayout) {
 }
 
 TEST(PtzInfo, ChannelTypeAndLoginFrameEveryLayout) {
-  PtzInfo info = BuildPtzInfo(6, Data(R"({"Channel":-1,"PtzType":4294967295})"), false, 7);
+  PtzInfo info = Build(6, Data(R"({"Channel":-1,"PtzType":4294967295})"), false, 7);
   EXPECT_EQ(std::vector<uint8_t>(info.begin(), info.begin() + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(PtzInfoType(info), 4294967295u);
   EXPECT_EQ(std::vector<uint8_t>(info.begin() + 48, info.end()), (std::vector<uint8_t>{7, 0, 0, 0}));
-  PtzInfo none = BuildPtzInfo(0, Json::Value(), false, 0);
+  PtzInfo none = Build(0, Json::Value(), false, 0);
   EXPECT_EQ(none, PtzInfo{});
 }
 
 TEST(PtzInfo, CruiseCountBeyondTheRecordIsCutToWhatFits) {
   Json::Value data = Data(R"({"PpCount":300,"PtzType":9})");
   for (int i = 0; i < 300; ++i) data["Pps"].append(i + 1);
-  PtzInfo info = BuildPtzInfo(4, data, false, 5);
+  PtzInfo info = Build(4, data, false, 5);
   EXPECT_EQ(info[8], kPtzMaxCruisePresets);  // the count the device will read
   for (int i = 0; i < kPtzMaxCruisePresets; ++i) EXPECT_EQ(info[12 + i], i + 1);
   EXPECT_EQ(PtzInfoType(info), 9u);  // the fields after the presets are intact

@@ -161,11 +161,11 @@ TEST_F(PtzQueueTest, TeardownWaitsForTheCommandInProgress) {
   page.Send(Ptz(id, 0, R"("PtzType":100)"));
   page.Send(Ptz(id, 0, R"("PtzType":101)"));  // still queued at teardown: dropped
   ASSERT_TRUE(WaitHeld(1));
-  CPtzQueue* queue = page.Ctrl()->m_pPtzQueue;
+  CPtzQueue* queue = page.Ctrl()->m_pPtzQueue.get();
   std::atomic<bool> released{false};
   std::thread camera([&] {
     // The camera answers only once the teardown has asked the worker to stop.
-    for (int i = 0; i < 500 && !queue->StopRequested(); ++i)
+    for (int i = 0; i < 500 && queue->Running(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     released = true;
     KxNetTestUnhold(kPtzCall);
@@ -174,7 +174,6 @@ TEST_F(PtzQueueTest, TeardownWaitsForTheCommandInProgress) {
   EXPECT_TRUE(released.load());  // the teardown returned only after the call did
   camera.join();
   EXPECT_EQ(page.Ctrl()->m_pPtzQueue, nullptr);
-  EXPECT_EQ(page.Ctrl()->m_hPtzThread, nullptr);
   EXPECT_EQ(Calls(kPtzCall).size(), 1u);
   // After the teardown PTZ commands have no worker to go to.
   EXPECT_EQ(page.Send(Ptz(id, 0, R"("PtzType":100)")), kNoDevice);
@@ -188,7 +187,7 @@ TEST_F(PtzQueueTest, TeardownOfAnIdleWorkerEndsAtOnce) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(page.Send(R"({"MainType":4,"Data":{}})"), "0");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(page.Ctrl()->m_hPtzThread, nullptr);
+  EXPECT_EQ(page.Ctrl()->m_pPtzQueue, nullptr);
   EXPECT_EQ(page.Send(R"({"MainType":4,"Data":{}})"), "0");  // a second teardown changes nothing
   // A control released without teardown stops its worker too.
   PageHarness other;

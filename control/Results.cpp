@@ -22,3 +22,13 @@ CString ResultCode(int code) {
   CString out;
   return MakeResultCode(out, code);
 }
+
+CString AnswerJson(const Json::Value& value) { return CString(Utf8ToWide(JsonWrite(value))); }
+
+CString CodeAnswer(int code) {
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = code;
+  return AnswerJson(answer);
+}
+
+CString NoAnswer() { return CString(u"-1"); }

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "common/Json.h"
+#include "control/CommandArgs.h"
 #include "session/DeviceSessionMap.h"
 
-CDeviceSession* FindSessionOfCommand(const Json::Value& data) {
-  unsigned id = JsonUInt(data, "ID", 0);
+CDeviceSession* FindSessionOfCommand(const CommandArgs& args) {
+  unsigned id = args.UInt("ID");
   if (id == 0 || id > static_cast<unsigned>(INT_MAX)) return nullptr;
   return GetDeviceSessionMap()->Find(static_cast<int>(id));
 }

@@ -7,7 +7,8 @@
 
 #include "common/Json.h"
 #include "common/TextConv.h"
-#include "control/KxVideoCtrl.h"
+#include "control/Commands.h"
+#include "control/Results.h"
 #include "control/UserConfig.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
@@ -78,9 +79,8 @@ CString ReadStore(const std::u16string& section) {
 // Stores "num" and every entry; "err" when an entry is not a key and value
 // text or the file refused a write (a read-only file, a text with a line
 // break), "suc" otherwise.
-CString WriteStore(const std::u16string& section, const Json::Value& data) {
+CString WriteStore(const std::u16string& section, const Json::Value& entries) {
   const CString file = UserConfigFile();
-  Json::Value entries = data.isMember("arrWrite") ? data["arrWrite"] : Json::Value();
   if (!entries.isNull() && !entries.isArray()) return CString(u"err");
   std::u16string count = Utf16FromUtf8(std::to_string(entries.size()));
   bool stored = WritePrivateProfileStringW(section.c_str(), u"num", count.c_str(), file);
@@ -99,10 +99,10 @@ CString WriteStore(const std::u16string& section, const Json::Value& data) {
 
 }  // namespace
 
-CString CKxVideoCtrl::OnCmdUserStore(int, const Json::Value& data) {
-  std::string type = JsonString(data, "type");
-  if (type != "read" && type != "write") return CString(u"-1");
-  if (!JsonHas(data, "field") || !data["field"].isString()) return CString(type == "read" ? u"[]" : u"err");
-  std::u16string section = AnsiToWide(data["field"].asString());
-  return type == "read" ? ReadStore(section) : WriteStore(section, data);
+CString OnCmdUserStore(CommandContext&, const CommandArgs& args) {
+  const std::string& type = args.Text("type");
+  if (type != "read" && type != "write") return NoAnswer();
+  if (!args.Taken("field")) return CString(type == "read" ? u"[]" : u"err");
+  std::u16string section = AnsiToWide(args.Text("field"));
+  return type == "read" ? ReadStore(section) : WriteStore(section, args.Value("arrWrite"));
 }

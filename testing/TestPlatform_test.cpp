@@ -1,5 +1,6 @@
 // The test platform leaves every seam as it found it, whatever the test did
 // to each in between.
+#include "testing/PageHarness.h"
 #include "testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@ std::vector<std::string> Seams() {
 }
 
 TEST(TestPlatform, PutsEverySeamBackAsItWas) {
+  // The once-per-process set-up first, as another test of the process would
+  // have done: it points the registry and settings folder at the process's
+  // own folder, which is not what this test checks.
+  EnsureControlLibrary();
   // A process whose seams all hold something unusual.
   auto outerClock = std::make_shared<TestClock>();
   outerClock->Advance(std::chrono::hours(1));

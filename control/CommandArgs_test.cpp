@@ -1,0 +1,97 @@
+// The schema reader: what absent keys and keys of another kind make of a
+// command, and the table's rows being sound.
+#include "control/CommandArgs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/Json.h"
+#include "control/CommandTable.h"
+
+namespace {
+
+using K = ArgKind;
+
+Json::Value Parse(const char* text) {
+  Json::Value v;
+  EXPECT_TRUE(JsonParse(text, v)) << text;
+  return v;
+}
+
+TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
+  struct Case {
+    ArgSpec spec;
+    const char* data;
+    bool refused;
+    long long number;
+    const char* text;
+  } cases[] = {
+      {Required("k", K::Text), R"({})", true, 0, ""},
+      {Required("k", K::Text), R"({"k":null})", true, 0, ""},
+      {Required("k", K::Text), R"({"k":5})", true, 0, ""},
+      {Required("k", K::Text), R"({"k":"a"})", false, 0, "a"},
+      {Optional("k", K::Int, -1), R"({})", false, -1, ""},
+      {Optional("k", K::Int, -1), R"({"k":"x"})", true, -1, ""},
+      {Optional("k", K::Int, -1), R"({"k":2.9})", false, 2, ""},
+      {Present("k", K::Text), R"({})", true, 0, ""},
+      {Present("k", K::Text), R"({"k":5})", false, 0, ""},
+      {Present("k", K::TextForm), R"({"k":5})", false, 0, "5"},
+      {Lenient("k", K::Number, 7), R"({"k":"x"})", false, 7, ""},
+      {Lenient("k", K::Number, 7), R"({"k":1e300})", false, 7, ""},
+      {Lenient("k", K::Number, 7), R"({"k":3000000000})", false, -1294967296, ""},
+      {Required("k", K::Port), R"({"k":65536})", true, 0, ""},
+      {Required("k", K::LibIndex), R"({"k":-0.5})", true, 0, ""},
+      {Required("k", K::Bool), R"({"k":2})", false, 1, ""},
+      {Required("k", K::Text).In("data"), R"({"data":{"k":"v"}})", false, 0, "v"},
+      {Required("k", K::Text).In("data"), R"({"data":5,"k":"v"})", true, 0, ""},
+      {Required("k", K::Text), R"([{"k":"v"}])", true, 0, ""},  // "Data" no object: every key absent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec.key) + " in " + c.data);
+    Json::Value data = Parse(c.data);
+    CommandArgs args({c.spec}, 0, data);
+    EXPECT_EQ(args.Refused(), c.refused);
+    EXPECT_EQ(args.Number("k"), c.number);
+    EXPECT_EQ(args.Text("k"), c.text);
+  }
+}
+
+TEST(CommandArgs, ValuesStandAsGiven) {
+  Json::Value data = Parse(R"({"a":[1],"v":{"x":1},"n":null})");
+  CommandArgs args({Required("a", K::Array), Lenient("v", K::Value), Lenient("n", K::Value)}, 7, data);
+  EXPECT_FALSE(args.Refused());
+  EXPECT_EQ(&args.Value("a"), &data["a"]);
+  EXPECT_EQ(args.Value("v")["x"], 1);
+  EXPECT_TRUE(args.Value("n").isNull());
+  EXPECT_FALSE(args.Given("n"));
+  EXPECT_EQ(args.SubType(), 7);
+  EXPECT_EQ(&args.Data(), &data);
+}
+
+// What a new row must keep to: the dispatcher finds rows by "MainType" in
+// order, reads every key once and answers rows without handler itself.
+TEST(CommandTable, RowsAreSound) {
+  int lastMain = 0;
+  bool anySeen = false;
+  std::set<std::pair<int, int>> seen;
+  for (const CommandEntry& row : AllCommands()) {
+    SCOPED_TRACE(std::to_string(row.mainType) + "/" + std::to_string(row.subType));
+    EXPECT_GE(row.mainType, lastMain) << "rows ascend by MainType";
+    if (row.mainType != lastMain) anySeen = false;
+    EXPECT_FALSE(anySeen) << "the row for every other SubType comes last";
+    anySeen = row.subType == kAnySubType;
+    lastMain = row.mainType;
+    EXPECT_TRUE(seen.insert({row.mainType, row.subType}).second) << "one row per SubType";
+    EXPECT_LE(row.args.size(), CommandArgs::kMaxArgs);
+    if (!row.handler) {
+      EXPECT_EQ(row.args.size(), 0u) << "a row without handler reads nothing";
+      EXPECT_NE(row.fixed.form, FixedAnswer::kByHandler);
+    }
+    std::set<std::string> keys;
+    for (const ArgSpec& arg : row.args) EXPECT_TRUE(keys.insert(arg.key).second) << arg.key;
+  }
+}
+
+}  // namespace
