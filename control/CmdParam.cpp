@@ -2,7 +2,7 @@
 #include "common/Json.h"
 #include "control/KxVideoCtrl.h"
 #include "control/Results.h"
-#include "param/Field.h"
+#include "common/Field.h"
 #include "param/ParamManager.h"
 
 namespace {
@@ -45,8 +45,6 @@ CString CKxVideoCtrl::OnCmdParamSetSync(int, const Json::Value& data) {
   if (!ReadOptionalUnsigned(request, "nPage", page) || !ReadOptionalUnsigned(request, "saveType", saveType) ||
       !(text.isString() || text.isNull()))
     return CString(u"-1");
-  std::string answer = m_pParamManager->SetParam(page, text.isString() ? text.asString() : std::string(), saveType);
-  Json::Value parsed;
-  bool done = JsonParse(answer, parsed) && parsed.isObject() && JsonInt(parsed, "result", 0) == 1;
-  return ResultCode(done ? 0 : 1);
+  int result = m_pParamManager->SetParam(page, text.isString() ? text.asString() : std::string(), saveType);
+  return ResultCode(result == ParamResultDone ? 0 : 1);
 }

@@ -1,8 +1,6 @@
 // The session record: construction, subscribers, event fan-out and release.
 #include "session/DeviceSession.h"
 
-#include "common/TextConv.h"
-
 #include "common/PasswordCrypt.h"
 #include "control/KxVideoCtrl.h"
 #include "session/SecureWipe.h"
@@ -90,7 +88,7 @@ bool CarriesData(int mainType) {
 }
 }  // namespace
 
-void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& data, int) {
+void CDeviceSession::PostEvent(int subType, int mainType, Json::Value data, int) {
   const bool login = mainType == 0 && subType == 101;
   std::lock_guard<std::mutex> lock(m_csSubscribers);
   if (m_Subscribers.empty()) return;
@@ -114,17 +112,8 @@ void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& dat
   Json::Value event(Json::objectValue);
   event["MainType"] = mainType;
   event["SubType"] = subType;
-  if (CarriesData(mainType)) event["Data"] = data;
+  if (CarriesData(mainType)) event["Data"] = std::move(data);
   const PreparedEvent prepared = PrepareJsonEvent(event);
-  for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
-}
-
-void CDeviceSession::PostEventWithDataText(int subType, int mainType, const std::string& dataJson) {
-  // Members in the writer's key order: "Data", "MainType", "SubType".
-  std::string text = "{\"Data\":" + dataJson + ",\"MainType\":" + std::to_string(mainType) +
-                     ",\"SubType\":" + std::to_string(subType) + "}\n";
-  const PreparedEvent prepared{Utf8ToWide(text), mainType == 16};
-  std::lock_guard<std::mutex> lock(m_csSubscribers);
   for (CKxVideoCtrl* control : m_Subscribers) PostPreparedEvent(control, prepared);
 }
 
