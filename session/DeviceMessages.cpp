@@ -19,9 +19,9 @@ using namespace pf;
 // ---- Plain records ----
 
 constexpr Field kLoginLock[] = {  // 113
-    I32("times", 4),       U16("Year", 8),     U8("Month", 10),
-    U8("Day", 11),         U8("Hour", 12),     U8("Minute", 13),
-    U8("Second", 14),      Text("mac", 16, 32), Text("serialNumber", 48, 32),
+    I32("times", 4), U16("Year", 8), U8("Month", 10),
+    U8("Day", 11), U8("Hour", 12), U8("Minute", 13),
+    U8("Second", 14), Text("mac", 16, 32), Text("serialNumber", 48, 32),
     I32("loginlimitcount", 80), I32("locktime", 84),
 };
 constexpr Field kPosStatus[] = {  // 203
@@ -35,8 +35,8 @@ constexpr Field kChannelRecord[] = {  // 207
     I8("RecState", 16),
 };
 constexpr Field kRecordState[] = {  // 212
-    U32("Type", 0),          Date("AlarmTime", 4),       U32("ChannelNum", 12),
-    U8("RecordStatus", 16),  U32("AllChanRecState", 20),
+    U32("Type", 0), Date("AlarmTime", 4), U32("ChannelNum", 12),
+    U8("RecordStatus", 16), U32("AllChanRecState", 20),
 };
 constexpr Field kDisk[] = {  // 213
     U8("HddStatus", 0),
@@ -47,8 +47,8 @@ constexpr Field kStreamNum[] = {  // 252
     U8("curStreamNum", 2),
 };
 constexpr Field kLens[] = {  // 253
-    U32("ChannelMask", 4),   U32("curZoomValue", 8), U32("zoomStep", 12),
-    U32("curFocusValue", 16), U32("focusStep", 20),  U8("autoFocusState", 24),
+    U32("ChannelMask", 4), U32("curZoomValue", 8), U32("zoomStep", 12),
+    U32("curFocusValue", 16), U32("focusStep", 20), U8("autoFocusState", 24),
 };
 constexpr Field kPage[] = {  // 257
     U32("chn", 4),
@@ -98,19 +98,19 @@ constexpr Field kAlarmGroupLong[] = {
     Bits("bBoxDisplay", 99, 1, 1),
 };
 constexpr Field kAlarmGroupShort[] = {
-    U32("Channel", 0),       I32("Status", 4),         Date("AlarmTime", 8),
-    U32("ProtocolType", 16), U32("Abilities", 20),     U32("AlarmType", 24),
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+    U32("ProtocolType", 16), U32("Abilities", 20), U32("AlarmType", 24),
     U8("IPCDevTypeFlag", 28), U8("MsgValidFlagIPCWeb", 29),
 };
 constexpr Field kChannelStateLong[] = {  // 190
-    U32("Channel", 0),       I32("Status", 4),        Date("AlarmTime", 8),
-    I8("RecState", 16),      I8("CurRecType", 17),    I8("Schedule", 18),
-    I8("RecEnable", 19),     U32("ProtocolType", 20), U32("Abilities", 24),
-    U32("IPCDevTypeFlag", 92), U8("InputNum", 97),    U8("OutputNum", 98),
-    U8("bChnMode", 552),     U32("AbilitiesEx", 560), U8("u8WirelessIpcType", 564),
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+    I8("RecState", 16), I8("CurRecType", 17), I8("Schedule", 18),
+    I8("RecEnable", 19), U32("ProtocolType", 20), U32("Abilities", 24),
+    U32("IPCDevTypeFlag", 92), U8("InputNum", 97), U8("OutputNum", 98),
+    U8("bChnMode", 552), U32("AbilitiesEx", 560), U8("u8WirelessIpcType", 564),
 };
 constexpr Field kChannelStateShort[] = {  // 190, kind 3
-    U32("Channel", 0),       I32("Status", 4),     Date("AlarmTime", 8),
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
     U32("ProtocolType", 16), U32("Abilities", 20), U8("IPCDevTypeFlag", 28),
 };
 
