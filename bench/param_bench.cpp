@@ -1,8 +1,9 @@
 // The cost the parameter framework adds to a page read: a "MainType" 33 get
 // of a 32-channel record page through the dispatcher, the queue, the worker,
 // the simulated device library and the device's fan-out to the page event,
-// against the same page read called directly, and against the record
-// conversion alone, in the same run.
+// against the same page read called directly (its answer value, and that
+// value written as text, which the event road does once), and against the
+// record conversion alone, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,7 +46,15 @@ constexpr PageLayout kLayout{.name = "BenchPage", .pageId = 9101, .paramType = k
 class BenchPage : public CTablePage {
  public:
   BenchPage() : CTablePage(kLayout) {}
-  std::string Convert() { return JsonWrite(RecordsAnswer()); }
+  // The held records as the answer shows them, written as text.
+  std::string Convert() {
+    Json::Value list(Json::arrayValue);
+    for (unsigned i = 0; i < Items().Count(); ++i) {
+      RecordToJson(i);
+      list.append(std::move(m_Json));
+    }
+    return JsonWrite(list);
+  }
 };
 
 Json::Value Profile() {
@@ -156,11 +165,19 @@ void BM_QueuedGetToPageEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_QueuedGetToPageEvent)->Unit(benchmark::kMicrosecond);
 
+// The read and its answer written once, as the event road does.
 void BM_PageReadDirect(benchmark::State& state) {
+  BenchPage& page = TheRig().Page();
+  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(page.Query(0).Value()));
+}
+BENCHMARK(BM_PageReadDirect)->Unit(benchmark::kMicrosecond);
+
+// The read alone: its answer value.
+void BM_PageReadValue(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
   for (auto _ : state) benchmark::DoNotOptimize(page.Query(0));
 }
-BENCHMARK(BM_PageReadDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageReadValue)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordConversionOnly(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
@@ -170,28 +187,27 @@ void BM_RecordConversionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordConversionOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseAnswer(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  std::string text = page.Query(0);
-  state.SetLabel(std::to_string(text.size()) + " bytes");
-  for (auto _ : state) { Json::Value v; benchmark::DoNotOptimize(JsonParse(text, v)); }
-}
-BENCHMARK(BM_ParseAnswer)->Unit(benchmark::kMicrosecond);
+// Writing the answer event, and what copying its value would cost.
 void BM_WriteEvent(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  Json::Value v; JsonParse(page.Query(0), v);
-  Json::Value ev; ev["Data"]["ParamData"] = v; ev["MainType"] = 5;
-  for (auto _ : state) { benchmark::DoNotOptimize(JsonWrite(ev)); }
+  Json::Value ev;
+  ev["Data"]["ParamData"] = page.Query(0).Value();
+  ev["MainType"] = 5;
+  state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
+  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
 }
 BENCHMARK(BM_WriteEvent)->Unit(benchmark::kMicrosecond);
 void BM_CopyValue(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  Json::Value v; JsonParse(page.Query(0), v);
-  for (auto _ : state) { Json::Value c = v; benchmark::DoNotOptimize(c); }
+  Json::Value v = page.Query(0).Value();
+  for (auto _ : state) {
+    Json::Value c = v;
+    benchmark::DoNotOptimize(c);
+  }
 }
 BENCHMARK(BM_CopyValue)->Unit(benchmark::kMicrosecond);
 
-double g_queued = 0, g_direct = 0, g_convert = 0;
+double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0;
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -199,6 +215,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       if (run.benchmark_name() == "BM_QueuedGetToPageEvent") g_queued = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_PageReadDirect") g_direct = run.GetAdjustedRealTime();
+      if (run.benchmark_name() == "BM_PageReadValue") g_value = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_RecordConversionOnly") g_convert = run.GetAdjustedRealTime();
     }
   }
@@ -209,9 +226,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_queued > 0 && g_direct > 0)
-    std::printf("parameter get: %.0f us through the framework, %.0f us page read direct (%.0f us conversion only), "
-                "ratio %.2fx (goal <= 2x)\n",
-                g_queued, g_direct, g_convert, g_queued / g_direct);
+  if (g_queued > 0 && g_direct > 0 && g_value > 0)
+    std::printf("parameter get: %.0f us through the framework, %.0f us page read direct with its text "
+                "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
+                g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
   benchmark::Shutdown();
 }

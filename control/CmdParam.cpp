@@ -3,6 +3,7 @@
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Results.h"
+#include "param/ParamBase.h"
 #include "param/ParamManager.h"
 
 CString OnCmdParamRequest(CommandContext& ctx, const CommandArgs& args) {
@@ -15,8 +16,6 @@ CString OnCmdParamSetSync(CommandContext& ctx, const CommandArgs& args) {
   if (!ctx.params) return ResultCode(1);
   // A malformed command gets the dispatcher's answer for one.
   if (args.Refused()) return NoAnswer();
-  std::string answer = ctx.params->SetParam(args.Int("nPage"), args.Text("pswVal"), args.Int("saveType"));
-  Json::Value parsed;
-  bool done = JsonParse(answer, parsed) && parsed.isObject() && JsonInt(parsed, "result", 0) == 1;
-  return ResultCode(done ? 0 : 1);
+  int result = ctx.params->SetParam(args.Int("nPage"), args.Text("pswVal"), args.Int("saveType"));
+  return ResultCode(result == ParamResultDone ? 0 : 1);
 }

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "param/Field.h"
+#include "common/Field.h"
 
 namespace pf {
 

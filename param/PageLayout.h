@@ -1,10 +1,17 @@
-// What a table-driven page is: its parameter type, the shape of the data the
-// library exchanges for it, its field tables and the operations it serves.
+// What a table-driven page is: its page id, name and parameter type, the
+// shape of the data the library exchanges for it, its field tables and the
+// operations it serves. A page that is only its layout registers it and
+// needs no class of its own:
+//
+//   constexpr PageLayout kLayout{.name = "AlarmPlan", .pageId = 716, .paramType = 716,
+//                                .itemSize = 392, .itemFields = kFields};
+//   KX_REGISTER_TABLE(kLayout);
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "param/Field.h"
+#include "common/Field.h"
 
 namespace pf {
 
@@ -23,12 +30,20 @@ enum PageOp : uint16_t {
 };
 
 enum PageFlag : uint16_t {
-  kNoDefaults = 1 << 0,     // a defaults query reads the current values
-  kChannelBuffer = 1 << 1,  // one-channel reads and writes use a one-record buffer
+  kNoDefaults = 1 << 0,      // a defaults query reads the current values
+  kChannelBuffer = 1 << 1,   // one-channel reads and writes use a one-record buffer
+  kWholeInRecords = 1 << 2,  // Records: the common block shows in every record; the first element writes it
+  kWholeReadOnly = 1 << 3,   // Records: the common block is shown, never written nor sent back
+};
+
+// Devices of one kind that keep the page's records under another type.
+struct KindType {
+  int deviceKind = 0;
+  uint32_t paramType = 0;  // 0: none
 };
 
 struct PageLayout {
-  const char* name = nullptr;  // the page class
+  const char* name = nullptr;  // the page's name in the registry
   int pageId = 0;
   uint32_t paramType = 0;
   Form form = Form::Records;
@@ -39,8 +54,16 @@ struct PageLayout {
   FieldList wholeFields{};
   uint16_t ops = kOpQuery | kOpSet;
   uint16_t flags = 0;
-  const char* indexKey = "ch";      // Records: the cache position; null: none
-  const char* itemsKey = nullptr;   // Buffers: the key of the record array
+  const char* indexKey = "ch";      // the element's position in the answer; null: none
+  const char* itemsKey = nullptr;   // Buffers: the key of the record array; null: the answer is the array
+  const char* recordsKey = nullptr; // Records: the answer is an object, the records under this key
+                                    // and the common block's fields beside them; writes take the records
+  KindType kindType{};
+  // Records and their elements: with views, each of N records shows as one
+  // element per view, element e being view e / N of record e % N; `order`
+  // names the record shown at each of the first positions.
+  std::span<const FieldList> views{};
+  std::span<const uint8_t> order{};
 };
 
 // Empty when the layout and its tables are sound; else the first fault.

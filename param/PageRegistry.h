@@ -1,13 +1,18 @@
-// The page ids a parameter manager serves and the page classes that have
-// been built for them. Each page's file registers its class:
+// The page classes and tables built so far, by page id. A page that is only
+// its table registers its layout; a page class registers itself:
 //
-//   KX_REGISTER_PAGE(838, FloodLight)
+//   KX_REGISTER_TABLE(kLayout);
+//   KX_REGISTER_PAGE(706, FaceDetection);
 //
-// and every manager then creates one object of it under that id.
+// and every parameter manager then creates one page of each under its id.
 #pragma once
-#include <span>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "param/PageLayout.h"
 
 class CParamBase;
 
@@ -15,21 +20,45 @@ class CPageRegistry {
  public:
   struct Entry {
     int pageId;
-    const char* className;
+    const char* name;
   };
   using Factory = CParamBase* (*)();
 
-  // The fixed table of page ids with the class that serves each.
-  static std::span<const Entry> Table();
-  // Enters the factory of a page class; false (and nothing entered) when the
-  // id is not in the table, names another class, or is taken already.
-  static bool Register(int pageId, const char* className, Factory factory);
-  // A new page for `pageId`, or null when no class has been built for it.
-  static CParamBase* Create(int pageId);
-  // Registrations refused, as "id class" texts (a test keeps this empty).
-  static std::vector<std::string> Refused();
+  // The registry the pages of the system enter (built on first use: pages
+  // register from static initialisers of their own files, in no order).
+  static CPageRegistry& Global();
+
+  // Enters a page class under `pageId`; false (and nothing entered) when an
+  // argument is missing or the id is taken.
+  bool Register(int pageId, const char* name, Factory factory);
+  // Enters a page that is only `layout`, under the layout's id and name;
+  // refused also when the layout is not sound (CheckPageLayout).
+  bool Register(const pf::PageLayout& layout);
+  // A new page for `pageId`, or null when none has been built for it.
+  std::unique_ptr<CParamBase> Create(int pageId) const;
+  // What has been entered, by page id.
+  std::vector<Entry> Entries() const;
+  // Registrations refused, as "id name[: fault]" texts (a test keeps the
+  // global one empty).
+  std::vector<std::string> Refused() const;
+
+ private:
+  struct Maker {
+    const char* name = nullptr;
+    Factory factory = nullptr;              // a page class
+    const pf::PageLayout* layout = nullptr;  // or a page that is only its table
+  };
+  bool Enter(int pageId, const Maker& maker, const std::string& fault);
+
+  mutable std::mutex m_lock;
+  std::map<int, Maker> m_makers;
+  std::vector<std::string> m_refused;
 };
 
-#define KX_REGISTER_PAGE(pageId, Class)                                       \
-  static const bool kx_registered_##Class =                                   \
-      CPageRegistry::Register(pageId, #Class, []() -> CParamBase* { return new Class(); })
+#define KX_REGISTER_PAGE(pageId, Class)     \
+  static const bool kx_registered_##Class = \
+      CPageRegistry::Global().Register(pageId, #Class, []() -> CParamBase* { return new Class(); })
+#define KX_REGISTER_TABLE_AT(layout, line) \
+  static const bool kx_registered_table_##line = CPageRegistry::Global().Register(layout)
+#define KX_REGISTER_TABLE_LINE(layout, line) KX_REGISTER_TABLE_AT(layout, line)
+#define KX_REGISTER_TABLE(layout) KX_REGISTER_TABLE_LINE(layout, __LINE__)

@@ -1,6 +1,5 @@
 #include "param/ParamBase.h"
 
-#include "common/Json.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 
@@ -20,31 +19,27 @@ uint32_t ChannelWord(int channel) {
   return 0xFFFF0000u + static_cast<uint32_t>(channel);
 }
 
+Json::Value PageAnswer::ParamData() && {
+  switch (m_status) {
+    case PageStatus::Value: return std::move(m_value);
+    case PageStatus::Err: return "err";
+    case PageStatus::NoRight: return "no_right";
+    case PageStatus::Suc: return "suc";
+  }
+  return "err";
+}
+
 CParamBase::~CParamBase() = default;
 
-std::string CParamBase::QueryJson(std::string) { return "err"; }
-std::string CParamBase::Query(int) { return "err"; }
-std::string CParamBase::GetJson() { return "err"; }
-std::string CParamBase::QueryChannel(int) { return "err"; }
-std::string CParamBase::QueryChannelEx(int) { return "err"; }
-std::string CParamBase::Search() { return "err"; }
-int CParamBase::Set(std::string) { return ParamResultDone; }
-int CParamBase::SetChannel(int, std::string) { return ParamResultDone; }
-int CParamBase::SetPassword(std::string) { return ParamResultDone; }
-
-std::string CParamBase::Answer(Json::Value value) {
-  m_AnswerText = JsonWrite(value);
-  m_AnswerValue = std::move(value);
-  return m_AnswerText;
-}
-
-bool CParamBase::TakeAnswerValue(const std::string& answer, Json::Value& out) {
-  bool same = !m_AnswerText.empty() && answer == m_AnswerText;
-  if (same) out = std::move(m_AnswerValue);
-  m_AnswerText.clear();
-  m_AnswerValue = Json::Value();
-  return same;
-}
+PageAnswer CParamBase::QueryJson(const Json::Value&) { return PageStatus::Err; }
+PageAnswer CParamBase::Query(int) { return PageStatus::Err; }
+PageAnswer CParamBase::GetJson() { return PageStatus::Err; }
+PageAnswer CParamBase::QueryChannel(int) { return PageStatus::Err; }
+PageAnswer CParamBase::QueryChannelEx(int) { return PageStatus::Err; }
+PageAnswer CParamBase::Search() { return PageStatus::Err; }
+int CParamBase::Set(const Json::Value&) { return ParamResultDone; }
+int CParamBase::SetChannel(int, const Json::Value&) { return ParamResultDone; }
+int CParamBase::SetPassword(const std::string&) { return ParamResultDone; }
 
 KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->Login() : 0; }
 int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->DeviceKind() : 0; }

@@ -1,4 +1,4 @@
-// The interface every parameter page serves, the results it answers and the
+// The interface every parameter page serves, the answers it gives and the
 // channel selections it hands to the network library.
 #pragma once
 #include <json/json.h>
@@ -17,6 +17,34 @@ enum ParamResult {
   ParamResultNoRight = 2,
 };
 
+// Why a read has no value; the web page receives the word as a JSON string.
+enum class PageStatus : uint8_t {
+  Value,    // the answer is the value
+  Err,      // "err": the read failed, or the page does not serve it
+  NoRight,  // "no_right": the device refused the user
+  Suc,      // "suc": done, with nothing to show
+};
+
+// What a read answers: a JSON value, or a status word. Written to text only
+// once, as part of the answer event.
+class PageAnswer {
+ public:
+  PageAnswer(PageStatus status) : m_status(status) {}
+  PageAnswer(Json::Value value) : m_value(std::move(value)) {}
+  PageAnswer(const char*) = delete;  // a word is a status, not a JSON string
+
+  PageStatus Status() const { return m_status; }
+  bool Ok() const { return m_status == PageStatus::Value; }
+  const Json::Value& Value() const& { return m_value; }
+  Json::Value Value() && { return std::move(m_value); }
+  // The "ParamData" of the answer event: the value, or the word.
+  Json::Value ParamData() &&;
+
+ private:
+  PageStatus m_status = PageStatus::Value;
+  Json::Value m_value;
+};
+
 // The third argument of every factory-defaults query.
 constexpr int DEFAULT_QUERY_ARG = 217;
 
@@ -30,8 +58,9 @@ uint32_t ChannelWord(int channel);
 
 // One kind of device parameters, as the page reads and writes it. The
 // manager sets m_pDevice before every call; an operation a page does not
-// serve keeps the answer here ("err" for reads, done for writes), so a write
-// to a read-only page touches nothing.
+// serve keeps the answer here (Err for reads, done for writes), so a write
+// to a read-only page touches nothing. Reads and writes take the request's
+// "Param" value; a null value means there is nothing to write.
 class CParamBase {
  public:
   CParamBase() = default;
@@ -39,35 +68,33 @@ class CParamBase {
   CParamBase(const CParamBase&) = delete;
   CParamBase& operator=(const CParamBase&) = delete;
 
-  virtual std::string QueryJson(std::string request);
-  virtual std::string Query(int bDefault);
-  virtual std::string GetJson();
-  virtual std::string QueryChannel(int channel);
-  virtual std::string QueryChannelEx(int subCommand);
-  virtual std::string Search();
-  virtual int Set(std::string json);
-  virtual int SetChannel(int channel, std::string json);
-  virtual int SetPassword(std::string text);
+  virtual PageAnswer QueryJson(const Json::Value& request);
+  virtual PageAnswer Query(int bDefault);
+  virtual PageAnswer GetJson();
+  virtual PageAnswer QueryChannel(int channel);
+  virtual PageAnswer QueryChannelEx(int subCommand);
+  virtual PageAnswer Search();
+  virtual int Set(const Json::Value& param);
+  virtual int SetChannel(int channel, const Json::Value& param);
+  // A password is text as the page typed it, not JSON.
+  virtual int SetPassword(const std::string& text);
+  // A JSON text is not its value: parse it first (a text would otherwise
+  // become a JSON string silently).
+  int Set(const char*) = delete;
+  int Set(const std::string&) = delete;
+  int SetChannel(int, const char*) = delete;
+  int SetChannel(int, const std::string&) = delete;
+  PageAnswer QueryJson(const char*) = delete;
+  PageAnswer QueryJson(const std::string&) = delete;
 
   CDeviceSession* m_pDevice = nullptr;
   Json::Value m_Json;
 
-  // When `answer` is the text this page last wrote through Answer(), moves
-  // its JSON value into `out` (the manager then need not parse it again).
-  bool TakeAnswerValue(const std::string& answer, Json::Value& out);
-
  protected:
-  // Writes `value` as an operation's answer text and keeps the value.
-  std::string Answer(Json::Value value);
-
   // What a page reads of its current device, at the moment it needs it.
   KxHandle Login() const;
   int DeviceKind() const;
   // Fields of the device information block (0 without a device).
   uint8_t DeviceInfoU8(size_t offset) const;
   uint32_t DeviceInfoU32(size_t offset) const;
-
- private:
-  Json::Value m_AnswerValue;
-  std::string m_AnswerText;
 };

@@ -10,6 +10,7 @@ namespace {
 constexpr int kMainTypeParamAnswer = 5;
 constexpr int kSubTypeGetAnswer = 34;
 constexpr int kSubTypeSetAnswer = 35;
+constexpr int kSubTypePassword = 800;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
@@ -25,8 +26,8 @@ CParamManager::~CParamManager() {
 }
 
 void CParamManager::CreatePages() {
-  for (const CPageRegistry::Entry& entry : CPageRegistry::Table())
-    if (CParamBase* page = CPageRegistry::Create(entry.pageId)) AddPage(entry.pageId, std::unique_ptr<CParamBase>(page));
+  for (const CPageRegistry::Entry& entry : CPageRegistry::Global().Entries())
+    if (auto page = CPageRegistry::Global().Create(entry.pageId)) AddPage(entry.pageId, std::move(page));
 }
 
 void CParamManager::AddPage(int pageId, std::unique_ptr<CParamBase> page) {
@@ -50,7 +51,7 @@ bool CParamManager::AddTask(int page, int type, int subType, const Json::Value& 
   task.Page = page;
   task.Type = type;
   task.SubType = subType;
-  task.Param = JsonWrite(param);
+  task.Param = param;
   // A page that floods the queue loses what waits: newer requests win.
   return m_queue.Push(std::move(task));
 }
@@ -59,78 +60,69 @@ std::shared_ptr<CDeviceSession> CParamManager::LeaseDevice() const {
   return m_pCurrent ? m_pCurrent->Lease() : nullptr;
 }
 
-std::string CParamManager::GetParam(int page, std::string param, int subType) {
+PageAnswer CParamManager::GetParam(int page, const Json::Value& param, int subType) {
   std::lock_guard<std::mutex> lock(m_csPages);
   auto device = LeaseDevice();
   return GetParamLocked(device.get(), page, param, subType);
 }
 
-std::string CParamManager::SetParam(int page, std::string param, int subType) {
+int CParamManager::SetParam(int page, const std::string& text, int subType) {
+  // "null", text that is no JSON and JSON null all leave nothing to write.
+  Json::Value param;
+  if (subType != kSubTypePassword) JsonParse(text, param);
   std::lock_guard<std::mutex> lock(m_csPages);
   auto device = LeaseDevice();
-  return SetParamLocked(device.get(), page, param, subType);
+  return SetParamLocked(device.get(), page, subType, param, text);
 }
 
-std::string CParamManager::GetParamLocked(CDeviceSession* device, int pageId, std::string& param, int subType) {
+PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, const Json::Value& param,
+                                         int subType) {
   auto it = m_Pages.find(pageId);
-  if (it == m_Pages.end() || !device) return "err";
+  if (it == m_Pages.end() || !device) return PageStatus::Err;
   CParamBase* page = it->second.get();
   page->m_pDevice = device;
   if (subType == 1000) return page->Query(0);
-  if (subType == 900) return page->QueryJson(std::move(param));
+  if (subType == 900) return page->QueryJson(param);
   if (subType == 1200) return page->Query(1);
   if (subType == 1100) return page->Search();
   if (subType == 1300) return page->GetJson();
   if (InRange(subType, 300, 427)) return page->QueryChannelEx(subType);
   if (InRange(subType, 0, 127)) return page->QueryChannel(subType);
-  return "err";
+  return PageStatus::Err;
 }
 
-std::string CParamManager::SetParamLocked(CDeviceSession* device, int pageId, std::string& param, int subType) {
-  int result = 0;
+int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subType, const Json::Value& param,
+                                  const std::string& password) {
   auto it = m_Pages.find(pageId);
-  if (it != m_Pages.end() && device) {
-    CParamBase* page = it->second.get();
-    page->m_pDevice = device;
-    if (subType == 2000) result = page->Set(std::move(param));
-    else if (subType == 800) result = page->SetPassword(std::move(param));
-    else if (InRange(subType, 0, 127)) result = page->SetChannel(subType, std::move(param));
-  }
-  Json::Value answer(Json::objectValue);
-  answer["result"] = result;
-  return JsonWrite(answer);
+  if (it == m_Pages.end() || !device) return ParamResultFailed;
+  CParamBase* page = it->second.get();
+  page->m_pDevice = device;
+  if (subType == 2000) return page->Set(param);
+  if (subType == kSubTypePassword) return page->SetPassword(password);
+  if (InRange(subType, 0, 127)) return page->SetChannel(subType, param);
+  return ParamResultFailed;
 }
 
 void CParamManager::ServeTask(ParamTask& task) {
   std::lock_guard<std::mutex> lock(m_csPages);
   // The lease keeps the session alive until its answer has been handed on.
   auto device = LeaseDevice();
-  std::string answer = task.Type ? SetParamLocked(device.get(), task.Page, task.Param, task.SubType)
-                                 : GetParamLocked(device.get(), task.Page, task.Param, task.SubType);
-  if (!device) return;  // no device: the request gets no answer
   Json::Value paramData;
-  bool ownText = false;  // `answer` is the writer's own text of paramData
-  auto it = m_Pages.find(task.Page);
-  if (answer == "err" || answer == "suc" || answer == "no_right") {
-    // "no_right" travels as text too: the page would otherwise wait forever.
-    paramData = answer;
-  } else if (it != m_Pages.end() && it->second->TakeAnswerValue(answer, paramData)) {
-    ownText = true;  // the page's own value of the text it just wrote
-  } else if (!JsonParse(answer, paramData)) {
-    return;  // not JSON: nothing to send; the worker goes on
+  if (task.Type) {
+    // A queued password write takes the text of its "Param".
+    std::string password = task.SubType == kSubTypePassword ? JsonWrite(task.Param) : std::string();
+    paramData = Json::Value(Json::objectValue);
+    paramData["result"] = SetParamLocked(device.get(), task.Page, task.SubType, task.Param, password);
+  } else {
+    // "no_right" travels as a word too: the page would otherwise wait forever.
+    paramData = GetParamLocked(device.get(), task.Page, task.Param, task.SubType).ParamData();
   }
+  if (!device) return;  // no device: the request gets no answer
+  // The answer is written to text once, with the whole event.
+  Json::Value data(Json::objectValue);
+  data["Page"] = task.Page;
+  data["ParamData"] = std::move(paramData);
   const int subType = task.Type ? kSubTypeSetAnswer : kSubTypeGetAnswer;
-  if (m_sink) {
-    Json::Value data(Json::objectValue);
-    data["ParamData"] = std::move(paramData);
-    data["Page"] = task.Page;
-    m_sink(*device, subType, data);
-    return;
-  }
-  // Large answers are written once: the page's text goes into the event as it is.
-  std::string text = ownText ? std::move(answer) : JsonWrite(paramData);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  device->PostEventWithDataText(subType, kMainTypeParamAnswer,
-                                "{\"Page\":" + std::to_string(task.Page) + ",\"ParamData\":" + text + "}");
+  if (m_sink) m_sink(*device, subType, std::move(data));
+  else device->PostEvent(subType, kMainTypeParamAnswer, std::move(data));
 }
-

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "common/WorkQueue.h"
+#include "param/ParamBase.h"
 #include "param/ParamTask.h"
 
-class CParamBase;
 class CDeviceSession;
 class CCurrentDevice;
 
@@ -30,8 +30,8 @@ class CParamManager {
   static constexpr size_t kQueueBound = 10;
 
   // Where answers go: the device's fan-out ("MainType" 5), unless a test
-  // catches them.
-  using AnswerSink = std::function<void(CDeviceSession& device, int subType, const Json::Value& data)>;
+  // catches them. The data is the sink's to keep (moved, never copied).
+  using AnswerSink = std::function<void(CDeviceSession& device, int subType, Json::Value data)>;
   // Serves requests on the device `current` names at the time (the session
   // the owner logged in to last); answers go to `sink` when one is given.
   // Starts the worker; creates no pages (CreatePages does).
@@ -50,10 +50,14 @@ class CParamManager {
 
   // "MainType" 33: queues one request. False only when it cannot be held.
   bool AddTask(int page, int type, int subType, const Json::Value& param);
-  // A page read or write by sub-command on the current device; the page lock
-  // is taken here. SetParam answers {"result":n}.
-  std::string GetParam(int page, std::string param, int subType);
-  std::string SetParam(int page, std::string param, int subType);
+  // A page read by sub-command on the current device; the page lock is
+  // taken here. Err without the page or a device.
+  PageAnswer GetParam(int page, const Json::Value& param, int subType);
+  // The direct save ("MainType" 106): a page write by sub-command with the
+  // page's text as it stands. A password write takes the text; the others
+  // take its JSON value, and text that is no JSON writes nothing. The page's
+  // ParamResult; 0 without the page or a device.
+  int SetParam(int page, const std::string& text, int subType);
 
   std::size_t PendingTasks() const { return m_queue.Pending(); }
   // Requests the worker has finished, answered or not.
@@ -61,8 +65,10 @@ class CParamManager {
 
  private:
   void ServeTask(ParamTask& task);
-  std::string GetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
-  std::string SetParamLocked(CDeviceSession* device, int page, std::string& param, int subType);
+  PageAnswer GetParamLocked(CDeviceSession* device, int page, const Json::Value& param, int subType);
+  // `password` is what a password write (800) takes.
+  int SetParamLocked(CDeviceSession* device, int page, int subType, const Json::Value& param,
+                     const std::string& password);
   std::shared_ptr<CDeviceSession> LeaseDevice() const;
 
   CCurrentDevice* const m_pCurrent;  // the owner's current device

@@ -19,6 +19,7 @@
 
 using namespace std::chrono_literals;
 using paramtest::ParseJson;
+using paramtest::Text;
 
 namespace {
 
@@ -58,27 +59,34 @@ struct SpyLog {
   }
 };
 
+// A value as one line, for the call log.
+std::string Line(const Json::Value& v) {
+  std::string text = JsonWrite(v);
+  text.pop_back();
+  return text;
+}
+
 // A page that notes each call and answers what it is told to.
 class SpyPage : public CParamBase {
  public:
   explicit SpyPage(SpyLog& log) : m_log(log) {}
-  std::string answer = "[]";
+  PageAnswer answer = Json::Value(Json::arrayValue);
   int result = ParamResultDone;
 
-  std::string QueryJson(std::string request) override { return Note("QueryJson(" + request + ")"); }
-  std::string Query(int bDefault) override { return Note("Query(" + std::to_string(bDefault) + ")"); }
-  std::string GetJson() override { return Note("GetJson"); }
-  std::string QueryChannel(int ch) override { return Note("QueryChannel(" + std::to_string(ch) + ")"); }
-  std::string QueryChannelEx(int sub) override { return Note("QueryChannelEx(" + std::to_string(sub) + ")"); }
-  std::string Search() override { return Note("Search"); }
-  int Set(std::string json) override { return NoteSet("Set(" + json + ")"); }
-  int SetChannel(int ch, std::string json) override {
-    return NoteSet("SetChannel(" + std::to_string(ch) + "," + json + ")");
+  PageAnswer QueryJson(const Json::Value& request) override { return Note("QueryJson(" + Line(request) + ")"); }
+  PageAnswer Query(int bDefault) override { return Note("Query(" + std::to_string(bDefault) + ")"); }
+  PageAnswer GetJson() override { return Note("GetJson"); }
+  PageAnswer QueryChannel(int ch) override { return Note("QueryChannel(" + std::to_string(ch) + ")"); }
+  PageAnswer QueryChannelEx(int sub) override { return Note("QueryChannelEx(" + std::to_string(sub) + ")"); }
+  PageAnswer Search() override { return Note("Search"); }
+  int Set(const Json::Value& param) override { return NoteSet("Set(" + Line(param) + ")"); }
+  int SetChannel(int ch, const Json::Value& param) override {
+    return NoteSet("SetChannel(" + std::to_string(ch) + "," + Line(param) + ")");
   }
-  int SetPassword(std::string text) override { return NoteSet("SetPassword(" + text + ")"); }
+  int SetPassword(const std::string& text) override { return NoteSet("SetPassword(" + text + ")"); }
 
  private:
-  std::string Note(std::string call) {
+  PageAnswer Note(std::string call) {
     EXPECT_NE(m_pDevice, nullptr);
     m_log.Enter(std::move(call));
     m_log.Leave();
@@ -159,52 +167,61 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
   struct Case {
     int subType;
     const char* call;  // null: no operation
-  } gets[] = {{1000, "Query(0)"}, {900, "QueryJson({\"a\":1}\n)"}, {1200, "Query(1)"}, {1100, "Search"},
+  } gets[] = {{1000, "Query(0)"}, {900, "QueryJson({\"a\":1})"}, {1200, "Query(1)"}, {1100, "Search"},
               {1300, "GetJson"}, {300, "QueryChannelEx(300)"}, {427, "QueryChannelEx(427)"},
               {0, "QueryChannel(0)"}, {127, "QueryChannel(127)"}, {128, nullptr}, {299, nullptr},
               {428, nullptr}, {-1, nullptr}, {1400, nullptr}};
   for (const Case& c : gets) {
     size_t before = log.Calls().size();
-    std::string answer = manager->GetParam(kSpyPage, JsonWrite(Param("{\"a\":1}")), c.subType);
+    std::string answer = Text(manager->GetParam(kSpyPage, Param("{\"a\":1}"), c.subType));
     std::vector<std::string> calls = log.Calls();
     if (c.call) {
       ASSERT_EQ(calls.size(), before + 1) << c.subType;
       EXPECT_EQ(calls.back(), c.call);
-      EXPECT_EQ(answer, "[]");
+      EXPECT_EQ(answer, "[]\n");
     } else {
       EXPECT_EQ(calls.size(), before) << c.subType;
       EXPECT_EQ(answer, "err") << c.subType;
     }
   }
   page->result = 2;
-  Case sets[] = {{2000, "Set(x)"}, {800, "SetPassword(x)"}, {0, "SetChannel(0,x)"}, {127, "SetChannel(127,x)"},
-                 {2001, nullptr}, {128, nullptr}, {-1, nullptr}};
+  Case sets[] = {{2000, "Set([1])"}, {800, "SetPassword([1])"}, {0, "SetChannel(0,[1])"},
+                 {127, "SetChannel(127,[1])"}, {2001, nullptr}, {128, nullptr}, {-1, nullptr}};
   for (const Case& c : sets) {
     size_t before = log.Calls().size();
-    std::string answer = manager->SetParam(kSpyPage, "x", c.subType);
+    int result = manager->SetParam(kSpyPage, "[1]", c.subType);
     if (c.call) {
       EXPECT_EQ(log.Calls().back(), c.call);
-      EXPECT_EQ(answer, "{\"result\":2}\n");
+      EXPECT_EQ(result, 2);
     } else {
       EXPECT_EQ(log.Calls().size(), before) << c.subType;
-      EXPECT_EQ(answer, "{\"result\":0}\n") << c.subType;
+      EXPECT_EQ(result, 0) << c.subType;
     }
   }
-  EXPECT_EQ(manager->GetParam(999, "", 1000), "err");
-  EXPECT_EQ(manager->SetParam(999, "", 2000), "{\"result\":0}\n");
+  EXPECT_EQ(Text(manager->GetParam(999, Json::Value(), 1000)), "err");
+  EXPECT_EQ(manager->SetParam(999, "", 2000), 0);
+}
+
+TEST_F(ParamManagerTest, TheDirectSaveHandsThePageTheTextsValueAndAPasswordAsItStands) {
+  // Text that is no JSON leaves nothing to write: the page gets null.
+  for (const char* text : {"null", "null\n", "", "not json", "[1] // note"}) manager->SetParam(kSpyPage, text, 2000);
+  manager->SetParam(kSpyPage, "p\"w [", 800);
+  EXPECT_EQ(log.Calls(), (std::vector<std::string>{"Set(null)", "Set(null)", "Set(null)", "Set(null)", "Set([1])",
+                                                   "SetPassword(p\"w [)"}));
+  // A queued password write takes the text of its "Param".
+  manager->AddTask(kSpyPage, 1, 800, Json::Value("pw"));
+  ASSERT_TRUE(manager.WaitAnswers(1));
+  EXPECT_EQ(log.Calls().back(), "SetPassword(\"pw\"\n)");
 }
 
 TEST_F(ParamManagerTest, AnswersTravelAsEventsOfTheirPage) {
-  page->answer = "[{\"a\":1}]\n";
+  page->answer = Param("[{\"a\":1}]");
   manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(manager.WaitAnswers(1));
-  page->answer = "no_right";  // reaches the page as text, not dropped
+  page->answer = PageStatus::NoRight;  // reaches the page as a word, not dropped
   manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(manager.WaitAnswers(2));
-  page->answer = "not json";  // nothing to send; the next request is served
-  manager->AddTask(kSpyPage, 0, 1000, Json::Value());
-  ASSERT_TRUE(WaitServed(3));
-  page->answer = "suc";
+  page->answer = PageStatus::Suc;
   manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   manager->AddTask(kSpyPage, 5, 2000, Param("[1]"));  // any nonzero Type is a set
   manager->AddTask(777, 0, 1000, Json::Value());      // no such page
@@ -222,20 +239,20 @@ TEST_F(ParamManagerTest, AnswersTravelAsEventsOfTheirPage) {
     EXPECT_EQ(JsonWrite(a[i].data), expected[i]);
     EXPECT_EQ(a[i].subType, subTypes[i]);
   }
-  EXPECT_EQ(log.Calls()[4], "Set([1]\n)");
+  EXPECT_EQ(log.Calls()[3], "Set([1])");
 }
 
 TEST_F(ParamManagerTest, WithoutCurrentDeviceNothingIsCalledOrSent) {
   current.Clear(session.get());
   manager->AddTask(kSpyPage, 0, 1000, Json::Value());
   manager->AddTask(kSpyPage, 1, 2000, Json::Value());
-  EXPECT_EQ(manager->SetParam(kSpyPage, "[]", 2000), "{\"result\":0}\n");
+  EXPECT_EQ(manager->SetParam(kSpyPage, "[]", 2000), 0);
   ASSERT_TRUE(WaitServed(2));
   current.Set(session);
   manager->AddTask(kSpyPage, 0, 900, Json::Value());  // a request without "Param"
   ASSERT_TRUE(manager.WaitAnswers(1));
   EXPECT_EQ(manager.Answers().size(), 1u);
-  EXPECT_EQ(log.Calls(), std::vector<std::string>{"QueryJson(null\n)"});
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{"QueryJson(null)"});
 }
 
 TEST_F(ParamManagerTest, AFullQueueIsEmptiedBeforeTheNewRequest) {
@@ -325,7 +342,7 @@ TEST_F(ParamCommandTest, DirectWriteAnswersByThePageResult) {
   EXPECT_EQ(harness.Send(write), codeOne);  // no current device
   harness.Ctrl()->m_CurrentDevice.Set(session);
   EXPECT_EQ(harness.Send(write), "{\"Code\":0,\"Data\":\"null\"}\n");
-  EXPECT_EQ(log.Calls().back(), "Set([{\"a\":1}])");  // the text as it stands
+  EXPECT_EQ(log.Calls().back(), "Set([{\"a\":1}])");  // the text's value
   spyPage->result = ParamResultNoRight;
   EXPECT_EQ(harness.Send(write), codeOne);
   EXPECT_EQ(harness.Send(R"({"MainType":106,"Data":{"nPage":999,"saveType":2000,"pswVal":"[]"}})"), codeOne);

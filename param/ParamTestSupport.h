@@ -10,6 +10,8 @@
 #include <mutex>
 
 #include "common/Json.h"
+#include "param/PageRegistry.h"
+#include "param/TablePage.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "session/DeviceSession.h"
@@ -85,6 +87,34 @@ inline Json::Value ParseJson(const std::string& text) {
   Json::Value v;
   JsonParse(text, v);
   return v;
+}
+
+// The value of a JSON text a test writes by hand (a typo fails the test).
+inline Json::Value J(const std::string& text) {
+  Json::Value v;
+  if (!JsonParse(text, v)) ADD_FAILURE() << "not JSON: " << text;
+  return v;
+}
+
+// A read's answer as the web page receives it in "ParamData", as text: the
+// value written by the one writer, or the word ("err", "no_right", "suc").
+inline std::string Text(PageAnswer answer) {
+  const bool ok = answer.Ok();
+  Json::Value data = std::move(answer).ParamData();
+  return ok ? JsonWrite(data) : data.asString();
+}
+
+// A page of the registry, as the manager creates it. Table pages have no
+// class of their own.
+inline std::unique_ptr<CTablePage> NewTablePage(int pageId) {
+  std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(pageId);
+  auto* table = dynamic_cast<CTablePage*>(page.get());
+  if (!table) {
+    ADD_FAILURE() << "no table page " << pageId;
+    return nullptr;
+  }
+  page.release();
+  return std::unique_ptr<CTablePage>(table);
 }
 
 }  // namespace paramtest

@@ -1,10 +1,11 @@
+// The table page's reads and the mapping between its records and the
+// elements of its answers; the writes are in TablePageWrite.cpp.
 #include "param/TablePage.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "common/Json.h"
 #include "sdk/LeBytes.h"
+#include "session/DeviceSession.h"
 
 using namespace pf;
 
@@ -14,21 +15,27 @@ std::vector<uint8_t> SizedBlock(uint32_t size) {
   le::PutU32(block.data(), block.size(), 0, size);
   return block;
 }
-
-// The write's text: "null", text that is no JSON and JSON null (a request
-// without "Param") all mean there is nothing to write.
-bool ParseWrite(const std::string& json, Json::Value& root) {
-  if (json == "null" || !JsonParse(json, root)) return false;
-  return !root.isNull();
-}
 }  // namespace
 
-int ParamSetResult(int libraryResult) {
-  if (libraryResult == KXNET_PARAM_NO_RIGHT) return ParamResultNoRight;
-  return libraryResult == KXNET_PARAM_FAILED ? ParamResultFailed : ParamResultDone;
-}
+const CTablePage* TablePageOf(const FieldCtx& ctx) { return static_cast<const CTablePage*>(ctx.owner); }
 
 CTablePage::CTablePage(const PageLayout& layout) : m_layout(layout), m_Items(layout.itemSize) {}
+
+uint32_t CTablePage::ParamType() const {
+  const KindType& alt = m_layout.kindType;
+  return alt.paramType && DeviceKind() == alt.deviceKind ? alt.paramType : m_layout.paramType;
+}
+
+void CTablePage::NoteDevice() {
+  m_ShownInfo.clear();
+  if (!m_pDevice) return;
+  const DeviceInfo info = m_pDevice->DeviceInfoCopy();
+  m_ShownInfo.assign(info.begin(), info.end());
+}
+
+uint8_t CTablePage::DeviceInfoShown(size_t offset) const {
+  return le::U8(m_ShownInfo.data(), m_ShownInfo.size(), offset);
+}
 
 void CTablePage::OnItemData(const void* data, void* user) {
   auto* page = static_cast<CTablePage*>(user);
@@ -55,7 +62,56 @@ void CTablePage::Forget() {
   m_bHeld = false;
 }
 
-std::string CTablePage::Query(int bDefault) {
+// ---- Elements ----
+
+size_t CTablePage::ElementCount(size_t records) const {
+  return records * (m_layout.views.empty() ? 1 : m_layout.views.size());
+}
+
+CTablePage::Place CTablePage::PlaceOf(size_t element, size_t records) const {
+  size_t record = records ? element % records : 0;
+  size_t view = records ? element / records : 0;
+  if (record < m_layout.order.size()) record = m_layout.order[record];
+  return {record, m_layout.views.empty() ? m_layout.itemFields : m_layout.views[view]};
+}
+
+void CTablePage::ShowElement(size_t index, const uint8_t* record, FieldList fields, Json::Value& out) const {
+  out = Json::Value(Json::objectValue);
+  if (m_layout.indexKey) out[m_layout.indexKey] = static_cast<Json::Int>(index);
+  ShowFields(fields, record, m_layout.itemSize, Ctx(record, m_layout.itemSize), out);
+  if ((m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize)
+    ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(m_Whole.data(), m_Whole.size()), out);
+}
+
+Json::Value CTablePage::ShowElements(const uint8_t* base, size_t records) {
+  Json::Value list(Json::arrayValue);
+  for (size_t e = 0; e < ElementCount(records); ++e) {
+    Place at = PlaceOf(e, records);
+    Json::Value element;
+    ShowElement(e, base + at.record * m_layout.itemSize, at.fields, element);
+    list.append(std::move(element));
+  }
+  return list;
+}
+
+bool CTablePage::TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const {
+  Place at = PlaceOf(index, records);
+  uint8_t* record = base + at.record * m_layout.itemSize;
+  return TakeFields(at.fields, list[static_cast<Json::ArrayIndex>(index)], record, m_layout.itemSize,
+                    Ctx(record, m_layout.itemSize));
+}
+
+void CTablePage::RecordToJson(unsigned index) {
+  if (index >= m_Items.Count()) {
+    m_Json = Json::Value();
+    return;
+  }
+  ShowElement(index, m_Items.At(index), m_layout.itemFields, m_Json);
+}
+
+// ---- Reads ----
+
+PageAnswer CTablePage::Query(int bDefault) {
   if (!(m_layout.ops & kOpQuery)) return CParamBase::Query(bDefault);
   bool defaults = (bDefault & 0xFF) != 0 && !(m_layout.flags & kNoDefaults);
   switch (m_layout.form) {
@@ -63,10 +119,10 @@ std::string CTablePage::Query(int bDefault) {
     case Form::Block: return QueryBlock(defaults);
     case Form::Buffers: return QueryBuffers(defaults);
   }
-  return "err";
+  return PageStatus::Err;
 }
 
-std::string CTablePage::QueryRecords(bool defaults) {
+PageAnswer CTablePage::QueryRecords(bool defaults) {
   m_Items.Clear();
   m_bHeld = false;
   if (m_layout.wholeSize) m_Whole = SizedBlock(m_layout.wholeSize);
@@ -84,54 +140,23 @@ std::string CTablePage::QueryRecords(bool defaults) {
                         : KxNetQueryParam(Login(), &request);
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) {
     Forget();
-    return "no_right";
+    return PageStatus::NoRight;
   }
   if (result == KXNET_PARAM_FAILED) {
     Forget();
-    return "err";
+    return PageStatus::Err;
   }
   m_bHeld = true;
-  return Answer(RecordsAnswer());
+  NoteDevice();
+  Json::Value list = ShowElements(m_Items.Data(), m_Items.Count());
+  if (!m_layout.recordsKey) return list;
+  Json::Value answer(Json::objectValue);
+  answer[m_layout.recordsKey] = std::move(list);
+  ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(m_Whole.data(), m_Whole.size()), answer);
+  return answer;
 }
 
-Json::Value CTablePage::RecordsAnswer() {
-  Json::Value list(Json::arrayValue);
-  for (size_t i = 0; i < m_Items.Count(); ++i) {
-    RecordToJson(static_cast<unsigned>(i));
-    list.append(m_Json);
-  }
-  return list;
-}
-
-void CTablePage::RecordToJson(unsigned index) {
-  if (index >= m_Items.Count()) {
-    m_Json = Json::Value();
-    return;
-  }
-  RecordJson(static_cast<int>(index), m_Items.At(index));
-}
-
-void CTablePage::RecordJson(int index, const uint8_t* record) {
-  m_Json = Json::Value(Json::objectValue);
-  if (m_layout.indexKey) m_Json[m_layout.indexKey] = index;
-  ShowFields(m_layout.itemFields, record, m_layout.itemSize, Ctx(record, m_layout.itemSize), m_Json);
-}
-
-bool CTablePage::JsonToRecord(const Json::Value& element, uint8_t* record) {
-  return TakeFields(m_layout.itemFields, element, record, m_layout.itemSize, Ctx(record, m_layout.itemSize));
-}
-
-void CTablePage::BlockJson(const uint8_t* block, Json::Value& out) {
-  ShowFields(m_layout.wholeFields, block, m_layout.wholeSize, Ctx(block, m_layout.wholeSize), out);
-}
-
-bool CTablePage::JsonToBlock(const Json::Value& root, uint8_t* block) {
-  return TakeFields(m_layout.wholeFields, root, block, m_layout.wholeSize, Ctx(block, m_layout.wholeSize));
-}
-
-bool CTablePage::JsonToWhole(const Json::Value&, uint8_t*) { return true; }
-
-std::string CTablePage::QueryBlock(bool defaults) {
+PageAnswer CTablePage::QueryBlock(bool defaults) {
   m_bHeld = false;
   m_Buffer = SizedBlock(m_layout.wholeSize);
   ParamQueryRequest request{};
@@ -143,15 +168,16 @@ std::string CTablePage::QueryBlock(bool defaults) {
   request.User = this;
   int result = defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG)
                         : KxNetQueryParam(Login(), &request);
-  if (!defaults && result == KXNET_PARAM_NO_RIGHT) return "no_right";
-  if (result == KXNET_PARAM_FAILED) return "err";
+  if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
+  if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
+  NoteDevice();
   m_Json = Json::Value(Json::objectValue);
-  BlockJson(m_Buffer.data(), m_Json);
-  return Answer(m_Json);
+  ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), m_Json);
+  return m_Json;
 }
 
-std::string CTablePage::QueryBuffers(bool defaults) {
+PageAnswer CTablePage::QueryBuffers(bool defaults) {
   m_bHeld = false;
   m_Buffer = m_layout.wholeSize ? SizedBlock(m_layout.wholeSize) : std::vector<uint8_t>();
   m_ItemBuffer.assign(size_t{m_layout.itemSize} * m_layout.itemCount, 0);
@@ -164,24 +190,18 @@ std::string CTablePage::QueryBuffers(bool defaults) {
   request.ItemCount = m_layout.itemCount;
   int result = defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG)
                         : KxNetQueryParamEx(Login(), &request);
-  if (result == KXNET_PARAM_FAILED) return "err";
+  if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
-  m_Json = Json::Value(Json::objectValue);
-  if (!m_Buffer.empty()) BlockJson(m_Buffer.data(), m_Json);
-  if (m_layout.itemCount) {
-    Json::Value list(Json::arrayValue);
-    Json::Value whole = m_Json;
-    for (uint32_t i = 0; i < m_layout.itemCount; ++i) {
-      RecordJson(static_cast<int>(i), m_ItemBuffer.data() + size_t{i} * m_layout.itemSize);
-      list.append(m_Json);
-    }
-    m_Json = std::move(whole);
-    m_Json[m_layout.itemsKey] = std::move(list);
-  }
-  return Answer(m_Json);
+  NoteDevice();
+  Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
+  if (!m_layout.itemsKey) return list;
+  Json::Value answer(Json::objectValue);
+  ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
+  answer[m_layout.itemsKey] = std::move(list);
+  return answer;
 }
 
-std::string CTablePage::QueryChannel(int channel) {
+PageAnswer CTablePage::QueryChannel(int channel) {
   if (!(m_layout.ops & kOpQueryChannel) || m_layout.form != Form::Records) return CParamBase::QueryChannel(channel);
   bool buffered = (m_layout.flags & kChannelBuffer) != 0;
   ChannelMask mask;
@@ -198,8 +218,8 @@ std::string CTablePage::QueryChannel(int channel) {
     m_bChannelHeld = false;
   }
   int result = KxNetQueryParam(Login(), &request);
-  if (result == KXNET_PARAM_NO_RIGHT) return "no_right";
-  if (result == KXNET_PARAM_FAILED) return "err";
+  if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
+  if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   const uint8_t* source = nullptr;
   if (buffered) {
     if (!m_Delivered.empty()) m_Channel = m_Delivered;
@@ -213,120 +233,8 @@ std::string CTablePage::QueryChannel(int channel) {
     if (cached) source = m_Items.At(channel);
     else if (!m_Delivered.empty()) source = m_Delivered.data();
   }
-  if (!source) return "err";
-  RecordJson(channel, source);
-  return Answer(m_Json);
-}
-
-int CTablePage::Set(std::string json) {
-  if (!(m_layout.ops & kOpSet)) return CParamBase::Set(std::move(json));
-  Json::Value root;
-  if (!ParseWrite(json, root)) return ParamResultFailed;
-  switch (m_layout.form) {
-    case Form::Records: return SetRecords(root);
-    case Form::Block: return SetBlock(root);
-    case Form::Buffers: return SetBuffers(root);
-  }
-  return ParamResultFailed;
-}
-
-int CTablePage::SetRecords(const Json::Value& root) {
-  // Only records read from the device are written back, never more than
-  // were read, and only when every value converts.
-  if (!root.isArray() || !m_bHeld || root.size() > m_Items.Count()) return ParamResultFailed;
-  if (m_Items.Empty() && !m_layout.wholeSize) return ParamResultFailed;
-  RecordList work = m_Items;
-  for (Json::ArrayIndex b = 0; b < root.size(); ++b) {
-    uint8_t* record = work.At(b);
-    if (!JsonToRecord(root[b], record)) return ParamResultFailed;
-    le::PutU32(record, m_layout.itemSize, 0, m_layout.itemSize);
-  }
-  std::vector<uint8_t> whole = m_Whole;
-  if (m_layout.wholeSize) {
-    if (!JsonToWhole(root, whole.data())) return ParamResultFailed;
-    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
-  }
-  m_Items = std::move(work);
-  m_Whole = std::move(whole);
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Whole = m_layout.wholeSize ? m_Whole.data() : nullptr;
-  request.Items = m_Items.Data();
-  request.Count = static_cast<uint32_t>(m_Items.Count());
-  return ParamSetResult(KxNetSetParam(Login(), &request));
-}
-
-int CTablePage::SetBlock(const Json::Value& root) {
-  if (!root.isObject() || !m_bHeld) return ParamResultFailed;
-  std::vector<uint8_t> block = m_Buffer;
-  if (!JsonToBlock(root, block.data())) return ParamResultFailed;
-  le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
-  m_Buffer = std::move(block);
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Whole = m_Buffer.data();
-  return ParamSetResult(KxNetSetParam(Login(), &request));
-}
-
-int CTablePage::SetBuffers(const Json::Value& root) {
-  if (!root.isObject() || !m_bHeld) return ParamResultFailed;
-  std::vector<uint8_t> whole = m_Buffer;
-  std::vector<uint8_t> items = m_ItemBuffer;
-  if (!whole.empty()) {
-    if (!JsonToBlock(root, whole.data())) return ParamResultFailed;
-    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
-  }
-  if (m_layout.itemCount) {
-    const Json::Value* list = root.find(m_layout.itemsKey, m_layout.itemsKey + std::strlen(m_layout.itemsKey));
-    if (list && !list->isNull()) {
-      if (!list->isArray() || list->size() > m_layout.itemCount) return ParamResultFailed;
-      for (Json::ArrayIndex b = 0; b < list->size(); ++b) {
-        uint8_t* record = items.data() + size_t{b} * m_layout.itemSize;
-        if (!JsonToRecord((*list)[b], record)) return ParamResultFailed;
-      }
-    }
-  }
-  for (uint32_t b = 0; b < m_layout.itemCount; ++b)
-    le::PutU32(items.data() + size_t{b} * m_layout.itemSize, m_layout.itemSize, 0, m_layout.itemSize);
-  m_Buffer = std::move(whole);
-  m_ItemBuffer = std::move(items);
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Whole = m_Buffer.empty() ? nullptr : m_Buffer.data();
-  request.Items = m_ItemBuffer.empty() ? nullptr : m_ItemBuffer.data();
-  request.Count = m_ItemBuffer.empty() ? 0 : m_layout.itemCount;
-  return ParamSetResult(KxNetSetParam(Login(), &request));
-}
-
-int CTablePage::SetChannel(int channel, std::string json) {
-  if (!(m_layout.ops & kOpSetChannel) || m_layout.form != Form::Records)
-    return CParamBase::SetChannel(channel, std::move(json));
-  Json::Value root;
-  if (!ParseWrite(json, root) || !root.isObject()) return ParamResultFailed;
-  bool buffered = (m_layout.flags & kChannelBuffer) != 0;
-  std::vector<uint8_t> record;
-  if (buffered) {
-    if (!m_bChannelHeld) return ParamResultFailed;
-    record = m_Channel;
-  } else {
-    if (!m_bHeld || channel < 0 || static_cast<size_t>(channel) >= m_Items.Count()) return ParamResultFailed;
-    record.assign(m_Items.At(channel), m_Items.At(channel) + m_layout.itemSize);
-  }
-  le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
-  le::PutU32(record.data(), record.size(), 4, ChannelWord(channel));
-  if (!JsonToRecord(root, record.data())) return ParamResultFailed;
-  le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
-  uint8_t* kept = nullptr;
-  if (buffered) {
-    m_Channel = std::move(record);
-    kept = m_Channel.data();
-  } else {
-    kept = m_Items.At(channel);
-    std::memcpy(kept, record.data(), m_layout.itemSize);
-  }
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Items = kept;
-  request.Count = 1;
-  return ParamSetResult(KxNetSetParam(Login(), &request));
+  if (!source) return PageStatus::Err;
+  NoteDevice();
+  ShowElement(static_cast<size_t>(channel), source, m_layout.itemFields, m_Json);
+  return m_Json;
 }

@@ -1,12 +1,12 @@
 // A page built from a PageLayout: the common query and write algorithms of the
 // record, block and fixed-buffer pages, driven by the field engine. A page
-// class derives from it with its layout and overrides the hooks below only
-// where its device record needs more than its table says.
+// that is only its table registers its layout (KX_REGISTER_TABLE) and has no
+// class; a page with operations of its own derives from this one.
 #pragma once
 #include <vector>
 
-#include "param/ParamBase.h"
 #include "param/PageLayout.h"
+#include "param/ParamBase.h"
 #include "param/RecordList.h"
 
 class CTablePage : public CParamBase {
@@ -14,10 +14,12 @@ class CTablePage : public CParamBase {
   explicit CTablePage(const pf::PageLayout& layout);
   const pf::PageLayout& Layout() const { return m_layout; }
 
-  std::string Query(int bDefault) override;
-  std::string QueryChannel(int channel) override;
-  int Set(std::string json) override;
-  int SetChannel(int channel, std::string json) override;
+  using CParamBase::Set;
+  using CParamBase::SetChannel;
+  PageAnswer Query(int bDefault) override;
+  PageAnswer QueryChannel(int channel) override;
+  int Set(const Json::Value& param) override;
+  int SetChannel(int channel, const Json::Value& param) override;
 
   // Library callbacks; `user` is the page.
   static void OnItemData(const void* data, void* user);
@@ -31,24 +33,39 @@ class CTablePage : public CParamBase {
   const RecordList& Items() const { return m_Items; }
   bool HoldsRecords() const { return m_bHeld; }
 
- protected:
-  // The parameter type of the next call (a few pages choose it by device).
-  virtual uint32_t ParamType() const { return m_layout.paramType; }
-  // m_Json from one record shown at `index`: the index key, then the fields.
-  virtual void RecordJson(int index, const uint8_t* record);
-  // One JSON element into one record (a copy; false: wrong kind, nothing is
-  // kept). The size word is set after it.
-  virtual bool JsonToRecord(const Json::Value& element, uint8_t* record);
-  // The answer of a record query, from the cache (the array of records).
-  virtual Json::Value RecordsAnswer();
-  // The block of a block page or the whole buffer, both ways.
-  virtual void BlockJson(const uint8_t* block, Json::Value& out);
-  virtual bool JsonToBlock(const Json::Value& root, uint8_t* block);
-  // The common block of a record page from the write's JSON; keeps it as
-  // read unless a page says otherwise.
-  virtual bool JsonToWhole(const Json::Value& root, uint8_t* whole);
+  // What counts and conditions of the fields may ask of the device
+  // information: as it is now, and as the page's last answer saw it. A
+  // write that follows the latter takes back just what the read showed.
+  uint8_t DeviceInfoNow(size_t offset) const { return DeviceInfoU8(offset); }
+  uint8_t DeviceInfoShown(size_t offset) const;
 
+ protected:
+  // The parameter type of the next call: the layout's, or its device kind's.
+  uint32_t ParamType() const;
+
+ private:
+  // Where an element of the answer lies: its record and the fields it shows.
+  struct Place {
+    size_t record;
+    pf::FieldList fields;
+  };
+  size_t ElementCount(size_t records) const;
+  Place PlaceOf(size_t element, size_t records) const;
+  // The answer's elements for `records` records back to back at `base`.
+  Json::Value ShowElements(const uint8_t* base, size_t records);
+  void ShowElement(size_t index, const uint8_t* record, pf::FieldList fields, Json::Value& out) const;
+  // Writes element `index` of `list` into its record; false: a wrong kind.
+  bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
+
+  PageAnswer QueryRecords(bool defaults);
+  PageAnswer QueryBlock(bool defaults);
+  PageAnswer QueryBuffers(bool defaults);
+  int SetRecords(const Json::Value& root);
+  int SetBlock(const Json::Value& root);
+  int SetBuffers(const Json::Value& root);
+  void Forget();
+  void NoteDevice();
 
   const pf::PageLayout& m_layout;
   RecordList m_Items;                // Records: the cache
@@ -57,18 +74,13 @@ class CTablePage : public CParamBase {
   std::vector<uint8_t> m_ItemBuffer; // Buffers: the records
   std::vector<uint8_t> m_Channel;    // one-channel buffer
   std::vector<uint8_t> m_Delivered;  // what a one-channel read delivered
+  std::vector<uint8_t> m_ShownInfo;  // the device information at the last answer
   bool m_bHeld = false;              // the last whole read succeeded
   bool m_bChannelHeld = false;       // the one-channel buffer holds a read
-
- private:
-  std::string QueryRecords(bool defaults);
-  std::string QueryBlock(bool defaults);
-  std::string QueryBuffers(bool defaults);
-  int SetRecords(const Json::Value& root);
-  int SetBlock(const Json::Value& root);
-  int SetBuffers(const Json::Value& root);
-  void Forget();
 };
+
+// The page whose fields are being shown or written (null outside a page).
+const CTablePage* TablePageOf(const pf::FieldCtx& ctx);
 
 // A write's library result as the page answers it.
 int ParamSetResult(int libraryResult);

@@ -9,7 +9,9 @@
 #include "sdk/LeBytes.h"
 
 using namespace pf;
+using paramtest::J;
 using paramtest::ParseJson;
+using paramtest::Text;
 
 namespace {
 
@@ -101,7 +103,7 @@ class TablePageTest : public ::testing::Test {
 };
 
 TEST_F(TablePageTest, QueryAnswersEveryRecordWithItsCachePosition) {
-  std::string answer = page.Query(0);
+  std::string answer = Text(page.Query(0));
   Json::Value list = ParseJson(answer);
   ASSERT_EQ(list.size(), static_cast<unsigned>(kChannels));
   EXPECT_EQ(answer.back(), '\n');
@@ -114,26 +116,26 @@ TEST_F(TablePageTest, QueryAnswersEveryRecordWithItsCachePosition) {
 
 TEST_F(TablePageTest, DefaultsCurrentValuesAndTheLowByteOfTheFlag) {
   // A defaults query: only the low byte of bDefault counts.
-  EXPECT_EQ(ParseJson(page.Query(1))[0]["Level"].asInt(), 77);
-  EXPECT_EQ(ParseJson(page.Query(0x100))[0]["Level"].asInt(), 2);
-  EXPECT_EQ(ParseJson(page.Query(0x101))[0]["Level"].asInt(), 77);
+  EXPECT_EQ(page.Query(1).Value()[0]["Level"].asInt(), 77);
+  EXPECT_EQ(page.Query(0x100).Value()[0]["Level"].asInt(), 2);
+  EXPECT_EQ(page.Query(0x101).Value()[0]["Level"].asInt(), 77);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 2);
   // 2 means no right for current values and success for defaults.
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(page.Query(0), "no_right");
+  EXPECT_EQ(Text(page.Query(0)), "no_right");
   KxNetTestInjectResult("KxNetQueryDefaultParam", 2);
-  EXPECT_EQ(page.Query(1), "[]\n");
+  EXPECT_EQ(Text(page.Query(1)), "[]\n");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(page.Query(0), "err");
+  EXPECT_EQ(Text(page.Query(0)), "err");
   // A device that delivers nothing: an empty list.
   KxNetTestInjectPartial("KxNetQueryParam", 0, 1);
-  EXPECT_EQ(page.Query(0), "[]\n");
+  EXPECT_EQ(Text(page.Query(0)), "[]\n");
 }
 
 TEST_F(TablePageTest, WriteKeepsEveryByteNoKeyNames) {
-  ASSERT_NE(page.Query(0), "err");
-  ASSERT_EQ(page.Set(R"([{"Enable":300,"Level":-1,"Wide":70000,"Signed":-2,"Mask":4294967295,
-                          "Name":"cam","Keep":9,"Fixed":9,"Pair":[1],"Pos":{"x":-1}}, {}])"),
+  ASSERT_TRUE(page.Query(0).Ok());
+  ASSERT_EQ(page.Set(J(R"([{"Enable":300,"Level":-1,"Wide":70000,"Signed":-2,"Mask":4294967295,
+                          "Name":"cam","Keep":9,"Fixed":9,"Pair":[1],"Pos":{"x":-1}}, {}])")),
             ParamResultDone);
   const std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
@@ -167,35 +169,37 @@ TEST_F(TablePageTest, WriteKeepsEveryByteNoKeyNames) {
 }
 
 TEST_F(TablePageTest, WritesThatCannotBeSentSafelyAnswerFailedAndSendNothing) {
-  EXPECT_EQ(page.Set("[{}]"), ParamResultFailed);  // nothing read yet
-  ASSERT_NE(page.Query(0), "err");
+  EXPECT_EQ(page.Set(J("[{}]")), ParamResultFailed);  // nothing read yet
+  ASSERT_TRUE(page.Query(0).Ok());
   std::string tooMany = "[";
   for (int i = 0; i <= kChannels; ++i) tooMany += i ? ",{}" : "{}";
   tooMany += "]";
-  const std::string refused[] = {
-      "null", "null\n", "", "not json", "{}", "[1]", R"([{"Enable":"1"}])", R"([{"Pair":5}])",
-      R"([{"Pos":[1]}])", R"([{"Name":{}}])", R"([{"Mask":1e30}])", tooMany,
+  // Null is what a request without "Param", or with text that is no JSON,
+  // hands the page: nothing to write.
+  const Json::Value refused[] = {
+      Json::Value(), J("{}"), J("[1]"), J(R"([{"Enable":"1"}])"), J(R"([{"Pair":5}])"),
+      J(R"([{"Pos":[1]}])"), J(R"([{"Name":{}}])"), J(R"([{"Mask":1e30}])"), J(tooMany),
   };
-  for (const std::string& text : refused) EXPECT_EQ(page.Set(text), ParamResultFailed) << text;
+  for (const Json::Value& value : refused) EXPECT_EQ(page.Set(value), ParamResultFailed) << JsonWrite(value);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   // The held records are untouched by the refusals.
-  EXPECT_EQ(ParseJson(page.Query(0))[3]["Enable"].asInt(), 3);
+  EXPECT_EQ(page.Query(0).Value()[3]["Enable"].asInt(), 3);
   // An empty list sends the held records as they are.
-  EXPECT_EQ(page.Set("[]"), ParamResultDone);
+  EXPECT_EQ(page.Set(J("[]")), ParamResultDone);
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].items[5], Stored(5));
   // Library results: 2 no right, 0 failed.
   KxNetTestInjectResult("KxNetSetParam", 2);
-  EXPECT_EQ(page.Set("[]"), ParamResultNoRight);
+  EXPECT_EQ(page.Set(J("[]")), ParamResultNoRight);
   KxNetTestInjectResult("KxNetSetParam", 0);
-  EXPECT_EQ(page.Set("[]"), ParamResultFailed);
+  EXPECT_EQ(page.Set(J("[]")), ParamResultFailed);
 }
 
 TEST_F(TablePageTest, AFailedReadAfterPartialDeliveryLeavesNothingToWrite) {
   KxNetTestInjectPartial("KxNetQueryParam", 3, 0);
-  EXPECT_EQ(page.Query(0), "err");
+  EXPECT_EQ(Text(page.Query(0)), "err");
   EXPECT_EQ(page.Items().Count(), 0u);
-  EXPECT_EQ(page.Set("[{}]"), ParamResultFailed);
+  EXPECT_EQ(page.Set(J("[{}]")), ParamResultFailed);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
 }
 
@@ -214,11 +218,10 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
     EXPECT_EQ(ChannelWord(c.channel), c.channelWord);
   }
   for (int channel : {0, 31, 32, 40}) {
-    std::string answer = channelPage.QueryChannel(channel);
-    Json::Value one = ParseJson(answer);
+    Json::Value one = channelPage.QueryChannel(channel).Value();
     EXPECT_EQ(one["ch"].asInt(), channel);
     EXPECT_EQ(one["Enable"].asInt(), channel);
-    ASSERT_EQ(channelPage.SetChannel(channel, R"({"Level":5})"), ParamResultDone);
+    ASSERT_EQ(channelPage.SetChannel(channel, J(R"({"Level":5})")), ParamResultDone);
     const std::vector<KxNetTestWrite> writes = Writes();
     const KxNetTestWrite& w = writes.back();
     ASSERT_EQ(w.items.size(), 1u);
@@ -229,7 +232,7 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
 }
 
 TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
-  ASSERT_NE(page.Query(0), "err");
+  ASSERT_TRUE(page.Query(0).Ok());
   std::vector<std::vector<uint8_t>> before;
   for (size_t i = 0; i < page.Items().Count(); ++i)
     before.emplace_back(page.Items().At(i), page.Items().At(i) + 40);
@@ -247,7 +250,7 @@ TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
   raw.Items = all.data();
   raw.Count = kChannels;
   ASSERT_EQ(KxNetSetParam(sim.Login(), &raw), 1);
-  Json::Value one = ParseJson(page.QueryChannel(33));
+  Json::Value one = page.QueryChannel(33).Value();
   EXPECT_EQ(one["ch"].asInt(), 33);
   EXPECT_EQ(one["Level"].asInt(), 99);
   for (size_t i = 0; i < page.Items().Count(); ++i) {
@@ -258,8 +261,8 @@ TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
 }
 
 TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
-  EXPECT_EQ(block.Query(0), "{\"A\":5,\"B\":6,\"T\":\"abc\"}\n");
-  ASSERT_EQ(block.Set(R"({"A":7,"T":"0123456789"})"), ParamResultDone);
+  EXPECT_EQ(Text(block.Query(0)), "{\"A\":5,\"B\":6,\"T\":\"abc\"}\n");
+  ASSERT_EQ(block.Set(J(R"({"A":7,"T":"0123456789"})")), ParamResultDone);
   const std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   const std::vector<uint8_t>& w = writes[0].whole;
@@ -269,14 +272,14 @@ TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
   EXPECT_EQ(w[8], 0);
   EXPECT_EQ(le::Text(w.data(), 16, 9, 7), "0123456");
   EXPECT_TRUE(writes[0].items.empty());
-  EXPECT_EQ(block.Set("[]"), ParamResultFailed);  // a block takes an object
+  EXPECT_EQ(block.Set(J("[]")), ParamResultFailed);  // a block takes an object
 }
 
 TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
   ToyPage common(kToyCommonLayout), buffers(kToyBuffersLayout);
   common.m_pDevice = buffers.m_pDevice = sim.Session();
-  EXPECT_EQ(common.Query(0), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
-  ASSERT_EQ(common.Set(R"([{"V":3}])"), ParamResultDone);
+  EXPECT_EQ(Text(common.Query(0)), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
+  ASSERT_EQ(common.Set(J(R"([{"V":3}])")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   ASSERT_EQ(writes[0].whole.size(), 12u);  // the block goes back as read
@@ -285,16 +288,16 @@ TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
   ASSERT_EQ(writes[0].items.size(), 2u);
   EXPECT_EQ(le::U32(writes[0].items[0].data(), 8, 4), 3u);
   // Fixed buffers: one object; places the device leaves empty stay zero.
-  EXPECT_EQ(buffers.Query(0), "{\"List\":[{\"V\":3},{\"V\":2},{\"V\":0}],\"Total\":7}\n");
-  EXPECT_EQ(buffers.Query(1), "{\"List\":[{\"V\":5},{\"V\":5},{\"V\":0}],\"Total\":70}\n");
+  EXPECT_EQ(Text(buffers.Query(0)), "{\"List\":[{\"V\":3},{\"V\":2},{\"V\":0}],\"Total\":7}\n");
+  EXPECT_EQ(Text(buffers.Query(1)), "{\"List\":[{\"V\":5},{\"V\":5},{\"V\":0}],\"Total\":70}\n");
   KxNetTestInjectResult("KxNetQueryParamEx", 2);  // only 0 fails here
-  EXPECT_NE(buffers.Query(0), "no_right");
+  EXPECT_NE(Text(buffers.Query(0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
-  EXPECT_EQ(buffers.Query(0), "err");
-  EXPECT_EQ(buffers.Set(R"({"Total":1,"List":[{"V":8}]})"), ParamResultFailed);  // nothing held now
-  ASSERT_NE(buffers.Query(0), "err");
-  EXPECT_EQ(buffers.Set(R"({"List":[{},{},{},{}]})"), ParamResultFailed);  // more than the buffer holds
-  ASSERT_EQ(buffers.Set(R"({"Total":1,"List":[{"V":8}]})"), ParamResultDone);
+  EXPECT_EQ(Text(buffers.Query(0)), "err");
+  EXPECT_EQ(buffers.Set(J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultFailed);  // nothing held now
+  ASSERT_TRUE(buffers.Query(0).Ok());
+  EXPECT_EQ(buffers.Set(J(R"({"List":[{},{},{},{}]})")), ParamResultFailed);  // more than the buffer holds
+  ASSERT_EQ(buffers.Set(J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultDone);
   writes = Writes();
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(le::U32(writes[1].whole.data(), 12, 4), 1u);
@@ -305,11 +308,11 @@ TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
 }
 
 TEST_F(TablePageTest, OperationsAPageDoesNotServeKeepTheBaseAnswers) {
-  EXPECT_EQ(channelPage.Query(0), "err");
-  EXPECT_EQ(channelPage.Set("[]"), ParamResultDone);
-  EXPECT_EQ(block.QueryChannel(1), "err");
-  EXPECT_EQ(block.SetChannel(1, "{}"), ParamResultDone);
-  EXPECT_EQ(block.QueryJson("{}"), "err");
+  EXPECT_EQ(Text(channelPage.Query(0)), "err");
+  EXPECT_EQ(channelPage.Set(J("[]")), ParamResultDone);
+  EXPECT_EQ(Text(block.QueryChannel(1)), "err");
+  EXPECT_EQ(block.SetChannel(1, J("{}")), ParamResultDone);
+  EXPECT_EQ(Text(block.QueryJson(J("{}"))), "err");
   EXPECT_EQ(block.SetPassword("x"), ParamResultDone);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryParam"), 0);
@@ -318,17 +321,17 @@ TEST_F(TablePageTest, OperationsAPageDoesNotServeKeepTheBaseAnswers) {
 // Every page table of the system, and the toy ones, passes the same checks.
 TEST(PageTables, EveryTableIsSound) {
   for (const PageLayout* layout : kToyLayouts) EXPECT_EQ(CheckPageLayout(*layout), "") << layout->name;
-  EXPECT_TRUE(CPageRegistry::Refused().empty()) << CPageRegistry::Refused().front();
+  EXPECT_TRUE(CPageRegistry::Global().Refused().empty()) << CPageRegistry::Global().Refused().front();
   CParamManager manager(static_cast<CCurrentDevice*>(nullptr));
   manager.CreatePages();
-  for (const CPageRegistry::Entry& entry : CPageRegistry::Table()) {
+  EXPECT_EQ(manager.PageCount(), CPageRegistry::Global().Entries().size());
+  for (const CPageRegistry::Entry& entry : CPageRegistry::Global().Entries()) {
     auto* page = dynamic_cast<CTablePage*>(manager.Page(entry.pageId));
     if (!page) continue;
-    EXPECT_EQ(CheckPageLayout(page->Layout()), "") << entry.className;
-    EXPECT_EQ(page->Layout().pageId, entry.pageId) << entry.className;
-    EXPECT_STREQ(page->Layout().name, entry.className);
+    EXPECT_EQ(CheckPageLayout(page->Layout()), "") << entry.name;
+    EXPECT_EQ(page->Layout().pageId, entry.pageId) << entry.name;
+    EXPECT_STREQ(page->Layout().name, entry.name);
   }
-  EXPECT_EQ(CPageRegistry::Table().size(), 91u);
   // Faults the check must find.
   PageLayout noRecord = kToyLayout;
   noRecord.itemSize = 0;
@@ -339,7 +342,24 @@ TEST(PageTables, EveryTableIsSound) {
   sizeWord.wholeFields = kSizeWord;
   PageLayout tooShort = kToyLayout;
   tooShort.itemSize = 35;
-  for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort}) EXPECT_NE(CheckPageLayout(bad), "");
+  static constexpr FieldList kViews[] = {kToyFields, kToyFields};
+  PageLayout viewsAndFields = kToyLayout;
+  viewsAndFields.views = kViews;
+  static constexpr uint8_t kNotAnOrder[] = {0, 0, 1};
+  PageLayout badOrder = kToyBuffersLayout;
+  badOrder.order = kNotAnOrder;
+  static constexpr uint8_t kOrder[] = {1, 0};
+  PageLayout orderOfRecords = kToyLayout;
+  orderOfRecords.order = kOrder;
+  PageLayout readOnlyWithoutBlock = kToyLayout;
+  readOnlyWithoutBlock.flags = kWholeReadOnly;
+  PageLayout recordsKeyOnBuffers = kToyBuffersLayout;
+  recordsKeyOnBuffers.recordsKey = "All";
+  PageLayout kindWithoutType = kToyLayout;
+  kindWithoutType.kindType = {.deviceKind = 4};
+  for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords,
+                                readOnlyWithoutBlock, recordsKeyOnBuffers, kindWithoutType})
+    EXPECT_NE(CheckPageLayout(bad), "");
 }
 
 }  // namespace

@@ -1,212 +1,175 @@
+// The device information record: one table of the field engine, shown
+// only.
 #include "session/DeviceInfoJson.h"
 
+#include "common/Field.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 
 namespace {
 
-enum class Kind {
-  kU32,    // unsigned
-  kU16,    // integer
-  kU8,     // integer
-  kBits,   // integer: `width` bits from bit `low` of the byte
-  kText,   // string: bytes up to the first NUL within `width` bytes
-  kArray,  // array of 8 unsigned words
-  kUiType, // "UiType", with "UI52Type" for the stored 52
-};
+using namespace pf;
 
-struct InfoRow {
-  const char* key;
-  std::uint16_t offset;
-  Kind kind;
-  std::uint8_t low = 0;
-  std::uint8_t width = 0;     // bits for kBits, bytes for kText
-  const char* group = nullptr;  // nested object, or null
-};
+constexpr size_t kUiTypeAt = 234;
 
-constexpr const char* kFishEye = "FishEye";
-constexpr const char* kAutoFocus = "autoFocus";
+Json::Value ShowUiType(const Field&, const uint8_t* at, const FieldCtx&) {
+  return Json::Value(at[0] == 52 ? 50 : static_cast<Json::Int>(at[0]));
+}
+const FieldCodec kUiTypeCodec{&ShowUiType, nullptr};
+bool IsUi52(const FieldCtx& ctx) { return le::U8(ctx.record, ctx.size, kUiTypeAt) == 52; }
+
+constexpr Field kFishEye[] = {
+    U8("isFishEye", 0),
+    U8("isSupportHard_dec", 1),
+    U8("curShowMode", 2),
+    U8("curStreamNum", 3),
+    U8("fishEyeflag", 4),
+};
+constexpr Field kAutoFocus[] = {
+    U32("mixZoomPosition", 0),
+    U32("maxZoomPosition", 4),
+    U32("mixFocusPosition", 8),
+    U32("maxFocusPosition", 12),
+    U8("PTZVersion", 16),
+};
 
 // The page relies on these spellings exactly.
-const InfoRow kRows[] = {
-    {"LowType", 0, Kind::kU32},
-    {"HighType", 4, Kind::kU32},
-    {"DevVer", 8, Kind::kText, 0, 36},
-    {"DeviceName", 44, Kind::kText, 0, 36},
-    {"MacAddr", 80, Kind::kText, 0, 36},
-    {"DeviceID", 116, Kind::kU32},
-    {"UserSetRight", 120, Kind::kU32},
-    {"PreviewChannel", 124, Kind::kU32},
-    {"PlayBackChannel", 128, Kind::kU32},
-    {"BackupChannel", 132, Kind::kU32},
-    {"PtzControlChannel", 136, Kind::kU32},
-    {"UserPreview", 140, Kind::kU8},
-    {"UserPlayBack", 141, Kind::kU8},
-    {"UserBackup", 142, Kind::kU8},
-    {"UserPtzControl", 143, Kind::kU8},
-    {"UserKey", 160, Kind::kU32},
-    {"TotalFPS", 164, Kind::kU16},
-    {"ChannelNum", 166, Kind::kU8},
-    {"VideoFormat", 167, Kind::kU8},
-    {"AlarmInNum", 168, Kind::kU8},
-    {"AlarmOutNum", 169, Kind::kU8},
-    {"AIAnalyzeCap", 170, Kind::kU8},
-    {"AIAnalyzeChannels", 171, Kind::kU8},
-    {"SerialNum", 172, Kind::kU8},
-    {"ISAdmin", 173, Kind::kU8},
-    {"AudioNum", 174, Kind::kU8},
-    {"ResolutioFrameFix", 175, Kind::kU8},
-    {"PreviewOff", 176, Kind::kU8},
-    {"VideoCoverNum", 177, Kind::kU8},
-    {"SupportSpot", 178, Kind::kU8},
-    {"SubStreamMin", 179, Kind::kU8},
-    {"SubStreamMax", 180, Kind::kU8},
-    {"PlatformSupport", 181, Kind::kU8},
-    {"ChnInfoSize", 182, Kind::kU16},
-    {"SubStreamRestrict", 184, Kind::kU8},
-    {"DualtalkShowTag", 185, Kind::kU8},
-    {"RouterShowTag", 186, Kind::kU8},
-    {"LANShowTag", 187, Kind::kU8},
-    {"PlatFormShowTag", 188, Kind::kU32},
-    {"ProductName", 192, Kind::kText, 0, 24},
-    {"PlatFormSwitch", 216, Kind::kU32},
-    {"VideoActivateSwitch", 220, Kind::kU8},
-    {"MotionMode", 221, Kind::kU8},
-    {"ResolutionMode", 222, Kind::kU8},
-    {"HidePhonePage", 223, Kind::kU8},
-    {"UpgradeType", 224, Kind::kU8},
-    {"ElecLockFlag", 225, Kind::kU8},
-    {"TotalFPS_960", 226, Kind::kU16},
-    {"WifiStatus", 228, Kind::kBits, 0, 1},
-    {"RtspPageEnable", 228, Kind::kBits, 1, 1},
-    {"FtpPageFlag", 228, Kind::kBits, 2, 1},
-    {"c32PasswordFlag", 228, Kind::kBits, 3, 1},
-    {"OskanDevStatusFlag", 228, Kind::kBits, 4, 1},
-    {"FileSystemFlag", 228, Kind::kBits, 5, 1},
-    {"ParvelP2pUidFlag", 228, Kind::kBits, 6, 1},
-    {"EmailFlagSwitch", 228, Kind::kBits, 7, 1},
-    {"EmailScheduleFlag", 229, Kind::kBits, 0, 1},
-    {"PtzHiddenFlag", 229, Kind::kBits, 1, 1},
-    {"c3GFlagSwitch", 229, Kind::kBits, 2, 1},
-    {"c3GFlag", 229, Kind::kBits, 3, 1},
-    {"RecordTypeFlag", 229, Kind::kBits, 4, 1},
-    {"SystemIDCtrl", 229, Kind::kBits, 5, 1},
-    {"FtpPcSendFlag", 229, Kind::kBits, 6, 1},
-    {"CloudStorageFlag", 229, Kind::kBits, 7, 1},
-    {"AutoMaintenance", 230, Kind::kBits, 0, 1},
-    {"CloudSGSerSwitch", 230, Kind::kBits, 1, 4},
-    {"ShieldColorSetFlag", 230, Kind::kBits, 5, 1},
-    {"IntelligentAnalysis", 230, Kind::kBits, 6, 1},
-    {"RemoteUpgradeMode", 230, Kind::kBits, 7, 1},
-    {"CloudeSGType", 231, Kind::kBits, 0, 4},
-    {"CloudeStorageMode", 231, Kind::kBits, 4, 1},
-    {"VBRFlag", 231, Kind::kBits, 5, 1},
-    {"RemoteFtpUpgradeSupport", 231, Kind::kBits, 6, 1},
-    {"MainStreamMutex", 231, Kind::kBits, 7, 1},
-    {"NewAapterQTParamFlag", 232, Kind::kBits, 0, 1},
-    {"PtzSupported", 232, Kind::kBits, 1, 1},
-    {"PasswordSwitch", 232, Kind::kBits, 2, 2},
-    {"NvrFlag", 232, Kind::kBits, 4, 2},
-    {"MaintainUserEnabled", 232, Kind::kBits, 6, 1},
-    {"MaxPOENum", 233, Kind::kU8},
-    {"UiType", 234, Kind::kUiType},
-    {"ChipNum", 235, Kind::kU8},
-    {"ProtocolType", 236, Kind::kU32},
-    {"showVersionFlag", 240, Kind::kBits, 5, 1},
-    {"pppoeFlag", 240, Kind::kBits, 7, 1},
-    {"hybirdDVRFlag", 244, Kind::kBits, 0, 4},
-    {"customProtolFlag", 244, Kind::kBits, 5, 1},
-    {"AnalogChNum", 245, Kind::kU8},
-    {"ZeroChFlag", 247, Kind::kBits, 1, 1},
-    {"GetAlarmChns", 247, Kind::kBits, 2, 1},
-    {"CoaxialFlag", 247, Kind::kBits, 3, 1},
-    {"eSATAEnabled", 247, Kind::kBits, 4, 4},
-    {"RemoteSearchLogFlag", 286, Kind::kU8},
-    {"HkDomeFlag", 287, Kind::kBits, 1, 1},
-    {"NewEmailTest", 287, Kind::kBits, 4, 1},
-    {"UserNameFlag", 287, Kind::kBits, 5, 1},
-    {"PreviewChannel_EX", 288, Kind::kArray},
-    {"PlayBackChannel_EX", 320, Kind::kArray},
-    {"BackupChannel_EX", 352, Kind::kArray},
-    {"PtzControlChannel_Ex", 384, Kind::kArray},
-    {"PageControl", 416, Kind::kU32},
-    {"isFishEye", 420, Kind::kU8, 0, 0, kFishEye},
-    {"isSupportHard_dec", 421, Kind::kU8, 0, 0, kFishEye},
-    {"curShowMode", 422, Kind::kU8, 0, 0, kFishEye},
-    {"curStreamNum", 423, Kind::kU8, 0, 0, kFishEye},
-    {"fishEyeflag", 424, Kind::kU8, 0, 0, kFishEye},
-    {"PreviewNum", 430, Kind::kU8},
-    {"DefualtStream", 431, Kind::kU8},
-    {"PageControl2", 432, Kind::kU32},
-    {"mixZoomPosition", 436, Kind::kU32, 0, 0, kAutoFocus},
-    {"maxZoomPosition", 440, Kind::kU32, 0, 0, kAutoFocus},
-    {"mixFocusPosition", 444, Kind::kU32, 0, 0, kAutoFocus},
-    {"maxFocusPosition", 448, Kind::kU32, 0, 0, kAutoFocus},
-    {"PTZVersion", 452, Kind::kU8, 0, 0, kAutoFocus},
-    {"PirAreaMode", 461, Kind::kU8},
-    {"TalkMode", 462, Kind::kU8},
-    {"ControlBit", 464, Kind::kU32},
-    {"ControlBit2", 500, Kind::kU32},
-    {"ClientAutoLogoutTime", 508, Kind::kU32},
-    {"MaxCloudVideoUploadNum", 512, Kind::kU8},
-    {"UserId", 513, Kind::kU8},
-    {"PreviewCovert", 516, Kind::kArray},
-    {"ControlBitArray", 552, Kind::kArray},
-    {"SupportEncAbility", 584, Kind::kU32},
-    {"DeviceType", 588, Kind::kText, 0, 36},
+constexpr Field kInfo[] = {
+    U32("LowType", 0),
+    U32("HighType", 4),
+    Text("DevVer", 8, 36),
+    Text("DeviceName", 44, 36),
+    Text("MacAddr", 80, 36),
+    U32("DeviceID", 116),
+    U32("UserSetRight", 120),
+    U32("PreviewChannel", 124),
+    U32("PlayBackChannel", 128),
+    U32("BackupChannel", 132),
+    U32("PtzControlChannel", 136),
+    U8("UserPreview", 140),
+    U8("UserPlayBack", 141),
+    U8("UserBackup", 142),
+    U8("UserPtzControl", 143),
+    U32("UserKey", 160),
+    U16("TotalFPS", 164),
+    U8("ChannelNum", 166),
+    U8("VideoFormat", 167),
+    U8("AlarmInNum", 168),
+    U8("AlarmOutNum", 169),
+    U8("AIAnalyzeCap", 170),
+    U8("AIAnalyzeChannels", 171),
+    U8("SerialNum", 172),
+    U8("ISAdmin", 173),
+    U8("AudioNum", 174),
+    U8("ResolutioFrameFix", 175),
+    U8("PreviewOff", 176),
+    U8("VideoCoverNum", 177),
+    U8("SupportSpot", 178),
+    U8("SubStreamMin", 179),
+    U8("SubStreamMax", 180),
+    U8("PlatformSupport", 181),
+    U16("ChnInfoSize", 182),
+    U8("SubStreamRestrict", 184),
+    U8("DualtalkShowTag", 185),
+    U8("RouterShowTag", 186),
+    U8("LANShowTag", 187),
+    U32("PlatFormShowTag", 188),
+    Text("ProductName", 192, 24),
+    U32("PlatFormSwitch", 216),
+    U8("VideoActivateSwitch", 220),
+    U8("MotionMode", 221),
+    U8("ResolutionMode", 222),
+    U8("HidePhonePage", 223),
+    U8("UpgradeType", 224),
+    U8("ElecLockFlag", 225),
+    U16("TotalFPS_960", 226),
+    Bits("WifiStatus", 228, 0, 1),
+    Bits("RtspPageEnable", 228, 1, 1),
+    Bits("FtpPageFlag", 228, 2, 1),
+    Bits("c32PasswordFlag", 228, 3, 1),
+    Bits("OskanDevStatusFlag", 228, 4, 1),
+    Bits("FileSystemFlag", 228, 5, 1),
+    Bits("ParvelP2pUidFlag", 228, 6, 1),
+    Bits("EmailFlagSwitch", 228, 7, 1),
+    Bits("EmailScheduleFlag", 229, 0, 1),
+    Bits("PtzHiddenFlag", 229, 1, 1),
+    Bits("c3GFlagSwitch", 229, 2, 1),
+    Bits("c3GFlag", 229, 3, 1),
+    Bits("RecordTypeFlag", 229, 4, 1),
+    Bits("SystemIDCtrl", 229, 5, 1),
+    Bits("FtpPcSendFlag", 229, 6, 1),
+    Bits("CloudStorageFlag", 229, 7, 1),
+    Bits("AutoMaintenance", 230, 0, 1),
+    Bits("CloudSGSerSwitch", 230, 1, 4),
+    Bits("ShieldColorSetFlag", 230, 5, 1),
+    Bits("IntelligentAnalysis", 230, 6, 1),
+    Bits("RemoteUpgradeMode", 230, 7, 1),
+    Bits("CloudeSGType", 231, 0, 4),
+    Bits("CloudeStorageMode", 231, 4, 1),
+    Bits("VBRFlag", 231, 5, 1),
+    Bits("RemoteFtpUpgradeSupport", 231, 6, 1),
+    Bits("MainStreamMutex", 231, 7, 1),
+    Bits("NewAapterQTParamFlag", 232, 0, 1),
+    Bits("PtzSupported", 232, 1, 1),
+    Bits("PasswordSwitch", 232, 2, 2),
+    Bits("NvrFlag", 232, 4, 2),
+    Bits("MaintainUserEnabled", 232, 6, 1),
+    U8("MaxPOENum", 233),
+    // The stored 52 is shown as 50 with "UI52Type" true.
+    Custom("UiType", kUiTypeAt, 1, kUiTypeCodec),
+    U8("UI52Type", kUiTypeAt).Shown(Show::Bool).ShowIf(&IsUi52),
+    U8("ChipNum", 235),
+    U32("ProtocolType", 236),
+    Bits("showVersionFlag", 240, 5, 1),
+    Bits("pppoeFlag", 240, 7, 1),
+    Bits("hybirdDVRFlag", 244, 0, 4),
+    Bits("customProtolFlag", 244, 5, 1),
+    U8("AnalogChNum", 245),
+    Bits("ZeroChFlag", 247, 1, 1),
+    Bits("GetAlarmChns", 247, 2, 1),
+    Bits("CoaxialFlag", 247, 3, 1),
+    Bits("eSATAEnabled", 247, 4, 4),
+    U8("RemoteSearchLogFlag", 286),
+    Bits("HkDomeFlag", 287, 1, 1),
+    Bits("NewEmailTest", 287, 4, 1),
+    Bits("UserNameFlag", 287, 5, 1),
+    U32("PreviewChannel_EX", 288).Array(8),
+    U32("PlayBackChannel_EX", 320).Array(8),
+    U32("BackupChannel_EX", 352).Array(8),
+    U32("PtzControlChannel_Ex", 384).Array(8),
+    U32("PageControl", 416),
+    Object("FishEye", 420, kFishEye),
+    U8("PreviewNum", 430),
+    U8("DefualtStream", 431),
+    U32("PageControl2", 432),
+    Object("autoFocus", 436, kAutoFocus),
+    U8("PirAreaMode", 461),
+    U8("TalkMode", 462),
+    U32("ControlBit", 464),
+    U32("ControlBit2", 500),
+    U32("ClientAutoLogoutTime", 508),
+    U8("MaxCloudVideoUploadNum", 512),
+    U8("UserId", 513),
+    U32("PreviewCovert", 516).Array(8),
+    U32("ControlBitArray", 552).Array(8),
+    U32("SupportEncAbility", 584),
+    Text("DeviceType", 588, 36),
     // Has no end of its own before the next field: bounded at 720.
-    {"SerialNumber", 624, Kind::kText, 0, 96},
-    {"MaxCloudPictureUploadNum", 720, Kind::kU8},
-    {"MaxFtpVideoUploadNum", 721, Kind::kU8},
-    {"MaxFtpPictureUploadNum", 722, Kind::kU8},
-    {"SupportedModifIpcNetmode", 728, Kind::kU32},
+    Text("SerialNumber", 624, 96),
+    U8("MaxCloudPictureUploadNum", 720),
+    U8("MaxFtpVideoUploadNum", 721),
+    U8("MaxFtpPictureUploadNum", 722),
+    U32("SupportedModifIpcNetmode", 728),
 };
 
 }  // namespace
 
 void DeviceInfoToJson(const std::uint8_t* rec, std::size_t size, Json::Value& out) {
   if (!out.isObject()) out = Json::Value(Json::objectValue);
-  Json::Value fishEye(Json::objectValue);
-  Json::Value autoFocus(Json::objectValue);
-  for (const InfoRow& row : kRows) {
-    Json::Value& target = !row.group ? out : (row.group == kFishEye ? fishEye : autoFocus);
-    switch (row.kind) {
-      case Kind::kU32:
-        target[row.key] = Json::UInt(le::U32(rec, size, row.offset));
-        break;
-      case Kind::kU16:
-        target[row.key] = Json::Int(le::U16(rec, size, row.offset));
-        break;
-      case Kind::kU8:
-        target[row.key] = Json::Int(le::U8(rec, size, row.offset));
-        break;
-      case Kind::kBits:
-        target[row.key] = Json::Int(le::Bits(rec, size, row.offset, row.low, row.width));
-        break;
-      case Kind::kText:
-        target[row.key] = le::Text(rec, size, row.offset, row.width);
-        break;
-      case Kind::kArray: {
-        Json::Value words(Json::arrayValue);
-        for (std::size_t i = 0; i < 8; ++i) words.append(Json::UInt(le::U32(rec, size, row.offset + 4 * i)));
-        target[row.key] = words;
-        break;
-      }
-      case Kind::kUiType: {
-        int ui = le::U8(rec, size, row.offset);
-        if (ui == 52) {
-          target[row.key] = 50;
-          target["UI52Type"] = true;
-        } else {
-          target[row.key] = ui;
-        }
-        break;
-      }
-    }
-  }
-  out[kFishEye] = fishEye;
-  out[kAutoFocus] = autoFocus;
+  ShowFields(kInfo, rec, size, FieldCtx{nullptr, rec, size}, out);
 }
+
+std::string CheckDeviceInfoTable() { return CheckFields(kInfo, kDeviceInfoSize, Use::ShowOnly); }
 
 int CDeviceSession::DevInfoToJson(Json::Value& out) const {
   DeviceInfo info = DeviceInfoCopy();

@@ -58,6 +58,7 @@ std::string ToText(const DeviceInfo& info) {
 }
 
 TEST(DeviceInfoJson, ZeroRecord) {
+  EXPECT_EQ(CheckDeviceInfoTable(), "");
   DeviceInfo zero{};
   EXPECT_EQ(ToText(zero), kZeroText + "\n");
 }

@@ -8,70 +8,76 @@
 #include <span>
 #include <vector>
 
+#include "common/Field.h"
 #include "common/Json.h"
 #include "sdk/LeBytes.h"
-#include "session/MessageFields.h"
 
 namespace {
 
-using K = FieldKind;
+using namespace pf;
 
 // ---- Plain records ----
 
-const MessageField kLoginLock[] = {  // 113
-    {"times", 4, K::kI32},       {"Year", 8, K::kU16},     {"Month", 10, K::kU8},
-    {"Day", 11, K::kU8},         {"Hour", 12, K::kU8},     {"Minute", 13, K::kU8},
-    {"Second", 14, K::kU8},      {"mac", 16, K::kText, 32}, {"serialNumber", 48, K::kText, 32},
-    {"loginlimitcount", 80, K::kI32}, {"locktime", 84, K::kI32},
+constexpr Field kLoginLock[] = {  // 113
+    I32("times", 4), U16("Year", 8), U8("Month", 10),
+    U8("Day", 11), U8("Hour", 12), U8("Minute", 13),
+    U8("Second", 14), Text("mac", 16, 32), Text("serialNumber", 48, 32),
+    I32("loginlimitcount", 80), I32("locktime", 84),
 };
-const MessageField kPosStatus[] = {  // 203
-    {"pos", 0, K::kU8},
-    {"status", 1, K::kU8},
+constexpr Field kPosStatus[] = {  // 203
+    U8("pos", 0),
+    U8("status", 1),
 };
-const MessageField kChannelRecord[] = {  // 207
-    {"Channel", 0, K::kU32},
-    {"Status", 4, K::kU32},
-    {"AlarmTime", 8, K::kDate},
-    {"RecState", 16, K::kI8},
+constexpr Field kChannelRecord[] = {  // 207
+    U32("Channel", 0),
+    U32("Status", 4),
+    Date("AlarmTime", 8),
+    I8("RecState", 16),
 };
-const MessageField kRecordState[] = {  // 212
-    {"Type", 0, K::kU32},          {"AlarmTime", 4, K::kDate},       {"ChannelNum", 12, K::kU32},
-    {"RecordStatus", 16, K::kU8},  {"AllChanRecState", 20, K::kU32},
+constexpr Field kRecordState[] = {  // 212
+    U32("Type", 0), Date("AlarmTime", 4), U32("ChannelNum", 12),
+    U8("RecordStatus", 16), U32("AllChanRecState", 20),
 };
-const MessageField kDisk[] = {  // 213
-    {"HddStatus", 0, K::kU8},
-    {"HddSN", 4, K::kText, 32},
-    {"AlarmTime", 36, K::kDate},
+constexpr Field kDisk[] = {  // 213
+    U8("HddStatus", 0),
+    Text("HddSN", 4, 32),
+    Date("AlarmTime", 36),
 };
-const MessageField kStreamNum[] = {  // 252
-    {"curStreamNum", 2, K::kU8},
+constexpr Field kStreamNum[] = {  // 252
+    U8("curStreamNum", 2),
 };
-const MessageField kLens[] = {  // 253
-    {"ChannelMask", 4, K::kU32},   {"curZoomValue", 8, K::kU32}, {"zoomStep", 12, K::kU32},
-    {"curFocusValue", 16, K::kU32}, {"focusStep", 20, K::kU32},  {"autoFocusState", 24, K::kU8},
+constexpr Field kLens[] = {  // 253
+    U32("ChannelMask", 4), U32("curZoomValue", 8), U32("zoomStep", 12),
+    U32("curFocusValue", 16), U32("focusStep", 20), U8("autoFocusState", 24),
 };
-const MessageField kPage[] = {  // 257
-    {"chn", 4, K::kU32},
-    {"pageType", 8, K::kU32},
+constexpr Field kPage[] = {  // 257
+    U32("chn", 4),
+    U32("pageType", 8),
 };
-const MessageField kLight[] = {  // 258
-    {"chn", 4, K::kU32},
-    {"FloodLightMode", 8, K::kU8},
-    {"FloodLightValue", 9, K::kU8},
-    {"AudioAlarmSwitch", 10, K::kU8},
-    {"FlashLight", 11, K::kU8},
-    {"LineOutVolume", 12, K::kU8},
-    {"FlashFrequency", 13, K::kU8},
-    {"isDualtalkWorking", 14, K::kU8},
+constexpr Field kLight[] = {  // 258
+    U32("chn", 4),
+    U8("FloodLightMode", 8),
+    U8("FloodLightValue", 9),
+    U8("AudioAlarmSwitch", 10),
+    U8("FlashLight", 11),
+    U8("LineOutVolume", 12),
+    U8("FlashFrequency", 13),
+    U8("isDualtalkWorking", 14),
 };
-const MessageField kAutoLogout[] = {  // 275
-    {"ClientAutoLogoutTime", 556, K::kU32},
+constexpr Field kAutoLogout[] = {  // 275
+    U32("ClientAutoLogoutTime", 556),
 };
-const MessageField kVersionNotice[] = {  // 615
-    {"OldVersion", 0, K::kText, 8},
-    {"NewVersion", 8, K::kText, 8},
-    {"model", 16, K::kText, 16},
-    {"message", 32, K::kText, 256},
+// Seven users' preview rights, then the covert channels.
+constexpr Field kUser[] = {U32("PreviewChannel", 0).Array(8), U8("UserPreview", 32)};
+constexpr Field kUserPreview[] = {  // 279
+    Object("alluser", 0, kUser).Array(7, 40),
+    U32("PreviewCovert", 280).Array(8),
+};
+constexpr Field kVersionNotice[] = {  // 615
+    Text("OldVersion", 0, 8),
+    Text("NewVersion", 8, 8),
+    Text("model", 16, 16),
+    Text("message", 32, 256),
 };
 
 // ---- Channel alarm records ----
@@ -79,33 +85,42 @@ const MessageField kVersionNotice[] = {  // 615
 constexpr std::size_t kAlarmRecordSize = 616;  // devices with "GetAlarmChns"
 constexpr std::size_t kShortAlarmRecordSize = 36;
 
-const MessageField kAlarmGroupLong[] = {
-    {"Channel", 0, K::kU32},
-    {"Status", 4, K::kI32},
-    {"AlarmTime", 8, K::kDate},
-    {"ProtocolType", 20, K::kU32},
-    {"Abilities", 24, K::kU32},
-    {"AlarmType", 100, K::kU32},
-    {"IPCDevTypeFlag", 92, K::kU32},
-    {"MsgValidFlagIPCWeb", 96, K::kU8},
-    {"bBoxEnable", 99, K::kBits, 1, 0},
-    {"bBoxDisplay", 99, K::kBits, 1, 1},
+constexpr Field kAlarmGroupLong[] = {
+    U32("Channel", 0),
+    I32("Status", 4),
+    Date("AlarmTime", 8),
+    U32("ProtocolType", 20),
+    U32("Abilities", 24),
+    U32("AlarmType", 100),
+    U32("IPCDevTypeFlag", 92),
+    U8("MsgValidFlagIPCWeb", 96),
+    Bits("bBoxEnable", 99, 0, 1),
+    Bits("bBoxDisplay", 99, 1, 1),
 };
-const MessageField kAlarmGroupShort[] = {
-    {"Channel", 0, K::kU32},       {"Status", 4, K::kI32},         {"AlarmTime", 8, K::kDate},
-    {"ProtocolType", 16, K::kU32}, {"Abilities", 20, K::kU32},     {"AlarmType", 24, K::kU32},
-    {"IPCDevTypeFlag", 28, K::kU8}, {"MsgValidFlagIPCWeb", 29, K::kU8},
+constexpr Field kAlarmGroupShort[] = {
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+    U32("ProtocolType", 16), U32("Abilities", 20), U32("AlarmType", 24),
+    U8("IPCDevTypeFlag", 28), U8("MsgValidFlagIPCWeb", 29),
 };
-const MessageField kChannelStateLong[] = {  // 190
-    {"Channel", 0, K::kU32},       {"Status", 4, K::kI32},        {"AlarmTime", 8, K::kDate},
-    {"RecState", 16, K::kI8},      {"CurRecType", 17, K::kI8},    {"Schedule", 18, K::kI8},
-    {"RecEnable", 19, K::kI8},     {"ProtocolType", 20, K::kU32}, {"Abilities", 24, K::kU32},
-    {"IPCDevTypeFlag", 92, K::kU32}, {"InputNum", 97, K::kU8},    {"OutputNum", 98, K::kU8},
-    {"bChnMode", 552, K::kU8},     {"AbilitiesEx", 560, K::kU32}, {"u8WirelessIpcType", 564, K::kU8},
+constexpr Field kChannelStateLong[] = {  // 190
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+    I8("RecState", 16), I8("CurRecType", 17), I8("Schedule", 18),
+    I8("RecEnable", 19), U32("ProtocolType", 20), U32("Abilities", 24),
+    U32("IPCDevTypeFlag", 92), U8("InputNum", 97), U8("OutputNum", 98),
+    U8("bChnMode", 552), U32("AbilitiesEx", 560), U8("u8WirelessIpcType", 564),
 };
-const MessageField kChannelStateShort[] = {  // 190, kind 3
-    {"Channel", 0, K::kU32},       {"Status", 4, K::kI32},     {"AlarmTime", 8, K::kDate},
-    {"ProtocolType", 16, K::kU32}, {"Abilities", 20, K::kU32}, {"IPCDevTypeFlag", 28, K::kU8},
+constexpr Field kChannelStateShort[] = {  // 190, kind 3
+    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+    U32("ProtocolType", 16), U32("Abilities", 20), U8("IPCDevTypeFlag", 28),
+};
+
+// Version notice of a camera in its status record (610, kind 6): the flag
+// and the three texts it names.
+constexpr Field kCameraVersion[] = {
+    U8("VersFlag", 332),
+    Text("OldVer", 44, 32),
+    Text("NewVer", 76, 32),
+    Text("DevType", 108, 32),
 };
 
 // ---- The codes ----
@@ -117,7 +132,6 @@ enum class Shape {
   kChannelState,   // 190
   kChannelMask,    // 189
   kChannelModes,   // 259
-  kUserPreview,    // 279
   kJsonText,       // 287
   kDeviceStatus,   // 610
   kChannelStatus,  // 611
@@ -127,7 +141,7 @@ struct MessageRow {
   std::uint16_t code;
   Shape shape;
   std::size_t size;  // the record's size, the payload cut or padded to it (0: the shape decides)
-  std::span<const MessageField> fields = {};
+  FieldList fields = {};
 };
 
 const MessageRow kMessages[] = {
@@ -154,7 +168,7 @@ const MessageRow kMessages[] = {
     {259, Shape::kChannelModes, 616},
     {272, Shape::kAlarmGroup, 0},
     {275, Shape::kFields, 616, kAutoLogout},
-    {279, Shape::kUserPreview, 312},
+    {279, Shape::kFields, 312, kUserPreview},
     {285, Shape::kAlarmGroup, 0},
     {287, Shape::kJsonText, 0},
     {610, Shape::kDeviceStatus, kDeviceStatusSize},
@@ -176,10 +190,8 @@ std::vector<std::uint8_t> RecordOf(const std::uint8_t* payload, std::uint32_t le
   return rec;
 }
 
-Json::Value Fields(const std::vector<std::uint8_t>& rec, std::span<const MessageField> fields) {
-  Json::Value out(Json::objectValue);
-  WriteFields(out, rec.data(), rec.size(), fields);
-  return out;
+Json::Value Fields(const std::vector<std::uint8_t>& rec, FieldList fields) {
+  return ShowRecord(fields, rec.data(), rec.size());
 }
 
 // Channel n of a channel mask record: whether it is selected, and its state.
@@ -198,22 +210,6 @@ MaskBit ChannelMaskBit(const std::vector<std::uint8_t>& rec, int n) {
   }
   return {((le::U32(rec.data(), rec.size(), selectAt) >> bit) & 1u) != 0,
           ((le::U32(rec.data(), rec.size(), stateAt) >> bit) & 1u) != 0};
-}
-
-Json::Value UserPreview(const std::vector<std::uint8_t>& rec) {
-  Json::Value users(Json::arrayValue);
-  for (std::size_t u = 0; u < 7; ++u) {
-    const std::uint16_t at = static_cast<std::uint16_t>(40 * u);
-    const MessageField user[] = {
-        {"PreviewChannel", at, K::kU32s, 8},
-        {"UserPreview", static_cast<std::uint16_t>(at + 32), K::kU8},
-    };
-    users.append(Fields(rec, user));
-  }
-  const MessageField covert[] = {{"PreviewCovert", 280, K::kU32s, 8}};
-  Json::Value out = Fields(rec, covert);
-  out["alluser"] = users;
-  return out;
 }
 
 // The payload is JSON text; it need not end in a zero, and anything from
@@ -323,10 +319,6 @@ DecodedDeviceMessage DecodeDeviceMessage(std::uint16_t code, const void* payload
       break;
     }
 
-    case Shape::kUserPreview:
-      out.data = UserPreview(RecordOf(payload, length, row->size));
-      break;
-
     case Shape::kJsonText:
       out.data = JsonTextMessage(payload, length);
       break;
@@ -336,13 +328,7 @@ DecodedDeviceMessage DecodeDeviceMessage(std::uint16_t code, const void* payload
       DeviceStatusToJson(out.data, rec.data(), rec.size());
       if (facts.deviceKind == 6) {
         // Version notice of a camera: the flag and the three texts it names.
-        const MessageField version[] = {
-            {"VersFlag", 332, K::kU8},
-            {"OldVer", 44, K::kText, 32},
-            {"NewVer", 76, K::kText, 32},
-            {"DevType", 108, K::kText, 32},
-        };
-        WriteFields(out.data, rec.data(), rec.size(), version);
+        ShowFields(kCameraVersion, rec.data(), rec.size(), FieldCtx{nullptr, rec.data(), rec.size()}, out.data);
       }
       break;
     }
@@ -352,4 +338,28 @@ DecodedDeviceMessage DecodeDeviceMessage(std::uint16_t code, const void* payload
       break;
   }
   return out;
+}
+
+std::string CheckDeviceMessageTables() {
+  struct Table {
+    const char* name;
+    FieldList fields;
+    std::size_t size;
+  };
+  const Table kOthers[] = {
+      {"alarm group", kAlarmGroupLong, kAlarmRecordSize},
+      {"short alarm group", kAlarmGroupShort, kShortAlarmRecordSize},
+      {"channel state", kChannelStateLong, kAlarmRecordSize},
+      {"short channel state", kChannelStateShort, kShortAlarmRecordSize},
+      {"camera version", kCameraVersion, kDeviceStatusSize},
+  };
+  for (const MessageRow& row : kMessages) {
+    std::string fault = CheckFields(row.fields, row.size, Use::ShowOnly);
+    if (!fault.empty()) return "message " + std::to_string(row.code) + ": " + fault;
+  }
+  for (const Table& t : kOthers) {
+    std::string fault = CheckFields(t.fields, t.size, Use::ShowOnly);
+    if (!fault.empty()) return std::string(t.name) + ": " + fault;
+  }
+  return CheckDeviceStatusTables();
 }

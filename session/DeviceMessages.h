@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // What the translation needs to know about the session.
 struct DeviceMessageFacts {
@@ -47,3 +48,8 @@ constexpr std::size_t kChannelStatusSkip = 8;
 constexpr std::size_t kChannelStatusPart = kChannelStatusSlot - kChannelStatusSkip;  // 304
 // One channel's object from the 304-byte part; bytes beyond `size` read as zero.
 Json::Value ChannelStatusToJson(const std::uint8_t* part, std::size_t size);
+
+// Empty when every field table of the translations fits its record; else
+// the first fault (a test keeps them empty).
+std::string CheckDeviceMessageTables();
+std::string CheckDeviceStatusTables();

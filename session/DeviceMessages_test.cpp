@@ -164,6 +164,8 @@ TEST_P(MessageTable, PayloadGivesEvent) {
 INSTANTIATE_TEST_SUITE_P(EveryCode, MessageTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DeviceMessages, EveryTableFitsItsRecord) { EXPECT_EQ(CheckDeviceMessageTables(), ""); }
+
 const uint16_t kAlarmGroup[] = {187, 191, 192, 215, 216, 218, 251, 272, 285};
 
 TEST(DeviceMessages, AlarmGroupIsGatedByDeviceKind) {

@@ -89,7 +89,7 @@ bool CarriesData(int mainType) {
 }
 }  // namespace
 
-void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& data, int) {
+void CDeviceSession::PostEvent(int subType, int mainType, Json::Value data, int) {
   const bool login = mainType == 0 && subType == 101;
   std::lock_guard<std::mutex> lock(m_csSubscribers);
   if (m_Subscribers.empty()) return;
@@ -113,17 +113,8 @@ void CDeviceSession::PostEvent(int subType, int mainType, const Json::Value& dat
   Json::Value event(Json::objectValue);
   event["MainType"] = mainType;
   event["SubType"] = subType;
-  if (CarriesData(mainType)) event["Data"] = data;
+  if (CarriesData(mainType)) event["Data"] = std::move(data);
   const PreparedEvent prepared = PrepareJsonEvent(event);
-  for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
-}
-
-void CDeviceSession::PostEventWithDataText(int subType, int mainType, const std::string& dataJson) {
-  // Members in the writer's key order: "Data", "MainType", "SubType".
-  std::string text = "{\"Data\":" + dataJson + ",\"MainType\":" + std::to_string(mainType) +
-                     ",\"SubType\":" + std::to_string(subType) + "}\n";
-  const PreparedEvent prepared{Utf8ToWide(text), mainType == 16};
-  std::lock_guard<std::mutex> lock(m_csSubscribers);
   for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
 }
 

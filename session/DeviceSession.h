@@ -59,11 +59,8 @@ class CDeviceSession {
   // ---- Events and subscribers (any thread) ----
   // Fans {"MainType","SubType"[,"Data"]} out to every subscriber. SubType
   // comes first; the fourth argument is not read.
-  void PostEvent(int subType, int mainType, const Json::Value& data = Json::Value(), int reserved = 0);
-  // The same for a "Data" already written compactly by the one JSON writer
-  // (no line feed): the event text is spliced around it, byte for byte what
-  // writing the whole event would give, without writing a large value twice.
-  void PostEventWithDataText(int subType, int mainType, const std::string& dataJson);
+  // The data is taken by value: a large answer moved in is not copied.
+  void PostEvent(int subType, int mainType, Json::Value data = Json::Value(), int reserved = 0);
   void AddSubscriber(CEventTarget* target);
   // Null removes every subscriber.
   void RemoveSubscriber(CEventTarget* target);

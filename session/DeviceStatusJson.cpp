@@ -2,77 +2,82 @@
 // (message 611) as the page receives them. The page relies on these
 // spellings exactly.
 #include "session/DeviceMessages.h"
-#include "session/MessageFields.h"
+
+#include "common/Field.h"
 
 namespace {
 
-using K = FieldKind;
+using namespace pf;
 
-const MessageField kDeviceStatus[] = {
-    {"AlarmTime", 0, K::kDate},
-    {"RecordEnable", 8, K::kU32},
-    {"RecordStatus", 12, K::kU32},
-    {"MotionEnable", 16, K::kU32},
-    {"MotionStatus", 20, K::kU32},
-    {"IOEnable", 24, K::kU32},
-    {"IOStatus", 28, K::kU32},
-    {"VLossStatus", 32, K::kU32},
-    {"HddStatus", 36, K::kU8s, 8},
-    {"RecordAllStatus", 300, K::kU8s, 32},
-    {"FtpNewVersFlag", 332, K::kU8},
-    {"zeroChSwitch", 335, K::kU8},
-    {"AudioStatus", 336, K::kU32},
-    {"IntelligentChnStatus", 344, K::kU32},
-    {"IntelligentChnStatusExt", 348, K::kU32s, 6},
-    {"IntelligentStatus", 372, K::kU32},
-    {"CameraCoverSwitch", 376, K::kU32},
-    {"CameraCoverState", 380, K::kU32},
-    {"MotionStatusExt", 384, K::kU32s, 8},
-    {"IOStatusExt", 416, K::kU32s, 8},
-    {"RecordAllStatusExt", 448, K::kU8s, 256},
-    {"PIRStatusExt", 704, K::kU32s, 8},
-    {"SmokeStatusExt", 736, K::kU32s, 8},
-    {"PageIntelligentChn", 768, K::kU8s, 128},
-    {"InputNum", 896, K::kU8s, 256},
-    {"OutputNum", 1152, K::kU8s, 256},
-    {"PirEnable", 1408, K::kU32},
-    {"PirStatus", 1412, K::kU32},
-    {"PlaybackState", 1960, K::kU8},
-    {"PageIntelligentChnExt", 1993, K::kU8s, 128},
+constexpr Field kDeviceStatus[] = {
+    Date("AlarmTime", 0),
+    U32("RecordEnable", 8),
+    U32("RecordStatus", 12),
+    U32("MotionEnable", 16),
+    U32("MotionStatus", 20),
+    U32("IOEnable", 24),
+    U32("IOStatus", 28),
+    U32("VLossStatus", 32),
+    U8("HddStatus", 36).Array(8),
+    U8("RecordAllStatus", 300).Array(32),
+    U8("FtpNewVersFlag", 332),
+    U8("zeroChSwitch", 335),
+    U32("AudioStatus", 336),
+    U32("IntelligentChnStatus", 344),
+    U32("IntelligentChnStatusExt", 348).Array(6),
+    U32("IntelligentStatus", 372),
+    U32("CameraCoverSwitch", 376),
+    U32("CameraCoverState", 380),
+    U32("MotionStatusExt", 384).Array(8),
+    U32("IOStatusExt", 416).Array(8),
+    U8("RecordAllStatusExt", 448).Array(256),
+    U32("PIRStatusExt", 704).Array(8),
+    U32("SmokeStatusExt", 736).Array(8),
+    U8("PageIntelligentChn", 768).Array(128),
+    U8("InputNum", 896).Array(256),
+    U8("OutputNum", 1152).Array(256),
+    U32("PirEnable", 1408),
+    U32("PirStatus", 1412),
+    U8("PlaybackState", 1960),
+    U8("PageIntelligentChnExt", 1993).Array(128),
 };
 
 // Offsets within the 304-byte part of a record.
-const MessageField kChannelStatus[] = {
-    {"DevTypeL", 0, K::kU32},
-    {"DevTypeH", 4, K::kU32},
-    {"CurChnName", 8, K::kText, 20},
-    {"CurChnState", 28, K::kI8},
-    {"RecState", 29, K::kI8},
-    {"CurRecType", 30, K::kI8},
-    {"MDState", 31, K::kI8},
-    {"IOState", 32, K::kI8},
-    {"VLossState", 33, K::kI8},
-    {"HddState", 34, K::kI8},
-    {"MDSchedule", 35, K::kI8},
-    {"AlarmSchedule", 36, K::kI8},
-    {"ChannelNum", 37, K::kU8},
-    {"IPCDevTypeFlag", 38, K::kU8},
-    {"ProtocolType", 40, K::kU32},
-    {"Abilities", 44, K::kU32},
-    {"chnMode", 176, K::kI8},
-    {"u8WirelessIpcType", 177, K::kU8},
-    {"AbilitiesEx", 184, K::kU32},
+constexpr Field kChannelStatus[] = {
+    U32("DevTypeL", 0),
+    U32("DevTypeH", 4),
+    Text("CurChnName", 8, 20),
+    I8("CurChnState", 28),
+    I8("RecState", 29),
+    I8("CurRecType", 30),
+    I8("MDState", 31),
+    I8("IOState", 32),
+    I8("VLossState", 33),
+    I8("HddState", 34),
+    I8("MDSchedule", 35),
+    I8("AlarmSchedule", 36),
+    U8("ChannelNum", 37),
+    U8("IPCDevTypeFlag", 38),
+    U32("ProtocolType", 40),
+    U32("Abilities", 44),
+    I8("chnMode", 176),
+    U8("u8WirelessIpcType", 177),
+    U32("AbilitiesEx", 184),
 };
 
 }  // namespace
 
 void DeviceStatusToJson(Json::Value& out, const std::uint8_t* record, std::size_t size) {
-  out = Json::Value(Json::objectValue);
-  WriteFields(out, record, size, kDeviceStatus);
+  out = ShowRecord(kDeviceStatus, record, size);
 }
 
 Json::Value ChannelStatusToJson(const std::uint8_t* part, std::size_t size) {
-  Json::Value out(Json::objectValue);
-  WriteFields(out, part, size, kChannelStatus);
-  return out;
+  return ShowRecord(kChannelStatus, part, size);
+}
+
+std::string CheckDeviceStatusTables() {
+  std::string fault = CheckFields(kDeviceStatus, kDeviceStatusSize, Use::ShowOnly);
+  if (!fault.empty()) return "device status: " + fault;
+  fault = CheckFields(kChannelStatus, kChannelStatusPart, Use::ShowOnly);
+  return fault.empty() ? fault : "channel status: " + fault;
 }

@@ -1,9 +1,16 @@
-#include "param/alarm/AlarmBlock.h"
-
+// A page id the web page may ask for that no device serves: reads fail and
+// writes fail, and the device is never asked.
 #include "param/PageRegistry.h"
+#include "param/ParamBase.h"
 
-std::string AlarmBlock::Query(int) { return "err"; }
+namespace {
 
-int AlarmBlock::Set(std::string) { return ParamResultFailed; }
+class AlarmBlock : public CParamBase {
+ public:
+  PageAnswer Query(int) override { return PageStatus::Err; }
+  int Set(const Json::Value&) override { return ParamResultFailed; }
+};
 
 KX_REGISTER_PAGE(582, AlarmBlock);
+
+}  // namespace

@@ -1,6 +1,7 @@
-#include "param/alarm/AlarmIO.h"
-
+// The alarm inputs of a device, one record per input, with what each input
+// sets off. Devices of kind 4 keep them under another parameter type.
 #include "param/PageRegistry.h"
+#include "param/alarm/AlarmLinkage.h"
 
 using namespace pf;
 namespace lk = linkage;
@@ -37,15 +38,8 @@ constexpr Field kFields[] = {
     lk::Snapshot(78).WhenPresent(),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmIO", .pageId = 518, .paramType = 518, .itemSize = AlarmIO::kRecordSize,
-                         .itemFields = kFields};
-
-constexpr uint32_t kKind4Type = 531;
+constexpr PageLayout kLayout{.name = "AlarmIO", .pageId = 518, .paramType = 518, .itemSize = 136,
+                             .itemFields = kFields, .kindType = {.deviceKind = 4, .paramType = 531}};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmIO::AlarmIO() : CAlarmOutputPage(kLayout) {}
-
-uint32_t AlarmIO::ParamType() const { return DeviceKind() == 4 ? kKind4Type : kLayout.paramType; }
-
-KX_REGISTER_PAGE(518, AlarmIO);

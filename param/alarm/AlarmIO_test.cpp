@@ -1,8 +1,5 @@
-#include "param/alarm/AlarmIO.h"
-
 #include <gtest/gtest.h>
 
-#include "param/alarm/AlarmBlock.h"
 #include "param/alarm/AlarmTestSupport.h"
 
 using namespace alarmtest;
@@ -31,12 +28,13 @@ struct IoDevice {
     page.m_pDevice = sim.Session();
   }
   paramtest::SimLogin sim;
-  AlarmIO page;
+  std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(518);
+  CTablePage& page = *pageHolder;
 };
 
 TEST(AlarmIOTest, QueryShowsTheInputsWithTheirSizeAndTheOutputsOfLargerDevices) {
   IoDevice d(4);
-  Json::Value list = Parse(d.page.Query(0));
+  Json::Value list = d.page.Query(0).Value();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1]["ch"].asInt(), 1);
   EXPECT_EQ(list[1]["StructSize"].asInt64(), 136LL);
@@ -50,8 +48,8 @@ TEST(AlarmIOTest, QueryShowsTheInputsWithTheirSizeAndTheOutputsOfLargerDevices) 
 
 TEST(AlarmIOTest, SetKeepsTheSwitchesWrittenOnlyWhenPresent) {
   IoDevice d(4);
-  ASSERT_NE(d.page.Query(0), "err");
-  ASSERT_EQ(d.page.Set(R"([{"StructSize":5,"AlarmOutManager":[1,2,3,4,5],"RecordChannel_EX":[-1,4294967295]}])"),
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_EQ(d.page.Set(J(R"([{"StructSize":5,"AlarmOutManager":[1,2,3,4,5],"RecordChannel_EX":[-1,4294967295]}])")),
             ParamResultDone);
   Bytes w = OnlyWrite()[0], held = InputRecord(0);
   EXPECT_EQ(le::U32(w.data(), 136, 0), 136u);
@@ -70,15 +68,15 @@ TEST(AlarmIOTest, SetKeepsTheSwitchesWrittenOnlyWhenPresent) {
 // write leaves it as the device has it.
 TEST(AlarmIOTest, OneOutputIsNeitherShownNorCleared) {
   IoDevice d(1);
-  EXPECT_FALSE(Parse(d.page.Query(0))[0].isMember("AlarmOutManager"));
-  ASSERT_EQ(d.page.Set(R"([{"AlarmOutManager":[9]}])"), ParamResultDone);
+  EXPECT_FALSE(d.page.Query(0).Value()[0].isMember("AlarmOutManager"));
+  ASSERT_EQ(d.page.Set(J(R"([{"AlarmOutManager":[9]}])")), ParamResultDone);
   EXPECT_EQ(OnlyWrite()[0][20], 0x40);
 }
 
 TEST(AlarmIOTest, DevicesOfKind4UseTheirOwnTypeBothWays) {
   IoDevice d(2, 4, 531);
-  ASSERT_NE(d.page.Query(0), "err");
-  ASSERT_EQ(d.page.Set("[{}]"), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_EQ(d.page.Set(J("[{}]")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].paramType, 531u);
@@ -90,12 +88,13 @@ TEST(AlarmIOTest, DevicesOfKind4UseTheirOwnTypeBothWays) {
 
 TEST(AlarmBlockTest, AnswersFailureWithoutAskingTheDevice) {
   IoDevice d(1);
-  AlarmBlock page;
-  page.m_pDevice = d.sim.Session();
-  EXPECT_EQ(page.Query(0), "err");
-  EXPECT_EQ(page.Query(1), "err");
-  EXPECT_EQ(page.Set("[{}]"), ParamResultFailed);
-  EXPECT_EQ(page.QueryChannel(0), "err");
+  std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(582);
+  ASSERT_TRUE(page);
+  page->m_pDevice = d.sim.Session();
+  EXPECT_EQ(Text(page->Query(0)), "err");
+  EXPECT_EQ(Text(page->Query(1)), "err");
+  EXPECT_EQ(page->Set(J("[{}]")), ParamResultFailed);
+  EXPECT_EQ(Text(page->QueryChannel(0)), "err");
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryParam") + KxNetTestCallCount("KxNetSetParam"), 0);
 }
 

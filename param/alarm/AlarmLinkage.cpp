@@ -1,6 +1,6 @@
 #include "param/alarm/AlarmLinkage.h"
 
-#include "param/ParamBase.h"
+#include "param/TablePage.h"
 
 using namespace pf;
 
@@ -42,12 +42,18 @@ bool TakeRows(const Field& f, const Json::Value& v, uint8_t* at, const FieldCtx&
 const FieldCodec kByteRowsCodec{&ShowRows, &TakeRows};
 
 uint32_t AlarmOutputs(const FieldCtx& ctx) {
-  auto* page = dynamic_cast<const IAlarmOutputs*>(ctx.page);
-  return page ? page->AlarmOutputCount() : 0;
+  const CTablePage* page = TablePageOf(ctx);
+  return page ? page->DeviceInfoShown(kAlarmOutNumAt) : 0;
 }
 
 uint32_t AlarmOutputsAboveOne(const FieldCtx& ctx) {
   uint32_t n = AlarmOutputs(ctx);
+  return n > 1 ? n : 0;
+}
+
+uint32_t AlarmOutputsNowAboveOne(const FieldCtx& ctx) {
+  const CTablePage* page = TablePageOf(ctx);
+  uint32_t n = page ? page->DeviceInfoNow(kAlarmOutNumAt) : 0;
   return n > 1 ? n : 0;
 }
 

@@ -13,24 +13,19 @@
 #pragma once
 #include <cstdint>
 
-#include "param/Field.h"
-
-// A page whose "AlarmOutManager" follows the device's alarm-output count.
-class IAlarmOutputs {
- public:
-  virtual ~IAlarmOutputs() = default;
-  // The count the page uses now (kept from its last read, or read anew).
-  virtual uint32_t AlarmOutputCount() const = 0;
-};
+#include "common/Field.h"
 
 namespace linkage {
 
 // "AlarmOutNum" of the device information.
 constexpr size_t kAlarmOutNumAt = 169;
 
-// Lengths of "AlarmOutManager" by the page's alarm-output count.
-uint32_t AlarmOutputs(const pf::FieldCtx& ctx);          // the count
-uint32_t AlarmOutputsAboveOne(const pf::FieldCtx& ctx);  // the count when above 1, else none
+// Lengths of "AlarmOutManager" by the device's alarm-output count. Most
+// pages use the count their last read showed, so that a write takes back as
+// many entries as the read showed; a few read it anew at every use.
+uint32_t AlarmOutputs(const pf::FieldCtx& ctx);             // the count shown
+uint32_t AlarmOutputsAboveOne(const pf::FieldCtx& ctx);     // the count shown when above 1, else none
+uint32_t AlarmOutputsNowAboveOne(const pf::FieldCtx& ctx);  // the count now when above 1, else none
 
 // Rows of bytes shown as an array of arrays (row length in the field's arg);
 // taken by the unsigned conversion, low 8 bits, missing rows and entries 0.

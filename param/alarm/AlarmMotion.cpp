@@ -1,5 +1,6 @@
-#include "param/alarm/AlarmMotion.h"
-
+// Motion detection alarm of every channel: switch, sensitivities, the
+// detection region and what the device does on an alarm. A page that is
+// only its table.
 #include "param/PageRegistry.h"
 #include "param/alarm/MotionFields.h"
 
@@ -27,12 +28,8 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageLayout kLayout{.name = "AlarmMotion", .pageId = 516, .paramType = 516,
-                         .itemSize = AlarmMotion::kRecordSize, .itemFields = kFields,
-                         .ops = kOpQuery | kOpQueryChannel | kOpSet};
+constexpr PageLayout kLayout{.name = "AlarmMotion", .pageId = 516, .paramType = 516, .itemSize = 440,
+                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmMotion::AlarmMotion() : CAlarmOutputPage(kLayout) {}
-
-KX_REGISTER_PAGE(516, AlarmMotion);

@@ -1,11 +1,11 @@
-#include "param/alarm/AlarmNewIO.h"
-
+// The newer alarm-input layout: each record holds three inputs, each with its
+// linkage and its PTZ linkage tables. The web page sees one element per
+// input, the first inputs of every record first, then the second, then the
+// third.
 #include <array>
 
 #include "param/PageRegistry.h"
-#include "param/WriteText.h"
 #include "param/alarm/AlarmLinkage.h"
-#include "sdk/LeBytes.h"
 
 using namespace pf;
 
@@ -40,54 +40,10 @@ constexpr std::array<Field, 14> Input() {
 constexpr auto kInput0 = Input<0>();
 constexpr auto kInput1 = Input<1>();
 constexpr auto kInput2 = Input<2>();
+constexpr FieldList kInputs[] = {kInput0, kInput1, kInput2};
 
-constexpr PageLayout kLayout{.name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = AlarmNewIO::kRecordSize,
-                         .itemFields = kInput0, .indexKey = nullptr};
+constexpr PageLayout kLayout{.name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = 3632,
+                             .indexKey = nullptr, .views = kInputs};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmNewIO::AlarmNewIO() : CTablePage(kLayout) {}
-
-FieldList AlarmNewIO::InputFields(uint32_t input) {
-  switch (input) {
-    case 0: return kInput0;
-    case 1: return kInput1;
-    default: return kInput2;
-  }
-}
-
-Json::Value AlarmNewIO::RecordsAnswer() {
-  Json::Value list(Json::arrayValue);
-  size_t held = m_Items.Count();
-  for (size_t e = 0; e < held * kInputs; ++e) {
-    const uint8_t* record = m_Items.At(e % held);
-    m_Json = Json::Value(Json::objectValue);
-    ShowFields(InputFields(static_cast<uint32_t>(e / held)), record, kRecordSize, Ctx(record, kRecordSize), m_Json);
-    list.append(m_Json);
-  }
-  return list;
-}
-
-int AlarmNewIO::Set(std::string json) {
-  Json::Value root;
-  size_t held = m_Items.Count();
-  // Three inputs per record read from the device, and no more.
-  if (!ParseWriteText(json, root) || !root.isArray() || !m_bHeld || held == 0 || root.size() > held * kInputs)
-    return ParamResultFailed;
-  RecordList work = m_Items;
-  for (Json::ArrayIndex e = 0; e < root.size(); ++e) {
-    uint8_t* record = work.At(e % held);
-    if (!TakeFields(InputFields(static_cast<uint32_t>(e / held)), root[e], record, kRecordSize,
-                    Ctx(record, kRecordSize)))
-      return ParamResultFailed;
-    le::PutU32(record, kRecordSize, 0, kRecordSize);
-  }
-  m_Items = std::move(work);
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Items = m_Items.Data();
-  request.Count = static_cast<uint32_t>(held);
-  return ParamSetResult(KxNetSetParam(Login(), &request));
-}
-
-KX_REGISTER_PAGE(808, AlarmNewIO);

@@ -1,5 +1,3 @@
-#include "param/alarm/AlarmNewIO.h"
-
 #include <gtest/gtest.h>
 
 #include "param/alarm/AlarmTestSupport.h"
@@ -22,9 +20,10 @@ Bytes NewIoRecord(int r) {
 
 TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(808, {NewIoRecord(0), NewIoRecord(1)})}), 2));
-  AlarmNewIO page;
+  std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(808);
+  CTablePage& page = *pageHolder;
   page.m_pDevice = sim.Session();
-  Json::Value list = Parse(page.Query(0));
+  Json::Value list = page.Query(0).Value();
   ASSERT_EQ(list.size(), 6u);
   const int io[] = {0, 10, 1, 11, 2, 12};
   for (Json::ArrayIndex e = 0; e < 6; ++e) {
@@ -37,7 +36,7 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
     EXPECT_EQ(list[e]["RecordChannel"].size(), 32u);
   }
   // Element 3 is the second input of record 1.
-  ASSERT_EQ(page.Set(R"([{},{},{},{"IoAlarmSet":300,"LinkagePtzPresetIndex":[7]}])"), ParamResultDone);
+  ASSERT_EQ(page.Set(J(R"([{},{},{},{"IoAlarmSet":300,"LinkagePtzPresetIndex":[7]}])")), ParamResultDone);
   std::vector<Bytes> w = OnlyWrite();
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[1][152 + 8], 44);
@@ -49,14 +48,9 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
   // Bytes of no key stay: 4 to 7, 14, 15, 145 to 151 of each block, 456 to 463.
   Bytes held = NewIoRecord(0);
   for (size_t at : {4, 7, 14, 15, 145, 151, 152 + 4, 152 + 151, 456, 463}) EXPECT_EQ(w[0][at], held[at]) << at;
-  EXPECT_EQ(page.Set("[{},{},{},{},{},{},{}]"), ParamResultFailed);  // more inputs than held
-  EXPECT_EQ(page.Set(R"([{"Record":-1}])"), ParamResultFailed);
+  EXPECT_EQ(page.Set(J("[{},{},{},{},{},{},{}]")), ParamResultFailed);  // more inputs than held
+  EXPECT_EQ(page.Set(J(R"([{"Record":-1}])")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
-}
-
-TEST(AlarmNewIOTest, EveryInputTableIsSound) {
-  for (uint32_t s = 0; s < AlarmNewIO::kInputs; ++s)
-    EXPECT_EQ(pf::CheckFields(AlarmNewIO::InputFields(s), AlarmNewIO::kRecordSize), "") << s;
 }
 
 }  // namespace

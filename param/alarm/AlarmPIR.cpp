@@ -1,5 +1,5 @@
-#include "param/alarm/AlarmPIR.h"
-
+// Passive-infrared alarm of every channel: the motion record's settings and
+// region, with its own tail and a detection area of eight points.
 #include "param/PageRegistry.h"
 #include "param/alarm/MotionFields.h"
 
@@ -25,12 +25,8 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageLayout kLayout{.name = "AlarmPIR", .pageId = 723, .paramType = 723,
-                         .itemSize = AlarmPIR::kRecordSize, .itemFields = kFields,
-                         .ops = kOpQuery | kOpQueryChannel | kOpSet};
+constexpr PageLayout kLayout{.name = "AlarmPIR", .pageId = 723, .paramType = 723, .itemSize = 472,
+                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmPIR::AlarmPIR() : CAlarmOutputPage(kLayout) {}
-
-KX_REGISTER_PAGE(723, AlarmPIR);

@@ -1,5 +1,5 @@
-#include "param/alarm/AlarmPlan.h"
-
+// The weekly schedules of up to eight alarm kinds per channel, one bit of
+// each half-hour slot byte per kind.
 #include "param/DaySlotMask.h"
 #include "param/PageRegistry.h"
 
@@ -20,11 +20,8 @@ constexpr Field kFields[] = {
     Week("Alarm8", kDays, {.bit = 7}, "Alarm"),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = AlarmPlan::kRecordSize,
-                         .itemFields = kFields};
+constexpr PageLayout kLayout{.name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392,
+                             .itemFields = kFields};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmPlan::AlarmPlan() : CTablePage(kLayout) {}
-
-KX_REGISTER_PAGE(716, AlarmPlan);

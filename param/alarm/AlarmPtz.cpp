@@ -1,9 +1,10 @@
-#include "param/alarm/AlarmPtz.h"
-
+// What PTZ cameras do when an alarm fires: per alarm channel the kinds of
+// alarm that trigger and up to 32 PTZ channels with their presets. The
+// device also delivers a 256 x 256 table, shown but never written: the
+// answer is {"AllChData": [...], "NoChData": [256 rows of 256]}, and a
+// write takes the channel list alone.
 #include "param/PageRegistry.h"
-#include "param/WriteText.h"
 #include "param/alarm/AlarmLinkage.h"
-#include "sdk/LeBytes.h"
 
 using namespace pf;
 
@@ -25,37 +26,9 @@ constexpr Field kTableFields[] = {
     Custom("NoChData", 8, 256 * 256, linkage::kByteRowsCodec).Arg(256).ReadOnly(),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmPtz", .pageId = 814, .paramType = 814, .itemSize = AlarmPtz::kRecordSize,
-                         .wholeSize = AlarmPtz::kTableSize, .itemFields = kFields, .wholeFields = kTableFields};
+constexpr PageLayout kLayout{.name = "AlarmPtz", .pageId = 814, .paramType = 814, .itemSize = 112,
+                             .wholeSize = 65544, .itemFields = kFields, .wholeFields = kTableFields,
+                             .flags = kWholeReadOnly, .recordsKey = "AllChData"};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-AlarmPtz::AlarmPtz() : CTablePage(kLayout) {}
-
-Json::Value AlarmPtz::RecordsAnswer() {
-  Json::Value answer(Json::objectValue);
-  answer["AllChData"] = CTablePage::RecordsAnswer();
-  BlockJson(m_Whole.data(), answer);
-  return answer;
-}
-
-int AlarmPtz::Set(std::string json) {
-  Json::Value root;
-  // Only records read from the device go back, never the table.
-  if (!ParseWriteText(json, root) || !root.isArray() || !m_bHeld || m_Items.Empty() ||
-      root.size() > m_Items.Count())
-    return ParamResultFailed;
-  RecordList work = m_Items;
-  for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
-    if (!JsonToRecord(root[i], work.At(i))) return ParamResultFailed;
-    le::PutU32(work.At(i), kRecordSize, 0, kRecordSize);
-  }
-  m_Items = std::move(work);
-  ParamSetRequest request{};
-  request.ParamType = ParamType();
-  request.Items = m_Items.Data();
-  request.Count = static_cast<uint32_t>(m_Items.Count());
-  return ParamSetResult(KxNetSetParam(Login(), &request));
-}
-
-KX_REGISTER_PAGE(814, AlarmPtz);

@@ -1,5 +1,3 @@
-#include "param/alarm/AlarmPtz.h"
-
 #include <gtest/gtest.h>
 
 #include "param/alarm/AlarmTestSupport.h"
@@ -37,12 +35,13 @@ struct PtzDevice {
     page.m_pDevice = sim->Session();
   }
   std::unique_ptr<paramtest::SimLogin> sim;
-  AlarmPtz page;
+  std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(814);
+  CTablePage& page = *pageHolder;
 };
 
 TEST(AlarmPtzTest, QueryAnswersTheChannelsAndTheWholeTable) {
   PtzDevice d;
-  Json::Value answer = Parse(d.page.Query(0));
+  Json::Value answer = d.page.Query(0).Value();
   ASSERT_EQ(answer["AllChData"].size(), 8u);
   EXPECT_EQ(answer["AllChData"][7]["ch"].asInt(), 7);
   EXPECT_EQ(answer["AllChData"][7]["IntelliLinkage"].asInt(), 7);
@@ -52,13 +51,13 @@ TEST(AlarmPtzTest, QueryAnswersTheChannelsAndTheWholeTable) {
   EXPECT_EQ(answer["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
   EXPECT_EQ(answer["NoChData"][255][255].asInt(), static_cast<int>((65543u * 7) & 0xFF));
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(d.page.Query(0), "no_right");
+  EXPECT_EQ(Text(d.page.Query(0)), "no_right");
 }
 
 TEST(AlarmPtzTest, SetWritesTheChannelsNeverTheTable) {
   PtzDevice d;
-  ASSERT_NE(d.page.Query(0), "err");
-  ASSERT_EQ(d.page.Set(R"([{"ChnSwitch":257,"LinkagePtzPointIndex":[1,2,3,4]}])"), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_EQ(d.page.Set(J(R"([{"ChnSwitch":257,"LinkagePtzPointIndex":[1,2,3,4]}])")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_TRUE(writes[0].whole.empty());
@@ -70,11 +69,10 @@ TEST(AlarmPtzTest, SetWritesTheChannelsNeverTheTable) {
   EXPECT_EQ(w[80], 0);      // no "AlarmLinkPtzEnable": every entry off
   EXPECT_EQ(w[13], 0xAB);
   EXPECT_EQ(writes[0].items[1], PtzRecord(1));
-  EXPECT_EQ(Parse(d.page.Query(0))["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
+  EXPECT_EQ(d.page.Query(0).Value()["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
   // The whole answer is an object, not a channel list.
-  std::string whole = JsonWrite(Parse(d.page.Query(0)));
-  EXPECT_EQ(d.page.Set(whole), ParamResultFailed);
-  EXPECT_EQ(d.page.Set(R"([{"MotionLinkage":-1}])"), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(d.page.Query(0).Value()), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(J(R"([{"MotionLinkage":-1}])")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
 }
 

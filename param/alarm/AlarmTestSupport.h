@@ -98,5 +98,7 @@ inline std::vector<Bytes> OnlyWrite() {
 }
 
 inline Json::Value Parse(const std::string& text) { return paramtest::ParseJson(text); }
+using paramtest::J;
+using paramtest::Text;
 
 }  // namespace alarmtest

@@ -1,5 +1,6 @@
-#include "param/alarm/EmailPlan.h"
-
+// When the device sends e-mail, by event kind: per channel a week of slot
+// bytes (one bit per kind), and one device-wide week for "Event" in the
+// common block, shown with every channel and written from the first.
 #include "param/DaySlotMask.h"
 #include "param/PageRegistry.h"
 
@@ -26,24 +27,11 @@ constexpr Field kBlockFields[] = {
     Week("Event", 4, {.bit = 0, .write = SlotWrite::Reset}),
 };
 
-constexpr PageLayout kLayout{.name = "EmailPlan", .pageId = 578, .paramType = 578, .itemSize = EmailPlan::kRecordSize,
-                         .wholeSize = EmailPlan::kBlockSize, .itemFields = kFields, .wholeFields = kBlockFields};
+// A write without elements changes nothing: it sends the block as read, as
+// it does the records.
+constexpr PageLayout kLayout{.name = "EmailPlan", .pageId = 578, .paramType = 578, .itemSize = 392,
+                             .wholeSize = 1924, .itemFields = kFields, .wholeFields = kBlockFields,
+                             .flags = kWholeInRecords};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace
-
-EmailPlan::EmailPlan() : CTablePage(kLayout) {}
-
-void EmailPlan::RecordJson(int index, const uint8_t* record) {
-  CTablePage::RecordJson(index, record);
-  if (m_Whole.size() == kBlockSize) BlockJson(m_Whole.data(), m_Json);
-}
-
-// The first element's "Event" writes the device-wide week. A write without
-// elements changes nothing: it sends the block as read, as it does the
-// records.
-bool EmailPlan::JsonToWhole(const Json::Value& root, uint8_t* whole) {
-  if (root.empty()) return true;
-  return JsonToBlock(root[0], whole);
-}
-
-KX_REGISTER_PAGE(578, EmailPlan);

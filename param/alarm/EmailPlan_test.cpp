@@ -1,5 +1,3 @@
-#include "param/alarm/EmailPlan.h"
-
 #include <gtest/gtest.h>
 
 #include "param/alarm/AlarmTestSupport.h"
@@ -26,12 +24,13 @@ struct EmailDevice {
   }
   Bytes block;
   std::unique_ptr<paramtest::SimLogin> sim;
-  EmailPlan page;
+  std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(578);
+  CTablePage& page = *pageHolder;
 };
 
 TEST(EmailPlanTest, EveryRecordShowsItsKindsAndTheDeviceWideEventWeek) {
   EmailDevice d;
-  Json::Value list = Parse(d.page.Query(0));
+  Json::Value list = d.page.Query(0).Value();
   ASSERT_EQ(list.size(), 2u);
   const Json::Value& a = list[0];
   EXPECT_EQ(a["Motion"][0]["MotionLo"].asUInt(), 1u);
@@ -50,12 +49,12 @@ TEST(EmailPlanTest, EveryRecordShowsItsKindsAndTheDeviceWideEventWeek) {
 
 TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent) {
   EmailDevice d;
-  Json::Value list = Parse(d.page.Query(0));
+  Json::Value list = d.page.Query(0).Value();
   list[0]["YUXAlarm2"][0]["AlarmLo"] = 0;
   list[0]["Pir"][0]["PirLo"] = 2;  // slot 1 only
   list[1]["Event"][0]["EventLo"] = 0xFFFF;
   list[0]["Event"][1]["EventLo"] = 1;
-  ASSERT_EQ(d.page.Set(JsonWrite(list)), ParamResultDone);
+  ASSERT_EQ(d.page.Set(list), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   const Bytes& a = writes[0].items[0];
@@ -68,7 +67,7 @@ TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent)
   EXPECT_EQ(block[EventSlot(1, 0)], 1);
   EXPECT_EQ(block[EventSlot(6, 47)], 1);    // rewritten whole as 0 or 1
   EXPECT_EQ(block[1900], 0x99);
-  Json::Value again = Parse(d.page.Query(0));
+  Json::Value again = d.page.Query(0).Value();
   EXPECT_EQ(again[0]["YUXAlarm2"][0]["AlarmLo"].asUInt(), 2u);
 }
 
@@ -77,13 +76,13 @@ TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent)
 // clears its field.
 TEST(EmailPlanTest, AnEmptyWriteKeepsTheEventWeek) {
   EmailDevice d;
-  ASSERT_NE(d.page.Query(0), "err");
-  ASSERT_EQ(d.page.Set("[]"), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_EQ(d.page.Set(J("[]")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].whole, d.block);
   EXPECT_EQ(writes[0].items.size(), 2u);
-  ASSERT_EQ(d.page.Set("[{}]"), ParamResultDone);
+  ASSERT_EQ(d.page.Set(J("[{}]")), ParamResultDone);
   Bytes cleared = Writes().back().whole;
   EXPECT_EQ(cleared[EventSlot(0, 2)], 0);
   EXPECT_EQ(cleared[1900], 0x99);

@@ -10,7 +10,7 @@
 #pragma once
 #include <array>
 
-#include "param/Field.h"
+#include "common/Field.h"
 #include "param/alarm/AlarmLinkage.h"
 #include "sdk/LeBytes.h"
 

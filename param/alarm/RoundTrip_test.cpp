@@ -1,96 +1,103 @@
-// Every alarm, schedule and analytics page, built through the page
-// registry: what a read shows, written back unchanged, gives the device the
-// bytes it delivered.
+// Every table page of the registry, its case taken from its layout: what a
+// read shows, written back unchanged, gives the device the bytes it
+// delivered, for devices with 0, 1, 3 and 16 alarm outputs, and for the
+// device kind that keeps the records under another type where the layout
+// names one.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "param/DaySlotMask.h"
 #include "param/PageRegistry.h"
-#include "param/ParamBase.h"
+#include "param/TablePage.h"
 #include "param/alarm/AlarmTestSupport.h"
 
 using namespace alarmtest;
+using namespace pf;
 
 namespace {
 
-struct Case {
-  const char* name;
-  int pageId;
-  uint32_t paramType;
-  uint32_t itemSize;
-  uint32_t wholeSize;
-  int records;
-  bool perChannel;
-  int alarmOutputs;
-  int deviceKind;
-  // Bytes the page rebuilds on every write: slot bytes whose bit 7 it never
-  // shows (e-mail schedule) or whose block it writes as 0 or 1.
-  uint8_t slotMask;
-};
-
-const Case kCases[] = {
-    {"AlarmMotion", 516, 516, 440, 0, 4, true, 3, 0, 0xFF},
-    {"AlarmMotion no outputs", 516, 516, 440, 0, 2, true, 0, 0, 0xFF},
-    {"AlarmPIR", 723, 723, 472, 0, 3, true, 16, 0, 0xFF},
-    {"AlarmIO", 518, 518, 136, 0, 4, true, 5, 0, 0xFF},
-    {"AlarmIO one output", 518, 518, 136, 0, 2, true, 1, 0, 0xFF},
-    {"AlarmIO kind 4", 518, 531, 136, 0, 2, true, 2, 4, 0xFF},
-    {"AlarmAbnormity", 517, 517, 128, 0, 6, false, 4, 0, 0xFF},
-    {"AlarmAbnormity one output", 517, 517, 128, 0, 6, false, 1, 0, 0xFF},
-    {"AlarmNewIO", 808, 808, 3632, 0, 2, true, 0, 0, 0xFF},
-    {"AlarmPlan", 716, 716, 392, 0, 3, true, 0, 0, 0xFF},
-    {"EmailPlan", 578, 578, 392, 1924, 2, true, 0, 0, 0x7F},
-    {"FaceDetection", 706, 706, 440, 0, 3, true, 0, 0, 0xFF},
-    {"AlarmPtz", 814, 814, 112, 65544, 4, true, 0, 0, 0xFF},
-};
-
-TEST(AlarmPages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Bytes> records;
-    for (int i = 0; i < c.records; ++i) {
-      Bytes r = Pattern(c.itemSize, static_cast<uint32_t>(c.pageId * 100 + i));
-      if (c.slotMask != 0xFF)
-        for (size_t s = 8; s < 344; ++s) r[s] &= c.slotMask;
-      records.push_back(r);
-    }
-    Bytes whole;
-    if (c.wholeSize) {
-      whole = Pattern(c.wholeSize, static_cast<uint32_t>(c.pageId));
-      if (c.slotMask != 0xFF)
-        for (size_t s = 4; s < 340; ++s) whole[s] &= 1;
-    }
-    paramtest::SimLogin sim(paramtest::DeviceProfile(
-        Params({Param(c.paramType, records, whole, c.perChannel)}), c.perChannel ? c.records : 1));
-    SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(c.alarmOutputs));
-    sim.Session()->SetDeviceKindForTesting(c.deviceKind);
-    std::unique_ptr<CParamBase> page(CPageRegistry::Create(c.pageId));
-    ASSERT_TRUE(page);
-    page->m_pDevice = sim.Session();
-    std::string answer = page->Query(0);
-    ASSERT_NE(answer, "err");
-    Json::Value value = Parse(answer);
-    // The alarm-to-PTZ page answers an object and takes its channel list.
-    const Json::Value& list = c.pageId == 814 ? value["AllChData"] : value;
-    ASSERT_TRUE(list.isArray());
-    ASSERT_EQ(page->Set(JsonWrite(list)), ParamResultDone);
-    std::vector<KxNetTestWrite> writes = Writes();
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].paramType, c.paramType);
-    EXPECT_EQ(writes[0].items, records);
-    // The e-mail schedule writes its block back; the PTZ table is never sent.
-    EXPECT_EQ(writes[0].whole, c.pageId == 578 ? whole : Bytes());
-    // A defaults read gives the same records here, and so the same answer.
-    EXPECT_EQ(page->Query(1), answer);
+// The bits of each byte that survive a write of what was shown. A schedule
+// kind that resets its slots rebuilds them from the kinds written back, so
+// bits no writable kind of the table shows come back clear.
+Bytes KeptBits(FieldList fields, size_t size) {
+  Bytes kept(size, 0xFF);
+  for (const Field& reset : fields) {
+    if (reset.codec != &kWeekCodec || WeekForm::Unpack(reset.arg).write != SlotWrite::Reset) continue;
+    uint32_t shown = 0;
+    for (const Field& f : fields)
+      if (f.codec == &kWeekCodec && f.offset == reset.offset && !(f.flags & kReadOnly))
+        shown |= uint32_t{1} << WeekForm::Unpack(f.arg).bit;
+    const uint32_t stride = WeekForm::Unpack(reset.arg).stride;
+    for (uint32_t at = 0; at < reset.width; ++at)
+      kept[reset.offset + at] &= static_cast<uint8_t>(shown >> (8 * (at % stride)));
   }
+  return kept;
 }
 
-TEST(AlarmPages, EveryPageIsRegisteredUnderItsId) {
-  for (int id : {516, 517, 518, 578, 582, 706, 716, 723, 808, 814}) {
-    std::unique_ptr<CParamBase> page(CPageRegistry::Create(id));
-    EXPECT_TRUE(page) << id;
+Bytes Masked(Bytes bytes, const Bytes& kept) {
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] &= kept[i];
+  le::PutU32(bytes.data(), bytes.size(), 0, static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
+  const bool alt = layout.kindType.paramType && deviceKind == layout.kindType.deviceKind;
+  const uint32_t type = alt ? layout.kindType.paramType : layout.paramType;
+  const bool perChannel = layout.form == Form::Records;
+  const int count = layout.form == Form::Buffers ? static_cast<int>(layout.itemCount) : layout.itemSize ? 3 : 0;
+  Bytes kept(layout.itemSize, 0xFF);
+  for (FieldList table : layout.views.empty() ? std::vector<FieldList>{layout.itemFields}
+                                              : std::vector<FieldList>(layout.views.begin(), layout.views.end()))
+    kept = Masked(kept, KeptBits(table, layout.itemSize));
+  std::vector<Bytes> records;
+  for (int i = 0; i < count; ++i)
+    records.push_back(Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept));
+  Bytes whole;
+  if (layout.wholeSize)
+    whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
+                   KeptBits(layout.wholeFields, layout.wholeSize));
+  paramtest::SimLogin sim(paramtest::DeviceProfile(
+      Params({Param(type, records, whole, perChannel, layout.itemSize)}), perChannel ? count : 1));
+  SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
+  sim.Session()->SetDeviceKindForTesting(deviceKind);
+  std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(layout.pageId);
+  ASSERT_TRUE(page);
+  page->m_pDevice = sim.Session();
+  const PageAnswer answer = page->Query(0);
+  ASSERT_TRUE(answer.Ok());
+  // A write takes what the read shows, or its records where they stand
+  // under a key of their own.
+  const Json::Value& shown = answer.Value();
+  ASSERT_EQ(page->Set(layout.recordsKey ? shown[layout.recordsKey] : shown), ParamResultDone);
+  std::vector<KxNetTestWrite> writes = Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].paramType, type);
+  EXPECT_EQ(writes[0].items, records);
+  const bool sendsWhole = layout.form != Form::Records || !(layout.flags & kWholeReadOnly);
+  EXPECT_EQ(writes[0].whole, sendsWhole ? whole : Bytes());
+  // A defaults read gives the same records here, and so the same answer.
+  EXPECT_EQ(Text(page->Query(1)), JsonWrite(shown));
+}
+
+TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
+  int tables = 0;
+  for (const CPageRegistry::Entry& entry : CPageRegistry::Global().Entries()) {
+    std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(entry.pageId);
+    auto* table = dynamic_cast<CTablePage*>(page.get());
+    if (!table || !(table->Layout().ops & kOpQuery) || !(table->Layout().ops & kOpSet)) continue;
+    ++tables;
+    const PageLayout& layout = table->Layout();
+    std::vector<int> kinds = {0};
+    if (layout.kindType.paramType) kinds.push_back(layout.kindType.deviceKind);
+    for (int kind : kinds)
+      for (int outputs : {0, 1, 3, 16}) {
+        SCOPED_TRACE(std::string(entry.name) + " kind " + std::to_string(kind) + ", " + std::to_string(outputs) +
+                     " outputs");
+        RoundTrip(layout, outputs, kind);
+      }
   }
-  EXPECT_TRUE(CPageRegistry::Refused().empty());
+  EXPECT_GT(tables, 0);
 }
 
 }  // namespace

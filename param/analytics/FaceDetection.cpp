@@ -1,6 +1,5 @@
 #include "param/analytics/FaceDetection.h"
 
-#include "common/Json.h"
 #include "param/PageRegistry.h"
 #include "param/alarm/AlarmLinkage.h"
 
@@ -67,14 +66,12 @@ constexpr uint32_t kSameLayout[] = {706};
 
 FaceDetection::FaceDetection() : CTablePage(kLayout) {}
 
-std::string FaceDetection::QueryJson(std::string request) {
-  Json::Value root;
-  if (!JsonParse(request, root)) return "err";
+PageAnswer FaceDetection::QueryJson(const Json::Value& request) {
   int64_t type = 0;
-  if (root.isObject() && !TakeUInt(root.get("defaultKind", Json::Value()), type)) return "err";
+  if (request.isObject() && !TakeUInt(request.get("defaultKind", Json::Value()), type)) return PageStatus::Err;
   for (uint32_t same : kSameLayout)
     if (type == same) return Query(1);
-  return "err";
+  return PageStatus::Err;
 }
 
 KX_REGISTER_PAGE(706, FaceDetection);

@@ -11,5 +11,6 @@ class FaceDetection : public CTablePage {
 
   // Factory defaults of the parameter kind the request's "defaultKind"
   // names; only kinds kept in this page's record layout are read.
-  std::string QueryJson(std::string request) override;
+  using CTablePage::QueryJson;
+  PageAnswer QueryJson(const Json::Value& request) override;
 };

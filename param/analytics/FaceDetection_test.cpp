@@ -45,7 +45,7 @@ struct FaceDevice {
 
 TEST(FaceDetectionTest, QueryShowsSixteenShapesOfEachKindAndFourOutputs) {
   FaceDevice d;
-  Json::Value list = Parse(d.page.Query(0));
+  Json::Value list = d.page.Query(0).Value();
   ASSERT_EQ(list.size(), 2u);
   const Json::Value& one = list[1];
   EXPECT_EQ(one["ch"].asInt(), 1);
@@ -63,9 +63,9 @@ TEST(FaceDetectionTest, QueryShowsSixteenShapesOfEachKindAndFourOutputs) {
 
 TEST(FaceDetectionTest, SetWritesListsAsFarAsGivenAndKeepsFaceEnhanceWhenAbsent) {
   FaceDevice d;
-  ASSERT_NE(d.page.Query(0), "err");
-  ASSERT_EQ(d.page.Set(R"([{"RuleRect":[{"x1":-1,"y1":5},{"x2":70000}],"AlarmOutManager":[7,7,7,7,7,7],
-                          "RecordChannel_EX":[1.5,-1,3,4,5,6,7,8,9,10],"MinPixel":70000}])"),
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_EQ(d.page.Set(J(R"([{"RuleRect":[{"x1":-1,"y1":5},{"x2":70000}],"AlarmOutManager":[7,7,7,7,7,7],
+                          "RecordChannel_EX":[1.5,-1,3,4,5,6,7,8,9,10],"MinPixel":70000}])")),
             ParamResultDone);
   Bytes w = OnlyWrite()[0], held = FaceRecord(1);
   EXPECT_EQ(le::U16(w.data(), 440, 32), 0xFFFF);
@@ -84,25 +84,26 @@ TEST(FaceDetectionTest, SetWritesListsAsFarAsGivenAndKeepsFaceEnhanceWhenAbsent)
   EXPECT_EQ(w[433], 0);  // MotionDet absent: cleared
   EXPECT_EQ(w[434], 1);  // FaceEnhance absent: kept
   EXPECT_TRUE(std::equal(w.begin() + 435, w.end(), held.begin() + 435));
-  EXPECT_EQ(d.page.Set(R"([{"RuleRect":{"x1":1}}])"), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(J(R"([{"RuleRect":{"x1":1}}])")), ParamResultFailed);
 }
 
 // Defaults of a named kind: only kinds in this page's layout, so a later
 // write never stores another kind's data as face rules.
 TEST(FaceDetectionTest, QueryJsonReadsDefaultsOfItsOwnKindOnly) {
   FaceDevice d;
-  std::string defaults = d.page.Query(1);
+  std::string defaults = Text(d.page.Query(1));
   EXPECT_EQ(Parse(defaults)[0]["ChnSwitch"].asInt(), 9);
-  EXPECT_EQ(d.page.QueryJson("{\"defaultKind\":706}\n"), defaults);
-  EXPECT_EQ(d.page.QueryJson("{\"defaultKind\":706.0}"), defaults);
+  EXPECT_EQ(Text(d.page.QueryJson(J("{\"defaultKind\":706}\n"))), defaults);
+  EXPECT_EQ(Text(d.page.QueryJson(J("{\"defaultKind\":706.0}"))), defaults);
   int calls = KxNetTestCallCount("KxNetQueryDefaultParam");
-  ASSERT_NE(d.page.Query(0), "err");
-  for (const char* request : {"{\"defaultKind\":705}", "{}", "not json", "[706]", "{\"defaultKind\":\"706\"}",
+  ASSERT_TRUE(d.page.Query(0).Ok());
+  // A request without "Param" is null.
+  for (const char* request : {"{\"defaultKind\":705}", "{}", "null", "[706]", "{\"defaultKind\":\"706\"}",
                               "{\"defaultKind\":-706}"})
-    EXPECT_EQ(d.page.QueryJson(request), "err") << request;
+    EXPECT_EQ(Text(d.page.QueryJson(J(request))), "err") << request;
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), calls);
   // The records of the last read stay for the next write.
-  ASSERT_EQ(d.page.Set("[]"), ParamResultDone);
+  ASSERT_EQ(d.page.Set(J("[]")), ParamResultDone);
   EXPECT_EQ(OnlyWrite()[1], FaceRecord(2));
 }
 

@@ -1,9 +1,11 @@
-// The field engine of the parameter pages. A page describes its device
-// record as a table of fields (JSON key, offset, kind and width, how a value
-// is shown and how it is taken back, when it is written, arrays and
-// sub-objects); the engine turns records into JSON and JSON back into
-// records through bounds-checked little-endian accessors. One engine, one
-// table per page, and one test that checks every table.
+// The field engine of the device records. A record is described as a table
+// of fields (JSON key, offset, kind and width, how a value is shown and how
+// it is taken back, when it is written, arrays and sub-objects); the engine
+// turns records into JSON and JSON back into records through bounds-checked
+// little-endian accessors: a read beyond the record gives zero, a write
+// beyond it fails. The parameter pages read and write their records with it;
+// the device messages and the device information are shown with it. One
+// engine, one table per record, and one test that checks every table.
 //
 //   using namespace pf;
 //   constexpr Field kRect[] = {I16("x", 0), I16("y", 2), I16("w", 4), I16("h", 6)};
@@ -23,17 +25,16 @@
 #include <span>
 #include <string>
 
-class CParamBase;
-
 namespace pf {
 
 struct Field;
 using FieldList = std::span<const Field>;
 
-// What conditions, counts and codecs may look at: the page and the whole
-// record the field lies in.
+// What conditions, counts and codecs may look at: the owner of the table
+// (whatever its user puts there; the engine never looks at it) and the
+// whole record the field lies in.
 struct FieldCtx {
-  const CParamBase* page = nullptr;
+  const void* owner = nullptr;
   const uint8_t* record = nullptr;
   size_t size = 0;
 };
@@ -42,14 +43,15 @@ using CountFn = uint32_t (*)(const FieldCtx&);
 using CondFn = bool (*)(const FieldCtx&);
 
 // A kind the built-in ones do not cover. The engine calls it only with
-// `width` bytes available at `at`. `take` answers false for a value of the
-// wrong kind.
+// `width` bytes available at `at` (zeros where the record ends early).
+// `take` answers false for a value of the wrong kind; a codec that is only
+// shown has none, and a write passes it by.
 struct FieldCodec {
   Json::Value (*show)(const Field& f, const uint8_t* at, const FieldCtx& ctx);
   bool (*take)(const Field& f, const Json::Value& v, uint8_t* at, const FieldCtx& ctx);
 };
 
-enum class Kind : uint8_t { U8, I8, U16, I16, U32, I32, U64, I64, F32, F64, Text, Object, Codec };
+enum class Kind : uint8_t { U8, I8, U16, I16, U32, I32, U64, I64, F32, F64, Text, Date, Bits, Object, Codec };
 
 // How a JSON value becomes the field's bytes (the JSON library's
 // conversions; a value they refuse is a wrong kind).
@@ -98,6 +100,8 @@ struct Field {
   CondFn showIf = nullptr;    // shown only when this holds
   intptr_t arg = 0;           // for codecs
   const char* name = nullptr; // for codecs (e.g. a schedule kind)
+  uint8_t low = 0;            // Bits: the lowest bit of the byte
+  uint8_t bits = 0;           // Bits: how many
 
   constexpr Field Array(uint32_t n, uint32_t step = 0) const {
     Field f = *this;
@@ -198,6 +202,17 @@ constexpr Field Items(const char* key, uint32_t off, const Field (&item)[N], uin
                       uint32_t stride = 0) {
   return Object(key, off, item).Array(count, stride);
 }
+// A date of seven bytes (16-bit year, then month, day, hour, minute and
+// second) shown as "YYYY-MM-DD-hh-mm-ss"; never written.
+constexpr Field Date(const char* key, uint32_t off) { return Scalar(key, off, Kind::Date, 7).ReadOnly(); }
+// `bits` bits of the byte at `off` from bit `low`, as an int; a write
+// changes only those bits.
+constexpr Field Bits(const char* key, uint32_t off, uint8_t low, uint8_t bits) {
+  Field f = Scalar(key, off, Kind::Bits, 1);
+  f.low = low;
+  f.bits = bits;
+  return f;
+}
 constexpr Field Custom(const char* key, uint32_t off, uint32_t width, const FieldCodec& codec) {
   Field f = Scalar(key, off, Kind::Codec, width);
   f.codec = &codec;
@@ -207,6 +222,9 @@ constexpr Field Custom(const char* key, uint32_t off, uint32_t width, const Fiel
 // Adds the shown fields of the record at `base` (`size` bytes) to `out`.
 void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx,
                 Json::Value& out);
+// The shown fields of the record at `base` (`size` bytes) as a new object,
+// for tables that need no owner.
+Json::Value ShowRecord(FieldList fields, const uint8_t* base, size_t size);
 // Writes the fields of `obj` (an object, or null for "every key missing")
 // into the record at `base`. False when a value is of a wrong kind; the
 // record may then be half written, so callers work on a copy.
@@ -214,8 +232,10 @@ bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t 
                 const FieldCtx& ctx);
 // Empty when the table is sound for a record of `size` bytes: every field
 // within the record, keys present and unique within their object, widths that
-// fit their kinds. Otherwise the first fault found.
-std::string CheckFields(FieldList fields, size_t size);
+// fit their kinds. Otherwise the first fault found. A table that is only
+// shown may hold codecs that cannot take a value.
+enum class Use : uint8_t { ShowAndTake, ShowOnly };
+std::string CheckFields(FieldList fields, size_t size, Use use = Use::ShowAndTake);
 
 // The JSON library's conversions, refusing where it would throw.
 bool TakeInt(const Json::Value& v, int64_t& out);     // asInt

@@ -1,4 +1,4 @@
-#include "param/Field.h"
+#include "common/Field.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +182,37 @@ TEST(FieldEngine, CheckFindsUnsoundTables) {
   for (FieldList bad : {FieldList(kPast), FieldList(kTwice), FieldList(kOverlap), FieldList(kNoKey),
                         FieldList(kLongArray), FieldList(kObjPast), FieldList(kLenNoArray)})
     EXPECT_NE(CheckFields(bad, kSize), "") << (bad[0].key ? bad[0].key : "(none)");
+}
+
+// The kinds of the device messages and device information: dates and bit
+// fields, and records the device sent shorter than their table.
+Json::Value ShowUpper(const Field&, const uint8_t* at, const FieldCtx&) { return at[0] + 1000; }
+const FieldCodec kShowOnly{&ShowUpper, nullptr};
+constexpr Field kMessage[] = {
+    Date("when", 0),
+    Bits("low", 7, 0, 3),
+    Bits("high", 7, 5, 3),
+    Object("o", 8, kPoint),
+    Custom("c", 12, 1, kShowOnly),
+};
+
+TEST(FieldEngine, DatesBitsAndShortRecords) {
+  std::vector<uint8_t> r = {0xE8, 0x07, 12, 31, 23, 59, 7, 0xB5, 1, 0, 0xFF, 0xFF, 9};
+  EXPECT_EQ(JsonWrite(ShowRecord(kMessage, r.data(), r.size())),
+            "{\"c\":1009,\"high\":5,\"low\":5,\"o\":{\"x\":1,\"y\":-1},\"when\":\"2024-12-31-23-59-07\"}\n");
+  // Whatever lies beyond the record reads as zero, objects and codecs too.
+  EXPECT_EQ(JsonWrite(ShowRecord(kMessage, r.data(), 3)),
+            "{\"c\":1000,\"high\":0,\"low\":0,\"o\":{\"x\":0,\"y\":0},\"when\":\"2024-12-00-00-00-00\"}\n");
+  // A bit field writes only its bits; a date and a show-only codec never.
+  ASSERT_TRUE(TakeFields(kMessage, Parse("{\"low\":10,\"high\":0,\"when\":\"x\",\"c\":1}"), r.data(), r.size(), {}));
+  EXPECT_EQ(r[7], 0x12);
+  EXPECT_EQ(r[0], 0xE8);
+  EXPECT_EQ(r[12], 9);
+  // Such a table is sound only for showing; bits stay within their byte.
+  EXPECT_NE(CheckFields(kMessage, r.size()), "");
+  EXPECT_EQ(CheckFields(kMessage, r.size(), Use::ShowOnly), "");
+  constexpr Field kWideBits[] = {Bits("b", 0, 6, 3)};
+  EXPECT_NE(CheckFields(kWideBits, 1, Use::ShowOnly), "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-#include "param/Field.h"
+#include "common/Field.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "sdk/LeBytes.h"
 
@@ -86,14 +88,26 @@ Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off
       return Json::Value(v);
     }
     case Kind::Text: return Json::Value(le::Text(base, size, off, f.width));
+    case Kind::Date: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d-%02d-%02d", le::U16(base, size, off),
+                    le::U8(base, size, off + 2), le::U8(base, size, off + 3), le::U8(base, size, off + 4),
+                    le::U8(base, size, off + 5), le::U8(base, size, off + 6));
+      return Json::Value(text);
+    }
+    case Kind::Bits: return Json::Value(static_cast<Json::Int>(le::Bits(base, size, off, f.low, f.bits)));
     case Kind::Object: {
+      // Members beyond the record read as zero, as every field does.
       Json::Value obj(Json::objectValue);
       if (off <= size) ShowFields(f.Members(), base + off, size - off, ctx, obj);
+      else ShowFields(f.Members(), nullptr, 0, ctx, obj);
       return obj;
     }
-    case Kind::Codec:
-      if (!le::Fits(size, off, f.width)) return Json::Value();
-      return f.codec->show(f, base + off, ctx);
+    case Kind::Codec: {
+      if (le::Fits(size, off, f.width)) return f.codec->show(f, base + off, ctx);
+      std::vector<uint8_t> zeros(f.width, 0);
+      return f.codec->show(f, zeros.data(), ctx);
+    }
     default: return ShowInteger(f, ReadRaw(base, size, off, f.width));
   }
 }
@@ -158,6 +172,14 @@ bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, s
       if (!TakeText(v, text)) return false;
       return le::PutText(base, size, off, f.width, text);
     }
+    case Kind::Date: return false;  // shown only
+    case Kind::Bits: {
+      int64_t n = 0;
+      if (!TakeInt(v, n) || !le::Fits(size, off, 1)) return false;
+      const unsigned mask = ((1u << f.bits) - 1u) << f.low;
+      base[off] = static_cast<uint8_t>((base[off] & ~mask) | ((static_cast<unsigned>(n) << f.low) & mask));
+      return true;
+    }
     case Kind::Object:
       if (!le::Fits(size, off, f.width)) return false;
       return TakeFields(f.Members(), v, base + off, size - off, ctx);
@@ -184,6 +206,8 @@ uint32_t KindWidth(Kind k) {
     case Kind::U64:
     case Kind::I64:
     case Kind::F64: return 8;
+    case Kind::Date: return 7;
+    case Kind::Bits: return 1;
     default: return 0;
   }
 }
@@ -205,10 +229,18 @@ void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldC
   }
 }
 
+Json::Value ShowRecord(FieldList fields, const uint8_t* base, size_t size) {
+  Json::Value out(Json::objectValue);
+  ShowFields(fields, base, size, FieldCtx{nullptr, base, size}, out);
+  return out;
+}
+
 bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t size, const FieldCtx& ctx) {
   if (!obj.isObject() && !obj.isNull()) return false;
   for (const Field& f : fields) {
-    if ((f.flags & kReadOnly) || (f.takeIf && !f.takeIf(ctx))) continue;
+    // Shown only: read-only fields, and codecs that cannot take a value.
+    if ((f.flags & kReadOnly) || (f.kind == Kind::Codec && !f.codec->take) || (f.takeIf && !f.takeIf(ctx)))
+      continue;
     const Json::Value& v = Member(obj, f.key);
     if ((f.flags & kWhenPresent) && v.isNull()) continue;
     if (f.count == 0) {
@@ -227,7 +259,7 @@ bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t 
   return true;
 }
 
-std::string CheckFields(FieldList fields, size_t size) {
+std::string CheckFields(FieldList fields, size_t size, Use use) {
   std::set<std::string> keys;
   for (const Field& f : fields) {
     std::string at = std::string("\"") + (f.key ? f.key : "") + "\" at " + std::to_string(f.offset);
@@ -236,7 +268,10 @@ std::string CheckFields(FieldList fields, size_t size) {
     uint32_t natural = KindWidth(f.kind);
     if (natural && f.width != natural) return at + ": width does not fit its kind";
     if (f.width == 0) return at + ": no width";
-    if (f.kind == Kind::Codec && (!f.codec || !f.codec->show || !f.codec->take)) return at + ": codec incomplete";
+    if (f.kind == Kind::Codec && (!f.codec || !f.codec->show)) return at + ": codec without show";
+    if (f.kind == Kind::Codec && !f.codec->take && use == Use::ShowAndTake && !(f.flags & kReadOnly))
+      return at + ": codec without take";
+    if (f.kind == Kind::Bits && (f.bits == 0 || f.low + f.bits > 8)) return at + ": bits outside their byte";
     if (f.kind == Kind::Object && f.subCount == 0) return at + ": object without members";
     if (f.countFn && f.count == 0) return at + ": a length without an array";
     if (f.count && f.stride && f.stride < f.width) return at + ": array elements overlap";
@@ -244,125 +279,11 @@ std::string CheckFields(FieldList fields, size_t size) {
     if (f.offset > size || f.Extent() > size - f.offset)
       return at + ": runs past the record (" + std::to_string(size) + " bytes)";
     if (f.kind == Kind::Object) {
-      std::string inner = CheckFields(f.Members(), f.width);
+      std::string inner = CheckFields(f.Members(), f.width, use);
       if (!inner.empty()) return at + ": " + inner;
     }
   }
   return {};
-}
-
-bool TakeInt(const Json::Value& v, int64_t& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = 0; return true;
-    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
-    case Json::intValue:
-    case Json::uintValue:
-      if (!v.isInt()) return false;
-      out = v.asInt();
-      return true;
-    case Json::realValue: {
-      double d = v.asDouble();
-      if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
-      out = static_cast<int32_t>(d);
-      return true;
-    }
-    default: return false;
-  }
-}
-
-bool TakeUInt(const Json::Value& v, int64_t& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = 0; return true;
-    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
-    case Json::intValue:
-    case Json::uintValue:
-      if (!v.isUInt()) return false;
-      out = v.asUInt();
-      return true;
-    case Json::realValue: {
-      double d = v.asDouble();
-      if (!(d >= 0.0 && d <= 4294967295.0)) return false;
-      out = static_cast<uint32_t>(d);
-      return true;
-    }
-    default: return false;
-  }
-}
-
-bool TakeInt64(const Json::Value& v, int64_t& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = 0; return true;
-    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
-    case Json::intValue:
-    case Json::uintValue:
-      if (!v.isInt64()) return false;
-      out = v.asInt64();
-      return true;
-    case Json::realValue: return TakeTruncated(v, out);
-    default: return false;
-  }
-}
-
-bool TakeUInt64(const Json::Value& v, uint64_t& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = 0; return true;
-    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
-    case Json::intValue:
-    case Json::uintValue:
-      if (!v.isUInt64()) return false;
-      out = v.asUInt64();
-      return true;
-    case Json::realValue: {
-      double d = v.asDouble();
-      if (!(d >= 0.0 && d < 18446744073709551616.0)) return false;
-      out = static_cast<uint64_t>(d);
-      return true;
-    }
-    default: return false;
-  }
-}
-
-bool TakeDouble(const Json::Value& v, double& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = 0; return true;
-    case Json::booleanValue: out = v.asBool() ? 1 : 0; return true;
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue: out = v.asDouble(); return true;
-    default: return false;
-  }
-}
-
-bool TakeTruncated(const Json::Value& v, int64_t& out) {
-  double d = 0;
-  if (!TakeDouble(v, d)) return false;
-  // Beyond 64 bits the cut has no defined value: a wrong kind, as a text is.
-  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
-  out = static_cast<int64_t>(d);
-  return true;
-}
-
-bool TakeBool(const Json::Value& v, bool& out) {
-  switch (v.type()) {
-    case Json::nullValue: out = false; return true;
-    case Json::booleanValue:
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue: out = v.asBool(); return true;
-    default: return false;
-  }
-}
-
-bool TakeText(const Json::Value& v, std::string& out) {
-  switch (v.type()) {
-    case Json::nullValue: out.clear(); return true;
-    case Json::stringValue:
-    case Json::booleanValue:
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue: out = v.asString(); return true;
-    default: return false;
-  }
 }
 
 }  // namespace pf

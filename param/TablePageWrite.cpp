@@ -1,0 +1,131 @@
+// The table page's writes. A write never reads the device: it changes the
+// records the last read kept, on a copy, and sends them only when every
+// value of the request converts.
+#include <cstring>
+
+#include "param/TablePage.h"
+#include "sdk/LeBytes.h"
+
+using namespace pf;
+
+int ParamSetResult(int libraryResult) {
+  if (libraryResult == KXNET_PARAM_NO_RIGHT) return ParamResultNoRight;
+  return libraryResult == KXNET_PARAM_FAILED ? ParamResultFailed : ParamResultDone;
+}
+
+int CTablePage::Set(const Json::Value& param) {
+  if (!(m_layout.ops & kOpSet)) return CParamBase::Set(param);
+  if (param.isNull()) return ParamResultFailed;
+  switch (m_layout.form) {
+    case Form::Records: return SetRecords(param);
+    case Form::Block: return SetBlock(param);
+    case Form::Buffers: return SetBuffers(param);
+  }
+  return ParamResultFailed;
+}
+
+int CTablePage::SetRecords(const Json::Value& root) {
+  // Only records read from the device are written back, never more than
+  // were read, and only when every value converts.
+  const size_t held = m_Items.Count();
+  if (!root.isArray() || !m_bHeld || root.size() > ElementCount(held)) return ParamResultFailed;
+  const bool sendsWhole = m_layout.wholeSize && !(m_layout.flags & kWholeReadOnly);
+  if (held == 0 && !sendsWhole) return ParamResultFailed;
+  RecordList work = m_Items;
+  for (Json::ArrayIndex e = 0; e < root.size(); ++e) {
+    if (!TakeElement(root, e, work.Data(), held)) return ParamResultFailed;
+    le::PutU32(work.At(PlaceOf(e, held).record), m_layout.itemSize, 0, m_layout.itemSize);
+  }
+  std::vector<uint8_t> whole = m_Whole;
+  if (sendsWhole) {
+    // The block is kept as read, unless it shows in every record: then the
+    // first element writes it.
+    if ((m_layout.flags & kWholeInRecords) && !root.empty() &&
+        !TakeFields(m_layout.wholeFields, root[0], whole.data(), whole.size(), Ctx(whole.data(), whole.size())))
+      return ParamResultFailed;
+    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
+  }
+  m_Items = std::move(work);
+  m_Whole = std::move(whole);
+  ParamSetRequest request{};
+  request.ParamType = ParamType();
+  request.Whole = sendsWhole ? m_Whole.data() : nullptr;
+  request.Items = m_Items.Data();
+  request.Count = static_cast<uint32_t>(m_Items.Count());
+  return ParamSetResult(KxNetSetParam(Login(), &request));
+}
+
+int CTablePage::SetBlock(const Json::Value& root) {
+  if (!root.isObject() || !m_bHeld) return ParamResultFailed;
+  std::vector<uint8_t> block = m_Buffer;
+  if (!TakeFields(m_layout.wholeFields, root, block.data(), block.size(), Ctx(block.data(), block.size())))
+    return ParamResultFailed;
+  le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
+  m_Buffer = std::move(block);
+  ParamSetRequest request{};
+  request.ParamType = ParamType();
+  request.Whole = m_Buffer.data();
+  return ParamSetResult(KxNetSetParam(Login(), &request));
+}
+
+int CTablePage::SetBuffers(const Json::Value& root) {
+  // The records come as the answer's array, alone or under their key beside
+  // the whole buffer's fields.
+  const char* key = m_layout.itemsKey;
+  if (!(key ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
+  const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : &root;
+  std::vector<uint8_t> whole = m_Buffer;
+  std::vector<uint8_t> items = m_ItemBuffer;
+  if (!whole.empty()) {
+    if (!TakeFields(m_layout.wholeFields, root, whole.data(), whole.size(), Ctx(whole.data(), whole.size())))
+      return ParamResultFailed;
+    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
+  }
+  if (m_layout.itemCount && list && !list->isNull()) {
+    if (!list->isArray() || list->size() > ElementCount(m_layout.itemCount)) return ParamResultFailed;
+    for (Json::ArrayIndex e = 0; e < list->size(); ++e)
+      if (!TakeElement(*list, e, items.data(), m_layout.itemCount)) return ParamResultFailed;
+  }
+  for (uint32_t b = 0; b < m_layout.itemCount; ++b)
+    le::PutU32(items.data() + size_t{b} * m_layout.itemSize, m_layout.itemSize, 0, m_layout.itemSize);
+  m_Buffer = std::move(whole);
+  m_ItemBuffer = std::move(items);
+  ParamSetRequest request{};
+  request.ParamType = ParamType();
+  request.Whole = m_Buffer.empty() ? nullptr : m_Buffer.data();
+  request.Items = m_ItemBuffer.empty() ? nullptr : m_ItemBuffer.data();
+  request.Count = m_ItemBuffer.empty() ? 0 : m_layout.itemCount;
+  return ParamSetResult(KxNetSetParam(Login(), &request));
+}
+
+int CTablePage::SetChannel(int channel, const Json::Value& param) {
+  if (!(m_layout.ops & kOpSetChannel) || m_layout.form != Form::Records) return CParamBase::SetChannel(channel, param);
+  if (!param.isObject()) return ParamResultFailed;
+  bool buffered = (m_layout.flags & kChannelBuffer) != 0;
+  std::vector<uint8_t> record;
+  if (buffered) {
+    if (!m_bChannelHeld) return ParamResultFailed;
+    record = m_Channel;
+  } else {
+    if (!m_bHeld || channel < 0 || static_cast<size_t>(channel) >= m_Items.Count()) return ParamResultFailed;
+    record.assign(m_Items.At(channel), m_Items.At(channel) + m_layout.itemSize);
+  }
+  le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
+  le::PutU32(record.data(), record.size(), 4, ChannelWord(channel));
+  if (!TakeFields(m_layout.itemFields, param, record.data(), record.size(), Ctx(record.data(), record.size())))
+    return ParamResultFailed;
+  le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
+  uint8_t* kept = nullptr;
+  if (buffered) {
+    m_Channel = std::move(record);
+    kept = m_Channel.data();
+  } else {
+    kept = m_Items.At(channel);
+    std::memcpy(kept, record.data(), m_layout.itemSize);
+  }
+  ParamSetRequest request{};
+  request.ParamType = ParamType();
+  request.Items = kept;
+  request.Count = 1;
+  return ParamSetResult(KxNetSetParam(Login(), &request));
+}
