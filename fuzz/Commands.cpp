@@ -13,30 +13,6 @@ constexpr int kWriteSubTypes[] = {2000, 800, 0, 1, 127, 128};
 
 int PageOf(Picker& p) { return p.Chance(8) ? p.Of({0, 429, 502, 9001}) : kPages[p.Index(std::size(kPages))]; }
 
-// The records last read, with a few members changed, dropped or added.
-Json::Value EditedRecords(Picker& p, const ParamMemory& memory, int page) {
-  Json::Value records = memory.Of(page);
-  if (!records.isArray() || records.empty()) return p.ArrayOf(2, [&] {
-    Json::Value one(Json::objectValue);
-    one["Channel"] = p.Number({0, 1, 15});
-    static const char* const kKeys[] = {"Switch", "Sensitivity", "Level"};
-    one[kKeys[p.Index(std::size(kKeys))]] = p.Number({0, 1, 255});
-    return one;
-  });
-  for (int edits = p.Of({1, 2, 3}); edits > 0; --edits) {
-    Json::Value& record = records[static_cast<Json::ArrayIndex>(p.Index(records.size()))];
-    if (!record.isObject() || record.empty()) continue;
-    const auto keys = record.getMemberNames();
-    const std::string& key = keys[static_cast<std::size_t>(p.Index(keys.size()))];
-    if (p.Chance(8)) record.removeMember(key);
-    else if (record[key].isArray() && !record[key].empty() && !p.Chance(3))
-      record[key][static_cast<Json::ArrayIndex>(p.Index(record[key].size()))] = p.Number({0, 1, 255, 65535});
-    else record[key] = p.Number({0, 1, 2, 255, 65535});
-  }
-  if (p.Chance(8)) records.resize(static_cast<Json::ArrayIndex>(p.Index(records.size() + 2)));
-  return records;
-}
-
 Json::Value Login(Picker& p) {
   Json::Value d(Json::objectValue);
   d["IP"] = p.Text({"127.0.0.1", "KXN16DEMO0001", "kp123", "KXA77", "10.9.9.9", "::1"});
@@ -57,7 +33,6 @@ struct Shape {
   Json::Value (*data)(Picker&, const ParamMemory&);
 };
 
-// clang-format off
 const Shape kShapes[] = {
     {1, {0}, [](Picker& p, const ParamMemory&) {
       Json::Value d(Json::objectValue);
@@ -113,7 +88,7 @@ const Shape kShapes[] = {
       d["Type"] = p.Number({write ? 1 : 0});
       d["SubType"] = write ? p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]})
                            : p.Number({kReadSubTypes[p.Index(std::size(kReadSubTypes))]});
-      if (write) d["Param"] = EditedRecords(p, memory, page);
+      if (write) d["Param"] = memory.Edited(p, page);
       else if (p.Chance(4)) d["Param"] = p.Text({"{}", "[]"});
       return d;
     }},
@@ -134,7 +109,7 @@ const Shape kShapes[] = {
       int page = PageOf(p);
       d["nPage"] = p.Number({page});
       d["saveType"] = p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]});
-      std::string text = JsonWrite(EditedRecords(p, memory, page));
+      std::string text = JsonWrite(memory.Edited(p, page));
       d["pswVal"] = p.Chance(8) ? p.Text({}) : Json::Value(text);
       return d;
     }},
@@ -145,7 +120,8 @@ const Shape kShapes[] = {
       d["FileRow"] = p.Number({0, 1, 2, 3});
       d["FileCol"] = p.Number({0, 1, 2, 3});
       d["ExcelType"] = p.Number({0, 6, 51});
-      d["FileData"] = p.ArrayOf(4, [&] { return p.ArrayOf(4, [&] { return p.Chance(2) ? p.Text({"=1+1"}) : p.Number({}); }); });
+      auto cell = [&] { return p.Chance(2) ? p.Text({"=1+1"}) : p.Number({}); };
+      d["FileData"] = p.ArrayOf(4, [&] { return p.ArrayOf(4, cell); });
       return d;
     }},
     {112, {0}, [](Picker& p, const ParamMemory&) { return Login(p); }},
@@ -235,24 +211,8 @@ const Shape kShapes[] = {
       return d;
     }},
 };
-// clang-format on
 
 }  // namespace
-
-void ParamMemory::Remember(const FiredEvent& event) {
-  if (event.text.find("\"ParamData\"") == std::string::npos) return;
-  Json::Value e;
-  if (!JsonParse(event.text, e) || JsonInt(e, "MainType") != 5 || JsonInt(e, "SubType") != 34) return;
-  const Json::Value& data = e["Data"]["ParamData"];
-  // The alarm-to-PTZ page answers an object and takes its channel list back.
-  const Json::Value& records = data.isObject() && data["AllChData"].isArray() ? data["AllChData"] : data;
-  if (records.isArray()) m_pages[JsonInt(e["Data"], "Page")] = records;
-}
-
-const Json::Value& ParamMemory::Of(int page) const {
-  auto it = m_pages.find(page);
-  return it == m_pages.end() ? Json::Value::nullSingleton() : it->second;
-}
 
 Json::Value MakeCommand(Picker& p, const ParamMemory& memory) {
   Json::Value command(Json::objectValue);

@@ -5,21 +5,8 @@
 #pragma once
 #include <json/json.h>
 
-#include <map>
-
+#include "fuzz/ParamMemory.h"
 #include "fuzz/Picker.h"
-#include "testing/PageHarness.h"
-
-// The "ParamData" of the last answer to a query of each page.
-class ParamMemory {
- public:
-  void Remember(const FiredEvent& event);
-  // The records a write of `page` starts from (null when none was read).
-  const Json::Value& Of(int page) const;
-
- private:
-  std::map<int, Json::Value> m_pages;
-};
 
 // One whole command: {"MainType","SubType","Data"}.
 Json::Value MakeCommand(Picker& pick, const ParamMemory& memory);

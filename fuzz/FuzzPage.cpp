@@ -56,13 +56,14 @@ FuzzPage& FuzzPage::Get() {
 FuzzPage::FuzzPage() {
   RegisterServers();
   Renew();
+  // The edition and folders belong to the process: once is enough.
+  m_page->Send(kSetup);
 }
 
 void FuzzPage::Renew() {
   m_page.reset();  // the old control first: its sessions end with it
   m_page = std::make_unique<PageHarness>(RECT{0, 0, 1280, 720});
   if (!m_page->Dispatch()) Fail("the control was not created");
-  m_page->Send(kSetup);
   LogIn();
 }
 
