@@ -4,12 +4,12 @@
 #include <iostream>
 
 #include "common/Json.h"
-
 #include "platform/Window.h"
 
 namespace {
 constexpr DISPID kSendMsgToPlugin = 1;
 constexpr DISPID kSendImgDataToWeb = 2;
+// The control's event interface (SendMsgToWeb, SendImgDataToWeb).
 constexpr char kEventsIid[] = "{6B1C2A41-8D3E-4F52-9A17-3C5E21B07D11}";
 
 IID EventsIid() {
