@@ -1,0 +1,90 @@
+#include "host/HostSteps.h"
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "common/Json.h"
+#include "host/Host.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Whether `value` holds every member of `pattern` (objects compared member by
+// member, everything else by equality).
+bool Matches(const Json::Value& value, const Json::Value& pattern) {
+  if (pattern.isObject()) {
+    if (!value.isObject()) return false;
+    for (const auto& key : pattern.getMemberNames())
+      if (!value.isMember(key) || !Matches(value[key], pattern[key])) return false;
+    return true;
+  }
+  if (pattern.isNumeric() && value.isNumeric()) return pattern.asDouble() == value.asDouble();
+  return value == pattern;
+}
+
+// {"host":"wait","match":{...},"timeout":ms}: takes the first event holding
+// the members, dropping the events before it.
+bool Wait(Host& host, const Json::Value& step) {
+  const Json::Value& match = step["match"];
+  int timeout = JsonInt(step, "timeout", 5000);
+  bool found = false;
+  PumpUntil(
+      [&] {
+        for (size_t i = 0; i < host.events.size(); ++i)
+          if (Matches(host.events[i], match)) {
+            host.events.erase(host.events.begin(), host.events.begin() + static_cast<long>(i) + 1);
+            found = true;
+            return true;
+          }
+        return false;
+      },
+      std::chrono::milliseconds(timeout));
+  if (!found) {
+    std::string pattern = JsonWrite(match);
+    pattern.pop_back();  // the writer's line feed
+    std::cerr << "kxhost: no event matching " << pattern << " within " << timeout << " ms\n";
+  }
+  return found;
+}
+
+// {"host":"key","vk":27,"release":false}: a key through the keyboard hooks.
+bool Key(Host&, const Json::Value& step) {
+  InjectKey(static_cast<WPARAM>(JsonInt(step, "vk", 27)), JsonBool(step, "release", false));
+  PumpMessages();
+  return true;
+}
+
+// {"host":"resize","w":800,"h":600}: the control's new rectangle.
+bool Resize(Host& host, const Json::Value& step) {
+  IOleInPlaceObject* inplace = nullptr;
+  if (FAILED(host.control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inplace)))) return false;
+  RECT r{0, 0, JsonInt(step, "w", 800), JsonInt(step, "h", 600)};
+  HRESULT hr = inplace->SetObjectRects(&r, &r);
+  inplace->Release();
+  PumpMessages();
+  return SUCCEEDED(hr);
+}
+
+// {"host":"sleep","ms":100}: pumps for a while.
+bool Sleep(Host&, const Json::Value& step) {
+  PumpUntil([] { return false; }, std::chrono::milliseconds(JsonInt(step, "ms", 100)));
+  return true;
+}
+
+const HostStep kSteps[] = {
+    {"wait", Wait},
+    {"key", Key},
+    {"resize", Resize},
+    {"sleep", Sleep},
+};
+
+}  // namespace
+
+bool RunHostStep(Host& host, const Json::Value& step) {
+  std::string name = JsonString(step, "host");
+  for (const HostStep& s : kSteps)
+    if (name == s.name) return s.run(host, step);
+  std::cerr << "kxhost: unknown host step " << name << "\n";
+  return false;
+}

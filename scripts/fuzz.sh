@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh [SECONDS] [raw|structured|both] [libFuzzer options...]
+# scripts/fuzz.sh replay raw|structured FILE...
+# scripts/fuzz.sh merge raw|structured
+# Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer
+# and UBSan) and runs each chosen one for SECONDS (default 60) on a copy of
+# its seed corpus in build-fuzz/run/; the committed corpus is never written.
+# Crash inputs land in build-fuzz/crashes/; `replay` runs saved inputs once;
+# `merge` adds what the last run found to the committed seeds (never in CI).
+# The libraries are built with -fsanitize=fuzzer-no-link so that the
+# control's own code counts as coverage.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+usage() {
+  echo "usage: $0 [SECONDS] [raw|structured|both] [libFuzzer options...]" >&2
+  echo "       $0 replay raw|structured FILE..." >&2
+  echo "       $0 merge raw|structured" >&2
+  exit 2
+}
+if [ "${1:-}" = replay ] || [ "${1:-}" = merge ]; then
+  action=$1
+  case "${2:-}" in raw|structured) target=$2 ;; *) usage ;; esac
+  shift 2
+  if [ "$action" = replay ]; then [ $# -ge 1 ] || usage; else [ $# -eq 0 ] || usage; fi
+else
+  seconds=${1:-60}; shift || true
+  case "${1:-both}" in
+    raw|structured) chosen=("$1") ;;
+    both) chosen=(raw structured) ;;
+    *) usage ;;
+  esac
+  shift || true
+fi
+
+dir=build-fuzz
+if [ ! -f "$dir/build.ninja" ]; then
+  sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKX_FUZZ=ON -DKX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    "-DCMAKE_C_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS=$sanitize" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+fi
+# Only the targets and what they load, not the tests.
+cmake --build "$dir" --target kxfuzz -- -j "${KX_BUILD_JOBS:-4}"
+
+# The files the control writes (settings, exports, the registry) go to a
+# scratch folder, in memory when it can: settings are synced on every write.
+scratch=/dev/shm
+[ -d "$scratch" ] || scratch=${TMPDIR:-/tmp}
+files=$(mktemp -d "$scratch/kxfuzz.XXXXXX")
+trap 'rm -rf "$files"' EXIT
+mkdir -p "$files/home" "$files/tmp"
+export KX_HOME=$files/home TMPDIR=$files/tmp KX_CRASH_DUMPS=off
+unset DISPLAY WAYLAND_DISPLAY KX_DEVICE_PROFILES
+export UBSAN_OPTIONS=print_stacktrace=1
+
+case "${action:-}" in
+  replay) "$dir/bin/kxfuzz_$target" "$@"; exit ;;
+  merge) "$dir/bin/kxfuzz_$target" -merge=1 -detect_leaks=0 "fuzz/corpus/$target" "$dir/run/corpus-$target"; exit ;;
+esac
+
+run=$PWD/$dir/run
+rm -rf "$run"
+mkdir -p "$run" "$dir/crashes"
+for target in "${chosen[@]}"; do
+  corpus=$run/corpus-$target
+  mkdir -p "$corpus"
+  cp fuzz/corpus/"$target"/* "$corpus"/
+  # The control keeps its state from one input to the next, as on a page, so
+  # most inputs leave memory held, and a leak check after each costs two
+  # thirds of the time; -detect_leaks=1 among the options turns it back on.
+  options=(-max_total_time="$seconds" -artifact_prefix="$PWD/$dir/crashes/$target-" -print_final_stats=1
+           -detect_leaks=0)
+  [ "$target" = raw ] && options+=(-dict="$PWD/fuzz/json.dict")
+  echo "== fuzzing $target for ${seconds}s"
+  (cd "$run" && "$OLDPWD/$dir/bin/kxfuzz_$target" "${options[@]}" "$@" "$corpus")
+done
