@@ -3,7 +3,7 @@
 // once, here, before the handler runs.
 //
 //   {3, kAnySubType, OnCmdLogin, {Required("IP", ArgKind::Text), Optional("nIdType", ArgKind::Int, -1)},
-//    Refusal::ResultCode(1)}
+//    FixedAnswer::ResultCode(1)}
 //
 // A key is absent when it is missing or null, and when "Data" is no object.
 #pragma once
