@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libjsoncpp-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcairo2-dev libjpeg62-turbo-dev libxlsxwriter-dev unzip
           # Corvane's window, and its test under a private X server with a window manager
-          libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth fonts-dejavu-core openbox xdotool wmctrl x11-utils)
+          libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth fonts-dejavu-core openbox xdotool wmctrl x11-utils
+          # object reuse between builds, the format check and the fuzz targets
+          ccache clang-format clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
