@@ -49,7 +49,7 @@ endfunction()
 #    a higher layer fails to link. The top layer's library is the output
 #    library itself, checked the same way.
 option(KX_LAYER_CHECK "Link each layer on its own to prove it needs nothing above it" ON)
-if(KX_SANITIZE)
+if(KX_SANITIZE OR KX_FUZZ)
   # The plain build checks; a sanitizer runtime need not be linked into
   # shared libraries (clang), which no-undefined linking would refuse.
   set(KX_LAYER_CHECK OFF)
