@@ -101,7 +101,9 @@ TEST(MobileEncode, PageControlChoosesTheFormAndAWriteKeepsIt) {
     EXPECT_EQ(shown[0].isMember("rect"), c.type == 704);
     EXPECT_FALSE(shown[0].isMember("AMRSwitch"));
     EXPECT_TRUE(shown[0].isMember("AudioEncType") && shown[0].isMember("VideoSwitch"));
-    if (c.type == 704) EXPECT_EQ(shown[0]["res_w"].asInt(), -1);
+    if (c.type == 704) {
+      EXPECT_EQ(shown[0]["res_w"].asInt(), -1);
+    }
     d.SetInfoU32(416, c.type == 704 ? 0 : 16);  // the device's word changes; the write keeps the read's form
     ASSERT_EQ(d.page->Set(shown), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);

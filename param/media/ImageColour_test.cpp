@@ -100,7 +100,9 @@ TEST(VideoSet, OneChannelWritesByKey) {
     ASSERT_EQ(d.page->SetChannel(0, J(c.set)), ParamResultDone) << c.set;
     const Bytes r = OnlyWrite()[0];
     EXPECT_EQ(r[c.offset], c.value) << c.set;
-    if (c.offset != 12) EXPECT_EQ(r[12], 0) << c.set;
+    if (c.offset != 12) {
+      EXPECT_EQ(r[12], 0) << c.set;
+    }
     EXPECT_EQ(KxPlayGetPlayVolume(), c.volume) << c.set;
     // The times stay as read when the request gives none.
     EXPECT_EQ(Bytes(r.begin() + 88, r.begin() + 96), Bytes(record.begin() + 88, record.begin() + 96)) << c.set;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "param/alarm/AlarmTestSupport.h"
+#include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
 
 namespace mediatest {
