@@ -33,6 +33,15 @@ void CTablePage::NoteDevice() {
   m_ShownInfo.assign(info.begin(), info.end());
 }
 
+CTablePage::Source CTablePage::CurrentSource() const {
+  if (!m_pDevice) return {};
+  return {m_pDevice->DeviceId(), m_pDevice->Login()};
+}
+
+bool CTablePage::ChannelHeld(int channel) const {
+  return m_bChannelHeld && m_channelRead == channel && m_channelFrom == CurrentSource();
+}
+
 uint8_t CTablePage::DeviceInfoShown(size_t offset) const {
   return le::U8(m_ShownInfo.data(), m_ShownInfo.size(), offset);
 }
@@ -147,6 +156,7 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
     return PageStatus::Err;
   }
   m_bHeld = true;
+  m_itemsFrom = CurrentSource();
   NoteDevice();
   Json::Value list = ShowElements(m_Items.Data(), m_Items.Count());
   if (!m_layout.recordsKey) return list;
@@ -171,6 +181,7 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
+  m_itemsFrom = CurrentSource();
   NoteDevice();
   m_Json = Json::Value(Json::objectValue);
   ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), m_Json);
@@ -192,6 +203,7 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
                         : KxNetQueryParamEx(Login(), &request);
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
+  m_itemsFrom = CurrentSource();
   NoteDevice();
   Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
   if (!m_layout.itemsKey) return list;
@@ -216,6 +228,7 @@ PageAnswer CTablePage::QueryChannel(int channel) {
   if (buffered) {
     m_Channel.assign(m_layout.itemSize, 0);
     m_bChannelHeld = false;
+    m_channelRead = -1;
   }
   int result = KxNetQueryParam(Login(), &request);
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
@@ -224,11 +237,14 @@ PageAnswer CTablePage::QueryChannel(int channel) {
   if (buffered) {
     if (!m_Delivered.empty()) m_Channel = m_Delivered;
     m_bChannelHeld = true;
+    m_channelRead = channel;
+    m_channelFrom = CurrentSource();
     source = m_Channel.data();
   } else {
     // Only the record of the channel asked for changes; the delivered channel
     // word says nothing reliable about the other cached positions.
-    bool cached = channel >= 0 && static_cast<size_t>(channel) < m_Items.Count();
+    // Records of another device are not mixed into the cache.
+    bool cached = channel >= 0 && static_cast<size_t>(channel) < m_Items.Count() && m_itemsFrom == CurrentSource();
     if (cached && !m_Delivered.empty()) std::memcpy(m_Items.At(channel), m_Delivered.data(), m_layout.itemSize);
     if (cached) source = m_Items.At(channel);
     else if (!m_Delivered.empty()) source = m_Delivered.data();

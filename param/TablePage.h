@@ -32,6 +32,19 @@ class CTablePage : public CParamBase {
   // What the page holds from its last reads.
   const RecordList& Items() const { return m_Items; }
   bool HoldsRecords() const { return m_bHeld; }
+  // The one-channel buffer holds a read of `channel` from the current device:
+  // only then may a buffered one-channel write send it.
+  bool ChannelHeld(int channel) const;
+
+  // Where held records came from: the session and the login they were read
+  // on. The current device changes with every login and reconnection, and
+  // records of one device are never written to another.
+  struct Source {
+    int deviceId = 0;
+    KxHandle login = 0;
+    bool operator==(const Source&) const = default;
+  };
+  Source CurrentSource() const;
 
   // What counts and conditions of the fields may ask of the device
   // information: as it is now, and as the page's last answer saw it. A
@@ -42,6 +55,10 @@ class CTablePage : public CParamBase {
  protected:
   // The parameter type of the next call: the layout's, or its device kind's.
   uint32_t ParamType() const;
+  // The one-channel buffer as the last one-channel read left it.
+  const std::vector<uint8_t>& ChannelRecord() const { return m_Channel; }
+  // A one-channel write that takes `fields` of `param`, not the page's own.
+  int SetChannelFields(int channel, const Json::Value& param, pf::FieldList fields);
 
  private:
   // Where an element of the answer lies: its record and the fields it shows.
@@ -77,6 +94,9 @@ class CTablePage : public CParamBase {
   std::vector<uint8_t> m_ShownInfo;  // the device information at the last answer
   bool m_bHeld = false;              // the last whole read succeeded
   bool m_bChannelHeld = false;       // the one-channel buffer holds a read
+  int m_channelRead = -1;            // ... of this channel
+  Source m_itemsFrom;                // where the whole read came from
+  Source m_channelFrom;              // where the one-channel read came from
 };
 
 // The page whose fields are being shown or written (null outside a page).

@@ -15,7 +15,7 @@ int ParamSetResult(int libraryResult) {
 
 int CTablePage::Set(const Json::Value& param) {
   if (!(m_layout.ops & kOpSet)) return CParamBase::Set(param);
-  if (param.isNull()) return ParamResultFailed;
+  if (param.isNull() || m_itemsFrom != CurrentSource()) return ParamResultFailed;
   switch (m_layout.form) {
     case Form::Records: return SetRecords(param);
     case Form::Block: return SetBlock(param);
@@ -100,19 +100,27 @@ int CTablePage::SetBuffers(const Json::Value& root) {
 
 int CTablePage::SetChannel(int channel, const Json::Value& param) {
   if (!(m_layout.ops & kOpSetChannel) || m_layout.form != Form::Records) return CParamBase::SetChannel(channel, param);
-  if (!param.isObject()) return ParamResultFailed;
+  return SetChannelFields(channel, param, m_layout.itemFields);
+}
+
+int CTablePage::SetChannelFields(int channel, const Json::Value& param, FieldList fields) {
+  if (!param.isObject() || m_layout.form != Form::Records) return ParamResultFailed;
   bool buffered = (m_layout.flags & kChannelBuffer) != 0;
   std::vector<uint8_t> record;
   if (buffered) {
-    if (!m_bChannelHeld) return ParamResultFailed;
+    // The buffer holds the unwritten bytes of the channel last read; they
+    // belong to no other channel and no other device.
+    if (!ChannelHeld(channel)) return ParamResultFailed;
     record = m_Channel;
   } else {
-    if (!m_bHeld || channel < 0 || static_cast<size_t>(channel) >= m_Items.Count()) return ParamResultFailed;
+    if (!m_bHeld || m_itemsFrom != CurrentSource() || channel < 0 ||
+        static_cast<size_t>(channel) >= m_Items.Count())
+      return ParamResultFailed;
     record.assign(m_Items.At(channel), m_Items.At(channel) + m_layout.itemSize);
   }
   le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
   le::PutU32(record.data(), record.size(), 4, ChannelWord(channel));
-  if (!TakeFields(m_layout.itemFields, param, record.data(), record.size(), Ctx(record.data(), record.size())))
+  if (!TakeFields(fields, param, record.data(), record.size(), Ctx(record.data(), record.size())))
     return ParamResultFailed;
   le::PutU32(record.data(), record.size(), 0, m_layout.itemSize);
   uint8_t* kept = nullptr;

@@ -7,4 +7,8 @@ extern "C" {
 // 0: started. `folder` is the control's folder as UTF-8.
 int KxPlayInitPlayLib(int reserved1, int reserved2, const char* folder);
 int KxPlayDeinitPlayLib();
+// The process-wide playback volume, shared by every player; kept as set
+// (any value), 0 at start. Safe from any thread.
+int KxPlayGetPlayVolume();
+int KxPlaySetPlayVolume(int volume);
 }

@@ -7,4 +7,6 @@ void KxPlayTestSetInitResult(int result);
 // How many times the library was started and released.
 int KxPlayTestInitCount();
 int KxPlayTestDeinitCount();
+// Puts the playback volume back to its value at start.
+void KxPlayTestResetVolume();
 }

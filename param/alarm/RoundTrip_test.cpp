@@ -22,6 +22,10 @@ namespace {
 // bits no writable kind of the table shows come back clear.
 Bytes KeptBits(FieldList fields, size_t size) {
   Bytes kept(size, 0xFF);
+  // A field written but never shown is written back as 0.
+  for (const Field& f : fields)
+    if (f.flags & kWriteOnly)
+      for (uint32_t at = 0; at < f.Extent(); ++at) kept[f.offset + at] = 0;
   for (const Field& reset : fields) {
     if (reset.codec != &kWeekCodec || WeekForm::Unpack(reset.arg).write != SlotWrite::Reset) continue;
     uint32_t shown = 0;
