@@ -100,7 +100,7 @@ TEST(AnalyticsPages, AReadWrittenBackGivesTheDeviceItsOwnBytes) {
 }
 
 TEST(AnalyticsPages, TheDisplayPageShowsItsRecordsAndWritesNothing) {
-  RecordDevice d(708, 708, {Pattern(288, 1), Pattern(288, 2)});
+  RecordDevice d(708, 708, {Pattern(288, 1), Pattern(288, 2)}, 2);
   const Json::Value shown = d.Read();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1]["ch"].asInt(), 1);

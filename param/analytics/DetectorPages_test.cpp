@@ -51,8 +51,10 @@ TEST(IntrusionDetection, ShowsThePointsInUseAndNoListWithoutThem) {
     EXPECT_EQ(one["totalPoints"].asInt(), c.total);
     EXPECT_EQ(one.isMember("points"), c.listed);
     EXPECT_EQ(one["points"].size(), c.points);
-    if (c.points) EXPECT_EQ(JsonWrite(one["points"][c.points - 1]),
-                            "{\"x\":" + std::to_string(c.points) + ",\"y\":-" + std::to_string(c.points) + "}\n");
+    if (c.points) {
+      EXPECT_EQ(JsonWrite(one["points"][c.points - 1]),
+                "{\"x\":" + std::to_string(c.points) + ",\"y\":-" + std::to_string(c.points) + "}\n");
+    }
   }
 }
 

@@ -68,7 +68,7 @@ TEST(VideoRoi, AWriteSetsTheIndexesByPlaceAndKeepsRecordsNotGiven) {
   EXPECT_EQ(le::U32(first.data(), 208, 24), 0xFFFFFFFFu);
   EXPECT_EQ(le::U32(first.data(), 208, 4), 0xFFFFFFFFu);
   EXPECT_EQ(first[200], 30);
-  EXPECT_EQ(le::U32(first.data(), 208, 32), 0u);  // a missing entry writes 0
+  EXPECT_EQ(le::U32(first.data(), 208, 40), 0u);  // a missing entry writes 0
   EXPECT_EQ(Bytes(first.begin() + 201, first.end()), Bytes(before[0].begin() + 201, before[0].end()));
   EXPECT_EQ(le::U32(sent[2].data(), 208, 4), 3u);  // elements past the records are passed by
 
