@@ -136,6 +136,9 @@ bool TakeInteger(const Field& f, const Json::Value& v, uint64_t& raw) {
       raw = u;
       return true;
     }
+    case Take::Bits32:
+      if (!TakeInt32Bits(v, s)) return false;
+      break;
     case Take::Bool: {
       bool b = false;
       if (!TakeBool(v, b)) return false;

@@ -64,6 +64,8 @@ enum class Take : uint8_t {
   UInt64,
   Real,    // a double, stored as the field's float
   Bool,    // stored as 1 or 0
+  Bits32,  // any integer from -2^31 to 2^32-1, signed or not, low bits stored:
+           // every value shown at 32 bits, either way, can be taken back
 };
 
 // How the field's bytes become a JSON value.
@@ -128,6 +130,7 @@ struct Field {
   constexpr Field AsUInt() const { return As(Take::UInt); }
   constexpr Field AsDouble() const { return As(Take::Double); }
   constexpr Field AsBool() const { return As(Take::Bool); }
+  constexpr Field AsBits32() const { return As(Take::Bits32); }
   constexpr Field Shown(Show s) const {
     Field f = *this;
     f.show = s;
@@ -245,6 +248,7 @@ bool TakeUInt64(const Json::Value& v, uint64_t& out); // asUInt64
 bool TakeDouble(const Json::Value& v, double& out);   // asDouble
 bool TakeTruncated(const Json::Value& v, int64_t& out);  // asDouble, cut toward zero
 bool TakeBool(const Json::Value& v, bool& out);       // asBool
+bool TakeInt32Bits(const Json::Value& v, int64_t& out);  // asInt or asUInt, as 32 bits
 bool TakeText(const Json::Value& v, std::string& out);   // asString
 
 }  // namespace pf

@@ -13,6 +13,7 @@ bool TakeUInt64(const Json::Value& v, uint64_t& out) { return JsonTakeOrZero(v, 
 bool TakeDouble(const Json::Value& v, double& out) { return JsonTakeOrZero(v, JsonAsDouble, out); }
 bool TakeTruncated(const Json::Value& v, int64_t& out) { return JsonTakeOrZero(v, JsonAsTruncated, out); }
 bool TakeBool(const Json::Value& v, bool& out) { return JsonTakeOrZero(v, JsonAsBool, out); }
+bool TakeInt32Bits(const Json::Value& v, int64_t& out) { return JsonTakeOrZero(v, JsonAsInt32Bits, out); }
 bool TakeText(const Json::Value& v, std::string& out) { return JsonTakeOrZero(v, JsonAsTextForm, out); }
 
 }  // namespace pf

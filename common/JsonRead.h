@@ -29,6 +29,7 @@
 //   pf::TakeTruncated JsonTakeOrZero(v, JsonAsTruncated)
 //   pf::TakeBool      JsonTakeOrZero(v, JsonAsBool)
 //   pf::TakeText      JsonTakeOrZero(v, JsonAsTextForm)
+//   pf::TakeInt32Bits JsonTakeOrZero(v, JsonAsInt32Bits)
 // The command arguments (control/CommandArgs.h) read through the same forms.
 #pragma once
 #include <json/json.h>

@@ -54,6 +54,7 @@ std::string CheckPageLayout(const PageLayout& s) {
   if ((s.flags & (kWholeInRecords | kWholeReadOnly)) && !(records && s.wholeSize))
     return name + ": common-block flags without a common block";
   if (s.recordsKey && !records) return name + ": a records key on a page without record list";
+  if (s.queryChannels && !records) return name + ": a channel selection on a page without record list";
   if (!s.views.empty() && !s.itemFields.empty()) return name + ": views and record fields both";
   if (!s.views.empty() && (s.ops & (kOpQueryChannel | kOpSetChannel)))
     return name + ": one-channel operations on a page with views";

@@ -59,6 +59,8 @@ struct PageLayout {
   const char* recordsKey = nullptr; // Records: the answer is an object, the records under this key
                                     // and the common block's fields beside them; writes take the records
   KindType kindType{};
+  uint32_t queryChannels = 0;  // Records: a whole read selects only these channels of the
+                               // first 32 (bits of mask word 0); 0: every channel
   // Records and their elements: with views, each of N records shows as one
   // element per view, element e being view e / N of record e % N; `order`
   // names the record shown at each of the first positions.

@@ -137,6 +137,10 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
   if (m_layout.wholeSize) m_Whole = SizedBlock(m_layout.wholeSize);
   ChannelMask mask;
   SelectAllChannels(&mask);
+  if (m_layout.queryChannels) {
+    for (uint32_t& word : mask.Mask) word = 0;
+    mask.Mask[0] = m_layout.queryChannels;
+  }
   ParamQueryRequest request{};
   request.ParamType = ParamType();
   request.Channels = &mask;

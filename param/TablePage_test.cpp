@@ -357,8 +357,10 @@ TEST(PageTables, EveryTableIsSound) {
   recordsKeyOnBuffers.recordsKey = "All";
   PageLayout kindWithoutType = kToyLayout;
   kindWithoutType.kindType = {.deviceKind = 4};
+  PageLayout channelsOfABlock = kToyBlockLayout;
+  channelsOfABlock.queryChannels = 7;
   for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords,
-                                readOnlyWithoutBlock, recordsKeyOnBuffers, kindWithoutType})
+                                readOnlyWithoutBlock, recordsKeyOnBuffers, kindWithoutType, channelsOfABlock})
     EXPECT_NE(CheckPageLayout(bad), "");
 }
 

@@ -84,12 +84,18 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   EXPECT_EQ(Text(page->Query(1)), JsonWrite(shown));
 }
 
+// Pages whose records hold what a patterned byte run cannot carry through
+// an answer (floats shown to four decimals, indexes written by place); their
+// own round trip (param/analytics/AnalyticsRoundTrip_test.cpp) builds sound records.
+bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591; }
+
 TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   int tables = 0;
   for (const CPageRegistry::Entry& entry : CPageRegistry::Global().Entries()) {
     std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(entry.pageId);
     auto* table = dynamic_cast<CTablePage*>(page.get());
     if (!table || !(table->Layout().ops & kOpQuery) || !(table->Layout().ops & kOpSet)) continue;
+    if (!CarriesPatterns(entry.pageId)) continue;
     ++tables;
     const PageLayout& layout = table->Layout();
     std::vector<int> kinds = {0};
