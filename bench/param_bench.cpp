@@ -33,15 +33,30 @@ constexpr uint32_t kType = 9101;
 // bytes, a channel mask, a name, and a few sub-objects.
 constexpr Field kRect[] = {I16("x", 0), I16("y", 2), I16("w", 4), I16("h", 6)};
 constexpr Field kFields[] = {
-    U8("Enable", 8),         U8("Sensitivity", 9),  U8("AlarmOut", 10),    U8("AlarmOutTime", 11),
-    U8("RecordSwitch", 12),  U8("RecordDelay", 13), U8("EmailLink", 14),   U8("FtpLink", 15),
-    U8("Buzzer", 16),        U8("ShowMessage", 17), U8("FullScreen", 18),  U8("Snapshot", 19).WhenPresent(),
-    U16("Threshold", 20),    I16("Offset", 22),     U32("Flags", 24),      U32("RecordChannel", 28).Array(8).AsDouble(),
-    Text("Name", 60, 32),    U8("Region", 92).Array(32), Object("Rect", 124, kRect).Array(4, 8),
-    U8("Level", 156).Array(4), U8("PageBit", 160).ReadOnly(),
+    U8("Enable", 8),
+    U8("Sensitivity", 9),
+    U8("AlarmOut", 10),
+    U8("AlarmOutTime", 11),
+    U8("RecordSwitch", 12),
+    U8("RecordDelay", 13),
+    U8("EmailLink", 14),
+    U8("FtpLink", 15),
+    U8("Buzzer", 16),
+    U8("ShowMessage", 17),
+    U8("FullScreen", 18),
+    U8("Snapshot", 19).WhenPresent(),
+    U16("Threshold", 20),
+    I16("Offset", 22),
+    U32("Flags", 24),
+    U32("RecordChannel", 28).Array(8).AsDouble(),
+    Text("Name", 60, 32),
+    U8("Region", 92).Array(32),
+    Object("Rect", 124, kRect).Array(4, 8),
+    U8("Level", 156).Array(4),
+    U8("PageBit", 160).ReadOnly(),
 };
-constexpr PageLayout kLayout{.name = "BenchPage", .pageId = 9101, .paramType = kType, .itemSize = 164,
-                         .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "BenchPage", .pageId = 9101, .paramType = kType, .itemSize = 164, .itemFields = kFields};
 
 class BenchPage : public CTablePage {
  public:
@@ -227,8 +242,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (g_queued > 0 && g_direct > 0 && g_value > 0)
-    std::printf("parameter get: %.0f us through the framework, %.0f us page read direct with its text "
-                "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
-                g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
+    std::printf(
+        "parameter get: %.0f us through the framework, %.0f us page read direct with its text "
+        "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
+        g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
   benchmark::Shutdown();
 }

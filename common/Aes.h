@@ -13,7 +13,7 @@ constexpr int kAesKeySize = 16;
 constexpr int kAesRounds = 10;
 using AesKey = std::array<std::uint8_t, kAesKeySize>;
 // The 11 round keys, 176 bytes.
-using AesRoundKeys = std::array<std::uint8_t, kAesBlockSize * (kAesRounds + 1)>;
+using AesRoundKeys = std::array<std::uint8_t, kAesBlockSize*(kAesRounds + 1)>;
 
 // Builds the substitution tables, reads the key setting and expands it.
 // Start-up calls it once; the block operations call it themselves if start-up

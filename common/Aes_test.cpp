@@ -55,8 +55,10 @@ TEST(Aes, RoundStepsMatchFips197) {
     const char *before, *after;
   } steps[] = {
       {"SubBytes", AesSubBytes, AesInvSubBytes, "193de3bea0f4e22b9ac68d2ae9f84808", "d42711aee0bf98f1b8b45de51e415230"},
-      {"ShiftRows", AesShiftRows, AesInvShiftRows, "d42711aee0bf98f1b8b45de51e415230", "d4bf5d30e0b452aeb84111f11e2798e5"},
-      {"MixColumns", AesMixColumns, AesInvMixColumns, "d4bf5d30e0b452aeb84111f11e2798e5", "046681e5e0cb199a48f8d37a2806264c"},
+      {"ShiftRows", AesShiftRows, AesInvShiftRows, "d42711aee0bf98f1b8b45de51e415230",
+       "d4bf5d30e0b452aeb84111f11e2798e5"},
+      {"MixColumns", AesMixColumns, AesInvMixColumns, "d4bf5d30e0b452aeb84111f11e2798e5",
+       "046681e5e0cb199a48f8d37a2806264c"},
   };
   for (const auto& s : steps) {
     auto state = Hex(s.before);

@@ -14,8 +14,13 @@ Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(Base64, Rfc4648Vectors) {
   const std::pair<std::string, std::string> vectors[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, text] : vectors) {
     EXPECT_EQ(Base64Encode(plain.data(), plain.size()), text);
@@ -55,12 +60,13 @@ TEST(Base64, DecoderKeepsToItsTextAndItsBuffer) {
     std::string text;
     Bytes decoded;
   } cases[] = {
-      {"Zm9vYg", B("foob")},            // no padding
-      {"Zm9vY", B("foo")},              // a lone last character carries no byte
+      {"Zm9vYg", B("foob")},  // no padding
+      {"Zm9vY", B("foo")},    // a lone last character carries no byte
       {"Zm9", B("fo")},
       {"Z", {}},
-      {"TQ==\0Zm9v"s, B("M")},          // ends at a NUL
-      {"Zm9v*mFyYmFy", B("foo\xFE" "arbar")},  // a stranger spoils its own group only
+      {"TQ==\0Zm9v"s, B("M")},  // ends at a NUL
+      {"Zm9v*mFyYmFy", B("foo\xFE"
+                         "arbar")},  // a stranger spoils its own group only
       {"=Q==", {0xFD}},
   };
   for (const auto& c : cases) EXPECT_EQ(Base64Decode(c.text), c.decoded) << c.text;
@@ -74,9 +80,7 @@ TEST(Base64, DecoderKeepsToItsTextAndItsBuffer) {
     EXPECT_EQ(n, std::min<std::size_t>(cap, 6));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), std::string("foobar").substr(0, n));
     for (std::size_t i = cap; i < sizeof buf; ++i) EXPECT_EQ(buf[i], 0xAA) << "cap " << cap << " byte " << i;
-    if (cap > 6) {
-      EXPECT_EQ(buf[6], 0);
-    }
+    if (cap > 6) { EXPECT_EQ(buf[6], 0); }
   }
   EXPECT_EQ(Base64Decode("Zm9v", nullptr, 4), 0u);
 }

@@ -14,21 +14,31 @@ namespace {
 
 uint64_t ReadRaw(const uint8_t* base, size_t size, size_t off, uint32_t width) {
   switch (width) {
-    case 1: return le::U8(base, size, off);
-    case 2: return le::U16(base, size, off);
-    case 4: return le::U32(base, size, off);
-    case 8: return le::U64(base, size, off);
-    default: return 0;
+    case 1:
+      return le::U8(base, size, off);
+    case 2:
+      return le::U16(base, size, off);
+    case 4:
+      return le::U32(base, size, off);
+    case 8:
+      return le::U64(base, size, off);
+    default:
+      return 0;
   }
 }
 
 bool WriteRaw(uint8_t* base, size_t size, size_t off, uint32_t width, uint64_t v) {
   switch (width) {
-    case 1: return le::PutU8(base, size, off, static_cast<uint8_t>(v));
-    case 2: return le::PutU16(base, size, off, static_cast<uint16_t>(v));
-    case 4: return le::PutU32(base, size, off, static_cast<uint32_t>(v));
-    case 8: return le::PutU64(base, size, off, v);
-    default: return false;
+    case 1:
+      return le::PutU8(base, size, off, static_cast<uint8_t>(v));
+    case 2:
+      return le::PutU16(base, size, off, static_cast<uint16_t>(v));
+    case 4:
+      return le::PutU32(base, size, off, static_cast<uint32_t>(v));
+    case 8:
+      return le::PutU64(base, size, off, v);
+    default:
+      return false;
   }
 }
 
@@ -54,22 +64,29 @@ const Json::Value& Member(const Json::Value& obj, const char* key) {
 
 Json::Value ShowInteger(const Field& f, uint64_t raw) {
   switch (f.show) {
-    case Show::Bool: return Json::Value(raw != 0);
+    case Show::Bool:
+      return Json::Value(raw != 0);
     case Show::Int:
       if (f.width == 8) return Json::Value(static_cast<Json::Int64>(raw));
       return Json::Value(static_cast<Json::Int>(static_cast<uint32_t>(raw)));
     case Show::UInt:
       if (f.width == 8) return Json::Value(static_cast<Json::UInt64>(raw));
       return Json::Value(static_cast<Json::UInt>(raw));
-    case Show::Auto: break;
+    case Show::Auto:
+      break;
   }
   switch (f.kind) {
     case Kind::U8:
-    case Kind::U16: return Json::Value(static_cast<Json::Int>(raw));
-    case Kind::U32: return Json::Value(static_cast<Json::UInt>(raw));
-    case Kind::U64: return Json::Value(static_cast<Json::UInt64>(raw));
-    case Kind::I64: return Json::Value(static_cast<Json::Int64>(raw));
-    default: return Json::Value(static_cast<Json::Int>(SignExtend(raw, f.width)));
+    case Kind::U16:
+      return Json::Value(static_cast<Json::Int>(raw));
+    case Kind::U32:
+      return Json::Value(static_cast<Json::UInt>(raw));
+    case Kind::U64:
+      return Json::Value(static_cast<Json::UInt64>(raw));
+    case Kind::I64:
+      return Json::Value(static_cast<Json::Int64>(raw));
+    default:
+      return Json::Value(static_cast<Json::Int>(SignExtend(raw, f.width)));
   }
 }
 
@@ -87,7 +104,8 @@ Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off
       std::memcpy(&v, &bits, sizeof v);
       return Json::Value(v);
     }
-    case Kind::Text: return Json::Value(le::Text(base, size, off, f.width));
+    case Kind::Text:
+      return Json::Value(le::Text(base, size, off, f.width));
     case Kind::Date: {
       char text[32];
       std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d-%02d-%02d", le::U16(base, size, off),
@@ -95,7 +113,8 @@ Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off
                     le::U8(base, size, off + 5), le::U8(base, size, off + 6));
       return Json::Value(text);
     }
-    case Kind::Bits: return Json::Value(static_cast<Json::Int>(le::Bits(base, size, off, f.low, f.bits)));
+    case Kind::Bits:
+      return Json::Value(static_cast<Json::Int>(le::Bits(base, size, off, f.low, f.bits)));
     case Kind::Object: {
       // Members beyond the record read as zero, as every field does.
       Json::Value obj(Json::objectValue);
@@ -108,7 +127,8 @@ Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off
       std::vector<uint8_t> zeros(f.width, 0);
       return f.codec->show(f, zeros.data(), ctx);
     }
-    default: return ShowInteger(f, ReadRaw(base, size, off, f.width));
+    default:
+      return ShowInteger(f, ReadRaw(base, size, off, f.width));
   }
 }
 
@@ -153,8 +173,7 @@ bool TakeInteger(const Field& f, const Json::Value& v, uint64_t& raw) {
   return true;
 }
 
-bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, size_t off,
-             const FieldCtx& ctx) {
+bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, size_t off, const FieldCtx& ctx) {
   switch (f.kind) {
     case Kind::F32:
     case Kind::F64: {
@@ -175,7 +194,8 @@ bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, s
       if (!TakeText(v, text)) return false;
       return le::PutText(base, size, off, f.width, text);
     }
-    case Kind::Date: return false;  // shown only
+    case Kind::Date:
+      return false;  // shown only
     case Kind::Bits: {
       int64_t n = 0;
       if (!TakeInt(v, n) || !le::Fits(size, off, 1)) return false;
@@ -200,18 +220,25 @@ bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, s
 uint32_t KindWidth(Kind k) {
   switch (k) {
     case Kind::U8:
-    case Kind::I8: return 1;
+    case Kind::I8:
+      return 1;
     case Kind::U16:
-    case Kind::I16: return 2;
+    case Kind::I16:
+      return 2;
     case Kind::U32:
     case Kind::I32:
-    case Kind::F32: return 4;
+    case Kind::F32:
+      return 4;
     case Kind::U64:
     case Kind::I64:
-    case Kind::F64: return 8;
-    case Kind::Date: return 7;
-    case Kind::Bits: return 1;
-    default: return 0;
+    case Kind::F64:
+      return 8;
+    case Kind::Date:
+      return 7;
+    case Kind::Bits:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -242,8 +269,7 @@ bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t 
   if (!obj.isObject() && !obj.isNull()) return false;
   for (const Field& f : fields) {
     // Shown only: read-only fields, and codecs that cannot take a value.
-    if ((f.flags & kReadOnly) || (f.kind == Kind::Codec && !f.codec->take) || (f.takeIf && !f.takeIf(ctx)))
-      continue;
+    if ((f.flags & kReadOnly) || (f.kind == Kind::Codec && !f.codec->take) || (f.takeIf && !f.takeIf(ctx))) continue;
     const Json::Value& v = Member(obj, f.key);
     if ((f.flags & kWhenPresent) && v.isNull()) continue;
     if (f.count == 0) {

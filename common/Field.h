@@ -97,13 +97,13 @@ struct Field {
   const Field* sub = nullptr;  // Object: the members, offsets from this field
   uint32_t subCount = 0;
   const FieldCodec* codec = nullptr;
-  CountFn countFn = nullptr;  // arrays: the length now, capped at count
-  CondFn takeIf = nullptr;    // written only when this holds
-  CondFn showIf = nullptr;    // shown only when this holds
-  intptr_t arg = 0;           // for codecs
-  const char* name = nullptr; // for codecs (e.g. a schedule kind)
-  uint8_t low = 0;            // Bits: the lowest bit of the byte
-  uint8_t bits = 0;           // Bits: how many
+  CountFn countFn = nullptr;   // arrays: the length now, capped at count
+  CondFn takeIf = nullptr;     // written only when this holds
+  CondFn showIf = nullptr;     // shown only when this holds
+  intptr_t arg = 0;            // for codecs
+  const char* name = nullptr;  // for codecs (e.g. a schedule kind)
+  uint8_t low = 0;             // Bits: the lowest bit of the byte
+  uint8_t bits = 0;            // Bits: how many
 
   constexpr Field Array(uint32_t n, uint32_t step = 0) const {
     Field f = *this;
@@ -184,9 +184,7 @@ constexpr Field F32(const char* key, uint32_t off) { return Scalar(key, off, Kin
 constexpr Field F64(const char* key, uint32_t off) { return Scalar(key, off, Kind::F64, 8); }
 // A byte string of fixed width, read up to its first zero, written cleared
 // and cut to the width.
-constexpr Field Text(const char* key, uint32_t off, uint32_t width) {
-  return Scalar(key, off, Kind::Text, width);
-}
+constexpr Field Text(const char* key, uint32_t off, uint32_t width) { return Scalar(key, off, Kind::Text, width); }
 // A JSON object whose members lie at offsets from `off`.
 template <size_t N>
 constexpr Field Object(const char* key, uint32_t off, const Field (&members)[N]) {
@@ -201,8 +199,7 @@ constexpr Field Object(const char* key, uint32_t off, const Field (&members)[N])
 }
 // An array of one-member objects {"item": value}, a common shape of lists.
 template <size_t N>
-constexpr Field Items(const char* key, uint32_t off, const Field (&item)[N], uint32_t count,
-                      uint32_t stride = 0) {
+constexpr Field Items(const char* key, uint32_t off, const Field (&item)[N], uint32_t count, uint32_t stride = 0) {
   return Object(key, off, item).Array(count, stride);
 }
 // A date of seven bytes (16-bit year, then month, day, hour, minute and
@@ -223,16 +220,14 @@ constexpr Field Custom(const char* key, uint32_t off, uint32_t width, const Fiel
 }
 
 // Adds the shown fields of the record at `base` (`size` bytes) to `out`.
-void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx,
-                Json::Value& out);
+void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx, Json::Value& out);
 // The shown fields of the record at `base` (`size` bytes) as a new object,
 // for tables that need no owner.
 Json::Value ShowRecord(FieldList fields, const uint8_t* base, size_t size);
 // Writes the fields of `obj` (an object, or null for "every key missing")
 // into the record at `base`. False when a value is of a wrong kind; the
 // record may then be half written, so callers work on a copy.
-bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t size,
-                const FieldCtx& ctx);
+bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t size, const FieldCtx& ctx);
 // Empty when the table is sound for a record of `size` bytes: every field
 // within the record, keys present and unique within their object, widths that
 // fit their kinds. Otherwise the first fault found. A table that is only
@@ -241,13 +236,13 @@ enum class Use : uint8_t { ShowAndTake, ShowOnly };
 std::string CheckFields(FieldList fields, size_t size, Use use = Use::ShowAndTake);
 
 // The JSON library's conversions, refusing where it would throw.
-bool TakeInt(const Json::Value& v, int64_t& out);     // asInt
-bool TakeUInt(const Json::Value& v, int64_t& out);    // asUInt
-bool TakeInt64(const Json::Value& v, int64_t& out);   // asInt64
-bool TakeUInt64(const Json::Value& v, uint64_t& out); // asUInt64
-bool TakeDouble(const Json::Value& v, double& out);   // asDouble
+bool TakeInt(const Json::Value& v, int64_t& out);        // asInt
+bool TakeUInt(const Json::Value& v, int64_t& out);       // asUInt
+bool TakeInt64(const Json::Value& v, int64_t& out);      // asInt64
+bool TakeUInt64(const Json::Value& v, uint64_t& out);    // asUInt64
+bool TakeDouble(const Json::Value& v, double& out);      // asDouble
 bool TakeTruncated(const Json::Value& v, int64_t& out);  // asDouble, cut toward zero
-bool TakeBool(const Json::Value& v, bool& out);       // asBool
+bool TakeBool(const Json::Value& v, bool& out);          // asBool
 bool TakeInt32Bits(const Json::Value& v, int64_t& out);  // asInt or asUInt, as 32 bits
 bool TakeText(const Json::Value& v, std::string& out);   // asString
 

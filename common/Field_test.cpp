@@ -86,16 +86,20 @@ TEST(FieldEngine, StoresTheLowBitsOfEachValue) {
     size_t offset, width;
     uint64_t expected;
   } cases[] = {
-      {"{\"u8\":300}", 8, 1, 44},          {"{\"u8\":-1}", 8, 1, 255},
-      {"{\"u16\":70000}", 10, 2, 4464},    {"{\"i16\":-1}", 12, 2, 0xFFFF},
-      {"{\"u8\":2.9}", 8, 1, 2},           {"{\"u8\":true}", 8, 1, 1},
-      {"{\"u32\":-2}", 16, 4, 0xFFFFFFFE}, {"{\"words\":[4294967295,-1]}", 36, 8, 0xFFFFFFFFFFFFFFFFull},
+      {"{\"u8\":300}", 8, 1, 44},
+      {"{\"u8\":-1}", 8, 1, 255},
+      {"{\"u16\":70000}", 10, 2, 4464},
+      {"{\"i16\":-1}", 12, 2, 0xFFFF},
+      {"{\"u8\":2.9}", 8, 1, 2},
+      {"{\"u8\":true}", 8, 1, 1},
+      {"{\"u32\":-2}", 16, 4, 0xFFFFFFFE},
+      {"{\"words\":[4294967295,-1]}", 36, 8, 0xFFFFFFFFFFFFFFFFull},
       {"{\"words\":[1e9,-2.7]}", 36, 8, 0xFFFFFFFE3B9ACA00ull},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> r = Pattern();
     ASSERT_TRUE(Take(r, c.json)) << c.json;
-    uint64_t got = c.width == 8 ? le::U64(r.data(), kSize, c.offset)
+    uint64_t got = c.width == 8   ? le::U64(r.data(), kSize, c.offset)
                    : c.width == 4 ? le::U32(r.data(), kSize, c.offset)
                    : c.width == 2 ? le::U16(r.data(), kSize, c.offset)
                                   : le::U8(r.data(), kSize, c.offset);
@@ -111,7 +115,8 @@ TEST(FieldEngine, MissingKeysWriteZeroUnlessTheyAreWrittenOnlyWhenPresent) {
   EXPECT_EQ(le::Text(r.data(), kSize, 24, 6), "");
   // Kept: only-when-present, read-only, given-only arrays, lengths past the
   // device's count, conditions that do not hold, and bytes of no field.
-  for (size_t off : {0, 1, 2, 3, 4, 5, 6, 7, 30, 31, 44, 45, 46, 58, 59, 60, 61, 62, 63}) EXPECT_EQ(r[off], before[off]) << off;
+  for (size_t off : {0, 1, 2, 3, 4, 5, 6, 7, 30, 31, 44, 45, 46, 58, 59, 60, 61, 62, 63})
+    EXPECT_EQ(r[off], before[off]) << off;
   EXPECT_EQ(r[32], 0);  // write-only still written
 }
 
@@ -119,36 +124,37 @@ TEST(FieldEngine, ArraysAndObjectsStayWithinTheirPlaces) {
   std::vector<uint8_t> r = Pattern();
   const std::vector<uint8_t> before = r;
   r[6] = 1;
-  ASSERT_TRUE(Take(r, "{\"given\":[1,2,3,4,5],\"dyn\":[9,9,9,9],\"pt\":[{\"x\":-2},{\"y\":70000},{\"x\":5}],"
-                      "\"only\":7,\"cond\":8,\"name\":\"0123456789\",\"u8\":1}"));
+  ASSERT_TRUE(Take(r,
+                   "{\"given\":[1,2,3,4,5],\"dyn\":[9,9,9,9],\"pt\":[{\"x\":-2},{\"y\":70000},{\"x\":5}],"
+                   "\"only\":7,\"cond\":8,\"name\":\"0123456789\",\"u8\":1}"));
   EXPECT_EQ(r[44], 1);
   EXPECT_EQ(r[46], 3);
-  EXPECT_EQ(r[47], before[47]);                        // not past the array
+  EXPECT_EQ(r[47], before[47]);  // not past the array
   EXPECT_EQ(r[56], 9);
   EXPECT_EQ(r[57], 9);
-  EXPECT_EQ(r[58], before[58]);                        // only as many as the device says
+  EXPECT_EQ(r[58], before[58]);  // only as many as the device says
   EXPECT_EQ(le::U16(r.data(), kSize, 48), 0xFFFE);
   EXPECT_EQ(le::U16(r.data(), kSize, 50), 0);
   EXPECT_EQ(le::U16(r.data(), kSize, 54), 4464);
   EXPECT_EQ(r[30], 7);
   EXPECT_EQ(r[60], 8);
   EXPECT_EQ(le::Text(r.data(), kSize, 24, 6), "012345");
-  EXPECT_EQ(r[30], 7);                                 // the text stopped at its width
+  EXPECT_EQ(r[30], 7);  // the text stopped at its width
   ASSERT_TRUE(Take(r, "{\"given\":[]}"));
-  EXPECT_EQ(r[44], 1);                                 // an empty list keeps the bytes
+  EXPECT_EQ(r[44], 1);  // an empty list keeps the bytes
 }
 
 TEST(FieldEngine, RefusesValuesOfTheWrongKind) {
   const char* wrong[] = {
-      "{\"u8\":\"3\"}",                 // text for a number
-      "{\"u8\":[1]}",                   // list for a number
-      "{\"u8\":2147483648}",            // beyond the signed conversion
-      "{\"words\":[\"x\"]}",            // text inside a list
-      "{\"words\":[1e30]}",             // beyond 64 bits
-      "{\"words\":{\"0\":1}}",          // object for a list
-      "{\"pt\":[3]}",                   // number for an object
-      "{\"name\":{}}",                  // object for a text
-      "[1]",                            // a list for the record
+      "{\"u8\":\"3\"}",         // text for a number
+      "{\"u8\":[1]}",           // list for a number
+      "{\"u8\":2147483648}",    // beyond the signed conversion
+      "{\"words\":[\"x\"]}",    // text inside a list
+      "{\"words\":[1e30]}",     // beyond 64 bits
+      "{\"words\":{\"0\":1}}",  // object for a list
+      "{\"pt\":[3]}",           // number for an object
+      "{\"name\":{}}",          // object for a text
+      "[1]",                    // a list for the record
       "7",
   };
   for (const char* json : wrong) {
@@ -189,11 +195,7 @@ TEST(FieldEngine, CheckFindsUnsoundTables) {
 Json::Value ShowUpper(const Field&, const uint8_t* at, const FieldCtx&) { return at[0] + 1000; }
 const FieldCodec kShowOnly{&ShowUpper, nullptr};
 constexpr Field kMessage[] = {
-    Date("when", 0),
-    Bits("low", 7, 0, 3),
-    Bits("high", 7, 5, 3),
-    Object("o", 8, kPoint),
-    Custom("c", 12, 1, kShowOnly),
+    Date("when", 0), Bits("low", 7, 0, 3), Bits("high", 7, 5, 3), Object("o", 8, kPoint), Custom("c", 12, 1, kShowOnly),
 };
 
 TEST(FieldEngine, DatesBitsAndShortRecords) {

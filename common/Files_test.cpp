@@ -14,9 +14,7 @@ namespace {
 
 class CreateDirectoryPathTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(drive.Ok());
-  }
+  void SetUp() override { ASSERT_TRUE(drive.Ok()); }
   TempDrive drive{"createdirectorypathtest"};
   const std::string& root = drive.root;
 };

@@ -19,9 +19,12 @@ struct Number {
 
   double AsDouble() const {
     switch (kind) {
-      case kInt: return static_cast<double>(i);
-      case kBig: return static_cast<double>(u);
-      default: return d;
+      case kInt:
+        return static_cast<double>(i);
+      case kBig:
+        return static_cast<double>(u);
+      default:
+        return d;
     }
   }
 };
@@ -29,16 +32,20 @@ struct Number {
 // The one place that decides what counts as a number.
 std::optional<Number> JsonNumberOf(const Json::Value& v) {
   switch (v.type()) {
-    case Json::booleanValue: return Number{Number::kInt, v.asBool() ? 1 : 0};
-    case Json::intValue: return Number{Number::kInt, v.asInt64()};
+    case Json::booleanValue:
+      return Number{Number::kInt, v.asBool() ? 1 : 0};
+    case Json::intValue:
+      return Number{Number::kInt, v.asInt64()};
     case Json::uintValue: {
       std::uint64_t u = v.asUInt64();
       if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return Number{Number::kInt, static_cast<std::int64_t>(u)};
       return Number{Number::kBig, 0, u};
     }
-    case Json::realValue: return Number{Number::kReal, 0, 0, v.asDouble()};
-    default: return std::nullopt;
+    case Json::realValue:
+      return Number{Number::kReal, 0, 0, v.asDouble()};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -143,9 +150,12 @@ std::optional<bool> JsonAsBool(const Json::Value& v) {
   auto n = JsonNumberOf(v);
   if (!n) return std::nullopt;
   switch (n->kind) {
-    case Number::kInt: return n->i != 0;
-    case Number::kBig: return true;
-    default: return n->d != 0.0 && !std::isnan(n->d);
+    case Number::kInt:
+      return n->i != 0;
+    case Number::kBig:
+      return true;
+    default:
+      return n->d != 0.0 && !std::isnan(n->d);
   }
 }
 
@@ -160,8 +170,10 @@ std::optional<std::string> JsonAsTextForm(const Json::Value& v) {
     case Json::booleanValue:
     case Json::intValue:
     case Json::uintValue:
-    case Json::realValue: return v.asString();
-    default: return std::nullopt;
+    case Json::realValue:
+      return v.asString();
+    default:
+      return std::nullopt;
   }
 }
 

@@ -82,8 +82,8 @@ const Json::Value& JsonMember(const Json::Value& obj, const char* key);
 bool JsonHas(const Json::Value& obj, const char* key);
 
 // Lenient forms of one member.
-int JsonInt(const Json::Value& obj, const char* key, int fallback = 0);                 // JsonAsInt32Bits
-unsigned JsonUInt(const Json::Value& obj, const char* key, unsigned fallback = 0);      // JsonAsUInt32Floor
-double JsonDouble(const Json::Value& obj, const char* key, double fallback = 0.0);      // JsonAsDouble
-bool JsonBool(const Json::Value& obj, const char* key, bool fallback = false);          // JsonAsBool
+int JsonInt(const Json::Value& obj, const char* key, int fallback = 0);                             // JsonAsInt32Bits
+unsigned JsonUInt(const Json::Value& obj, const char* key, unsigned fallback = 0);                  // JsonAsUInt32Floor
+double JsonDouble(const Json::Value& obj, const char* key, double fallback = 0.0);                  // JsonAsDouble
+bool JsonBool(const Json::Value& obj, const char* key, bool fallback = false);                      // JsonAsBool
 std::string JsonString(const Json::Value& obj, const char* key, const std::string& fallback = {});  // JsonAsText

@@ -18,4 +18,3 @@ TEST(JsonParse, LenientAndFailures) {
   EXPECT_FALSE(JsonParse("", v));
   EXPECT_FALSE(JsonParse("plain words", v));
 }
-

@@ -50,10 +50,10 @@ TEST_F(AnsiPage, LossyPageGivesTheDefaultCharacter) {
     std::string utf8;
     std::string ansi;
   } cases[] = {
-      {"A\xC3\xA9", "A\xE9"},                     // held by the page
-      {"x\xE4\xB8\xADy", "x?y"},                  // a CJK character it lacks
-      {"\xF0\x9F\x98\x80", "?"},                  // one default for a surrogate pair
-      {"\xE2\x82\xAC\0\xE4\xB8\xAD"s, "\x80"},    // euro sign; nothing after the NUL
+      {"A\xC3\xA9", "A\xE9"},                   // held by the page
+      {"x\xE4\xB8\xADy", "x?y"},                // a CJK character it lacks
+      {"\xF0\x9F\x98\x80", "?"},                // one default for a surrogate pair
+      {"\xE2\x82\xAC\0\xE4\xB8\xAD"s, "\x80"},  // euro sign; nothing after the NUL
       {"", ""},
   };
   for (const auto& c : cases) {

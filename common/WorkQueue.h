@@ -30,8 +30,7 @@ class WorkQueue {
   WorkQueue(std::size_t bound, Handler handler) : m_bound(bound), m_handler(std::move(handler)) {
     try {
       m_worker = std::jthread([this](std::stop_token stop) { Loop(stop); });
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
   }
   ~WorkQueue() { Stop(); }
   WorkQueue(const WorkQueue&) = delete;

@@ -34,7 +34,10 @@ struct HeldQueue {
 };
 
 TEST(WorkQueue, ServesInOrderAndDropsABacklogBeyondItsBound) {
-  struct Case { int waiting; std::vector<int> expected; };
+  struct Case {
+    int waiting;
+    std::vector<int> expected;
+  };
   // Bound 3: three waiting plus one keep all; four waiting plus one keep the new one.
   for (const Case& c : {Case{3, {0, 1, 2, 3, 99}}, Case{4, {0, 99}}}) {
     HeldQueue h;

@@ -52,9 +52,16 @@ CString OnCmdSimpleCmdPreset(CommandContext&, const CommandArgs& args) {
   if (!session) return NoAnswer();
   std::uint32_t mainType = 0, subType = 0;
   switch (args.UInt("type")) {
-    case 1: mainType = 890; subType = 610; break;
-    case 2: mainType = 320; subType = 0; break;
-    default: break;  // the all-zero command still goes out
+    case 1:
+      mainType = 890;
+      subType = 610;
+      break;
+    case 2:
+      mainType = 320;
+      subType = 0;
+      break;
+    default:
+      break;  // the all-zero command still goes out
   }
   SendSimpleCmd(session, mainType, subType);
   return NoAnswer();

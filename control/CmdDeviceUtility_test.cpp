@@ -19,14 +19,14 @@ class DeviceUtility : public SessionTest {
   int LoginDevice(PageHarness& page, int n = 1) {
     AddDevice(n, 4);
     int id = DeviceIdOf(page.Send(LoginCommand(n)));
-    EXPECT_TRUE(page.WaitEvent([&](const FiredEvent&) {
-      return EventsOf(page, 0, 101).size() >= static_cast<size_t>(n);
-    }).has_value());
+    EXPECT_TRUE(
+        page.WaitEvent([&](const FiredEvent&) { return EventsOf(page, 0, 101).size() >= static_cast<size_t>(n); })
+            .has_value());
     return id;
   }
   static std::string Cmd(int mainType, int subType, const std::string& data) {
-    return R"({"MainType":)" + std::to_string(mainType) + R"(,"SubType":)" + std::to_string(subType) +
-           R"(,"Data":)" + data + "}";
+    return R"({"MainType":)" + std::to_string(mainType) + R"(,"SubType":)" + std::to_string(subType) + R"(,"Data":)" +
+           data + "}";
   }
   static std::string Query(int id, const std::string& param) {
     return Cmd(138, 0, R"({"ID":)" + std::to_string(id) + R"(,"param":)" + param + "}");

@@ -91,15 +91,15 @@ bool WriteWorkbook(const ExcelTable& table, const std::u16string& path, int form
   VARIANT values = TableArray(table);
   VARIANT rangeText = VariantFromText(Utf8ToWide(ExcelRangeText(table.cols, table.rows)));
   VARIANT pathText = VariantFromText(path);
-  bool ok = values.vt != VT_EMPTY &&
-            SUCCEEDED(InvokeAutomation(DISPATCH_PROPERTYPUT, nullptr, app.get(), u"Visible", {VariantFromInt(0)})) &&
-            GetObject(DISPATCH_PROPERTYGET, app.get(), u"Workbooks", books) &&
-            GetObject(DISPATCH_PROPERTYGET, books.get(), u"Add", book) &&
-            GetObject(DISPATCH_PROPERTYGET, app.get(), u"ActiveSheet", sheet) &&
-            GetObject(DISPATCH_PROPERTYGET, sheet.get(), u"Range", range, {rangeText}) &&
-            SUCCEEDED(InvokeAutomation(DISPATCH_PROPERTYPUT, nullptr, range.get(), u"Value", {values})) &&
-            SUCCEEDED(InvokeAutomation(DISPATCH_METHOD, nullptr, sheet.get(), u"SaveAs",
-                                       {pathText, VariantFromInt(format)}));
+  bool ok =
+      values.vt != VT_EMPTY &&
+      SUCCEEDED(InvokeAutomation(DISPATCH_PROPERTYPUT, nullptr, app.get(), u"Visible", {VariantFromInt(0)})) &&
+      GetObject(DISPATCH_PROPERTYGET, app.get(), u"Workbooks", books) &&
+      GetObject(DISPATCH_PROPERTYGET, books.get(), u"Add", book) &&
+      GetObject(DISPATCH_PROPERTYGET, app.get(), u"ActiveSheet", sheet) &&
+      GetObject(DISPATCH_PROPERTYGET, sheet.get(), u"Range", range, {rangeText}) &&
+      SUCCEEDED(InvokeAutomation(DISPATCH_PROPERTYPUT, nullptr, range.get(), u"Value", {values})) &&
+      SUCCEEDED(InvokeAutomation(DISPATCH_METHOD, nullptr, sheet.get(), u"SaveAs", {pathText, VariantFromInt(format)}));
   InvokeAutomation(DISPATCH_METHOD, nullptr, app.get(), u"Quit");
   VariantClear(&pathText);
   VariantClear(&rangeText);

@@ -51,10 +51,10 @@ TEST(FirstDayOfWeek, MapsTheLocaleSettingToSundayBased) {
       {u"0", "1"},  // Monday
       {u"5", "6"},  // Saturday
       {u"2", "3"},
-      {u"", "1"},      // failed query
-      {u"/", "0"},     // '/' is 47
-      {u" ", "1"},     // negative remainder answers 1
-      {u"61", "0"},    // only the first character counts
+      {u"", "1"},                        // failed query
+      {u"/", "0"},                       // '/' is 47
+      {u" ", "1"},                       // negative remainder answers 1
+      {u"61", "0"},                      // only the first character counts
       {std::u16string(150, u'3'), "1"},  // does not fit the buffer: the query fails
   };
   for (const auto& c : cases) {

@@ -120,7 +120,8 @@ TEST_F(ParamFiles, WriteRefusesWhatCannotBeWrittenWhole) {
   std::string info = "[1";
   for (std::size_t i = 1; i < 0x60000 + 1; ++i) info += ",1";
   EXPECT_EQ(page.Send(R"({"MainType":139,"SubType":140,"Data":{"data":{"filePath":"C:\\params","Param":[)"
-                      R"({"Channel":9,"fileName":"big.bin","Info":)" + info + "]}]}}}"),
+                      R"({"Channel":9,"fileName":"big.bin","Info":)" +
+                      info + "]}]}}}"),
             "{\"Failed\":[9],\"Success\":[]}\n");
   EXPECT_EQ(drive.FilesAround(), std::vector<std::string>{});
 

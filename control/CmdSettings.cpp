@@ -86,8 +86,7 @@ CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
       {kCapFileTypeSection, kCapFileTypeKey, number(Settings().nCapFileType)},
   };
   bool stored = true;
-  for (const auto& w : writes)
-    stored = WritePrivateProfileStringW(w.section, w.key, w.value.c_str(), file) && stored;
+  for (const auto& w : writes) stored = WritePrivateProfileStringW(w.section, w.key, w.value.c_str(), file) && stored;
   return ResultCode(stored ? kCodeDone : kCodeNotStored);
 }
 

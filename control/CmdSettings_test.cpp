@@ -37,7 +37,8 @@ TEST_F(UserSettings, BrowseGoesThroughTheDialogProvider) {
   dialogs->Answer(u"/home/u/Vidéos");
   dialogs->Answer(std::nullopt);
   dialogs->Answer(u"");  // an item without a file-system path
-  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), "{\"Code\":0,\"Data\":{\"Path\":\"/home/u/Vidéos\"}}\n");
+  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")),
+            "{\"Code\":0,\"Data\":{\"Path\":\"/home/u/Vidéos\"}}\n");
   EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), kRejected);
   EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":20})")), kRejected);
   SetDialogProvider(nullptr);
@@ -90,8 +91,8 @@ TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
     const char16_t* key;
     const char* value;
   } stored[] = {{u"REC_FILETYPE", u"RecFileType", "2"}, {u"SWITCHTIME", u"SwitchTime", "30"},
-                {u"Path", u"RecPath", "D:\\R"},          {u"Path", u"CapPath", "D:\\C"},
-                {u"Path", u"DownPath", "D:\\D"},         {u"CAP_FILETYPE", u"CapFileType", "1"}};
+                {u"Path", u"RecPath", "D:\\R"},         {u"Path", u"CapPath", "D:\\C"},
+                {u"Path", u"DownPath", "D:\\D"},        {u"CAP_FILETYPE", u"CapFileType", "1"}};
   for (const auto& s : stored) EXPECT_EQ(Value(s.section, s.key), s.value);
 
   // Without "CapFileType" the one in effect is stored.

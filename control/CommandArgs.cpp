@@ -11,17 +11,23 @@ namespace {
 // The number a value of `kind` reads as; nullopt when it is of another kind.
 std::optional<long long> ReadNumber(ArgKind kind, const Json::Value& v) {
   switch (kind) {
-    case ArgKind::Bool: return JsonAsBool(v);
-    case ArgKind::Int: return JsonAsIntIn(v, INT_MIN, INT_MAX);
-    case ArgKind::Port: return JsonAsIntIn(v, 0, 65535);
-    case ArgKind::LibInt: return JsonAsInt32(v);
+    case ArgKind::Bool:
+      return JsonAsBool(v);
+    case ArgKind::Int:
+      return JsonAsIntIn(v, INT_MIN, INT_MAX);
+    case ArgKind::Port:
+      return JsonAsIntIn(v, 0, 65535);
+    case ArgKind::LibInt:
+      return JsonAsInt32(v);
     case ArgKind::LibIndex: {
       auto n = JsonAsUInt32(v);
       if (!n || *n > INT_MAX) return std::nullopt;
       return *n;
     }
-    case ArgKind::UInt: return JsonAsUInt32Floor(v);
-    default: return std::nullopt;
+    case ArgKind::UInt:
+      return JsonAsUInt32Floor(v);
+    default:
+      return std::nullopt;
   }
 }
 }  // namespace

@@ -20,8 +20,16 @@ std::vector<Json::Value> OddValues() {
   arr.append("Z:\\kx\\odd");
   arr.append(Json::Value());
   arr.append(Json::Value(Json::objectValue));
-  return {Json::Value(), Json::Value(-1), Json::Value(4294967295.0), Json::Value(1e300), Json::Value(-2.5),
-          Json::Value(true), Json::Value("Z:\\kx\\odd"), Json::Value(""), arr, Json::Value(Json::objectValue)};
+  return {Json::Value(),
+          Json::Value(-1),
+          Json::Value(4294967295.0),
+          Json::Value(1e300),
+          Json::Value(-2.5),
+          Json::Value(true),
+          Json::Value("Z:\\kx\\odd"),
+          Json::Value(""),
+          arr,
+          Json::Value(Json::objectValue)};
 }
 
 // "Data" objects whose every key of every row holds `v`: once with the keys

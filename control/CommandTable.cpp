@@ -18,9 +18,13 @@ constexpr ArgSpec kAddress[] = {Required("IP", K::Text), Required("Port", K::Por
 // One row per handled "MainType", ascending; a "SubType" row comes before
 // the row for every other "SubType". 610 will go to the live-view grid.
 const CommandEntry kCommands[] = {
-    {1, kAny, OnCmdSetClientInfo,
+    {1,
+     kAny,
+     OnCmdSetClientInfo,
      {Lenient("ClientIndex", K::Number, -1), Lenient("ClientName", K::Text), Lenient("Path", K::Value)}},
-    {3, kAny, OnCmdLogin,
+    {3,
+     kAny,
+     OnCmdLogin,
      {kAddress[0], kAddress[1], kAddress[2], kAddress[3], Required("Lan", K::Int), Optional("bEncryPsw", K::Bool),
       Optional("LoginClientType", K::Int), Optional("nClientIndex", K::Int, -1), Optional("nIdType", K::Int, -1),
       Optional("bAutoReconnect", K::Bool, true), Optional("strIpFolder", K::Text)},
@@ -28,7 +32,9 @@ const CommandEntry kCommands[] = {
     {4, kAny, OnCmdTearDown, {Lenient("ID", K::Number)}},
     {18, 19, OnCmdGetUserConfig, {}},
     {18, 20, OnCmdBrowseFolder, {}},
-    {18, 21, OnCmdWriteUserConfig,
+    {18,
+     21,
+     OnCmdWriteUserConfig,
      {Required("RecPath", K::Text), Required("CapPath", K::Text), Required("PlayBackDownloadPath", K::Text),
       Required("RecFileType", K::Number), Required("SwitchTime", K::Number), Optional("CapFileType", K::Number)},
      A::ResultCode(3)},
@@ -38,14 +44,18 @@ const CommandEntry kCommands[] = {
     {25, kAny, nullptr, {}, A::Text(u"")},
     {28, kAny, OnCmdGetVersion, {}},
     // The record's values by layout (control/PtzInfo.h).
-    {30, kAny, OnCmdPtz,
+    {30,
+     kAny,
+     OnCmdPtz,
      {kDeviceId, Lenient("PtzType", K::UInt), Lenient("Channel", K::Number), Lenient("Flag", K::UInt),
       Lenient("Speed", K::UInt), Lenient("No", K::UInt), Lenient("Time", K::UInt), Lenient("LineSpeed", K::UInt),
       Lenient("Index", K::UInt), Lenient("PresetNum", K::Number), Lenient("CruiseIndex", K::UInt),
-      Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value),
-      Lenient("x", K::UInt), Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
+      Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value), Lenient("x", K::UInt),
+      Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
     {31, kAny, OnCmdGetFirstDayOfWeek, {}},
-    {33, kAny, OnCmdParamRequest,
+    {33,
+     kAny,
+     OnCmdParamRequest,
      {Required("Page", K::LibIndex), Required("Type", K::LibInt), Required("SubType", K::LibInt),
       Lenient("Param", K::Value)},
      A::MinusOne()},
@@ -56,10 +66,14 @@ const CommandEntry kCommands[] = {
     {91, kAny, nullptr, {}, A::Text(u"0")},
     {105, kAny, OnCmdSimpleCmdPreset, {kDeviceId, Lenient("type", K::UInt)}},
     // Without a parameter manager the command fails whatever its arguments.
-    {106, kAny, OnCmdParamSetSync,
+    {106,
+     kAny,
+     OnCmdParamSetSync,
      {Optional("nPage", K::LibIndex), Optional("saveType", K::LibIndex), Optional("pswVal", K::Text)},
      A::ByHandler()},
-    {109, kAny, OnCmdExportExcel,
+    {109,
+     kAny,
+     OnCmdExportExcel,
      {Present("Path", K::Text), Present("FileName", K::Text), Required("FileData", K::Array),
       Lenient("FileRow", K::Number), Lenient("FileCol", K::Number), Lenient("ExcelType", K::Number)},
      A::ResultCode(1)},
@@ -69,24 +83,30 @@ const CommandEntry kCommands[] = {
     {128, 129, OnCmdGetDdnsNames, {Present("index", K::Value)}, A::ResultCode(1)},
     {128, 130, OnCmdGetDdnsDomains, {}},
     {128, kAny, nullptr, {}, A::CodeObject(3)},
-    {136, kAny, OnCmdAlarmParamSub,
+    {136,
+     kAny,
+     OnCmdAlarmParamSub,
      {Lenient("ID", K::UInt), Lenient("KxAlarmParamHandle", K::UInt), Lenient("Data", K::Value)}},
     {138, kAny, OnCmdAsyncQueryParamJson, {kDeviceId, Lenient("param", K::Value)}},
-    {139, 140, OnCmdWriteParamFiles,
-     {Lenient("filePath", K::Text).In("data"), Lenient("Param", K::Value).In("data")}},
-    {139, 141, OnCmdReadParamFile,
-     {Lenient("filePath", K::Text).In("data"), Lenient("fileName", K::Text).In("data")}},
-    {139, 764, OnCmdWriteTextFile,
+    {139, 140, OnCmdWriteParamFiles, {Lenient("filePath", K::Text).In("data"), Lenient("Param", K::Value).In("data")}},
+    {139, 141, OnCmdReadParamFile, {Lenient("filePath", K::Text).In("data"), Lenient("fileName", K::Text).In("data")}},
+    {139,
+     764,
+     OnCmdWriteTextFile,
      {Lenient("info", K::Value).In("data"), Lenient("filePath", K::Text).In("data"),
       Lenient("fileName", K::Text).In("data")}},
     {139, kAny, nullptr, {}, A::Text(u"err")},
-    {145, kAny, OnCmdSaveImage,
-     {Lenient("imgData", K::Text), Lenient("imgPath", K::Text), Lenient("imgName", K::Text),
-      Lenient("type", K::Text)}},
+    {145,
+     kAny,
+     OnCmdSaveImage,
+     {Lenient("imgData", K::Text), Lenient("imgPath", K::Text), Lenient("imgName", K::Text), Lenient("type", K::Text)}},
     {147, 148, OnCmdReadFile, {Lenient("filePath", K::Text).In("data")}},
     {147, kAny, nullptr, {}, A::Text(u"err")},
     {149, kAny, OnCmdUserStore, {Lenient("type", K::Text), Lenient("field", K::Text), Lenient("arrWrite", K::Value)}},
-    {150, kAny, OnCmdP2pReconnect, {Required("ID", K::Int), Required("p2pid", K::Text), Required("p2pidType", K::Int)},
+    {150,
+     kAny,
+     OnCmdP2pReconnect,
+     {Required("ID", K::Int), Required("p2pid", K::Text), Required("p2pidType", K::Int)},
      A::CodeObject(1)},
     {151, kAny, OnCmdSetAlarmReport, {Lenient("ID", K::Number), Lenient("Switch", K::Bool)}},
 };
@@ -94,10 +114,14 @@ const CommandEntry kCommands[] = {
 
 CString FixedAnswer::Answer() const {
   switch (form) {
-    case kResultCode: return ::ResultCode(code);
-    case kCodeObject: return CodeAnswer(code);
-    case kText: return CString(text);
-    default: return NoAnswer();
+    case kResultCode:
+      return ::ResultCode(code);
+    case kCodeObject:
+      return CodeAnswer(code);
+    case kText:
+      return CString(text);
+    default:
+      return NoAnswer();
   }
 }
 

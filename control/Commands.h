@@ -4,50 +4,50 @@
 #include "control/CommandTable.h"
 
 // Lifetime (KxVideoCtrl.cpp)
-CString OnCmdTearDown(CommandContext& ctx, const CommandArgs& args);          // 4
+CString OnCmdTearDown(CommandContext& ctx, const CommandArgs& args);  // 4
 
 // Sessions (CmdSession.cpp)
-CString OnCmdLogin(CommandContext& ctx, const CommandArgs& args);             // 3
-CString OnCmdLogout(CommandContext& ctx, const CommandArgs& args);            // 46
-CString OnCmdStartSavePassword(CommandContext& ctx, const CommandArgs& args); // 112
-CString OnCmdAlarmParamSub(CommandContext& ctx, const CommandArgs& args);     // 136
-CString OnCmdP2pReconnect(CommandContext& ctx, const CommandArgs& args);      // 150
-CString OnCmdSetAlarmReport(CommandContext& ctx, const CommandArgs& args);    // 151
+CString OnCmdLogin(CommandContext& ctx, const CommandArgs& args);              // 3
+CString OnCmdLogout(CommandContext& ctx, const CommandArgs& args);             // 46
+CString OnCmdStartSavePassword(CommandContext& ctx, const CommandArgs& args);  // 112
+CString OnCmdAlarmParamSub(CommandContext& ctx, const CommandArgs& args);      // 136
+CString OnCmdP2pReconnect(CommandContext& ctx, const CommandArgs& args);       // 150
+CString OnCmdSetAlarmReport(CommandContext& ctx, const CommandArgs& args);     // 151
 
 // The edition and the user's settings (CmdSettings.cpp, UserStore.cpp)
-CString OnCmdSetClientInfo(CommandContext& ctx, const CommandArgs& args);     // 1
-CString OnCmdGetUserConfig(CommandContext& ctx, const CommandArgs& args);     // 18, 19
-CString OnCmdBrowseFolder(CommandContext& ctx, const CommandArgs& args);      // 18, 20
-CString OnCmdWriteUserConfig(CommandContext& ctx, const CommandArgs& args);   // 18, 21
-CString OnCmdUserStore(CommandContext& ctx, const CommandArgs& args);         // 149
+CString OnCmdSetClientInfo(CommandContext& ctx, const CommandArgs& args);    // 1
+CString OnCmdGetUserConfig(CommandContext& ctx, const CommandArgs& args);    // 18, 19
+CString OnCmdBrowseFolder(CommandContext& ctx, const CommandArgs& args);     // 18, 20
+CString OnCmdWriteUserConfig(CommandContext& ctx, const CommandArgs& args);  // 18, 21
+CString OnCmdUserStore(CommandContext& ctx, const CommandArgs& args);        // 149
 
 // Local information and the shell (CmdLocalInfo.cpp)
-CString OnCmdShowPicture(CommandContext& ctx, const CommandArgs& args);       // 25, 26
-CString OnCmdShowFolder(CommandContext& ctx, const CommandArgs& args);        // 25, 27
-CString OnCmdGetVersion(CommandContext& ctx, const CommandArgs& args);        // 28
-CString OnCmdGetFirstDayOfWeek(CommandContext& ctx, const CommandArgs& args); // 31
+CString OnCmdShowPicture(CommandContext& ctx, const CommandArgs& args);        // 25, 26
+CString OnCmdShowFolder(CommandContext& ctx, const CommandArgs& args);         // 25, 27
+CString OnCmdGetVersion(CommandContext& ctx, const CommandArgs& args);         // 28
+CString OnCmdGetFirstDayOfWeek(CommandContext& ctx, const CommandArgs& args);  // 31
 
 // PTZ (CmdPtz.cpp)
-CString OnCmdPtz(CommandContext& ctx, const CommandArgs& args);               // 30
+CString OnCmdPtz(CommandContext& ctx, const CommandArgs& args);  // 30
 
 // Parameters (CmdParam.cpp)
-CString OnCmdParamRequest(CommandContext& ctx, const CommandArgs& args);      // 33
-CString OnCmdParamSetSync(CommandContext& ctx, const CommandArgs& args);      // 106
+CString OnCmdParamRequest(CommandContext& ctx, const CommandArgs& args);  // 33
+CString OnCmdParamSetSync(CommandContext& ctx, const CommandArgs& args);  // 106
 
 // Small device commands (CmdDeviceUtility.cpp)
-CString OnCmdSimpleCmdPreset(CommandContext& ctx, const CommandArgs& args);   // 105
-CString OnCmdSimpleCmd(CommandContext& ctx, const CommandArgs& args);         // 125
-CString OnCmdVerifyPassword(CommandContext& ctx, const CommandArgs& args);    // 127
-CString OnCmdGetDdnsNames(CommandContext& ctx, const CommandArgs& args);      // 128, 129
-CString OnCmdGetDdnsDomains(CommandContext& ctx, const CommandArgs& args);    // 128, 130
-CString OnCmdAsyncQueryParamJson(CommandContext& ctx, const CommandArgs& args); // 138
+CString OnCmdSimpleCmdPreset(CommandContext& ctx, const CommandArgs& args);      // 105
+CString OnCmdSimpleCmd(CommandContext& ctx, const CommandArgs& args);            // 125
+CString OnCmdVerifyPassword(CommandContext& ctx, const CommandArgs& args);       // 127
+CString OnCmdGetDdnsNames(CommandContext& ctx, const CommandArgs& args);         // 128, 129
+CString OnCmdGetDdnsDomains(CommandContext& ctx, const CommandArgs& args);       // 128, 130
+CString OnCmdAsyncQueryParamJson(CommandContext& ctx, const CommandArgs& args);  // 138
 
 // Files (CmdParamFiles.cpp, CmdLocalFiles.cpp, CmdExcel.cpp)
-CString OnCmdChooseParamFolder(CommandContext& ctx, const CommandArgs& args); // 54, 55
-CString OnCmdChooseParamFile(CommandContext& ctx, const CommandArgs& args);   // 54, 56
-CString OnCmdWriteParamFiles(CommandContext& ctx, const CommandArgs& args);   // 139, 140
-CString OnCmdReadParamFile(CommandContext& ctx, const CommandArgs& args);     // 139, 141
-CString OnCmdWriteTextFile(CommandContext& ctx, const CommandArgs& args);     // 139, 764
-CString OnCmdSaveImage(CommandContext& ctx, const CommandArgs& args);         // 145
-CString OnCmdReadFile(CommandContext& ctx, const CommandArgs& args);          // 147, 148
-CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);       // 109
+CString OnCmdChooseParamFolder(CommandContext& ctx, const CommandArgs& args);  // 54, 55
+CString OnCmdChooseParamFile(CommandContext& ctx, const CommandArgs& args);    // 54, 56
+CString OnCmdWriteParamFiles(CommandContext& ctx, const CommandArgs& args);    // 139, 140
+CString OnCmdReadParamFile(CommandContext& ctx, const CommandArgs& args);      // 139, 141
+CString OnCmdWriteTextFile(CommandContext& ctx, const CommandArgs& args);      // 139, 764
+CString OnCmdSaveImage(CommandContext& ctx, const CommandArgs& args);          // 145
+CString OnCmdReadFile(CommandContext& ctx, const CommandArgs& args);           // 147, 148
+CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);        // 109

@@ -21,8 +21,7 @@ std::optional<CString> DispatchCommand(CommandContext& ctx, const std::string& u
   Json::Value root;
   if (!JsonParse(utf8, root)) return std::nullopt;
   int mainType = 0, subType = 0;
-  if (!root.isObject() || !ReadEnvelopeInt(root, "MainType", &mainType) ||
-      !ReadEnvelopeInt(root, "SubType", &subType))
+  if (!root.isObject() || !ReadEnvelopeInt(root, "MainType", &mainType) || !ReadEnvelopeInt(root, "SubType", &subType))
     return NoAnswer();
   const CommandEntry* entry = FindCommand(mainType, subType);
   if (!entry) return NoAnswer();

@@ -14,7 +14,7 @@ constexpr int kMaxExcelColumns = 26;  // single column letters A to Z
 struct ExcelTable {
   int rows = 1;  // the rows the array covers: up to the last row that holds a row object's text
   int cols = 1;
-  std::vector<std::optional<std::string>> cells;  // row-major; nullopt stays an empty cell
+  std::vector<std::optional<std::string>> cells;                  // row-major; nullopt stays an empty cell
   const std::optional<std::string>& At(int row, int col) const {  // from 1
     return cells[static_cast<std::size_t>(row - 1) * cols + (col - 1)];
   }

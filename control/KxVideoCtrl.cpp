@@ -110,9 +110,7 @@ void CKxVideoCtrl::OnWindowCreated() {
   });
 }
 
-void CKxVideoCtrl::OnProperties() {
-  CKxVideoPropPage::Show(m_hWnd);
-}
+void CKxVideoCtrl::OnProperties() { CKxVideoPropPage::Show(m_hWnd); }
 
 CLSID CKxVideoCtrl::ControlClassId() const { return CLSID_KxVideoCtrl; }
 IID CKxVideoCtrl::EventInterfaceId() const { return DIID__DKxVideoEvents; }

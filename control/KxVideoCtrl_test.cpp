@@ -48,8 +48,12 @@ TEST(KxVideoCtrl, SafetyOptionsTable) {
     HRESULT hr;
     DWORD enabled;
   } cases[] = {
-      {&IID_IDispatch, S_OK, 1},           {&IID_IPersistStreamInit, S_OK, 2}, {&IID_IPersistPropertyBag, S_OK, 2},
-      {&IID_IPersistStorage, S_OK, 2},     {&IID_IPersistMemory, S_OK, 2},     {&IID_IOleObject, E_NOINTERFACE, 0},
+      {&IID_IDispatch, S_OK, 1},
+      {&IID_IPersistStreamInit, S_OK, 2},
+      {&IID_IPersistPropertyBag, S_OK, 2},
+      {&IID_IPersistStorage, S_OK, 2},
+      {&IID_IPersistMemory, S_OK, 2},
+      {&IID_IOleObject, E_NOINTERFACE, 0},
       {&IID_IClassFactory, E_NOINTERFACE, 0},
   };
   for (const auto& c : cases) {

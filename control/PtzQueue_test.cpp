@@ -108,10 +108,10 @@ TEST_F(PtzQueueTest, TheYuxEditionSendsEverySpeedAsGiven) {
 TEST_F(PtzQueueTest, NoDeviceNoQueueNoEvent) {
   PageHarness page;
   int id = LoginCamera(page);
-  for (const std::string& data : {std::string(R"({"MainType":30,"SubType":0,"Data":{"PtzType":100}})"),
-                                  Ptz(0, 0, ""), Ptz(id + 100, 0, ""), Ptz(-1, 0, ""),
-                                  std::string(R"({"MainType":30,"SubType":0,"Data":{"ID":"1"}})"),
-                                  std::string(R"({"MainType":30,"SubType":0,"Data":[1]})")})
+  for (const std::string& data :
+       {std::string(R"({"MainType":30,"SubType":0,"Data":{"PtzType":100}})"), Ptz(0, 0, ""), Ptz(id + 100, 0, ""),
+        Ptz(-1, 0, ""), std::string(R"({"MainType":30,"SubType":0,"Data":{"ID":"1"}})"),
+        std::string(R"({"MainType":30,"SubType":0,"Data":[1]})")})
     EXPECT_EQ(page.Send(data), kNoDevice) << data;
   // A session without a connection handle: queued, then dropped unsent.
   KxNetTestInjectResult("KxNetConnectionStartEx", 0);
@@ -165,8 +165,7 @@ TEST_F(PtzQueueTest, TeardownWaitsForTheCommandInProgress) {
   std::atomic<bool> released{false};
   std::thread camera([&] {
     // The camera answers only once the teardown has asked the worker to stop.
-    for (int i = 0; i < 500 && queue->Running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && queue->Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     released = true;
     KxNetTestUnhold(kPtzCall);
   });

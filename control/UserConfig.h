@@ -12,9 +12,9 @@
 // page. One value for the process, all empty or zero at load; read and
 // changed on the user-interface thread only.
 struct UserSettings {
-  CString strRecPath;   // folder of local recordings
-  CString strCapPath;   // folder of snapshots
-  CString strDownPath;  // folder of downloads
+  CString strRecPath;      // folder of local recordings
+  CString strCapPath;      // folder of snapshots
+  CString strDownPath;     // folder of downloads
   int nRecFileType = 0;    // file type of local recordings
   int nSwitchTime = 0;     // minutes between local-recording file switches
   int nPlayBackRatio = 0;  // kept in the file only
@@ -49,7 +49,7 @@ BOOL LoadUserConfig(const Json::Value& path);
 // Setting it returns the choice it replaces.
 CString UserConfigFolder();
 CString SetUserConfigFolder(const CString& folder);
-CString UserConfigFile();    // the folder's KxUserCfg.ini
-CString ExeConfigFile();     // the folder's cfg\execfg.ini
+CString UserConfigFile();  // the folder's KxUserCfg.ini
+CString ExeConfigFile();   // the folder's cfg\execfg.ini
 // Whether the settings file exists and may be both read and written.
 bool UserConfigUsable();

@@ -10,9 +10,7 @@ namespace {
 using Kind = DriveKind;
 using UserConfig = UserConfigFixture;
 
-std::string Code(const std::optional<std::string>& answer) {
-  return answer ? *answer : std::string("<null>");
-}
+std::string Code(const std::optional<std::string>& answer) { return answer ? *answer : std::string("<null>"); }
 const std::string kDone = "{\"Code\":0,\"Data\":\"null\"}\n";
 const std::string kNoEdition = "{\"Code\":1,\"Data\":\"null\"}\n";
 const std::string kNotStored = "{\"Code\":4,\"Data\":\"null\"}\n";
@@ -76,32 +74,128 @@ TEST_F(UserConfig, EditionsFoldersAndExistingFiles) {
     int switchTime;
     int recFileType;
   } cases[] = {
-      {"yux without D", "YUX", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", "", nullptr,
-       "C:\\YUXCamera\\Rec", "C:\\YUXCamera\\Cap", 15, 2},
-      {"yux with D", "YUX", {{'C', Kind::Fixed}, {'D', Kind::Fixed}}, "C:\\Windows", "Mine", nullptr,
-       "C:\\Mine\\Rec", "C:\\Mine\\Cap", 15, 2},
-      {"yux on the Windows drive", "YUX", {{'C', Kind::Removable}, {'E', Kind::Fixed}}, "E:\\Windows", "", nullptr,
-       "E:\\YUXCamera\\Rec", "E:\\YUXCamera\\Cap", 15, 2},
-      {"quillstar", "QUILLSTAR", {{'D', Kind::Fixed}, {'E', Kind::Fixed}}, "D:\\Windows", "", nullptr,
-       "C:\\Quillstar\\Rec", "C:\\Quillstar\\Cap", 15, 2},
-      {"quillstar named", "QUILLSTAR", {{'D', Kind::Fixed}}, "D:\\Windows", "Q", nullptr, "C:\\Q\\Rec", "C:\\Q\\Cap",
-       15, 2},
-      {"travendor", "TRAVENDOR", {{'D', Kind::Fixed}}, "D:\\Windows", "", nullptr, "C:\\Travendor\\IPCam\\Rec",
-       "C:\\Travendor\\IPCam\\Cap", 15, 2},
-      {"travendor named", "TRAVENDOR", {{'D', Kind::Fixed}}, "D:\\Windows", "T", nullptr, "C:\\T\\Rec",
-       "C:\\T\\Cap", 15, 2},
-      {"other", "OEM010", {{'C', Kind::Fixed}, {'E', Kind::Fixed}}, "C:\\Windows", "Cam", nullptr, "C:\\Cam\\Rec",
-       "C:\\Cam\\Cap", 15, 2},
-      {"other, first fixed drive", "PELAR", {{'C', Kind::Removable}, {'E', Kind::Fixed}}, "C:\\Windows", "Cam",
-       nullptr, "E:\\Cam\\Rec", "E:\\Cam\\Cap", 15, 2},
-      {"other, no base folder", "OEM010", {{'C', Kind::Fixed}}, "C:\\Windows", "", nullptr, "C:\\\\Rec",
-       "C:\\\\Cap", 15, 2},
+      {"yux without D",
+       "YUX",
+       {{'C', Kind::Fixed}, {'E', Kind::Fixed}},
+       "C:\\Windows",
+       "",
+       nullptr,
+       "C:\\YUXCamera\\Rec",
+       "C:\\YUXCamera\\Cap",
+       15,
+       2},
+      {"yux with D",
+       "YUX",
+       {{'C', Kind::Fixed}, {'D', Kind::Fixed}},
+       "C:\\Windows",
+       "Mine",
+       nullptr,
+       "C:\\Mine\\Rec",
+       "C:\\Mine\\Cap",
+       15,
+       2},
+      {"yux on the Windows drive",
+       "YUX",
+       {{'C', Kind::Removable}, {'E', Kind::Fixed}},
+       "E:\\Windows",
+       "",
+       nullptr,
+       "E:\\YUXCamera\\Rec",
+       "E:\\YUXCamera\\Cap",
+       15,
+       2},
+      {"quillstar",
+       "QUILLSTAR",
+       {{'D', Kind::Fixed}, {'E', Kind::Fixed}},
+       "D:\\Windows",
+       "",
+       nullptr,
+       "C:\\Quillstar\\Rec",
+       "C:\\Quillstar\\Cap",
+       15,
+       2},
+      {"quillstar named",
+       "QUILLSTAR",
+       {{'D', Kind::Fixed}},
+       "D:\\Windows",
+       "Q",
+       nullptr,
+       "C:\\Q\\Rec",
+       "C:\\Q\\Cap",
+       15,
+       2},
+      {"travendor",
+       "TRAVENDOR",
+       {{'D', Kind::Fixed}},
+       "D:\\Windows",
+       "",
+       nullptr,
+       "C:\\Travendor\\IPCam\\Rec",
+       "C:\\Travendor\\IPCam\\Cap",
+       15,
+       2},
+      {"travendor named",
+       "TRAVENDOR",
+       {{'D', Kind::Fixed}},
+       "D:\\Windows",
+       "T",
+       nullptr,
+       "C:\\T\\Rec",
+       "C:\\T\\Cap",
+       15,
+       2},
+      {"other",
+       "OEM010",
+       {{'C', Kind::Fixed}, {'E', Kind::Fixed}},
+       "C:\\Windows",
+       "Cam",
+       nullptr,
+       "C:\\Cam\\Rec",
+       "C:\\Cam\\Cap",
+       15,
+       2},
+      {"other, first fixed drive",
+       "PELAR",
+       {{'C', Kind::Removable}, {'E', Kind::Fixed}},
+       "C:\\Windows",
+       "Cam",
+       nullptr,
+       "E:\\Cam\\Rec",
+       "E:\\Cam\\Cap",
+       15,
+       2},
+      {"other, no base folder",
+       "OEM010",
+       {{'C', Kind::Fixed}},
+       "C:\\Windows",
+       "",
+       nullptr,
+       "C:\\\\Rec",
+       "C:\\\\Cap",
+       15,
+       2},
       // An existing file wins over the page; what it lacks takes the
       // defaults, and empty folders come from drive 0 whatever the edition.
-      {"existing, no switch time", "YUX", {{'C', Kind::Fixed}, {'D', Kind::Fixed}}, "C:\\Windows", "F",
-       "[REC_FILETYPE]\nRecFileType=3\n[Path]\nRecPath=D:\\Mine\nCapPath=\n", "D:\\Mine", "C:\\F\\Cap", 10, 3},
-      {"existing, no path section", "QUILLSTAR", {{'E', Kind::Fixed}}, "E:\\Windows", "Cam",
-       "[SWITCHTIME]\nSwitchTime=5\n", "E:\\Cam\\Rec", "E:\\Cam\\Cap", 5, 1},
+      {"existing, no switch time",
+       "YUX",
+       {{'C', Kind::Fixed}, {'D', Kind::Fixed}},
+       "C:\\Windows",
+       "F",
+       "[REC_FILETYPE]\nRecFileType=3\n[Path]\nRecPath=D:\\Mine\nCapPath=\n",
+       "D:\\Mine",
+       "C:\\F\\Cap",
+       10,
+       3},
+      {"existing, no path section",
+       "QUILLSTAR",
+       {{'E', Kind::Fixed}},
+       "E:\\Windows",
+       "Cam",
+       "[SWITCHTIME]\nSwitchTime=5\n",
+       "E:\\Cam\\Rec",
+       "E:\\Cam\\Cap",
+       5,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,8 +300,7 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   const std::string content = "[SWITCHTIME]\nSwitchTime=7\n";
   Put(Cfg(), content);
   ReadOnly(Cfg());
-  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"TORVA","Path":{"SwitchTime":20}}})")),
-            kNotStored);
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"TORVA","Path":{"SwitchTime":20}}})")), kNotStored);
   EXPECT_EQ(g_strClientName.Utf8(), "TORVA");  // the edition is set all the same
   EXPECT_EQ(Bytes(Cfg()), content);
 
@@ -221,8 +314,9 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   // A later key the file refuses (a line break would split the file) is
   // reported, and the file keeps its shape.
   SetDrives({{'C', Kind::Fixed}});
-  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","RecFileType":2}}})")),
-            kNotStored);
+  EXPECT_EQ(
+      Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","RecFileType":2}}})")),
+      kNotStored);
   EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), "2");
   EXPECT_EQ(Value(u"Path", u"RecPath"), "<none>");
   EXPECT_EQ(Settings().strRecPath.Utf8(), "C:\\a\nb\\");

@@ -10,9 +10,7 @@ constexpr int kSheetColumns = 16384;  // A to XFD
 struct CellRange {
   int firstRow = 1, firstCol = 1, lastRow = 1, lastCol = 1;  // from 1, first <= last
   bool operator==(const CellRange&) const = default;
-  long long CellCount() const {
-    return static_cast<long long>(lastRow - firstRow + 1) * (lastCol - firstCol + 1);
-  }
+  long long CellCount() const { return static_cast<long long>(lastRow - firstRow + 1) * (lastCol - firstCol + 1); }
 };
 
 // "B2", "A1:F3", "$A$1:$F$3" (letters in either case); nullopt for anything

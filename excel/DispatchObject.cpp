@@ -116,9 +116,15 @@ void CDispatchObject::ReturnObject(VARIANT* result, IDispatch* object) {
 bool VariantToLong(const VARIANT& v, LONG* out) {
   switch (v.vt) {
     case VT_I2:
-    case VT_I4: *out = v.lVal; return true;
-    case VT_UI1: *out = v.lVal & 0xFF; return true;
-    case VT_BOOL: *out = v.boolVal ? -1 : 0; return true;
+    case VT_I4:
+      *out = v.lVal;
+      return true;
+    case VT_UI1:
+      *out = v.lVal & 0xFF;
+      return true;
+    case VT_BOOL:
+      *out = v.boolVal ? -1 : 0;
+      return true;
     case VT_R8:
       if (!std::isfinite(v.dblVal) || std::fabs(v.dblVal) > 2147483647.0) return false;
       *out = static_cast<LONG>(v.dblVal);
@@ -132,6 +138,7 @@ bool VariantToLong(const VARIANT& v, LONG* out) {
       *out = static_cast<LONG>(value);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }

@@ -33,7 +33,9 @@ HRESULT CExcelApplication::Call(DISPID id, WORD flags, const std::vector<const V
         *result = VariantFromBool(m_visible);
       }
       return S_OK;
-    case kWorkbooks: ReturnObject(result, m_books); return S_OK;
+    case kWorkbooks:
+      ReturnObject(result, m_books);
+      return S_OK;
     case kActiveWorkbook:
     case kActiveSheet: {
       CExcelWorkbook* book = m_books->Active();
@@ -46,6 +48,7 @@ HRESULT CExcelApplication::Call(DISPID id, WORD flags, const std::vector<const V
       m_quit = true;
       m_books->CloseAll();
       return S_OK;
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }

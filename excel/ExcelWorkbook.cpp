@@ -8,8 +8,7 @@ const std::vector<CDispatchObject::Member>& CExcelWorkbook::Members() const {
   return members;
 }
 
-HRESULT CExcelWorkbook::Call(DISPID id, WORD, const std::vector<const VARIANT*>& args, VARIANT* result,
-                             EXCEPINFO*) {
+HRESULT CExcelWorkbook::Call(DISPID id, WORD, const std::vector<const VARIANT*>& args, VARIANT* result, EXCEPINFO*) {
   if (id != kActiveSheet) return DISP_E_MEMBERNOTFOUND;
   if (!args.empty()) return DISP_E_BADPARAMCOUNT;
   ReturnObject(result, m_sheet);

@@ -16,8 +16,7 @@ const std::vector<CDispatchObject::Member>& CExcelWorkbooks::Members() const {
   return members;
 }
 
-HRESULT CExcelWorkbooks::Call(DISPID id, WORD, const std::vector<const VARIANT*>& args, VARIANT* result,
-                              EXCEPINFO*) {
+HRESULT CExcelWorkbooks::Call(DISPID id, WORD, const std::vector<const VARIANT*>& args, VARIANT* result, EXCEPINFO*) {
   if (!args.empty()) return DISP_E_BADPARAMCOUNT;
   switch (id) {
     case kAdd: {
@@ -29,6 +28,7 @@ HRESULT CExcelWorkbooks::Call(DISPID id, WORD, const std::vector<const VARIANT*>
     case kCount:
       if (result) *result = VariantFromInt(static_cast<LONG>(m_books.size()));
       return S_OK;
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }

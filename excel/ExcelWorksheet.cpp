@@ -14,9 +14,18 @@ const std::vector<CDispatchObject::Member>& CExcelWorksheet::Members() const {
 
 bool CExcelWorksheet::CanHold(const VARIANT& value) {
   switch (value.vt) {
-    case VT_EMPTY: case VT_NULL: case VT_BOOL: case VT_R8: case VT_UI1: case VT_I2: case VT_I4: return true;
-    case VT_BSTR: return SysStringLen(value.bstrVal) <= kMaxCellText;
-    default: return false;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_BOOL:
+    case VT_R8:
+    case VT_UI1:
+    case VT_I2:
+    case VT_I4:
+      return true;
+    case VT_BSTR:
+      return SysStringLen(value.bstrVal) <= kMaxCellText;
+    default:
+      return false;
   }
 }
 
@@ -25,14 +34,27 @@ bool CExcelWorksheet::SetCell(int row, int col, const VARIANT& value) {
   auto at = std::make_pair(row, col);
   switch (value.vt) {
     case VT_EMPTY:
-    case VT_NULL: m_cells.erase(at); return true;
-    case VT_BSTR: m_cells[at] = BstrText(value.bstrVal); return true;
-    case VT_BOOL: m_cells[at] = value.boolVal != VARIANT_FALSE; return true;
-    case VT_R8: m_cells[at] = value.dblVal; return true;
-    case VT_UI1: m_cells[at] = static_cast<double>(value.lVal & 0xFF); return true;
+    case VT_NULL:
+      m_cells.erase(at);
+      return true;
+    case VT_BSTR:
+      m_cells[at] = BstrText(value.bstrVal);
+      return true;
+    case VT_BOOL:
+      m_cells[at] = value.boolVal != VARIANT_FALSE;
+      return true;
+    case VT_R8:
+      m_cells[at] = value.dblVal;
+      return true;
+    case VT_UI1:
+      m_cells[at] = static_cast<double>(value.lVal & 0xFF);
+      return true;
     case VT_I2:
-    case VT_I4: m_cells[at] = static_cast<double>(value.lVal); return true;
-    default: return false;
+    case VT_I4:
+      m_cells[at] = static_cast<double>(value.lVal);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -52,8 +74,10 @@ HRESULT CExcelWorksheet::Call(DISPID id, WORD, const std::vector<const VARIANT*>
       object->Release();
       return S_OK;
     }
-    case kSaveAs: return SaveAs(args, excep);
-    default: return DISP_E_MEMBERNOTFOUND;
+    case kSaveAs:
+      return SaveAs(args, excep);
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }
 

@@ -152,9 +152,9 @@ TEST_F(ExcelServer, MembersByNameAndKindOfCall) {
   VARIANT value = VariantFromInt(1);  // nothing to free
   DISPPARAMS unnamed{&value, nullptr, 1, 0};
   EXCEPINFO excep;
-  EXPECT_EQ(app->Invoke(CExcelApplication::kVisible, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed, nullptr, &excep,
-                        nullptr),
-            DISP_E_PARAMNOTFOUND);
+  EXPECT_EQ(
+      app->Invoke(CExcelApplication::kVisible, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed, nullptr, &excep, nullptr),
+      DISP_E_PARAMNOTFOUND);
 
   EXPECT_EQ(Get(sheet, u"Range", {VariantFromText(u"A1:ZZZZ9")}), nullptr);
   EXPECT_EQ(Get(sheet, u"Range", {VariantFromInt(3)}), nullptr);
@@ -170,14 +170,15 @@ TEST_F(ExcelServer, ActiveSheetNeedsAWorkbook) {
 }
 
 TEST_F(ExcelServer, ArrayFillsTheRangeAndSavesAsWorkbook) {
-  ASSERT_EQ(PutValue(u"B2:D3", TextArray({{u"a", u"b", u"c", u"dropped"}, {u"d", u"", u"f", u"x"}, {u"n", u"n", u"n", u"n"}})),
+  ASSERT_EQ(PutValue(u"B2:D3",
+                     TextArray({{u"a", u"b", u"c", u"dropped"}, {u"d", u"", u"f", u"x"}, {u"n", u"n", u"n", u"n"}})),
             S_OK);
   ASSERT_EQ(PutValue(u"A5", VariantFromInt(42)), S_OK);
   ASSERT_EQ(PutValue(u"A6:B6", VariantFromBool(true)), S_OK);
   ASSERT_EQ(SaveAs(u"C:\\out\\t.xlsx", 51), S_OK);
-  EXPECT_EQ(ReadXlsxCells(drive.Host("out/t.xlsx")),
-            (Cells{{"B2", "a"}, {"C2", "b"}, {"D2", "c"}, {"B3", "d"}, {"D3", "f"}, {"A5", "42"}, {"A6", "1"},
-                   {"B6", "1"}}));
+  EXPECT_EQ(
+      ReadXlsxCells(drive.Host("out/t.xlsx")),
+      (Cells{{"B2", "a"}, {"C2", "b"}, {"D2", "c"}, {"B3", "d"}, {"D3", "f"}, {"A5", "42"}, {"A6", "1"}, {"B6", "1"}}));
   ASSERT_EQ(SaveAs(u"C:\\out\\t.csv", 6), S_OK);
   std::string csv = ",,,\r\n,a,b,c\r\n,d,,f\r\n,,,\r\n42,,,\r\nTRUE,TRUE,,\r\n";
   EXPECT_EQ(drive.Read("out/t.csv"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
@@ -199,11 +200,11 @@ TEST_F(ExcelServer, RefusedValuesAndSavesChangeNothing) {
     std::u16string path;
     LONG format;
   } refused[] = {
-      {u"C:\\out\\k.xlsx", 99},        // format not supported
-      {u"C:\\missing\\k.xlsx", 51},    // no such folder
-      {u"C:\\out", 51},                // a folder
+      {u"C:\\out\\k.xlsx", 99},      // format not supported
+      {u"C:\\missing\\k.xlsx", 51},  // no such folder
+      {u"C:\\out", 51},              // a folder
       {u"C:\\out\\", 6},
-      {u"Q:\\k.xlsx", 51},             // no such drive
+      {u"Q:\\k.xlsx", 51},  // no such drive
       {u"", 51},
   };
   for (const auto& c : refused) EXPECT_EQ(SaveAs(c.path, c.format), DISP_E_EXCEPTION) << Utf8FromUtf16(c.path);

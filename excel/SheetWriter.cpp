@@ -72,8 +72,10 @@ bool WriteWorkbookFile(const std::string& hostPath, const std::string& sheetName
     if (failed) break;
     lxw_row_t row = static_cast<lxw_row_t>(at.first - 1);
     lxw_col_t col = static_cast<lxw_col_t>(at.second - 1);
-    if (const auto* number = std::get_if<double>(&value)) failed = worksheet_write_number(sheet, row, col, *number, nullptr);
-    else if (const auto* flag = std::get_if<bool>(&value)) failed = worksheet_write_boolean(sheet, row, col, *flag, nullptr);
+    if (const auto* number = std::get_if<double>(&value))
+      failed = worksheet_write_number(sheet, row, col, *number, nullptr);
+    else if (const auto* flag = std::get_if<bool>(&value))
+      failed = worksheet_write_boolean(sheet, row, col, *flag, nullptr);
     else if (const auto& text = std::get<std::u16string>(value); !text.empty())
       failed = worksheet_write_string(sheet, row, col, Utf8FromUtf16(text).c_str(), nullptr);
   }

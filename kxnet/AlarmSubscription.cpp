@@ -4,8 +4,7 @@ namespace kxnet {
 
 AlarmSubscription::AlarmSubscription(KxHandle handle, Kind kind, const AlarmSubscribeParam& param,
                                      std::weak_ptr<Connection> connection)
-    : m_handle(handle), m_kind(kind), m_param(param), m_connection(std::move(connection)),
-      m_strand(Strand::Create()) {}
+    : m_handle(handle), m_kind(kind), m_param(param), m_connection(std::move(connection)), m_strand(Strand::Create()) {}
 
 AlarmSubscription::~AlarmSubscription() { m_strand->Stop(); }
 
@@ -25,9 +24,7 @@ void AlarmSubscription::PostParam(const std::string& json, int delayMs) {
   if (m_kind != kParam || !m_param.DataCallback.Param) return;
   auto callback = m_param.DataCallback.Param;
   void* user = m_param.User;
-  m_strand->PostAfter(delayMs, [callback, user, json] {
-    callback(json.c_str(), static_cast<int>(json.size()), user);
-  });
+  m_strand->PostAfter(delayMs, [callback, user, json] { callback(json.c_str(), static_cast<int>(json.size()), user); });
 }
 
 void AlarmSubscription::PostLinkState(int state) {

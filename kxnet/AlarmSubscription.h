@@ -13,8 +13,7 @@ class Connection;
 class AlarmSubscription {
  public:
   enum Kind { kReport, kParam };
-  AlarmSubscription(KxHandle handle, Kind kind, const AlarmSubscribeParam& param,
-                    std::weak_ptr<Connection> connection);
+  AlarmSubscription(KxHandle handle, Kind kind, const AlarmSubscribeParam& param, std::weak_ptr<Connection> connection);
   ~AlarmSubscription();
 
   KxHandle Handle() const { return m_handle; }

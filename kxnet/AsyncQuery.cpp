@@ -9,10 +9,15 @@ namespace {
 const char* const kStartCall = "KxNetAsyncStartQueryParamJson";
 }  // namespace
 
-AsyncQuery::AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& request,
-                       std::string text, std::weak_ptr<Connection> connection)
-    : m_handle(handle), m_login(login), m_callback(request.Callback), m_user(request.User),
-      m_text(std::move(text)), m_connection(std::move(connection)), m_strand(Strand::Create()) {}
+AsyncQuery::AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& request, std::string text,
+                       std::weak_ptr<Connection> connection)
+    : m_handle(handle),
+      m_login(login),
+      m_callback(request.Callback),
+      m_user(request.User),
+      m_text(std::move(text)),
+      m_connection(std::move(connection)),
+      m_strand(Strand::Create()) {}
 
 AsyncQuery::~AsyncQuery() { Stop(); }
 

@@ -13,10 +13,9 @@ const uint32_t kMaxJsonText = 1u << 20;
 
 extern "C" KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
   const char* call = "KxNetAsyncStartQueryParamJson";
-  bool textOk = request && request->JsonLength <= kMaxJsonText &&
-                (request->JsonLength == 0 || request->JsonText);
-  std::string text = textOk && request->JsonLength ? std::string(request->JsonText, request->JsonLength)
-                                                    : std::string();
+  bool textOk = request && request->JsonLength <= kMaxJsonText && (request->JsonLength == 0 || request->JsonText);
+  std::string text =
+      textOk && request->JsonLength ? std::string(request->JsonText, request->JsonLength) : std::string();
   TestHooks::Injection injection;
   if (TestHooks::Get().TakeInjection(call, injection)) {
     LogCall(call, login, request ? request->ParamType : 0, injection.result, text);
@@ -31,8 +30,8 @@ extern "C" KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJso
   }
   KxHandle handle = Handles::Get().Reserve();
   LogCall(call, login, request->ParamType, handle, text);
-  auto query = std::make_shared<AsyncQuery>(handle, login, *request, std::move(text),
-                                            Handles::Get().FindConnection(login));
+  auto query =
+      std::make_shared<AsyncQuery>(handle, login, *request, std::move(text), Handles::Get().FindConnection(login));
   AsyncQueries::Get().Put(query);
   query->Start();
   return handle;

@@ -7,8 +7,11 @@
 namespace kxnet {
 
 Connection::Connection(KxHandle handle, ConnectionConfig config, DeviceModel& model)
-    : m_handle(handle), m_config(std::move(config)), m_model(model),
-      m_strand(Strand::Create()), m_autoReconnect(m_config.autoReconnect) {}
+    : m_handle(handle),
+      m_config(std::move(config)),
+      m_model(model),
+      m_strand(Strand::Create()),
+      m_autoReconnect(m_config.autoReconnect) {}
 
 Connection::~Connection() {
   m_strand->Stop();
@@ -44,9 +47,7 @@ void Connection::Stop() {
   // Calls on other threads may still be delivering records; a call on this
   // thread (a stop from inside a callback) cannot be waited for.
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_cv.wait(lock, [this] {
-    return m_callers.size() == m_callers.count(std::this_thread::get_id());
-  });
+  m_cv.wait(lock, [this] { return m_callers.size() == m_callers.count(std::this_thread::get_id()); });
 }
 
 std::shared_ptr<DeviceLink> Connection::Link() {
@@ -208,8 +209,8 @@ void Connection::DeliverMessage(uint64_t generation, uint16_t code, const Bytes&
     if (!m_loggedIn || generation != m_linkGeneration.load()) return;
   }
   if (m_config.onMessage)
-    m_config.onMessage(code, payload.empty() ? nullptr : payload.data(),
-                       static_cast<uint32_t>(payload.size()), m_config.user);
+    m_config.onMessage(code, payload.empty() ? nullptr : payload.data(), static_cast<uint32_t>(payload.size()),
+                       m_config.user);
 }
 
 // Alarm pushes go to the subscriptions open when they are due, so those
@@ -218,9 +219,7 @@ void Connection::OnAlarmReport(std::string json, uint8_t reportType, int delayMs
   OnAlarm(std::move(json), true, reportType, delayMs);
 }
 
-void Connection::OnAlarmParam(std::string json, int delayMs) {
-  OnAlarm(std::move(json), false, 0, delayMs);
-}
+void Connection::OnAlarmParam(std::string json, int delayMs) { OnAlarm(std::move(json), false, 0, delayMs); }
 
 void Connection::OnAlarm(std::string json, bool report, uint8_t reportType, int delayMs) {
   uint64_t generation = m_linkGeneration.load();

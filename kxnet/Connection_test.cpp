@@ -148,7 +148,7 @@ TEST_F(ConnectionTest, DeviceInformationCarriesProfileAndAccount) {
   ASSERT_EQ(1, KxNetGetDevInfo(a, info, sizeof info));
   const size_t n = KXNET_DEVICE_INFO_SIZE;
   EXPECT_EQ(4u, (le::U64(info, n, 0) >> 40) & 0xF);  // device kind
-  EXPECT_EQ(4, le::U8(info, n, 166));                 // ChannelNum
+  EXPECT_EQ(4, le::U8(info, n, 166));                // ChannelNum
   EXPECT_EQ("Test NVR", le::Text(info, n, 44, 36));
   EXPECT_EQ(192u, le::U32(info, n, 552));  // ControlBitArray[0]
   EXPECT_EQ(1, le::U8(info, n, 173));      // ISAdmin
@@ -193,7 +193,7 @@ TEST_F(ConnectionTest, PtzAnswersAndHolds) {
   le::PutI32(rec, sizeof rec, 0, 1);
   EXPECT_EQ(1, KxNetPTZControl(h, 52, rec));
   EXPECT_EQ(9, le::I32(rec, sizeof rec, 4));  // the preset number
-  le::PutI32(rec, sizeof rec, 0, 4);           // no such channel
+  le::PutI32(rec, sizeof rec, 0, 4);          // no such channel
   EXPECT_EQ(0, KxNetPTZControl(h, 1, rec));
   KxNetTestInjectResult("KxNetPTZControl", 0);
   le::PutI32(rec, sizeof rec, 0, 0);

@@ -54,11 +54,9 @@ class DeviceLink {
   virtual bool Command(uint32_t mainType, uint32_t subType, const Bytes& data) = 0;
   // `record` is the 52-byte PTZ record, updated in place; answers 1 when done.
   virtual int Ptz(uint32_t ptzType, Bytes& record) = 0;
-  virtual ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
-                                 ParamData& out) = 0;
+  virtual ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults, ParamData& out) = 0;
   virtual ParamResult WriteParams(uint32_t type, const ParamData& in) = 0;
-  virtual ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize,
-                                    std::vector<Bytes>& out) = 0;
+  virtual ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) = 0;
   virtual bool SendAlarmJson(const std::string& json) = 0;
 };
 

@@ -83,8 +83,7 @@ int Handles::Count() {
 namespace kxnet {
 
 CallScope::CallScope(KxHandle login) : m_connection(Handles::Get().FindConnection(login)) {
-  if (m_connection && (m_connection->IsSavePassword() || !m_connection->BeginCall()))
-    m_connection = nullptr;
+  if (m_connection && (m_connection->IsSavePassword() || !m_connection->BeginCall())) m_connection = nullptr;
 }
 
 CallScope::~CallScope() {

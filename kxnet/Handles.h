@@ -57,7 +57,6 @@ class CallScope {
 };
 
 // Records one public call for the test API.
-void LogCall(const char* name, KxHandle handle, int64_t arg1 = 0, int64_t arg2 = 0,
-             std::string data = {});
+void LogCall(const char* name, KxHandle handle, int64_t arg1 = 0, int64_t arg2 = 0, std::string data = {});
 
 }  // namespace kxnet

@@ -40,8 +40,7 @@ KxHandle StartConnection(ConnectionConfig config, const char* call) {
   return handle;
 }
 
-KxHandle StartAlarm(KxHandle login, const AlarmSubscribeParam* param, AlarmSubscription::Kind kind,
-                    const char* call) {
+KxHandle StartAlarm(KxHandle login, const AlarmSubscribeParam* param, AlarmSubscription::Kind kind, const char* call) {
   int result = 0;
   if (Injected(call, result)) {
     LogCall(call, 0);
@@ -177,8 +176,8 @@ extern "C" int KxNetGetDevInfo(KxHandle login, void* info, int size) {
 
 extern "C" int KxNetSimpleCmd(KxHandle login, const SimpleCmdParam* param) {
   const char* call = "KxNetSimpleCmd";
-  bool payloadOk = param && param->DataSize >= 0 && param->DataSize <= kMaxPayload &&
-                   (param->DataSize == 0 || param->Data);
+  bool payloadOk =
+      param && param->DataSize >= 0 && param->DataSize <= kMaxPayload && (param->DataSize == 0 || param->Data);
   Bytes payload;
   if (payloadOk && param->DataSize > 0) {
     const uint8_t* data = static_cast<const uint8_t*>(param->Data);
@@ -202,8 +201,7 @@ extern "C" int KxNetPTZControl(KxHandle login, uint32_t ptzType, void* record) {
     const uint8_t* p = static_cast<const uint8_t*>(record);
     bytes.assign(p, p + KXNET_PTZ_RECORD_SIZE);
   }
-  LogCall(call, login, ptzType, le::I32(bytes.data(), bytes.size(), 0),
-          std::string(bytes.begin(), bytes.end()));
+  LogCall(call, login, ptzType, le::I32(bytes.data(), bytes.size(), 0), std::string(bytes.begin(), bytes.end()));
   CallScope scope(login);
   if (!scope) return 0;
   auto link = scope.Link(call);
@@ -233,8 +231,7 @@ extern "C" int KxNetStopAlarmParamInfo(KxHandle* subscription) {
 
 extern "C" int KxNetSendAlarmParamJson(KxHandle handle, const JsonText* text) {
   const char* call = "KxNetSendAlarmParamJson";
-  bool textOk = text && text->Length <= static_cast<uint32_t>(kMaxPayload) &&
-                (text->Length == 0 || text->Text);
+  bool textOk = text && text->Length <= static_cast<uint32_t>(kMaxPayload) && (text->Length == 0 || text->Text);
   std::string json = textOk && text->Length ? std::string(text->Text, text->Length) : std::string();
   LogCall(call, handle, 0, 0, json);
   int result = 0;

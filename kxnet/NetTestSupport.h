@@ -117,7 +117,9 @@ struct Recorder {
     std::unique_lock<std::mutex> lock(mutex);
     return cv.wait_for(lock, std::chrono::milliseconds(ms), done);
   }
-  bool WaitStatusCount(size_t n) { return WaitFor([&] { return statuses.size() >= n; }); }
+  bool WaitStatusCount(size_t n) {
+    return WaitFor([&] { return statuses.size() >= n; });
+  }
   std::vector<int> Statuses() {
     std::lock_guard<std::mutex> lock(mutex);
     return statuses;
@@ -137,8 +139,8 @@ class NetTest : public ::testing::Test {
   }
   void TearDown() override { KxNetTestReset(); }
 
-  KxHandle Start(Recorder& r, const char* user = "admin", const char* password = "pw-admin",
-                 bool autoReconnect = true, const char* address = "10.1.1.1", uint32_t port = 7000) {
+  KxHandle Start(Recorder& r, const char* user = "admin", const char* password = "pw-admin", bool autoReconnect = true,
+                 const char* address = "10.1.1.1", uint32_t port = 7000) {
     ConnectionParam p{};
     p.Address = address;
     p.Port = port;

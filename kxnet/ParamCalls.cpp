@@ -20,8 +20,7 @@ struct CallInjection {
   // Records to deliver: all, or as many as a partial injection allows.
   size_t Limit(size_t available) const {
     if (!injected || value.records < 0) return available;
-    return available < static_cast<size_t>(value.records) ? available
-                                                          : static_cast<size_t>(value.records);
+    return available < static_cast<size_t>(value.records) ? available : static_cast<size_t>(value.records);
   }
 };
 
@@ -37,8 +36,7 @@ int RecordQuery(const char* call, KxHandle login, const ParamQueryRequest* reque
   // A whole-block page selects by its own block, whose first word is the
   // block's size: that block is no channel mask and may be shorter than one.
   bool blockSelect = request && request->Channels && request->WholeCallback && !request->ItemCallback &&
-                     request->Channels->Size == request->WholeSize &&
-                     request->WholeSize != sizeof(ChannelMask);
+                     request->Channels->Size == request->WholeSize && request->WholeSize != sizeof(ChannelMask);
   LogCall(call, login, request ? request->ParamType : 0,
           request && request->Channels && !blockSelect ? request->Channels->Mask[0] : 0);
   CallScope scope(login);
@@ -53,8 +51,7 @@ int RecordQuery(const char* call, KxHandle login, const ParamQueryRequest* reque
   if (!ReadMask(blockSelect ? nullptr : request->Channels, select)) return KXNET_PARAM_FAILED;
   select.wholeSize = request->WholeCallback ? request->WholeSize : 0;
   select.itemSize = request->ItemCallback ? request->ItemSize : 0;
-  if (select.wholeSize > kMaxRecord || select.itemSize > kMaxRecord ||
-      (select.wholeSize == 0 && select.itemSize == 0))
+  if (select.wholeSize > kMaxRecord || select.itemSize > kMaxRecord || (select.wholeSize == 0 && select.itemSize == 0))
     return KXNET_PARAM_FAILED;
   ParamData data;
   ParamResult result = link->ReadParams(request->ParamType, select, defaults, data);
@@ -80,8 +77,8 @@ int BufferQuery(const char* call, KxHandle login, const ParamQueryExRequest* req
   if (!ReadMask(static_cast<const ChannelMask*>(request->Channels), select)) return KXNET_PARAM_FAILED;
   select.wholeSize = request->WholeBuffer ? request->WholeSize : 0;
   select.itemSize = request->ItemBuffer && request->ItemCount ? request->ItemSize : 0;
-  if (select.wholeSize > kMaxRecord || select.itemSize > kMaxRecord ||
-      request->ItemCount > kMaxRecords || (select.wholeSize == 0 && select.itemSize == 0))
+  if (select.wholeSize > kMaxRecord || select.itemSize > kMaxRecord || request->ItemCount > kMaxRecords ||
+      (select.wholeSize == 0 && select.itemSize == 0))
     return KXNET_PARAM_FAILED;
   ParamData data;
   ParamResult result = link->ReadParams(request->ParamType, select, defaults, data);
@@ -90,8 +87,7 @@ int BufferQuery(const char* call, KxHandle login, const ParamQueryExRequest* req
   size_t count = injection.Limit(data.items.size());
   if (count > request->ItemCount) count = request->ItemCount;
   uint8_t* out = static_cast<uint8_t*>(request->ItemBuffer);
-  for (size_t i = 0; i < count; ++i)
-    std::memcpy(out + i * request->ItemSize, data.items[i].data(), request->ItemSize);
+  for (size_t i = 0; i < count; ++i) std::memcpy(out + i * request->ItemSize, data.items[i].data(), request->ItemSize);
   return injection.injected ? injection.value.result : KXNET_PARAM_DONE;
 }
 

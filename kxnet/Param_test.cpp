@@ -50,8 +50,7 @@ class ParamTest : public NetTest {
     NetTest::SetUp();
     login = Login(recorder);
   }
-  int Query(Delivered& d, uint32_t type, const ChannelMask& mask, bool defaults = false,
-            KxHandle who = 0) {
+  int Query(Delivered& d, uint32_t type, const ChannelMask& mask, bool defaults = false, KxHandle who = 0) {
     ParamQueryRequest q{};
     q.ParamType = type;
     q.Channels = &mask;
@@ -179,7 +178,7 @@ TEST_F(ParamTest, InjectedResultsAnswerWithoutTouchingTheDevice) {
     const char* call;
     int result;
   } cases[] = {{"KxNetQueryParam", 0}, {"KxNetQueryParam", 2}, {"KxNetQueryDefaultParam", 2},
-               {"KxNetSetParam", 0}, {"KxNetSetParam", 2}, {"KxNetQueryParamEx", 0}};
+               {"KxNetSetParam", 0},   {"KxNetSetParam", 2},   {"KxNetQueryParamEx", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.result));
     KxNetTestInjectResult(c.call, c.result);

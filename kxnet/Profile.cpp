@@ -50,11 +50,9 @@ bool ReadInt(const Json::Value& v, int64_t& out) {
   return false;
 }
 
-bool MemberInt(const Json::Value& obj, const char* key, int64_t lo, int64_t hi, int64_t& out,
-               std::string& error) {
+bool MemberInt(const Json::Value& obj, const char* key, int64_t lo, int64_t hi, int64_t& out, std::string& error) {
   if (!ReadInt(obj[key], out) || out < lo || out > hi) {
-    error = std::string("\"") + key + "\" must be a number from " + std::to_string(lo) +
-            " to " + std::to_string(hi);
+    error = std::string("\"") + key + "\" must be a number from " + std::to_string(lo) + " to " + std::to_string(hi);
     return false;
   }
   return true;
@@ -139,8 +137,9 @@ bool ApplyField(const Json::Value& f, size_t base, Bytes& rec, std::string& erro
     error = "a field needs one of u8, u16, u32, i32, u64, text, bytes, hex, repeat";
     return false;
   }
-  if (!ok) error = "field at " + std::to_string(at) + " does not fit its record of " +
-                   std::to_string(rec.size()) + " bytes or has a bad value";
+  if (!ok)
+    error = "field at " + std::to_string(at) + " does not fit its record of " + std::to_string(rec.size()) +
+            " bytes or has a bad value";
   return ok;
 }
 
@@ -152,30 +151,54 @@ struct InfoField {
   uint16_t width;
 };
 const InfoField kInfoFields[] = {
-    {"LowType", 0, 'd', 4},           {"HighType", 4, 'd', 4},
-    {"DevVer", 8, 't', 36},           {"DeviceName", 44, 't', 36},
-    {"MacAddr", 80, 't', 36},         {"DeviceID", 116, 'd', 4},
-    {"UserSetRight", 120, 'd', 4},    {"PreviewChannel", 124, 'd', 4},
-    {"PlayBackChannel", 128, 'd', 4}, {"BackupChannel", 132, 'd', 4},
-    {"PtzControlChannel", 136, 'd', 4}, {"UserPreview", 140, 'b', 1},
-    {"UserPlayBack", 141, 'b', 1},    {"UserBackup", 142, 'b', 1},
-    {"UserPtzControl", 143, 'b', 1},  {"UserKey", 160, 'd', 4},
-    {"TotalFPS", 164, 'w', 2},        {"ChannelNum", 166, 'b', 1},
-    {"VideoFormat", 167, 'b', 1},     {"AlarmInNum", 168, 'b', 1},
-    {"AlarmOutNum", 169, 'b', 1},     {"AIAnalyzeCap", 170, 'b', 1},
-    {"AIAnalyzeChannels", 171, 'b', 1}, {"SerialNum", 172, 'b', 1},
-    {"ISAdmin", 173, 'b', 1},         {"AudioNum", 174, 'b', 1},
-    {"SubStreamMin", 179, 'b', 1},    {"SubStreamMax", 180, 'b', 1},
-    {"ChnInfoSize", 182, 'w', 2},     {"DualtalkShowTag", 185, 'b', 1},
-    {"ProductName", 192, 't', 24},    {"UiType", 234, 'b', 1},
-    {"ProtocolType", 236, 'd', 4},    {"AnalogChNum", 245, 'b', 1},
-    {"PreviewChannel_EX", 288, 'a', 32}, {"PlayBackChannel_EX", 320, 'a', 32},
-    {"BackupChannel_EX", 352, 'a', 32}, {"PtzControlChannel_Ex", 384, 'a', 32},
-    {"PageControl", 416, 'd', 4},     {"PreviewNum", 430, 'b', 1},
-    {"PageControl2", 432, 'd', 4},    {"TalkMode", 462, 'b', 1},
-    {"ControlBit", 464, 'd', 4},      {"ControlBit2", 500, 'd', 4},
-    {"PreviewCovert", 516, 'a', 32},  {"ControlBitArray", 552, 'a', 32},
-    {"SupportEncAbility", 584, 'd', 4}, {"DeviceType", 588, 't', 36},
+    {"LowType", 0, 'd', 4},
+    {"HighType", 4, 'd', 4},
+    {"DevVer", 8, 't', 36},
+    {"DeviceName", 44, 't', 36},
+    {"MacAddr", 80, 't', 36},
+    {"DeviceID", 116, 'd', 4},
+    {"UserSetRight", 120, 'd', 4},
+    {"PreviewChannel", 124, 'd', 4},
+    {"PlayBackChannel", 128, 'd', 4},
+    {"BackupChannel", 132, 'd', 4},
+    {"PtzControlChannel", 136, 'd', 4},
+    {"UserPreview", 140, 'b', 1},
+    {"UserPlayBack", 141, 'b', 1},
+    {"UserBackup", 142, 'b', 1},
+    {"UserPtzControl", 143, 'b', 1},
+    {"UserKey", 160, 'd', 4},
+    {"TotalFPS", 164, 'w', 2},
+    {"ChannelNum", 166, 'b', 1},
+    {"VideoFormat", 167, 'b', 1},
+    {"AlarmInNum", 168, 'b', 1},
+    {"AlarmOutNum", 169, 'b', 1},
+    {"AIAnalyzeCap", 170, 'b', 1},
+    {"AIAnalyzeChannels", 171, 'b', 1},
+    {"SerialNum", 172, 'b', 1},
+    {"ISAdmin", 173, 'b', 1},
+    {"AudioNum", 174, 'b', 1},
+    {"SubStreamMin", 179, 'b', 1},
+    {"SubStreamMax", 180, 'b', 1},
+    {"ChnInfoSize", 182, 'w', 2},
+    {"DualtalkShowTag", 185, 'b', 1},
+    {"ProductName", 192, 't', 24},
+    {"UiType", 234, 'b', 1},
+    {"ProtocolType", 236, 'd', 4},
+    {"AnalogChNum", 245, 'b', 1},
+    {"PreviewChannel_EX", 288, 'a', 32},
+    {"PlayBackChannel_EX", 320, 'a', 32},
+    {"BackupChannel_EX", 352, 'a', 32},
+    {"PtzControlChannel_Ex", 384, 'a', 32},
+    {"PageControl", 416, 'd', 4},
+    {"PreviewNum", 430, 'b', 1},
+    {"PageControl2", 432, 'd', 4},
+    {"TalkMode", 462, 'b', 1},
+    {"ControlBit", 464, 'd', 4},
+    {"ControlBit2", 500, 'd', 4},
+    {"PreviewCovert", 516, 'a', 32},
+    {"ControlBitArray", 552, 'a', 32},
+    {"SupportEncAbility", 584, 'd', 4},
+    {"DeviceType", 588, 't', 36},
     {"SerialNumber", 624, 't', 96},
 };
 
@@ -203,8 +226,7 @@ bool ApplyInfo(const Json::Value& info, Bytes& rec, std::string& error) {
       case 'a':
         ok = v.isArray() && v.size() <= 8;
         for (Json::ArrayIndex i = 0; ok && i < v.size(); ++i)
-          ok = ReadInt(v[i], n) &&
-               le::PutU32(rec.data(), rec.size(), field->offset + 4 * i, static_cast<uint32_t>(n));
+          ok = ReadInt(v[i], n) && le::PutU32(rec.data(), rec.size(), field->offset + 4 * i, static_cast<uint32_t>(n));
         break;
       default:
         ok = ReadInt(v, n);
@@ -228,8 +250,8 @@ bool ParsePush(const Json::Value& p, ScriptedPush& out, std::string& error) {
   out.afterMs = static_cast<int>(OptionalInt(p, "afterMs", 0));
   out.times = static_cast<int>(OptionalInt(p, "times", 1));
   out.everyMs = static_cast<int>(OptionalInt(p, "everyMs", 0));
-  if (out.afterMs < 0 || out.afterMs > 3600000 || out.everyMs < 0 || out.everyMs > 3600000 ||
-      out.times < 1 || out.times > 1000) {
+  if (out.afterMs < 0 || out.afterMs > 3600000 || out.everyMs < 0 || out.everyMs > 3600000 || out.times < 1 ||
+      out.times > 1000) {
     error = "\"afterMs\", \"everyMs\" or \"times\" out of range";
     return false;
   }
@@ -280,16 +302,15 @@ bool ParsePushes(const Json::Value& list, std::vector<ScriptedPush>& out, std::s
 
 // A record of `size` bytes holding its size first, then the template
 // fields, then the fields of its own entry.
-bool BuildRecord(uint32_t size, const Json::Value& common, const Json::Value& own, Bytes& out,
-                 std::string& error) {
+bool BuildRecord(uint32_t size, const Json::Value& common, const Json::Value& own, Bytes& out, std::string& error) {
   out.assign(size, 0);
   le::PutU32(out.data(), out.size(), 0, size);
   if (!common.isNull() && !ApplyFields(common, out, error)) return false;
   return own.isNull() || ApplyFields(own, out, error);
 }
 
-bool BuildSet(const ParamTable& table, size_t count, const Json::Value& src,
-              std::vector<Bytes>& items, Bytes& whole, std::string& error) {
+bool BuildSet(const ParamTable& table, size_t count, const Json::Value& src, std::vector<Bytes>& items, Bytes& whole,
+              std::string& error) {
   items.clear();
   // The template is checked even when no record is built from it.
   Bytes probe;
@@ -298,8 +319,8 @@ bool BuildSet(const ParamTable& table, size_t count, const Json::Value& src,
   if (table.itemSize)
     for (size_t i = 0; i < count; ++i) {
       Bytes rec;
-      const Json::Value& own = src["items"].isArray() ? src["items"][static_cast<Json::ArrayIndex>(i)]
-                                                      : Json::Value::nullSingleton();
+      const Json::Value& own =
+          src["items"].isArray() ? src["items"][static_cast<Json::ArrayIndex>(i)] : Json::Value::nullSingleton();
       if (!BuildRecord(table.itemSize, src["item"], own, rec, error)) return false;
       items.push_back(std::move(rec));
     }
@@ -340,8 +361,7 @@ bool ParseParam(const Json::Value& p, int channels, ParamTable& out, std::string
   }
   if (!BuildSet(out, static_cast<size_t>(count), p, out.items, out.whole, error)) return false;
   if (p["defaults"].isObject())
-    return BuildSet(out, static_cast<size_t>(count), p["defaults"], out.defaultItems,
-                    out.defaultWhole, error);
+    return BuildSet(out, static_cast<size_t>(count), p["defaults"], out.defaultItems, out.defaultWhole, error);
   out.defaultItems = out.items;
   out.defaultWhole = out.whole;
   return true;
@@ -429,8 +449,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
             static_cast<uint8_t>(out.kind & 0x0F));  // kind: bits 8 to 11 of HighType
   le::PutU8(out.deviceInfo.data(), out.deviceInfo.size(), 166, static_cast<uint8_t>(out.channels));
   if (!ApplyInfo(root["deviceInfo"], out.deviceInfo, error)) return false;
-  if (root.isMember("deviceInfoFields") && !ApplyFields(root["deviceInfoFields"], out.deviceInfo, error))
-    return false;
+  if (root.isMember("deviceInfoFields") && !ApplyFields(root["deviceInfoFields"], out.deviceInfo, error)) return false;
 
   if (!root["params"].isNull() && !root["params"].isArray()) {
     error = "\"params\" must be an array";

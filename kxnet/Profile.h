@@ -8,7 +8,9 @@
 #include <vector>
 #include "kxnet/DeviceModel.h"
 
-namespace Json { class Value; }
+namespace Json {
+class Value;
+}
 
 namespace kxnet {
 

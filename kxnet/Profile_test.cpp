@@ -102,9 +102,11 @@ TEST(ProfileTest, FieldWritersPutLittleEndianBytes) {
     {"at": 14, "hex": "0aFF"}, {"at": 16, "bytes": [1, 2]},
     {"repeat": {"count": 2, "stride": 3, "at": 18, "indexAt": 1, "indexWidth": 1,
                 "fields": [{"at": 0, "u8": 9}]}}
-  ])"), rec, error)) << error;
-  EXPECT_EQ((std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 0x34, 0x12, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,
-                                  'a', 'b', 'c', 0x0A, 0xFF, 1, 2, 9, 0, 0, 9, 1, 0}),
+  ])"),
+                                 rec, error))
+      << error;
+  EXPECT_EQ((std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12, 0x34, 0x12, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a',
+                                  'b',  'c',  0x0A, 0xFF, 1,    2,    9,    0,    0,    9,    1,    0}),
             rec);
 }
 

@@ -117,8 +117,8 @@ ParamTable* SimDevice::FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t w
   return &table;
 }
 
-ParamResult SimDevice::Read(const Account& account, uint32_t type, const ParamSelect& select,
-                            bool defaults, ParamData& out) {
+ParamResult SimDevice::Read(const Account& account, uint32_t type, const ParamSelect& select, bool defaults,
+                            ParamData& out) {
   if (account.deniedParams.count(type)) return kParamNoRight;
   std::lock_guard<std::mutex> lock(m_mutex);
   ParamTable* table = FindOrCreate(type, select.itemSize, select.wholeSize);
@@ -151,7 +151,7 @@ ParamResult SimDevice::Write(const Account& account, uint32_t type, const ParamD
       if (table->channelAt >= 0) {
         const Bytes& item = in.items[i];
         target = table->channelWidth == 1 ? le::U8(item.data(), item.size(), table->channelAt)
-                                         : le::U32(item.data(), item.size(), table->channelAt);
+                                          : le::U32(item.data(), item.size(), table->channelAt);
       }
       if (target >= table->items.size()) return kParamFailed;
       targets.push_back(target);
@@ -204,9 +204,15 @@ void SimLink::Push(const ScriptedPush& push) {
   for (int i = 0; i < push.times; ++i) {
     int delay = push.afterMs + i * push.everyMs;
     switch (push.kind) {
-      case ScriptedPush::kMessage: m_listener->OnDeviceMessage(push.code, push.payload, delay); break;
-      case ScriptedPush::kAlarmReport: m_listener->OnAlarmReport(push.json, push.reportType, delay); break;
-      case ScriptedPush::kAlarmParam: m_listener->OnAlarmParam(push.json, delay); break;
+      case ScriptedPush::kMessage:
+        m_listener->OnDeviceMessage(push.code, push.payload, delay);
+        break;
+      case ScriptedPush::kAlarmReport:
+        m_listener->OnAlarmReport(push.json, push.reportType, delay);
+        break;
+      case ScriptedPush::kAlarmParam:
+        m_listener->OnAlarmParam(push.json, delay);
+        break;
     }
   }
 }
@@ -236,25 +242,20 @@ int SimLink::Ptz(uint32_t ptzType, Bytes& record) {
   if (profile.ptzDelayMs > 0) {
     // The camera takes its time; a closing link cuts the wait short.
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_cv.wait_for(lock, std::chrono::milliseconds(profile.ptzDelayMs),
-                      [this] { return m_listener == nullptr; }))
+    if (m_cv.wait_for(lock, std::chrono::milliseconds(profile.ptzDelayMs), [this] { return m_listener == nullptr; }))
       return 0;
   }
   if (ptzType == 52) le::PutI32(record.data(), record.size(), 4, profile.ptzPreset);
   return 1;
 }
 
-ParamResult SimLink::ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
-                                ParamData& out) {
+ParamResult SimLink::ReadParams(uint32_t type, const ParamSelect& select, bool defaults, ParamData& out) {
   return m_device->Read(m_account, type, select, defaults, out);
 }
 
-ParamResult SimLink::WriteParams(uint32_t type, const ParamData& in) {
-  return m_device->Write(m_account, type, in);
-}
+ParamResult SimLink::WriteParams(uint32_t type, const ParamData& in) { return m_device->Write(m_account, type, in); }
 
-ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSize,
-                                   std::vector<Bytes>& out) {
+ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSize, std::vector<Bytes>& out) {
   for (const SearchTable& table : m_device->Profile().temporary)
     if (table.type == type) {
       if (table.itemSize != itemSize) return kParamFailed;

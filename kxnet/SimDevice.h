@@ -29,8 +29,7 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
   // Drops every link (the device went away).
   void DropAll(int status);
 
-  ParamResult Read(const Account& account, uint32_t type, const ParamSelect& select,
-                   bool defaults, ParamData& out);
+  ParamResult Read(const Account& account, uint32_t type, const ParamSelect& select, bool defaults, ParamData& out);
   ParamResult Write(const Account& account, uint32_t type, const ParamData& in);
   // The stored record `index` of a type (for tests); false when none.
   bool Record(uint32_t type, size_t index, bool whole, Bytes& out);
@@ -56,11 +55,9 @@ class SimLink : public DeviceLink {
   bool DeviceInfo(Bytes& out) override;
   bool Command(uint32_t mainType, uint32_t subType, const Bytes& data) override;
   int Ptz(uint32_t ptzType, Bytes& record) override;
-  ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults,
-                         ParamData& out) override;
+  ParamResult ReadParams(uint32_t type, const ParamSelect& select, bool defaults, ParamData& out) override;
   ParamResult WriteParams(uint32_t type, const ParamData& in) override;
-  ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize,
-                            std::vector<Bytes>& out) override;
+  ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) override;
   bool SendAlarmJson(const std::string& json) override;
 
   // Device side: hands pushes and drops to the listener while open.

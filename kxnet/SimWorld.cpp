@@ -110,8 +110,7 @@ std::shared_ptr<SimDevice> SimWorld::Reach(const std::string& address, uint32_t 
   if (auto device = Find(address, port)) return device;
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto& entry : m_devices)
-    if (!entry.second->Profile().p2pId.empty() && entry.second->Profile().p2pId == address)
-      return entry.second;
+    if (!entry.second->Profile().p2pId.empty() && entry.second->Profile().p2pId == address) return entry.second;
   return nullptr;
 }
 

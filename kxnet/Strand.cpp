@@ -17,8 +17,7 @@ Strand::~Strand() {
 }
 
 bool Strand::PostAfter(int milliseconds, Task task) {
-  return PostAt(Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds),
-                std::move(task));
+  return PostAt(Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds), std::move(task));
 }
 
 bool Strand::PostAt(Clock::time_point due, Task task) {

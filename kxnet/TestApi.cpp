@@ -32,8 +32,7 @@ extern "C" const char* KxNetTestProfileError() {
 }
 
 extern "C" int KxNetTestRemoveProfile(const char* address, int port) {
-  return port >= 0 && SimWorld::Instance().RemoveProfile(Text(address), static_cast<uint32_t>(port))
-             ? 1 : 0;
+  return port >= 0 && SimWorld::Instance().RemoveProfile(Text(address), static_cast<uint32_t>(port)) ? 1 : 0;
 }
 
 extern "C" int KxNetTestSetDeviceOnline(const char* address, int port, int online, int status) {
@@ -67,8 +66,7 @@ extern "C" void KxNetTestInjectPartial(const char* call, int records, int result
 
 extern "C" int KxNetTestPushMessage(KxHandle login, int code, const void* payload, int length) {
   auto connection = Handles::Get().FindConnection(login);
-  if (!connection || !connection->LoggedIn() || code < 0 || code > 65535 || length < 0 ||
-      (length > 0 && !payload))
+  if (!connection || !connection->LoggedIn() || code < 0 || code > 65535 || length < 0 || (length > 0 && !payload))
     return 0;
   const uint8_t* p = static_cast<const uint8_t*>(payload);
   connection->OnDeviceMessage(static_cast<uint16_t>(code), Bytes(p, p + length), 0);
@@ -116,15 +114,13 @@ extern "C" void KxNetTestHold(const char* call) { TestHooks::Get().SetHold(Text(
 extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Text(call), false); }
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
-extern "C" int KxNetTestOpenHandles() {
-  return Handles::Get().Count() + AsyncQueries::Get().Count();
-}
+extern "C" int KxNetTestOpenHandles() { return Handles::Get().Count() + AsyncQueries::Get().Count(); }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }
 std::vector<KxNetTestWrite> KxNetTestWrites() { return TestHooks::Get().Writes(); }
 
-bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType, int index,
-                           bool whole, std::vector<uint8_t>& out) {
+bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType, int index, bool whole,
+                           std::vector<uint8_t>& out) {
   if (port < 0 || index < 0) return false;
   auto device = SimWorld::Instance().Find(address, static_cast<uint32_t>(port));
   return device && device->Record(paramType, static_cast<size_t>(index), whole, out);

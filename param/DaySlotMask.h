@@ -81,6 +81,8 @@ bool DayFromJson(const Json::Value& day, const char* prefix, bool lowSuffix, uin
 bool DayHalf(const Json::Value& v, uint32_t& out);
 // The 64-bit day mask of the two halves; Hi's bits 16 to 31 fall outside the
 // day's 48 slots.
-constexpr uint64_t DayMask(uint32_t lo, uint32_t hi) { return (uint64_t{hi} << 32 | lo) & ((uint64_t{1} << kDaySlots) - 1); }
+constexpr uint64_t DayMask(uint32_t lo, uint32_t hi) {
+  return (uint64_t{hi} << 32 | lo) & ((uint64_t{1} << kDaySlots) - 1);
+}
 
 }  // namespace pf

@@ -42,7 +42,7 @@ struct WeekBytes {
 TEST(DaySlotMask, SlotsMapToTheBitsOfLoAndHi) {
   WeekBytes w({.bit = 3});
   for (int s = 0; s < 48; ++s) *w.Slot(0, s) = 0x08;  // day 0: every slot
-  *w.Slot(1, 0) = 0xF7;                              // day 1: every bit but the kind's
+  *w.Slot(1, 0) = 0xF7;                               // day 1: every bit but the kind's
   *w.Slot(2, 0) = *w.Slot(2, 31) = *w.Slot(2, 32) = *w.Slot(2, 47) = 0xFF;
   Json::Value week = w.Show();
   ASSERT_EQ(week.size(), 7u);

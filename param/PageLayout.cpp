@@ -79,8 +79,7 @@ std::string CheckPageLayout(const PageLayout& s) {
   std::vector<FieldList> shown = s.form == Form::Block ? std::vector<FieldList>{} : RecordTables(s);
   if (s.flags & kWholeInRecords) shown.push_back(s.wholeFields);
   for (FieldList list : shown)
-    if (s.indexKey && HasKey(list, s.indexKey))
-      return name + ": \"" + s.indexKey + "\" is both the index and a field";
+    if (s.indexKey && HasKey(list, s.indexKey)) return name + ": \"" + s.indexKey + "\" is both the index and a field";
   return {};
 }
 

@@ -54,10 +54,10 @@ struct PageLayout {
   FieldList wholeFields{};
   uint16_t ops = kOpQuery | kOpSet;
   uint16_t flags = 0;
-  const char* indexKey = "ch";      // the element's position in the answer; null: none
-  const char* itemsKey = nullptr;   // Buffers: the key of the record array; null: the answer is the array
-  const char* recordsKey = nullptr; // Records: the answer is an object, the records under this key
-                                    // and the common block's fields beside them; writes take the records
+  const char* indexKey = "ch";       // the element's position in the answer; null: none
+  const char* itemsKey = nullptr;    // Buffers: the key of the record array; null: the answer is the array
+  const char* recordsKey = nullptr;  // Records: the answer is an object, the records under this key
+                                     // and the common block's fields beside them; writes take the records
   KindType kindType{};
   uint32_t queryChannels = 0;  // Records: a whole read selects only these channels of the
                                // first 32 (bits of mask word 0); 0: every channel

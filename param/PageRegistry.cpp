@@ -12,8 +12,9 @@ bool CPageRegistry::Enter(int pageId, const Maker& maker, const std::string& fau
   bool ok = fault.empty() && pageId > 0 && maker.name && *maker.name && (maker.factory || maker.layout) &&
             !m_makers.count(pageId);
   if (ok) m_makers[pageId] = maker;
-  else m_refused.push_back(std::to_string(pageId) + " " + (maker.name ? maker.name : "") +
-                           (fault.empty() ? "" : ": " + fault));
+  else
+    m_refused.push_back(std::to_string(pageId) + " " + (maker.name ? maker.name : "") +
+                        (fault.empty() ? "" : ": " + fault));
   return ok;
 }
 

@@ -45,7 +45,7 @@ class CPageRegistry {
  private:
   struct Maker {
     const char* name = nullptr;
-    Factory factory = nullptr;              // a page class
+    Factory factory = nullptr;               // a page class
     const pf::PageLayout* layout = nullptr;  // or a page that is only its table
   };
   bool Enter(int pageId, const Maker& maker, const std::string& fault);

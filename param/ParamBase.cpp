@@ -21,10 +21,14 @@ uint32_t ChannelWord(int channel) {
 
 Json::Value PageAnswer::ParamData() && {
   switch (m_status) {
-    case PageStatus::Value: return std::move(m_value);
-    case PageStatus::Err: return "err";
-    case PageStatus::NoRight: return "no_right";
-    case PageStatus::Suc: return "suc";
+    case PageStatus::Value:
+      return std::move(m_value);
+    case PageStatus::Err:
+      return "err";
+    case PageStatus::NoRight:
+      return "no_right";
+    case PageStatus::Suc:
+      return "suc";
   }
   return "err";
 }

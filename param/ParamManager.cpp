@@ -15,8 +15,7 @@ constexpr int kSubTypePassword = 800;
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
-CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink)
-    : m_pCurrent(current), m_sink(std::move(sink)) {}
+CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink) : m_pCurrent(current), m_sink(std::move(sink)) {}
 
 CParamManager::~CParamManager() {
   // A request in progress finishes first; its device call is not cut short.
@@ -75,8 +74,7 @@ int CParamManager::SetParam(int page, const std::string& text, int subType) {
   return SetParamLocked(device.get(), page, subType, param, text);
 }
 
-PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, const Json::Value& param,
-                                         int subType) {
+PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, const Json::Value& param, int subType) {
   auto it = m_Pages.find(pageId);
   if (it == m_Pages.end() || !device) return PageStatus::Err;
   CParamBase* page = it->second.get();

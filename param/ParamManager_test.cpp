@@ -167,10 +167,20 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
   struct Case {
     int subType;
     const char* call;  // null: no operation
-  } gets[] = {{1000, "Query(0)"}, {900, "QueryJson({\"a\":1})"}, {1200, "Query(1)"}, {1100, "Search"},
-              {1300, "GetJson"}, {300, "QueryChannelEx(300)"}, {427, "QueryChannelEx(427)"},
-              {0, "QueryChannel(0)"}, {127, "QueryChannel(127)"}, {128, nullptr}, {299, nullptr},
-              {428, nullptr}, {-1, nullptr}, {1400, nullptr}};
+  } gets[] = {{1000, "Query(0)"},
+              {900, "QueryJson({\"a\":1})"},
+              {1200, "Query(1)"},
+              {1100, "Search"},
+              {1300, "GetJson"},
+              {300, "QueryChannelEx(300)"},
+              {427, "QueryChannelEx(427)"},
+              {0, "QueryChannel(0)"},
+              {127, "QueryChannel(127)"},
+              {128, nullptr},
+              {299, nullptr},
+              {428, nullptr},
+              {-1, nullptr},
+              {1400, nullptr}};
   for (const Case& c : gets) {
     size_t before = log.Calls().size();
     std::string answer = Text(manager->GetParam(kSpyPage, Param("{\"a\":1}"), c.subType));
@@ -185,8 +195,13 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
     }
   }
   page->result = 2;
-  Case sets[] = {{2000, "Set([1])"}, {800, "SetPassword([1])"}, {0, "SetChannel(0,[1])"},
-                 {127, "SetChannel(127,[1])"}, {2001, nullptr}, {128, nullptr}, {-1, nullptr}};
+  Case sets[] = {{2000, "Set([1])"},
+                 {800, "SetPassword([1])"},
+                 {0, "SetChannel(0,[1])"},
+                 {127, "SetChannel(127,[1])"},
+                 {2001, nullptr},
+                 {128, nullptr},
+                 {-1, nullptr}};
   for (const Case& c : sets) {
     size_t before = log.Calls().size();
     int result = manager->SetParam(kSpyPage, "[1]", c.subType);
@@ -264,7 +279,7 @@ TEST_F(ParamManagerTest, AFullQueueIsEmptiedBeforeTheNewRequest) {
   manager->AddTask(kSpyPage, 0, 11, Json::Value());
   EXPECT_EQ(manager->PendingTasks(), 11u);  // ten and one more are kept
   manager->AddTask(kSpyPage, 0, 12, Json::Value());
-  EXPECT_EQ(manager->PendingTasks(), 1u);   // eleven and one more: only the new one
+  EXPECT_EQ(manager->PendingTasks(), 1u);  // eleven and one more: only the new one
   log.Open();
   ASSERT_TRUE(manager.WaitAnswers(2));
   EXPECT_EQ(log.Calls(), (std::vector<std::string>{"QueryChannel(0)", "QueryChannel(12)"}));

@@ -124,9 +124,12 @@ PageAnswer CTablePage::Query(int bDefault) {
   if (!(m_layout.ops & kOpQuery)) return CParamBase::Query(bDefault);
   bool defaults = (bDefault & 0xFF) != 0 && !(m_layout.flags & kNoDefaults);
   switch (m_layout.form) {
-    case Form::Records: return QueryRecords(defaults);
-    case Form::Block: return QueryBlock(defaults);
-    case Form::Buffers: return QueryBuffers(defaults);
+    case Form::Records:
+      return QueryRecords(defaults);
+    case Form::Block:
+      return QueryBlock(defaults);
+    case Form::Buffers:
+      return QueryBuffers(defaults);
   }
   return PageStatus::Err;
 }
@@ -149,8 +152,8 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
   request.ItemSize = m_layout.itemSize;
   request.ItemCallback = &CTablePage::OnItemData;
   request.User = this;
-  int result = defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG)
-                        : KxNetQueryParam(Login(), &request);
+  int result =
+      defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) {
     Forget();
     return PageStatus::NoRight;
@@ -180,8 +183,8 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   request.WholeSize = m_layout.wholeSize;
   request.WholeCallback = &CTablePage::OnWholeData;
   request.User = this;
-  int result = defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG)
-                        : KxNetQueryParam(Login(), &request);
+  int result =
+      defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
@@ -203,8 +206,8 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   request.ItemBuffer = m_ItemBuffer.empty() ? nullptr : m_ItemBuffer.data();
   request.ItemSize = m_layout.itemSize;
   request.ItemCount = m_layout.itemCount;
-  int result = defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG)
-                        : KxNetQueryParamEx(Login(), &request);
+  int result =
+      defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParamEx(Login(), &request);
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
   m_itemsFrom = CurrentSource();

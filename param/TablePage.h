@@ -85,18 +85,18 @@ class CTablePage : public CParamBase {
   void NoteDevice();
 
   const pf::PageLayout& m_layout;
-  RecordList m_Items;                // Records: the cache
-  std::vector<uint8_t> m_Whole;      // Records: the common block
-  std::vector<uint8_t> m_Buffer;     // Block: the block; Buffers: the whole buffer
-  std::vector<uint8_t> m_ItemBuffer; // Buffers: the records
-  std::vector<uint8_t> m_Channel;    // one-channel buffer
-  std::vector<uint8_t> m_Delivered;  // what a one-channel read delivered
-  std::vector<uint8_t> m_ShownInfo;  // the device information at the last answer
-  bool m_bHeld = false;              // the last whole read succeeded
-  bool m_bChannelHeld = false;       // the one-channel buffer holds a read
-  int m_channelRead = -1;            // ... of this channel
-  Source m_itemsFrom;                // where the whole read came from
-  Source m_channelFrom;              // where the one-channel read came from
+  RecordList m_Items;                 // Records: the cache
+  std::vector<uint8_t> m_Whole;       // Records: the common block
+  std::vector<uint8_t> m_Buffer;      // Block: the block; Buffers: the whole buffer
+  std::vector<uint8_t> m_ItemBuffer;  // Buffers: the records
+  std::vector<uint8_t> m_Channel;     // one-channel buffer
+  std::vector<uint8_t> m_Delivered;   // what a one-channel read delivered
+  std::vector<uint8_t> m_ShownInfo;   // the device information at the last answer
+  bool m_bHeld = false;               // the last whole read succeeded
+  bool m_bChannelHeld = false;        // the one-channel buffer holds a read
+  int m_channelRead = -1;             // ... of this channel
+  Source m_itemsFrom;                 // where the whole read came from
+  Source m_channelFrom;               // where the one-channel read came from
 };
 
 // The page whose fields are being shown or written (null outside a page).

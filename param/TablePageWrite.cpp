@@ -17,9 +17,12 @@ int CTablePage::Set(const Json::Value& param) {
   if (!(m_layout.ops & kOpSet)) return CParamBase::Set(param);
   if (param.isNull() || m_itemsFrom != CurrentSource()) return ParamResultFailed;
   switch (m_layout.form) {
-    case Form::Records: return SetRecords(param);
-    case Form::Block: return SetBlock(param);
-    case Form::Buffers: return SetBuffers(param);
+    case Form::Records:
+      return SetRecords(param);
+    case Form::Block:
+      return SetBlock(param);
+    case Form::Buffers:
+      return SetBuffers(param);
   }
   return ParamResultFailed;
 }
@@ -113,8 +116,7 @@ int CTablePage::SetChannelFields(int channel, const Json::Value& param, FieldLis
     if (!ChannelHeld(channel)) return ParamResultFailed;
     record = m_Channel;
   } else {
-    if (!m_bHeld || m_itemsFrom != CurrentSource() || channel < 0 ||
-        static_cast<size_t>(channel) >= m_Items.Count())
+    if (!m_bHeld || m_itemsFrom != CurrentSource() || channel < 0 || static_cast<size_t>(channel) >= m_Items.Count())
       return ParamResultFailed;
     record.assign(m_Items.At(channel), m_Items.At(channel) + m_layout.itemSize);
   }

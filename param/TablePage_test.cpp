@@ -30,27 +30,50 @@ constexpr Field kToyFields[] = {
     U8("Pair", 30).Array(2),
     Object("Pos", 32, kXY),
 };
-constexpr PageLayout kToyLayout{.name = "ToyPage", .pageId = 9001, .paramType = 9001, .itemSize = 40,
-                            .itemFields = kToyFields,
-                            .ops = kOpQuery | kOpSet | kOpQueryChannel | kOpSetChannel};
+constexpr PageLayout kToyLayout{.name = "ToyPage",
+                                .pageId = 9001,
+                                .paramType = 9001,
+                                .itemSize = 40,
+                                .itemFields = kToyFields,
+                                .ops = kOpQuery | kOpSet | kOpQueryChannel | kOpSetChannel};
 // The same records, one channel at a time through a one-record buffer.
-constexpr PageLayout kToyChannelLayout{.name = "ToyChannel", .pageId = 9003, .paramType = 9001, .itemSize = 40,
-                                   .itemFields = kToyFields, .ops = kOpQueryChannel | kOpSetChannel,
-                                   .flags = kChannelBuffer};
+constexpr PageLayout kToyChannelLayout{.name = "ToyChannel",
+                                       .pageId = 9003,
+                                       .paramType = 9001,
+                                       .itemSize = 40,
+                                       .itemFields = kToyFields,
+                                       .ops = kOpQueryChannel | kOpSetChannel,
+                                       .flags = kChannelBuffer};
 constexpr Field kBlockFields[] = {U32("A", 4), U8("B", 8), Text("T", 9, 7)};
-constexpr PageLayout kToyBlockLayout{.name = "ToyBlock", .pageId = 9002, .paramType = 9002, .form = Form::Block,
-                                 .wholeSize = 16, .wholeFields = kBlockFields};
+constexpr PageLayout kToyBlockLayout{.name = "ToyBlock",
+                                     .pageId = 9002,
+                                     .paramType = 9002,
+                                     .form = Form::Block,
+                                     .wholeSize = 16,
+                                     .wholeFields = kBlockFields};
 // Records with a common block, and fixed buffers.
 constexpr Field kValue[] = {U32("V", 4)};
 constexpr Field kTotal[] = {U32("Total", 4)};
-constexpr PageLayout kToyCommonLayout{.name = "ToyCommon", .pageId = 9004, .paramType = 9004, .itemSize = 8,
-                                  .wholeSize = 12, .itemFields = kValue, .wholeFields = kTotal};
-constexpr PageLayout kToyBuffersLayout{.name = "ToyBuffers", .pageId = 9005, .paramType = 9004,
-                                   .form = Form::Buffers, .itemSize = 8, .wholeSize = 12, .itemCount = 3,
-                                   .itemFields = kValue, .wholeFields = kTotal, .indexKey = nullptr,
-                                   .itemsKey = "List"};
+constexpr PageLayout kToyCommonLayout{.name = "ToyCommon",
+                                      .pageId = 9004,
+                                      .paramType = 9004,
+                                      .itemSize = 8,
+                                      .wholeSize = 12,
+                                      .itemFields = kValue,
+                                      .wholeFields = kTotal};
+constexpr PageLayout kToyBuffersLayout{.name = "ToyBuffers",
+                                       .pageId = 9005,
+                                       .paramType = 9004,
+                                       .form = Form::Buffers,
+                                       .itemSize = 8,
+                                       .wholeSize = 12,
+                                       .itemCount = 3,
+                                       .itemFields = kValue,
+                                       .wholeFields = kTotal,
+                                       .indexKey = nullptr,
+                                       .itemsKey = "List"};
 const PageLayout* const kToyLayouts[] = {&kToyLayout, &kToyChannelLayout, &kToyBlockLayout, &kToyCommonLayout,
-                                     &kToyBuffersLayout};
+                                         &kToyBuffersLayout};
 
 class ToyPage : public CTablePage {
  public:
@@ -154,7 +177,7 @@ TEST_F(TablePageTest, WriteKeepsEveryByteNoKeyNames) {
   EXPECT_EQ(r0[28], 9);
   EXPECT_EQ(r0[29], 22);  // read-only
   EXPECT_EQ(r0[30], 1);
-  EXPECT_EQ(r0[31], 0);   // a missing element writes 0
+  EXPECT_EQ(r0[31], 0);  // a missing element writes 0
   EXPECT_EQ(le::U16(r0.data(), 40, 32), 0xFFFF);
   EXPECT_EQ(le::U16(r0.data(), 40, 34), 0);
   EXPECT_EQ(std::vector<uint8_t>(r0.begin() + 36, r0.end()), std::vector<uint8_t>(kUnnamed, kUnnamed + 4));
@@ -177,8 +200,15 @@ TEST_F(TablePageTest, WritesThatCannotBeSentSafelyAnswerFailedAndSendNothing) {
   // Null is what a request without "Param", or with text that is no JSON,
   // hands the page: nothing to write.
   const Json::Value refused[] = {
-      Json::Value(), J("{}"), J("[1]"), J(R"([{"Enable":"1"}])"), J(R"([{"Pair":5}])"),
-      J(R"([{"Pos":[1]}])"), J(R"([{"Name":{}}])"), J(R"([{"Mask":1e30}])"), J(tooMany),
+      Json::Value(),
+      J("{}"),
+      J("[1]"),
+      J(R"([{"Enable":"1"}])"),
+      J(R"([{"Pair":5}])"),
+      J(R"([{"Pos":[1]}])"),
+      J(R"([{"Name":{}}])"),
+      J(R"([{"Mask":1e30}])"),
+      J(tooMany),
   };
   for (const Json::Value& value : refused) EXPECT_EQ(page.Set(value), ParamResultFailed) << JsonWrite(value);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
@@ -208,8 +238,11 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
     int channel;
     int word;
     uint32_t bits, channelWord;
-  } cases[] = {{0, 0, 1u, 1u}, {31, 0, 0x80000000u, 0x80000000u}, {32, 1, 1u, 0xFFFF0020u},
-               {40, 1, 0x100u, 0xFFFF0028u}, {255, 7, 0x80000000u, 0xFFFF00FFu}};
+  } cases[] = {{0, 0, 1u, 1u},
+               {31, 0, 0x80000000u, 0x80000000u},
+               {32, 1, 1u, 0xFFFF0020u},
+               {40, 1, 0x100u, 0xFFFF0028u},
+               {255, 7, 0x80000000u, 0xFFFF00FFu}};
   for (const Case& c : cases) {
     ChannelMask mask;
     SelectSingleChannel(c.channel, &mask);
@@ -234,8 +267,7 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
 TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
   ASSERT_TRUE(page.Query(0).Ok());
   std::vector<std::vector<uint8_t>> before;
-  for (size_t i = 0; i < page.Items().Count(); ++i)
-    before.emplace_back(page.Items().At(i), page.Items().At(i) + 40);
+  for (size_t i = 0; i < page.Items().Count(); ++i) before.emplace_back(page.Items().At(i), page.Items().At(i) + 40);
   // The device's record of channel 33 changes, channel word and all.
   std::vector<uint8_t> changed = Stored(33);
   changed[9] = 99;
@@ -389,8 +421,7 @@ TEST(ParamEndToEnd, LoginReadAndWriteThroughTheControl) {
     EXPECT_EQ(event["Data"]["Page"].asInt(), 9001);
     ASSERT_EQ(event["Data"]["ParamData"].size(), static_cast<unsigned>(kChannels));
     EXPECT_EQ(event["Data"]["ParamData"][7]["Enable"].asInt(), 7);
-    EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":9001,"Type":1,"SubType":2000,"Param":[{"Level":9}]}})"),
-              "0");
+    EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":9001,"Type":1,"SubType":2000,"Param":[{"Level":9}]}})"), "0");
     got = page.WaitEventContaining("\"SubType\":35");
     ASSERT_TRUE(got);
     EXPECT_EQ(got->text, "{\"Data\":{\"Page\":9001,\"ParamData\":{\"result\":1}},\"MainType\":5,\"SubType\":35}\n");

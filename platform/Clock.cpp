@@ -22,8 +22,7 @@ void TestClock::Advance(std::chrono::milliseconds by) {
 void TestClock::AdvanceTo(ClockTime when) {
   auto target = when.time_since_epoch().count();
   auto current = m_ticks.load();
-  while (current < target && !m_ticks.compare_exchange_weak(current, target)) {
-  }
+  while (current < target && !m_ticks.compare_exchange_weak(current, target)) {}
 }
 
 ClockTime Now() {

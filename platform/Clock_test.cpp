@@ -80,13 +80,13 @@ TEST_F(TimerTest, AdvancingStepsThroughEveryDueTimeInOrder) {
     if (id == 3) KillTimer(h, 3);  // a handler may stop its own timer
   };
   AdvanceClockAndPump(*clock, milliseconds(500));
-  EXPECT_EQ(fired, (std::vector<Firing>{{3, 40}, {1, 100}, {1, 200}, {2, 250}, {1, 300}, {1, 400},
-                                         {1, 500}, {2, 500}}));
+  EXPECT_EQ(fired,
+            (std::vector<Firing>{{3, 40}, {1, 100}, {1, 200}, {2, 250}, {1, 300}, {1, 400}, {1, 500}, {2, 500}}));
   EXPECT_EQ(clock->Now() - start, milliseconds(500));
   EXPECT_FALSE(HasTimer(window, 3));
-  EXPECT_EQ(GetTickCount() - static_cast<DWORD>(std::chrono::duration_cast<milliseconds>(
-                                 start.time_since_epoch()).count()),
-            500u);
+  EXPECT_EQ(
+      GetTickCount() - static_cast<DWORD>(std::chrono::duration_cast<milliseconds>(start.time_since_epoch()).count()),
+      500u);
 }
 
 TEST_F(TimerTest, PumpUntilWaitsForTheTestClockNotForRealTime) {

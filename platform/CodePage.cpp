@@ -148,9 +148,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideL
                         int multiByteLength, const char* defaultChar, BOOL* usedDefaultChar) {
   if (flags != 0 || !wide || wideLength == 0 || wideLength < -1 || multiByteLength < 0) return 0;
   if (codePage != CP_UTF8 && codePage != CP_ACP) return 0;
-  std::u16string_view text = wideLength == -1
-                                 ? std::u16string_view(wide, std::char_traits<char16_t>::length(wide) + 1)
-                                 : std::u16string_view(wide, wideLength);
+  std::u16string_view text = wideLength == -1 ? std::u16string_view(wide, std::char_traits<char16_t>::length(wide) + 1)
+                                              : std::u16string_view(wide, wideLength);
   auto page = ResolvePage(codePage);
   std::string converted;
   if (page) {

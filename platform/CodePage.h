@@ -18,8 +18,8 @@ std::string GetAnsiCodePage();
 // -1 means "up to and including the NUL"; an output size of 0 asks for the
 // needed size; a too-small output buffer or a bad argument gives 0. Input
 // the page cannot decode becomes U+FFFD.
-int MultiByteToWideChar(UINT codePage, DWORD flags, const char* multiByte, int multiByteLength,
-                        WCHAR* wide, int wideLength);
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* multiByte, int multiByteLength, WCHAR* wide,
+                        int wideLength);
 // Characters the page cannot hold become `defaultChar` (the page's own '?'
 // when null) and set *usedDefaultChar. For CP_UTF8 (or an ANSI page that is
 // UTF-8) both must be null, as on Windows.

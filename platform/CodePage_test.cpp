@@ -55,8 +55,8 @@ TEST_F(CodePageTest, RefusesWhatWindowsRefuses) {
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -1, nullptr, 0, &def, nullptr), 0);  // UTF-8 takes no default
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -1, nullptr, 0, nullptr, &used), 0);
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 1, u"a", -1, nullptr, 0, nullptr, nullptr), 0);  // flags
-  EXPECT_EQ(MultiByteToWideChar(1252, 0, "a", -1, nullptr, 0), 0);                         // not served
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", 0, nullptr, 0), 0);                       // empty input
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "a", -1, nullptr, 0), 0);                        // not served
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", 0, nullptr, 0), 0);                      // empty input
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, nullptr, -1, nullptr, 0), 0);
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", -2, nullptr, 0), 0);
 }

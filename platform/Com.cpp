@@ -28,12 +28,15 @@ const IID IID_IOleObject = MakeGuid(0x00000112, 0, 0, kOle);
 const IID IID_IOleInPlaceObject = MakeGuid(0x00000113, 0, 0, kOle);
 const IID IID_IPersist = MakeGuid(0x0000010C, 0, 0, kOle);
 const IID IID_IPersistStorage = MakeGuid(0x0000010A, 0, 0, kOle);
-const IID IID_IPersistStreamInit = MakeGuid(0x7FD52380, 0x4E07, 0x101B, {0xAE, 0x2D, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13});
-const IID IID_IPersistPropertyBag = MakeGuid(0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51});
+const IID IID_IPersistStreamInit =
+    MakeGuid(0x7FD52380, 0x4E07, 0x101B, {0xAE, 0x2D, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13});
+const IID IID_IPersistPropertyBag =
+    MakeGuid(0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51});
 const IID IID_IPersistMemory = MakeGuid(0xBD1AE5E0, 0xA6AE, 0x11CE, {0xBD, 0x37, 0x50, 0x42, 0x00, 0xC1, 0x00, 0x00});
 const IID IID_IDispatch = MakeGuid(0x00020400, 0, 0, kOle);
 const IID IID_ITypeInfo = MakeGuid(0x00020401, 0, 0, kOle);
-const IID IID_IConnectionPointContainer = MakeGuid(0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
+const IID IID_IConnectionPointContainer =
+    MakeGuid(0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
 const IID IID_IConnectionPoint = MakeGuid(0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
 const IID IID_IObjectSafety = MakeGuid(0xCB5BDC81, 0x93C1, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64});
 
@@ -48,7 +51,8 @@ bool GUID::FromString(const std::string& text, GUID* out) {
   unsigned a, b, c, d[8];
   char close = 0;
   if (std::sscanf(text.c_str(), "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%c", &a, &b, &c, &d[0], &d[1], &d[2], &d[3],
-                  &d[4], &d[5], &d[6], &d[7], &close) != 12 || close != '}')
+                  &d[4], &d[5], &d[6], &d[7], &close) != 12 ||
+      close != '}')
     return false;
   out->Data1 = a;
   out->Data2 = static_cast<std::uint16_t>(b);
@@ -65,9 +69,15 @@ void VariantInit(VARIANT* v) {
 HRESULT VariantClear(VARIANT* v) {
   if (!v) return E_POINTER;
   switch (v->vt) {
-    case VT_BSTR: SysFreeString(v->bstrVal); break;
-    case VT_UNKNOWN: if (v->punkVal) v->punkVal->Release(); break;
-    case VT_DISPATCH: if (v->pdispVal) v->pdispVal->Release(); break;
+    case VT_BSTR:
+      SysFreeString(v->bstrVal);
+      break;
+    case VT_UNKNOWN:
+      if (v->punkVal) v->punkVal->Release();
+      break;
+    case VT_DISPATCH:
+      if (v->pdispVal) v->pdispVal->Release();
+      break;
     default:
       if ((v->vt & VT_ARRAY) && !(v->vt & VT_BYREF)) SafeArrayDestroy(v->parray);
       break;
@@ -123,8 +133,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID iid, voi
   using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
   auto getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
   IClassFactory* factory = nullptr;
-  HRESULT hr = getClassObject ? getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))
-                              : CO_E_ERRORINDLL;
+  HRESULT hr =
+      getClassObject ? getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)) : CO_E_ERRORINDLL;
   if (SUCCEEDED(hr)) {
     hr = factory->CreateInstance(outer, iid, out);
     factory->Release();
@@ -179,18 +189,15 @@ HRESULT UnregisterServerLibrary(const std::string& path) { return RunServerExpor
 
 bool RegisterComClass(const ComClassRegistration& reg) {
   std::string key = kClasses + "CLSID\\" + reg.clsid.ToString();
-  bool ok = RegSetValue(key, "", reg.typeName) &&
-            RegSetValue(key + "\\InprocServer32", "", reg.serverPath) &&
+  bool ok = RegSetValue(key, "", reg.typeName) && RegSetValue(key + "\\InprocServer32", "", reg.serverPath) &&
             RegSetValue(key + "\\InprocServer32", "ThreadingModel", reg.threadingModel);
   if (reg.isControl) {
     ok = ok && RegSetValue(key + "\\Control", "", "") &&
          RegSetValue(key + "\\MiscStatus\\1", "", std::to_string(reg.miscStatus)) &&
-         RegSetValue(key + "\\TypeLib", "", reg.typeLib.ToString()) &&
-         RegSetValue(key + "\\Version", "", reg.version);
+         RegSetValue(key + "\\TypeLib", "", reg.typeLib.ToString()) && RegSetValue(key + "\\Version", "", reg.version);
   }
   if (!reg.progId.empty()) {
-    ok = ok && RegSetValue(key + "\\ProgID", "", reg.progId) &&
-         RegSetValue(kClasses + reg.progId, "", reg.typeName) &&
+    ok = ok && RegSetValue(key + "\\ProgID", "", reg.progId) && RegSetValue(kClasses + reg.progId, "", reg.typeName) &&
          RegSetValue(kClasses + reg.progId + "\\CLSID", "", reg.clsid.ToString());
   }
   return ok;

@@ -44,8 +44,7 @@ extern const IID IID_ITypeInfo;
 using VARTYPE = std::uint16_t;
 using VARIANT_BOOL = std::int16_t;
 constexpr VARTYPE VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_DISPATCH = 9,
-                  VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13, VT_UI1 = 17, VT_ARRAY = 0x2000,
-                  VT_BYREF = 0x4000;
+                  VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13, VT_UI1 = 17, VT_ARRAY = 0x2000, VT_BYREF = 0x4000;
 constexpr VARIANT_BOOL VARIANT_TRUE = -1, VARIANT_FALSE = 0;
 
 struct IUnknown;

@@ -20,7 +20,7 @@ namespace {
 // Everything the handler needs is prepared at install time, in fixed storage.
 char g_folder[4096];
 bool g_canWrite = false;  // false when the folder could not be mapped
-long g_utcOffset = 0;  // seconds east of UTC
+long g_utcOffset = 0;     // seconds east of UTC
 std::atomic<long> g_crashingThread{0};
 
 const struct {

@@ -25,8 +25,8 @@ TEST(CrashName, FormatPadsAllButTheYear) {
 }
 
 TEST(CrashName, BreakDownMatchesTheCLibrary) {
-  for (std::int64_t t : {0LL, -1LL, 951782400LL, 951868799LL, 1709802302LL, 4102444799LL, 253402300799LL,
-                         -2208988800LL, 1234567890LL}) {
+  for (std::int64_t t :
+       {0LL, -1LL, 951782400LL, 951868799LL, 1709802302LL, 4102444799LL, 253402300799LL, -2208988800LL, 1234567890LL}) {
     time_t tt = time_t(t);
     struct tm g {};
     ASSERT_NE(::gmtime_r(&tt, &g), nullptr);
@@ -120,9 +120,10 @@ TEST_F(CrashDump, ChildWritesOneDumpAndExitsWithOne) {
     std::ifstream in(files[0]);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find(std::string("signal: ") + std::to_string(c.fault == Fault::NullWrite ? SIGSEGV
-                                                                         : c.fault == Fault::Abort   ? SIGABRT
-                                                                                                     : SIGBUS) +
+    EXPECT_NE(text.str().find(std::string("signal: ") +
+                              std::to_string(c.fault == Fault::NullWrite ? SIGSEGV
+                                             : c.fault == Fault::Abort   ? SIGABRT
+                                                                         : SIGBUS) +
                               " " + c.signal),
               std::string::npos)
         << text.str();

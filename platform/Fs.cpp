@@ -100,7 +100,9 @@ std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std:
   return out;
 }
 
-std::string Narrow(const char16_t* text) { return text ? Utf8FromUtf16(UpToNul(std::u16string_view(text))) : std::string(); }
+std::string Narrow(const char16_t* text) {
+  return text ? Utf8FromUtf16(UpToNul(std::u16string_view(text))) : std::string();
+}
 
 template <typename Ch>
 UINT CopyOut(const std::u16string& text, Ch* buffer, UINT size) {
@@ -188,7 +190,7 @@ std::optional<std::string> Fs::HostPath(std::string_view path) {
   if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':')
     return WithTable([&](const DriveTable& t) { return MapOnDrive(t, path[0], path.substr(2)); });
   if (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1]) && (path[0] == '\\' || path[1] == '\\'))
-    return std::nullopt;  // UNC shares are not mapped
+    return std::nullopt;                 // UNC shares are not mapped
   if (!path.empty() && path[0] == '\\')  // root of the current drive
     return WithTable([&](const DriveTable& t) { return MapOnDrive(t, t.windowsDir[0], path); });
   if (!path.empty() && path[0] == '/') return std::string(path);
@@ -198,9 +200,7 @@ std::optional<std::string> Fs::HostPath(std::string_view path) {
   return out;
 }
 
-std::optional<std::string> Fs::HostPathW(std::u16string_view path) {
-  return HostPath(Utf8FromUtf16(UpToNul(path)));
-}
+std::optional<std::string> Fs::HostPathW(std::u16string_view path) { return HostPath(Utf8FromUtf16(UpToNul(path))); }
 
 DWORD GetLogicalDrives() {
   return WithTable([](const DriveTable& t) {
@@ -299,6 +299,4 @@ FILE* FsOpen(const char* path, const char* mode) {
   return std::fopen(host->c_str(), (m + "e").c_str());
 }
 
-FILE* _wfopen(const char16_t* path, const char16_t* mode) {
-  return FsOpen(Narrow(path).c_str(), Narrow(mode).c_str());
-}
+FILE* _wfopen(const char16_t* path, const char16_t* mode) { return FsOpen(Narrow(path).c_str(), Narrow(mode).c_str()); }

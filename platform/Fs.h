@@ -37,7 +37,7 @@ class Fs {
   // Tests and hosts; returns the table it replaces (nullopt when none was
   // set or read yet).
   static std::optional<DriveTable> SetTable(DriveTable table);
-  static void ResetTable();                // back to the settings
+  static void ResetTable();  // back to the settings
   // The table the settings describe (the default when KX_DRIVES is unset or
   // malformed). Creates the default drive's folder when it is missing.
   static DriveTable TableFromSettings();

@@ -104,8 +104,10 @@ TEST(FsSettings, DefaultAndEnvironment) {
   ::setenv("KX_DRIVES", "garbage", 1);  // a malformed setting falls back to the default
   EXPECT_EQ(Fs::TableFromSettings().drives[0].hostFolder, tmpl + "/drives/C");
 
-  if (oldHome) ::setenv("KX_HOME", savedHome.c_str(), 1); else ::unsetenv("KX_HOME");
-  if (oldDrives) ::setenv("KX_DRIVES", savedDrives.c_str(), 1); else ::unsetenv("KX_DRIVES");
+  if (oldHome) ::setenv("KX_HOME", savedHome.c_str(), 1);
+  else ::unsetenv("KX_HOME");
+  if (oldDrives) ::setenv("KX_DRIVES", savedDrives.c_str(), 1);
+  else ::unsetenv("KX_DRIVES");
   fs::remove_all(tmpl);
 }
 
@@ -120,8 +122,9 @@ TEST_F(FsTest, DriveQueries) {
   const struct {
     const char* root;
     UINT type;
-  } types[] = {{"C:\\", DRIVE_FIXED}, {"d:", DRIVE_REMOVABLE}, {"E:/", DRIVE_CDROM}, {"F:\\", DRIVE_NO_ROOT_DIR},
-               {"Z:\\", DRIVE_NO_ROOT_DIR}, {"C:\\Cam", DRIVE_NO_ROOT_DIR}, {nullptr, DRIVE_FIXED}};
+  } types[] = {{"C:\\", DRIVE_FIXED},       {"d:", DRIVE_REMOVABLE},     {"E:/", DRIVE_CDROM},
+               {"F:\\", DRIVE_NO_ROOT_DIR}, {"Z:\\", DRIVE_NO_ROOT_DIR}, {"C:\\Cam", DRIVE_NO_ROOT_DIR},
+               {nullptr, DRIVE_FIXED}};
   for (const auto& t : types) EXPECT_EQ(GetDriveTypeA(t.root), t.type) << (t.root ? t.root : "null");
   EXPECT_EQ(GetDriveTypeW(u"D:\\"), DRIVE_REMOVABLE);
 
@@ -138,7 +141,7 @@ TEST_F(FsTest, DriveQueries) {
 TEST_F(FsTest, CreateDirectoryAndAccess) {
   EXPECT_TRUE(CreateDirectoryA("C:\\A", nullptr));
   EXPECT_TRUE(fs::is_directory(root + "/C/A"));
-  EXPECT_FALSE(CreateDirectoryA("C:\\A\\", nullptr));  // exists
+  EXPECT_FALSE(CreateDirectoryA("C:\\A\\", nullptr));    // exists
   EXPECT_FALSE(CreateDirectoryW(u"C:\\X\\Y", nullptr));  // parent missing
   EXPECT_FALSE(CreateDirectoryA("Z:\\A", nullptr));
   EXPECT_TRUE(CreateDirectoryW(u"C:/A/\u00e9", nullptr));
@@ -151,9 +154,8 @@ TEST_F(FsTest, CreateDirectoryAndAccess) {
     const char* path;
     int mode;
     int result;
-  } checks[] = {{"C:\\A", 0, 0},          {"C:\\A\\f.ini", 6, 0}, {"C:\\A\\ro.ini", 4, 0},
-                {"C:\\A\\ro.ini", 6, -1}, {"C:\\A\\ro.ini", 2, -1}, {"C:\\A\\none", 0, -1},
-                {"Z:\\A", 0, -1}};
+  } checks[] = {{"C:\\A", 0, 0},          {"C:\\A\\f.ini", 6, 0}, {"C:\\A\\ro.ini", 4, 0}, {"C:\\A\\ro.ini", 6, -1},
+                {"C:\\A\\ro.ini", 2, -1}, {"C:\\A\\none", 0, -1}, {"Z:\\A", 0, -1}};
   for (const auto& c : checks) EXPECT_EQ(_access(c.path, c.mode), c.result) << c.path << " " << c.mode;
   EXPECT_EQ(_waccess(u"C:\\A\\f.ini", 6), 0);
 

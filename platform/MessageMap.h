@@ -59,9 +59,8 @@ namespace on {
 namespace detail {
 template <class W, class F>
 MessageEntry Entry(UINT message, F call) {
-  return MessageEntry{message, [call](CWnd& w, WPARAM wp, LPARAM lp) -> LRESULT {
-                        return call(static_cast<W&>(w), wp, lp);
-                      }};
+  return MessageEntry{message,
+                      [call](CWnd& w, WPARAM wp, LPARAM lp) -> LRESULT { return call(static_cast<W&>(w), wp, lp); }};
 }
 template <class W>
 MessageEntry Mouse(UINT message, void (W::*fn)(UINT flags, POINT point)) {

@@ -212,9 +212,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 bool HasTimer(HWND hwnd, UINT_PTR id) {
-  return WithTimers(hwnd, [&](std::vector<Timer>& timers) {
-    return std::any_of(timers.begin(), timers.end(), SameTimer(hwnd, id));
-  });
+  return WithTimers(
+      hwnd, [&](std::vector<Timer>& timers) { return std::any_of(timers.begin(), timers.end(), SameTimer(hwnd, id)); });
 }
 
 bool FireTimerNow(HWND hwnd, UINT_PTR id) {

@@ -46,9 +46,7 @@ HMODULE LoadLibraryUtf8(const std::string& path) {
   return reinterpret_cast<HMODULE>(h);
 }
 
-HMODULE LoadLibraryW(const char16_t* path) {
-  return path ? LoadLibraryUtf8(Utf8FromUtf16(path)) : nullptr;
-}
+HMODULE LoadLibraryW(const char16_t* path) { return path ? LoadLibraryUtf8(Utf8FromUtf16(path)) : nullptr; }
 
 BOOL FreeLibrary(HMODULE module) {
   std::lock_guard lock(g_mu);

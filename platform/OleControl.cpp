@@ -125,10 +125,10 @@ COleControl::~COleControl() {
 }
 
 bool COleControl::ExposesInterface(REFIID iid) const {
-  static const IID* kExposed[] = {&IID_IUnknown, &IID_IDispatch, &IID_IConnectionPointContainer,
-                                  &IID_IOleObject, &IID_IOleInPlaceObject, &IID_IPersist,
-                                  &IID_IPersistPropertyBag, &IID_IPersistStreamInit, &IID_IPersistStorage,
-                                  &IID_IPersistMemory};
+  static const IID* kExposed[] = {
+      &IID_IUnknown,          &IID_IDispatch,     &IID_IConnectionPointContainer, &IID_IOleObject,
+      &IID_IOleInPlaceObject, &IID_IPersist,      &IID_IPersistPropertyBag,       &IID_IPersistStreamInit,
+      &IID_IPersistStorage,   &IID_IPersistMemory};
   if (iid == DispatchInterfaceId()) return true;
   return std::any_of(std::begin(kExposed), std::end(kExposed), [&](const IID* x) { return *x == iid; });
 }
@@ -143,8 +143,7 @@ HRESULT COleControl::QueryInterface(REFIID iid, void** out) {
   else if (iid == IID_IPersist || iid == IID_IPersistPropertyBag || iid == IID_IPersistStreamInit ||
            iid == IID_IPersistStorage || iid == IID_IPersistMemory)
     *out = static_cast<IPersist*>(this);
-  else
-    return QueryExtraInterface(iid, out);
+  else return QueryExtraInterface(iid, out);
   AddRef();
   return S_OK;
 }
@@ -199,9 +198,7 @@ HRESULT COleControl::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, V
     return InvokeMethod(id, params ? params : &none, result);
   } catch (const CInvalidArgException&) {
     return fail(E_INVALIDARG, u"invalid argument");
-  } catch (const std::bad_alloc&) {
-    return fail(E_OUTOFMEMORY, u"out of memory");
-  } catch (...) {
+  } catch (const std::bad_alloc&) { return fail(E_OUTOFMEMORY, u"out of memory"); } catch (...) {
     return fail(E_FAIL, u"the call failed");
   }
 }
@@ -303,9 +300,7 @@ HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ou
   IUnknown* object = nullptr;
   try {
     object = m_create();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   if (!object) return E_OUTOFMEMORY;
   HRESULT hr = object->QueryInterface(iid, out);
   object->Release();

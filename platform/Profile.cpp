@@ -82,8 +82,7 @@ Line ParseLine(std::string raw) {
 std::optional<std::string> ProfileHostPath(LPCWSTR file) {
   if (!file || !*file) return std::nullopt;
   std::u16string name(file);
-  if (name.find_first_of(u"\\/") == std::u16string::npos)
-    name = Utf16FromUtf8(Fs::Table().windowsDir) + u"\\" + name;
+  if (name.find_first_of(u"\\/") == std::u16string::npos) name = Utf16FromUtf8(Fs::Table().windowsDir) + u"\\" + name;
   auto host = Fs::HostPathW(name);
   if (!host || host->empty()) return std::nullopt;
   return host;

@@ -33,8 +33,8 @@ class ProfileTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* def = u"<none>",
-                     DWORD size = 260, DWORD* result = nullptr) const {
+  std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* def = u"<none>", DWORD size = 260,
+                     DWORD* result = nullptr) const {
     char16_t buf[300];
     DWORD n = GetPrivateProfileStringW(section, key, def, buf, size, kFile);
     if (result) *result = n;
@@ -66,9 +66,9 @@ TEST_F(ProfileTest, ReadingRules) {
     std::u16string text;
   } cases[] = {
       {u"path", u"recpath", nullptr, 260, u"C:\\Cam\\Rec"},  // case, blanks trimmed
-      {u"PATH", u"Quoted", nullptr, 260, u"  x  "},           // one pair of quotes removed
-      {u"Path", u"Empty", u"d", 260, u""},                    // present but empty: not the default
-      {u"Path", u"Missing", u"dflt  ", 260, u"dflt"},         // default, trailing blanks cut
+      {u"PATH", u"Quoted", nullptr, 260, u"  x  "},          // one pair of quotes removed
+      {u"Path", u"Empty", u"d", 260, u""},                   // present but empty: not the default
+      {u"Path", u"Missing", u"dflt  ", 260, u"dflt"},        // default, trailing blanks cut
       {u"Nope", u"x", nullptr, 260, u""},
       {u"Path", u"RecPath", nullptr, 4, u"C:\\"},  // cut to size - 1
       {u"Path", u"SwitchTime", u"none", 260, u"none"},
@@ -147,7 +147,7 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
     const char16_t* section;
     const char16_t* key;
     const char16_t* value;
-  } refused[] = {{u"Pa\nth", u"k", u"v"}, {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
+  } refused[] = {{u"Pa\nth", u"k", u"v"},      {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
                  {u"Path", u"k", u"v\r\n[X]"}, {u"Path", u"a=b", u"v"}, {u"Path", u"[X]", u"v"},
                  {u"Pa\rth", nullptr, nullptr}};
   for (const auto& r : refused) EXPECT_FALSE(WritePrivateProfileStringW(r.section, r.key, r.value, kFile));

@@ -45,10 +45,22 @@ class CString {
   std::string Utf8() const { return Utf8FromUtf16(m_str); }
   static CString FromUtf8(std::string_view utf8) { return CString(Utf16FromUtf8(utf8)); }
 
-  CString& operator+=(const CString& other) { m_str += other.m_str; return *this; }
-  CString& operator+=(const char16_t* other) { m_str += other; return *this; }
-  CString& operator+=(char16_t c) { m_str += c; return *this; }
-  friend CString operator+(CString a, const CString& b) { a += b; return a; }
+  CString& operator+=(const CString& other) {
+    m_str += other.m_str;
+    return *this;
+  }
+  CString& operator+=(const char16_t* other) {
+    m_str += other;
+    return *this;
+  }
+  CString& operator+=(char16_t c) {
+    m_str += c;
+    return *this;
+  }
+  friend CString operator+(CString a, const CString& b) {
+    a += b;
+    return a;
+  }
   friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
   friend bool operator==(const CString& a, const char16_t* b) { return a.m_str == (b ? b : u""); }
   friend bool operator<(const CString& a, const CString& b) { return a.m_str < b.m_str; }

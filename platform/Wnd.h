@@ -19,9 +19,15 @@ class CWnd {
   HWND GetSafeHwnd() const { return m_hWnd; }
   bool HasWindow() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
 
-  BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::PostMessageW(m_hWnd, msg, wParam, lParam); }
-  LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessageW(m_hWnd, msg, wParam, lParam); }
-  BOOL MoveWindow(const RECT& r, BOOL repaint = TRUE) { return ::MoveWindow(m_hWnd, r.left, r.top, RectWidth(r), RectHeight(r), repaint); }
+  BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::PostMessageW(m_hWnd, msg, wParam, lParam);
+  }
+  LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessageW(m_hWnd, msg, wParam, lParam);
+  }
+  BOOL MoveWindow(const RECT& r, BOOL repaint = TRUE) {
+    return ::MoveWindow(m_hWnd, r.left, r.top, RectWidth(r), RectHeight(r), repaint);
+  }
   BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
   BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
   void GetClientRect(RECT* r) const { ::GetClientRect(m_hWnd, r); }

@@ -29,7 +29,9 @@ class CPane : public CWnd {
     Log("timer " + std::to_string(id));
     Default();  // ends with the default handling
   }
-  void OnSize(UINT type, int cx, int cy) { Log("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy)); }
+  void OnSize(UINT type, int cx, int cy) {
+    Log("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+  }
   void OnLButtonDown(UINT flags, POINT p) { Log("ldown " + std::to_string(flags) + " " + Point(p)); }
   void OnLButtonUp(UINT, POINT p) { Log("lup " + Point(p)); }
   void OnLButtonDblClk(UINT, POINT p) { Log("ldbl " + Point(p)); }

@@ -35,17 +35,16 @@ int KxNetSetEncription(int enable);
 
 // Status codes of the connection callback.
 enum {
-  KXNET_STATUS_LINK_LOST = 2,       // an established link dropped
-  KXNET_STATUS_LOGGED_IN = 101,     // login done (again after a reconnection)
-  KXNET_STATUS_UNREACHABLE = 103,   // no device answers at the address and port
-  KXNET_STATUS_BAD_LOGIN = 104,     // user name or password refused
-  KXNET_STATUS_PASSWORD_SAVED = 350 // the save-password operation succeeded
+  KXNET_STATUS_LINK_LOST = 2,        // an established link dropped
+  KXNET_STATUS_LOGGED_IN = 101,      // login done (again after a reconnection)
+  KXNET_STATUS_UNREACHABLE = 103,    // no device answers at the address and port
+  KXNET_STATUS_BAD_LOGIN = 104,      // user name or password refused
+  KXNET_STATUS_PASSWORD_SAVED = 350  // the save-password operation succeeded
 };
 
 // A message the device pushes: its code, the payload record and its length.
 // The payload is valid only during the call.
-typedef void (*KxNetMessageCallback)(uint16_t code, const void* payload, uint32_t length,
-                                     void* user);
+typedef void (*KxNetMessageCallback)(uint16_t code, const void* payload, uint32_t length, void* user);
 typedef void (*KxNetStatusCallback)(int32_t status, void* user);
 
 // Request of KxNetConnectionStartEx (56 bytes on the 32-bit original).
@@ -127,8 +126,7 @@ int KxNetPTZControl(KxHandle login, uint32_t ptzType, void* record);
 // ---- Alarm subscriptions --------------------------------------------------
 
 // Alarm reports: a zero-terminated JSON text, its length, the report type.
-typedef void (*KxNetAlarmReportCallback)(const char* json, int length,
-                                         const uint8_t* reportType, void* user);
+typedef void (*KxNetAlarmReportCallback)(const char* json, int length, const uint8_t* reportType, void* user);
 // Alarm parameters: a zero-terminated JSON text and its length.
 typedef void (*KxNetAlarmParamCallback)(const char* json, int length, void* user);
 // Link state of a subscription: 1 connected, 2 disconnected.

@@ -120,5 +120,5 @@ std::vector<KxNetTestWrite> KxNetTestWrites();
 
 // A record as the simulated device stores it now: record `index` of the
 // type, or its common block when `whole`. False when there is none.
-bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType,
-                           int index, bool whole, std::vector<uint8_t>& out);
+bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType, int index, bool whole,
+                           std::vector<uint8_t>& out);

@@ -12,9 +12,7 @@
 
 namespace le {
 
-inline bool Fits(size_t size, size_t offset, size_t width) {
-  return offset <= size && width <= size - offset;
-}
+inline bool Fits(size_t size, size_t offset, size_t width) { return offset <= size && width <= size - offset; }
 
 inline uint8_t U8(const void* rec, size_t size, size_t off) {
   return Fits(size, off, 1) ? static_cast<const uint8_t*>(rec)[off] : 0;
@@ -27,20 +25,15 @@ inline uint16_t U16(const void* rec, size_t size, size_t off) {
 inline uint32_t U32(const void* rec, size_t size, size_t off) {
   if (!Fits(size, off, 4)) return 0;
   const uint8_t* p = static_cast<const uint8_t*>(rec) + off;
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 inline uint64_t U64(const void* rec, size_t size, size_t off) {
   if (!Fits(size, off, 8)) return 0;
-  return static_cast<uint64_t>(U32(rec, size, off)) |
-         (static_cast<uint64_t>(U32(rec, size, off + 4)) << 32);
+  return static_cast<uint64_t>(U32(rec, size, off)) | (static_cast<uint64_t>(U32(rec, size, off + 4)) << 32);
 }
-inline int8_t I8(const void* rec, size_t size, size_t off) {
-  return static_cast<int8_t>(U8(rec, size, off));
-}
-inline int32_t I32(const void* rec, size_t size, size_t off) {
-  return static_cast<int32_t>(U32(rec, size, off));
-}
+inline int8_t I8(const void* rec, size_t size, size_t off) { return static_cast<int8_t>(U8(rec, size, off)); }
+inline int32_t I32(const void* rec, size_t size, size_t off) { return static_cast<int32_t>(U32(rec, size, off)); }
 // A zero-terminated text in a field of `width` bytes: the bytes up to the
 // first zero, never beyond the field or the record.
 inline std::string Text(const void* rec, size_t size, size_t off, size_t width) {

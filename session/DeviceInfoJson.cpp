@@ -19,18 +19,11 @@ const FieldCodec kUiTypeCodec{&ShowUiType, nullptr};
 bool IsUi52(const FieldCtx& ctx) { return le::U8(ctx.record, ctx.size, kUiTypeAt) == 52; }
 
 constexpr Field kFishEye[] = {
-    U8("isFishEye", 0),
-    U8("isSupportHard_dec", 1),
-    U8("curShowMode", 2),
-    U8("curStreamNum", 3),
-    U8("fishEyeflag", 4),
+    U8("isFishEye", 0), U8("isSupportHard_dec", 1), U8("curShowMode", 2), U8("curStreamNum", 3), U8("fishEyeflag", 4),
 };
 constexpr Field kAutoFocus[] = {
-    U32("mixZoomPosition", 0),
-    U32("maxZoomPosition", 4),
-    U32("mixFocusPosition", 8),
-    U32("maxFocusPosition", 12),
-    U8("PTZVersion", 16),
+    U32("mixZoomPosition", 0),   U32("maxZoomPosition", 4), U32("mixFocusPosition", 8),
+    U32("maxFocusPosition", 12), U8("PTZVersion", 16),
 };
 
 // The page relies on these spellings exactly.

@@ -69,18 +69,27 @@ TEST(DeviceInfoJson, FieldEdges) {
     uint8_t byte;
     std::vector<std::pair<std::string, std::string>> changes;
   } cases[] = {
-      {228, 0xFF, {{"\"WifiStatus\":0", "\"WifiStatus\":1"}, {"\"RtspPageEnable\":0", "\"RtspPageEnable\":1"},
-                   {"\"FtpPageFlag\":0", "\"FtpPageFlag\":1"}, {"\"c32PasswordFlag\":0", "\"c32PasswordFlag\":1"},
-                   {"\"OskanDevStatusFlag\":0", "\"OskanDevStatusFlag\":1"}, {"\"FileSystemFlag\":0", "\"FileSystemFlag\":1"},
-                   {"\"ParvelP2pUidFlag\":0", "\"ParvelP2pUidFlag\":1"}, {"\"EmailFlagSwitch\":0", "\"EmailFlagSwitch\":1"}}},
+      {228,
+       0xFF,
+       {{"\"WifiStatus\":0", "\"WifiStatus\":1"},
+        {"\"RtspPageEnable\":0", "\"RtspPageEnable\":1"},
+        {"\"FtpPageFlag\":0", "\"FtpPageFlag\":1"},
+        {"\"c32PasswordFlag\":0", "\"c32PasswordFlag\":1"},
+        {"\"OskanDevStatusFlag\":0", "\"OskanDevStatusFlag\":1"},
+        {"\"FileSystemFlag\":0", "\"FileSystemFlag\":1"},
+        {"\"ParvelP2pUidFlag\":0", "\"ParvelP2pUidFlag\":1"},
+        {"\"EmailFlagSwitch\":0", "\"EmailFlagSwitch\":1"}}},
       {230, 0x1E, {{"\"CloudSGSerSwitch\":0", "\"CloudSGSerSwitch\":15"}}},
       {247, 0xF0, {{"\"eSATAEnabled\":0", "\"eSATAEnabled\":15"}}},
       {232, 0x3C, {{"\"PasswordSwitch\":0", "\"PasswordSwitch\":3"}, {"\"NvrFlag\":0", "\"NvrFlag\":3"}}},
       {234, 52, {{"\"UiType\":0", "\"UI52Type\":true,\"UiType\":50"}}},
       {234, 53, {{"\"UiType\":0", "\"UiType\":53"}}},
       {240, 0x5F, {}},  // bits 5 and 7 clear; the others are not read
-      {287, 0xFF, {{"\"HkDomeFlag\":0", "\"HkDomeFlag\":1"}, {"\"NewEmailTest\":0", "\"NewEmailTest\":1"},
-                   {"\"UserNameFlag\":0", "\"UserNameFlag\":1"}}},
+      {287,
+       0xFF,
+       {{"\"HkDomeFlag\":0", "\"HkDomeFlag\":1"},
+        {"\"NewEmailTest\":0", "\"NewEmailTest\":1"},
+        {"\"UserNameFlag\":0", "\"UserNameFlag\":1"}}},
   };
   for (const Case& c : cases) {
     DeviceInfo info{};

@@ -8,8 +8,8 @@ void DeviceMessageCallback(std::uint16_t code, const void* payload, std::uint32_
   auto* session = static_cast<CDeviceSession*>(user);
   if (!session) return;
   const DeviceInfo info = session->DeviceInfoCopy();
-  const DecodedDeviceMessage message = DecodeDeviceMessage(
-      code, payload, length, DeviceMessageFactsOf(session->DeviceKind(), info.data(), info.size()));
+  const DecodedDeviceMessage message =
+      DecodeDeviceMessage(code, payload, length, DeviceMessageFactsOf(session->DeviceKind(), info.data(), info.size()));
   if (message.askDeviceStatus) {
     SimpleCmdParam cmd{890, 610, nullptr, 0};
     KxNetSimpleCmd(session->Login(), &cmd);

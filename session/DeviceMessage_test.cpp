@@ -54,10 +54,11 @@ TEST_F(DeviceMessageEvents, RecorderAlarmReachesThePage) {
   auto event = page.WaitEventContaining(R"("SubType":215)");
   ASSERT_TRUE(event);
   EXPECT_EQ(event->id, 1);  // SendMsgToWeb
-  EXPECT_EQ(event->text,
-            R"({"Data":{"Abilities":0,"AlarmTime":"2026-12-14-00-00-00","AlarmType":3,"Channel":2,"IPCDevTypeFlag":0,)"
-            R"("MsgValidFlagIPCWeb":0,"ProtocolType":0,"Status":1,"bBoxDisplay":0,"bBoxEnable":1},"MainType":3,"SubType":215})"
-            "\n");
+  EXPECT_EQ(
+      event->text,
+      R"({"Data":{"Abilities":0,"AlarmTime":"2026-12-14-00-00-00","AlarmType":3,"Channel":2,"IPCDevTypeFlag":0,)"
+      R"("MsgValidFlagIPCWeb":0,"ProtocolType":0,"Status":1,"bBoxDisplay":0,"bBoxEnable":1},"MainType":3,"SubType":215})"
+      "\n");
 }
 
 TEST_F(DeviceMessageEvents, AlarmGroupFromAnotherKindNeverReachesThePage) {

@@ -18,62 +18,74 @@ using namespace pf;
 
 // ---- Plain records ----
 
-constexpr Field kLoginLock[] = {  // 113
-    I32("times", 4), U16("Year", 8), U8("Month", 10),
-    U8("Day", 11), U8("Hour", 12), U8("Minute", 13),
-    U8("Second", 14), Text("mac", 16, 32), Text("serialNumber", 48, 32),
-    I32("loginlimitcount", 80), I32("locktime", 84),
+constexpr Field kLoginLock[] = {
+    // 113
+    I32("times", 4),
+    U16("Year", 8),
+    U8("Month", 10),
+    U8("Day", 11),
+    U8("Hour", 12),
+    U8("Minute", 13),
+    U8("Second", 14),
+    Text("mac", 16, 32),
+    Text("serialNumber", 48, 32),
+    I32("loginlimitcount", 80),
+    I32("locktime", 84),
 };
-constexpr Field kPosStatus[] = {  // 203
+constexpr Field kPosStatus[] = {
+    // 203
     U8("pos", 0),
     U8("status", 1),
 };
-constexpr Field kChannelRecord[] = {  // 207
+constexpr Field kChannelRecord[] = {
+    // 207
     U32("Channel", 0),
     U32("Status", 4),
     Date("AlarmTime", 8),
     I8("RecState", 16),
 };
-constexpr Field kRecordState[] = {  // 212
-    U32("Type", 0), Date("AlarmTime", 4), U32("ChannelNum", 12),
-    U8("RecordStatus", 16), U32("AllChanRecState", 20),
+constexpr Field kRecordState[] = {
+    // 212
+    U32("Type", 0), Date("AlarmTime", 4), U32("ChannelNum", 12), U8("RecordStatus", 16), U32("AllChanRecState", 20),
 };
-constexpr Field kDisk[] = {  // 213
+constexpr Field kDisk[] = {
+    // 213
     U8("HddStatus", 0),
     Text("HddSN", 4, 32),
     Date("AlarmTime", 36),
 };
-constexpr Field kStreamNum[] = {  // 252
+constexpr Field kStreamNum[] = {
+    // 252
     U8("curStreamNum", 2),
 };
-constexpr Field kLens[] = {  // 253
-    U32("ChannelMask", 4), U32("curZoomValue", 8), U32("zoomStep", 12),
-    U32("curFocusValue", 16), U32("focusStep", 20), U8("autoFocusState", 24),
+constexpr Field kLens[] = {
+    // 253
+    U32("ChannelMask", 4),    U32("curZoomValue", 8), U32("zoomStep", 12),
+    U32("curFocusValue", 16), U32("focusStep", 20),   U8("autoFocusState", 24),
 };
-constexpr Field kPage[] = {  // 257
+constexpr Field kPage[] = {
+    // 257
     U32("chn", 4),
     U32("pageType", 8),
 };
-constexpr Field kLight[] = {  // 258
-    U32("chn", 4),
-    U8("FloodLightMode", 8),
-    U8("FloodLightValue", 9),
-    U8("AudioAlarmSwitch", 10),
-    U8("FlashLight", 11),
-    U8("LineOutVolume", 12),
-    U8("FlashFrequency", 13),
-    U8("isDualtalkWorking", 14),
+constexpr Field kLight[] = {
+    // 258
+    U32("chn", 4),        U8("FloodLightMode", 8), U8("FloodLightValue", 9), U8("AudioAlarmSwitch", 10),
+    U8("FlashLight", 11), U8("LineOutVolume", 12), U8("FlashFrequency", 13), U8("isDualtalkWorking", 14),
 };
-constexpr Field kAutoLogout[] = {  // 275
+constexpr Field kAutoLogout[] = {
+    // 275
     U32("ClientAutoLogoutTime", 556),
 };
 // Seven users' preview rights, then the covert channels.
 constexpr Field kUser[] = {U32("PreviewChannel", 0).Array(8), U8("UserPreview", 32)};
-constexpr Field kUserPreview[] = {  // 279
+constexpr Field kUserPreview[] = {
+    // 279
     Object("alluser", 0, kUser).Array(7, 40),
     U32("PreviewCovert", 280).Array(8),
 };
-constexpr Field kVersionNotice[] = {  // 615
+constexpr Field kVersionNotice[] = {
+    // 615
     Text("OldVersion", 0, 8),
     Text("NewVersion", 8, 8),
     Text("model", 16, 16),
@@ -98,19 +110,19 @@ constexpr Field kAlarmGroupLong[] = {
     Bits("bBoxDisplay", 99, 1, 1),
 };
 constexpr Field kAlarmGroupShort[] = {
-    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
-    U32("ProtocolType", 16), U32("Abilities", 20), U32("AlarmType", 24),
-    U8("IPCDevTypeFlag", 28), U8("MsgValidFlagIPCWeb", 29),
+    U32("Channel", 0),    I32("Status", 4),     Date("AlarmTime", 8),     U32("ProtocolType", 16),
+    U32("Abilities", 20), U32("AlarmType", 24), U8("IPCDevTypeFlag", 28), U8("MsgValidFlagIPCWeb", 29),
 };
-constexpr Field kChannelStateLong[] = {  // 190
-    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
-    I8("RecState", 16), I8("CurRecType", 17), I8("Schedule", 18),
-    I8("RecEnable", 19), U32("ProtocolType", 20), U32("Abilities", 24),
-    U32("IPCDevTypeFlag", 92), U8("InputNum", 97), U8("OutputNum", 98),
-    U8("bChnMode", 552), U32("AbilitiesEx", 560), U8("u8WirelessIpcType", 564),
+constexpr Field kChannelStateLong[] = {
+    // 190
+    U32("Channel", 0),    I32("Status", 4),          Date("AlarmTime", 8),         I8("RecState", 16),
+    I8("CurRecType", 17), I8("Schedule", 18),        I8("RecEnable", 19),          U32("ProtocolType", 20),
+    U32("Abilities", 24), U32("IPCDevTypeFlag", 92), U8("InputNum", 97),           U8("OutputNum", 98),
+    U8("bChnMode", 552),  U32("AbilitiesEx", 560),   U8("u8WirelessIpcType", 564),
 };
-constexpr Field kChannelStateShort[] = {  // 190, kind 3
-    U32("Channel", 0), I32("Status", 4), Date("AlarmTime", 8),
+constexpr Field kChannelStateShort[] = {
+    // 190, kind 3
+    U32("Channel", 0),       I32("Status", 4),     Date("AlarmTime", 8),
     U32("ProtocolType", 16), U32("Abilities", 20), U8("IPCDevTypeFlag", 28),
 };
 

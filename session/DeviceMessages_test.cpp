@@ -26,7 +26,9 @@ class Payload {
     return Check(le::PutText(m_bytes.data(), m_bytes.size(), at, width, t));
   }
   // 2024-03-05-14-07-09
-  Payload& date(std::size_t at) { return u16(at, 2024).u8(at + 2, 3).u8(at + 3, 5).u8(at + 4, 14).u8(at + 5, 7).u8(at + 6, 9); }
+  Payload& date(std::size_t at) {
+    return u16(at, 2024).u8(at + 2, 3).u8(at + 3, 5).u8(at + 4, 14).u8(at + 5, 7).u8(at + 6, 9);
+  }
   const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
  private:
@@ -76,20 +78,50 @@ struct MessageCase {
 };
 
 std::vector<MessageCase> Cases() {
-  const Payload shortAlarm = Payload(36).u32(0, 2).u32(4, 0xFFFFFFFF).date(8).u32(16, 7).u32(20, 8).u32(24, 9).u8(28, 0xFF).u8(29, 1);
-  const std::string shortAlarmData =
-      WithDate(R"({"Abilities":8,"AlarmTime":"$D","AlarmType":9,"Channel":2,"IPCDevTypeFlag":255,"MsgValidFlagIPCWeb":1,"ProtocolType":7,"Status":-1})");
-  const Payload longAlarm = Payload(616).u32(0, 1).u32(4, 1).date(8).u8(16, 0xFF).u8(17, 2).u8(18, 3).u8(19, 1)
-                                .u32(20, 5).u32(24, 6).u32(92, 7).u8(96, 1).u8(97, 4).u8(98, 2).u8(99, 2)
-                                .u32(100, 12).u8(552, 1).u32(560, 0x80000000).u8(564, 3);
-  const std::string longAlarmData =
-      WithDate(R"({"Abilities":6,"AlarmTime":"$D","AlarmType":12,"Channel":1,"IPCDevTypeFlag":7,"MsgValidFlagIPCWeb":1,"ProtocolType":5,"Status":1,"bBoxDisplay":1,"bBoxEnable":0})");
+  const Payload shortAlarm =
+      Payload(36).u32(0, 2).u32(4, 0xFFFFFFFF).date(8).u32(16, 7).u32(20, 8).u32(24, 9).u8(28, 0xFF).u8(29, 1);
+  const std::string shortAlarmData = WithDate(
+      R"({"Abilities":8,"AlarmTime":"$D","AlarmType":9,"Channel":2,"IPCDevTypeFlag":255,"MsgValidFlagIPCWeb":1,"ProtocolType":7,"Status":-1})");
+  const Payload longAlarm = Payload(616)
+                                .u32(0, 1)
+                                .u32(4, 1)
+                                .date(8)
+                                .u8(16, 0xFF)
+                                .u8(17, 2)
+                                .u8(18, 3)
+                                .u8(19, 1)
+                                .u32(20, 5)
+                                .u32(24, 6)
+                                .u32(92, 7)
+                                .u8(96, 1)
+                                .u8(97, 4)
+                                .u8(98, 2)
+                                .u8(99, 2)
+                                .u32(100, 12)
+                                .u8(552, 1)
+                                .u32(560, 0x80000000)
+                                .u8(564, 3);
+  const std::string longAlarmData = WithDate(
+      R"({"Abilities":6,"AlarmTime":"$D","AlarmType":12,"Channel":1,"IPCDevTypeFlag":7,"MsgValidFlagIPCWeb":1,"ProtocolType":5,"Status":1,"bBoxDisplay":1,"bBoxEnable":0})");
 
   std::vector<MessageCase> cases = {
       {"LoginLock", 113, Facts(4),
-       Payload(528).u32(4, 3).u16(8, 2024).u8(10, 3).u8(11, 5).u8(12, 14).u8(13, 7).u8(14, 9)
-           .text(16, 32, "00:11:22:33:44:55").text(48, 32, "SN-1").u32(80, 5).u32(84, 0xFFFFFFFF).bytes(),
-       Event(113, R"({"Day":5,"Hour":14,"Minute":7,"Month":3,"Second":9,"Year":2024,"locktime":-1,"loginlimitcount":5,"mac":"00:11:22:33:44:55","serialNumber":"SN-1","times":3})")},
+       Payload(528)
+           .u32(4, 3)
+           .u16(8, 2024)
+           .u8(10, 3)
+           .u8(11, 5)
+           .u8(12, 14)
+           .u8(13, 7)
+           .u8(14, 9)
+           .text(16, 32, "00:11:22:33:44:55")
+           .text(48, 32, "SN-1")
+           .u32(80, 5)
+           .u32(84, 0xFFFFFFFF)
+           .bytes(),
+       Event(
+           113,
+           R"({"Day":5,"Hour":14,"Minute":7,"Month":3,"Second":9,"Year":2024,"locktime":-1,"loginlimitcount":5,"mac":"00:11:22:33:44:55","serialNumber":"SN-1","times":3})")},
       {"AlarmGroupShortRecord", 187, Facts(4), shortAlarm.bytes(), Event(187, shortAlarmData)},
       {"AlarmGroupLongRecord", 215, Facts(4, true), longAlarm.bytes(), Event(215, longAlarmData)},
       {"AlarmGroupFromKind3IsDropped", 215, Facts(3), shortAlarm.bytes(), ""},
@@ -101,9 +133,15 @@ std::vector<MessageCase> Cases() {
        Event(189, R"([{"ch":0,"state":0},{"ch":33,"state":1}])")},
       {"ChannelMaskOfOtherKinds", 189, Facts(4, false, 34), Payload(616).u32(0, 1).bytes(), Event(189, "null")},
       {"ChannelStateLong", 190, Facts(5, true), longAlarm.bytes(),
-       Event(190, WithDate(R"({"Abilities":6,"AbilitiesEx":2147483648,"AlarmTime":"$D","Channel":1,"CurRecType":2,"IPCDevTypeFlag":7,"InputNum":4,"OutputNum":2,"ProtocolType":5,"RecEnable":1,"RecState":-1,"Schedule":3,"Status":1,"bChnMode":1,"u8WirelessIpcType":3})"))},
+       Event(
+           190,
+           WithDate(
+               R"({"Abilities":6,"AbilitiesEx":2147483648,"AlarmTime":"$D","Channel":1,"CurRecType":2,"IPCDevTypeFlag":7,"InputNum":4,"OutputNum":2,"ProtocolType":5,"RecEnable":1,"RecState":-1,"Schedule":3,"Status":1,"bChnMode":1,"u8WirelessIpcType":3})"))},
       {"ChannelStateShortOfKind3", 190, Facts(3), shortAlarm.bytes(),
-       Event(190, WithDate(R"({"Data":{"Abilities":8,"AlarmTime":"$D","Channel":2,"IPCDevTypeFlag":255,"ProtocolType":7,"Status":-1}})"))},
+       Event(
+           190,
+           WithDate(
+               R"({"Data":{"Abilities":8,"AlarmTime":"$D","Channel":2,"IPCDevTypeFlag":255,"ProtocolType":7,"Status":-1}})"))},
       {"ChannelStateShortOfKind5", 190, Facts(5), shortAlarm.bytes(), Event(190, "null")},
       {"PosStatus", 203, Facts(4), Payload(4).u8(0, 2).u8(1, 0xFF).bytes(), Event(203, R"({"pos":2,"status":255})")},
       {"NothingRead205", 205, Facts(4), Payload(16).u32(0, 9).bytes(), Event(205, "null")},
@@ -116,11 +154,15 @@ std::vector<MessageCase> Cases() {
        Event(213, WithDate(R"({"AlarmTime":"$D","HddSN":"WD-123","HddStatus":3})"))},
       {"StreamNum", 252, Facts(4), Payload(16).u8(2, 3).bytes(), Event(252, R"({"curStreamNum":3})")},
       {"Lens", 253, Facts(4), Payload(56).u32(4, 1).u32(8, 200).u32(12, 5).u32(16, 300).u32(20, 6).u8(24, 1).bytes(),
-       Event(253, R"({"ChannelMask":1,"autoFocusState":1,"curFocusValue":300,"curZoomValue":200,"focusStep":6,"zoomStep":5})")},
+       Event(
+           253,
+           R"({"ChannelMask":1,"autoFocusState":1,"curFocusValue":300,"curZoomValue":200,"focusStep":6,"zoomStep":5})")},
       {"Page", 257, Facts(4), Payload(140).u32(4, 2).u32(8, 7).bytes(), Event(257, R"({"chn":2,"pageType":7})")},
       {"Light", 258, Facts(4),
        Payload(72).u32(4, 1).u8(8, 2).u8(9, 80).u8(10, 1).u8(11, 0).u8(12, 9).u8(13, 4).u8(14, 1).bytes(),
-       Event(258, R"({"AudioAlarmSwitch":1,"FlashFrequency":4,"FlashLight":0,"FloodLightMode":2,"FloodLightValue":80,"LineOutVolume":9,"chn":1,"isDualtalkWorking":1})")},
+       Event(
+           258,
+           R"({"AudioAlarmSwitch":1,"FlashFrequency":4,"FlashLight":0,"FloodLightMode":2,"FloodLightValue":80,"LineOutVolume":9,"chn":1,"isDualtalkWorking":1})")},
       {"ChannelModes", 259, Facts(4, false, 64), Payload(616).u32(0, 1).u32(28, 1u << 8).u8(552, 2).bytes(),
        Event(259, R"({"arrChMode":[{"Channel":0,"bChnMode":2},{"Channel":40,"bChnMode":2}]})")},
       {"AutoLogout", 275, Facts(4), Payload(616).u32(556, 300).bytes(), Event(275, R"({"ClientAutoLogoutTime":300})")},
@@ -146,8 +188,8 @@ std::vector<MessageCase> Cases() {
   std::vector<uint8_t> zeroEnded = json(R"({"subType":5})");
   zeroEnded.push_back(0);
   zeroEnded.push_back('x');  // after the text's end: not part of it
-  cases.push_back({"JsonTextEndsAtZero", 287, Facts(4), zeroEnded,
-                   Event(287, R"({"infoData":null,"mainType":null,"subType":5})")});
+  cases.push_back(
+      {"JsonTextEndsAtZero", 287, Facts(4), zeroEnded, Event(287, R"({"infoData":null,"mainType":null,"subType":5})")});
   cases.push_back({"JsonTextNotAnObject", 287, Facts(4), json("[1,2]"),
                    Event(287, R"({"infoData":null,"mainType":null,"subType":null})")});
   cases.push_back({"JsonTextThatDoesNotParse", 287, Facts(4), json(R"({"mainType":)"), Event(287, "null")});
@@ -175,9 +217,7 @@ TEST(DeviceMessages, AlarmGroupIsGatedByDeviceKind) {
       DecodedDeviceMessage m = DecodeDeviceMessage(code, payload.data(), 36, Facts(kind));
       const bool expected = kind == 4 || (kind == 6 && code == 272);
       EXPECT_EQ(m.post, expected) << code << " kind " << kind;
-      if (expected) {
-        EXPECT_EQ(m.data["Channel"], 1u) << code;
-      }
+      if (expected) { EXPECT_EQ(m.data["Channel"], 1u) << code; }
     }
   }
 }
@@ -193,11 +233,36 @@ TEST(DeviceMessages, OnlyMessage189AsksForTheDeviceStatus) {
 
 TEST(DeviceMessages, DeviceStatusRecord) {
   Payload p(kDeviceStatusSize);
-  p.date(0).u32(8, 0xFFFF).u32(32, 0x80000001).u8(36, 0xFF).u8(43, 1).u8(300, 1).u8(331, 2)
-      .u8(332, 1).u8(335, 1).u32(348, 11).u32(368, 16).u32(384, 3).u32(412, 0xFFFFFFFF)
-      .u8(448, 1).u8(703, 0xFF).u32(736, 4).u8(768, 5).u8(895, 6).u8(896, 7).u8(1151, 8).u8(1152, 9)
-      .u8(1407, 10).u32(1408, 1).u32(1412, 2).u8(1960, 3).u8(1993, 4).u8(2120, 5)
-      .text(44, 32, "V1").text(76, 32, "V2").text(108, 32, "IPC");
+  p.date(0)
+      .u32(8, 0xFFFF)
+      .u32(32, 0x80000001)
+      .u8(36, 0xFF)
+      .u8(43, 1)
+      .u8(300, 1)
+      .u8(331, 2)
+      .u8(332, 1)
+      .u8(335, 1)
+      .u32(348, 11)
+      .u32(368, 16)
+      .u32(384, 3)
+      .u32(412, 0xFFFFFFFF)
+      .u8(448, 1)
+      .u8(703, 0xFF)
+      .u32(736, 4)
+      .u8(768, 5)
+      .u8(895, 6)
+      .u8(896, 7)
+      .u8(1151, 8)
+      .u8(1152, 9)
+      .u8(1407, 10)
+      .u32(1408, 1)
+      .u32(1412, 2)
+      .u8(1960, 3)
+      .u8(1993, 4)
+      .u8(2120, 5)
+      .text(44, 32, "V1")
+      .text(76, 32, "V2")
+      .text(108, 32, "IPC");
   DecodedDeviceMessage m = DecodeDeviceMessage(610, p.bytes().data(), kDeviceStatusSize, Facts(4));
   const Json::Value& d = m.data;
   ASSERT_TRUE(d.isObject());
@@ -246,10 +311,10 @@ void PutChannelRecord(std::vector<uint8_t>& buf, std::size_t at, uint32_t size, 
   le::PutU32(buf.data(), buf.size(), at, size);
   le::PutU32(buf.data(), buf.size(), at + 8, 0x100 + ch);  // DevTypeL
   le::PutText(buf.data(), buf.size(), at + 16, 20, "Cam" + std::to_string(ch));
-  le::PutU8(buf.data(), buf.size(), at + 37, 0xFF);  // RecState
+  le::PutU8(buf.data(), buf.size(), at + 37, 0xFF);                      // RecState
   le::PutU8(buf.data(), buf.size(), at + 45, static_cast<uint8_t>(ch));  // ChannelNum
-  le::PutU8(buf.data(), buf.size(), at + 184, 0xFF);  // chnMode
-  le::PutU32(buf.data(), buf.size(), at + 192, 77);   // AbilitiesEx
+  le::PutU8(buf.data(), buf.size(), at + 184, 0xFF);                     // chnMode
+  le::PutU32(buf.data(), buf.size(), at + 192, 77);                      // AbilitiesEx
 }
 
 TEST(DeviceMessages, ChannelStatusRecords) {
@@ -258,9 +323,10 @@ TEST(DeviceMessages, ChannelStatusRecords) {
   for (int ch = 0; ch < 3; ++ch) PutChannelRecord(buf, 312 * ch, 312, ch);
   DecodedDeviceMessage m = DecodeDeviceMessage(611, buf.data(), static_cast<uint32_t>(buf.size()), Facts(4, false, 4));
   ASSERT_EQ(m.data.size(), 4u);
-  EXPECT_EQ(JsonWrite(m.data[1]),
-            R"({"Abilities":0,"AbilitiesEx":77,"AlarmSchedule":0,"ChannelNum":1,"CurChnName":"Cam1","CurChnState":0,"CurRecType":0,"DevTypeH":0,"DevTypeL":257,"HddState":0,"IOState":0,"IPCDevTypeFlag":0,"MDSchedule":0,"MDState":0,"ProtocolType":0,"RecState":-1,"VLossState":0,"chnMode":-1,"u8WirelessIpcType":0})"
-            "\n");
+  EXPECT_EQ(
+      JsonWrite(m.data[1]),
+      R"({"Abilities":0,"AbilitiesEx":77,"AlarmSchedule":0,"ChannelNum":1,"CurChnName":"Cam1","CurChnState":0,"CurRecType":0,"DevTypeH":0,"DevTypeL":257,"HddState":0,"IOState":0,"IPCDevTypeFlag":0,"MDSchedule":0,"MDState":0,"ProtocolType":0,"RecState":-1,"VLossState":0,"chnMode":-1,"u8WirelessIpcType":0})"
+      "\n");
   EXPECT_EQ(m.data[0]["CurChnName"], "Cam0");
   // The cut third record and the missing fourth give objects of zeros.
   for (int ch : {2, 3}) {
@@ -281,8 +347,8 @@ TEST(DeviceMessages, ChannelStatusRecords) {
 // ---- Payloads the device gets wrong ----
 
 // Every code the table knows, a neighbour, and one it does not.
-const uint16_t kCodes[] = {113, 187, 189, 190, 191, 192, 203, 205, 206, 207, 212, 213, 215, 216, 218,
-                           251, 252, 253, 257, 258, 259, 272, 275, 279, 285, 287, 610, 611, 615, 188, 700};
+const uint16_t kCodes[] = {113, 187, 189, 190, 191, 192, 203, 205, 206, 207, 212, 213, 215, 216, 218, 251,
+                           252, 253, 257, 258, 259, 272, 275, 279, 285, 287, 610, 611, 615, 188, 700};
 
 // Channel counts past 32 reach the extended mask words; the largest count
 // once, since its channel status list is the costliest translation.
@@ -312,7 +378,8 @@ TEST(DeviceMessages, ShortPayloadsReadOnlyWhatIsThere) {
     }
   }
   // Fields beyond a short payload read as zero; those within it are kept.
-  DecodedDeviceMessage m = DecodeExact(207, Payload(20).u32(0, 4).u32(4, 1).date(8).u8(16, 1).bytes() /*whole*/, Facts(4));
+  DecodedDeviceMessage m =
+      DecodeExact(207, Payload(20).u32(0, 4).u32(4, 1).date(8).u8(16, 1).bytes() /*whole*/, Facts(4));
   EXPECT_EQ(m.data["RecState"], 1);
   std::vector<uint8_t> cut = Payload(20).u32(0, 4).u32(4, 1).date(8).u8(16, 1).bytes();
   cut.resize(10);

@@ -9,8 +9,8 @@
 std::atomic<int> g_nDeviceIdCounter{0};
 
 CDeviceSession::CDeviceSession(const std::string& address, std::uint16_t port, const std::string& userName,
-                               const std::string& password, int lan, int loginClientType, int clientIndex,
-                               int idType, std::uint8_t autoReconnect, const std::string& ipFolder)
+                               const std::string& password, int lan, int loginClientType, int clientIndex, int idType,
+                               std::uint8_t autoReconnect, const std::string& ipFolder)
     : m_strPassword(password),
       m_nDeviceId(++g_nDeviceIdCounter),
       m_strAddress(address),
@@ -82,8 +82,8 @@ namespace {
 // Which MainTypes carry the caller's "Data" (0 builds its own for 101).
 bool CarriesData(int mainType) {
   static const bool kCarries[22] = {
-      false, false, false, true,  false, true,  true,  true,  false, false, false,  // 0-10
-      false, false, false, false, false, true,  true,  true,  true,  true,  true,   // 11-21
+      false, false, false, true,  false, true, true, true, false, false, false,  // 0-10
+      false, false, false, false, false, true, true, true, true,  true,  true,   // 11-21
   };
   return mainType >= 0 && mainType < 22 && kCarries[mainType];
 }

@@ -36,8 +36,8 @@ extern std::atomic<int> g_nDeviceIdCounter;
 class CDeviceSession {
  public:
   CDeviceSession(const std::string& address, std::uint16_t port, const std::string& userName,
-                 const std::string& password, int lan, int loginClientType, int clientIndex,
-                 int idType, std::uint8_t autoReconnect, const std::string& ipFolder);
+                 const std::string& password, int lan, int loginClientType, int clientIndex, int idType,
+                 std::uint8_t autoReconnect, const std::string& ipFolder);
   // Frees what the session holds and wipes the password; stops nothing (the
   // registry stops a session before it lets it go).
   ~CDeviceSession();
@@ -139,10 +139,10 @@ class CDeviceSession {
   void FinishStart();
   void HandleStatus(int code);
 
-  std::string m_strPassword;   // plain; wiped at the end
+  std::string m_strPassword;  // plain; wiped at the end
   std::string m_strEncodePwd;
   int m_nDeviceId = 0;
-  std::string m_strAddress;    // "IP": address, host name or P2P device ID
+  std::string m_strAddress;  // "IP": address, host name or P2P device ID
   std::string m_strUserName;
   int m_nPort = 0;
   int m_nLoginClientType = 0;
@@ -181,10 +181,10 @@ class CDeviceSession {
 
   // Whether the login's subscriptions still run (the handle fields keep
   // their values after a stop, so that a later login does not restart them).
-  bool m_bAlarmRequestLive = false;  // m_csSubscribers
-  bool m_bAlarmParamLive = false;    // m_csSubscribers
+  bool m_bAlarmRequestLive = false;        // m_csSubscribers
+  bool m_bAlarmParamLive = false;          // m_csSubscribers
   std::set<KxHandle> m_pageSubscriptions;  // m_csSubscribers
-  std::string m_strP2pId;  // the ID a P2P reconnect connects to
+  std::string m_strP2pId;                  // the ID a P2P reconnect connects to
 };
 
 // Destructor and free.

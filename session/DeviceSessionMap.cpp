@@ -38,9 +38,7 @@ void CDeviceSessionMap::Add(CDeviceSession* session) {
   m_Sessions.emplace(session->DeviceId(), std::move(owned));
 }
 
-CDeviceSession* CDeviceSessionMap::Find(int deviceId) {
-  return FindShared(deviceId).get();
-}
+CDeviceSession* CDeviceSessionMap::Find(int deviceId) { return FindShared(deviceId).get(); }
 
 std::shared_ptr<CDeviceSession> CDeviceSessionMap::FindShared(int deviceId) {
   if (deviceId == 0) return nullptr;

@@ -79,9 +79,7 @@ TEST_F(Sessions, LogoutOfLastSubscriberEndsSessionAndItsSubscriptions) {
   Json::Value alarm = WaitFor(page, 16, 0);
   EXPECT_EQ(JsonWrite(alarm["Data"]), "{\"Alarm\":\"motion\",\"Chn\":2,\"ReportType\":7}\n");
   for (const FiredEvent& e : page.Events())  // alarm reports fire as SendImgDataToWeb
-    if (e.text.find("ReportType") != std::string::npos) {
-      EXPECT_EQ(e.id, 2);
-    }
+    if (e.text.find("ReportType") != std::string::npos) { EXPECT_EQ(e.id, 2); }
 
   EXPECT_EQ(page.Send(R"({"MainType":46,"Data":{"ID":)" + std::to_string(id) + "}}"), "0");
   EXPECT_EQ(Session(id), nullptr);
@@ -147,8 +145,8 @@ TEST_F(Sessions, AlarmReportsOnlyWhileSwitchedOn) {
   page.Pump(std::chrono::milliseconds(30));
   EXPECT_TRUE(EventsOf(page, 16, 0).empty());
   page.Send(R"({"MainType":151,"Data":{"ID":)" + ids + R"(,"Switch":true}})");
-  KxNetTestPushAlarmReport(login, "not json", 1);       // dropped
-  KxNetTestPushAlarmReport(login, "[1,2]", 1);          // not an object: dropped
+  KxNetTestPushAlarmReport(login, "not json", 1);  // dropped
+  KxNetTestPushAlarmReport(login, "[1,2]", 1);     // not an object: dropped
   KxNetTestPushAlarmReport(login, R"({"n":2})", 3);
   ASSERT_TRUE(WaitFor(page, 16, 0).isObject());
   page.Send(R"({"MainType":151,"Data":{"ID":)" + ids + "}}");  // "Switch" missing reads false
@@ -233,9 +231,12 @@ TEST_F(Sessions, EventShapesByMainType) {
     int main, sub;
     const char* text;
   } cases[] = {
-      {0, 2, R"({"MainType":0,"SubType":2})"},       {1, 9, R"({"MainType":1,"SubType":9})"},
-      {3, 9, R"({"Data":{"k":1},"MainType":3,"SubType":9})"}, {5, 34, R"({"Data":{"k":1},"MainType":5,"SubType":34})"},
-      {8, 9, R"({"MainType":8,"SubType":9})"},       {15, 9, R"({"MainType":15,"SubType":9})"},
+      {0, 2, R"({"MainType":0,"SubType":2})"},
+      {1, 9, R"({"MainType":1,"SubType":9})"},
+      {3, 9, R"({"Data":{"k":1},"MainType":3,"SubType":9})"},
+      {5, 34, R"({"Data":{"k":1},"MainType":5,"SubType":34})"},
+      {8, 9, R"({"MainType":8,"SubType":9})"},
+      {15, 9, R"({"MainType":15,"SubType":9})"},
       {21, 9, R"({"Data":{"k":1},"MainType":21,"SubType":9})"},
   };
   for (const Case& c : cases) {
@@ -305,7 +306,7 @@ TEST_F(Sessions, DeviceJsonIsReadWithinItsLength) {
   std::uint8_t type = 4;
   AlarmReportCallback(exact.data(), static_cast<int>(exact.size()), &type, s);
   EXPECT_EQ(JsonWrite(WaitFor(page, 16, 0)["Data"]), "{\"ReportType\":4,\"a\":1}\n");
-  AlarmParamInfoCallback(exact.data(), 0, s);     // nothing delivered: dropped
+  AlarmParamInfoCallback(exact.data(), 0, s);  // nothing delivered: dropped
   AlarmParamInfoCallback(nullptr, 5, s);
   AlarmReportCallback(exact.data(), 3, nullptr, s);  // "{"a" does not parse
   page.Pump(std::chrono::milliseconds(10));

@@ -44,25 +44,11 @@ constexpr Field kDeviceStatus[] = {
 
 // Offsets within the 304-byte part of a record.
 constexpr Field kChannelStatus[] = {
-    U32("DevTypeL", 0),
-    U32("DevTypeH", 4),
-    Text("CurChnName", 8, 20),
-    I8("CurChnState", 28),
-    I8("RecState", 29),
-    I8("CurRecType", 30),
-    I8("MDState", 31),
-    I8("IOState", 32),
-    I8("VLossState", 33),
-    I8("HddState", 34),
-    I8("MDSchedule", 35),
-    I8("AlarmSchedule", 36),
-    U8("ChannelNum", 37),
-    U8("IPCDevTypeFlag", 38),
-    U32("ProtocolType", 40),
-    U32("Abilities", 44),
-    I8("chnMode", 176),
-    U8("u8WirelessIpcType", 177),
-    U32("AbilitiesEx", 184),
+    U32("DevTypeL", 0),   U32("DevTypeH", 4),           Text("CurChnName", 8, 20), I8("CurChnState", 28),
+    I8("RecState", 29),   I8("CurRecType", 30),         I8("MDState", 31),         I8("IOState", 32),
+    I8("VLossState", 33), I8("HddState", 34),           I8("MDSchedule", 35),      I8("AlarmSchedule", 36),
+    U8("ChannelNum", 37), U8("IPCDevTypeFlag", 38),     U32("ProtocolType", 40),   U32("Abilities", 44),
+    I8("chnMode", 176),   U8("u8WirelessIpcType", 177), U32("AbilitiesEx", 184),
 };
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(Login, FailuresArriveAsStatusEvents) {
   int wrong = DeviceIdOf(page.Send(R"({"MainType":3,"Data":{"IP":")" + DeviceAddress(1) +
                                    R"(","Port":7100,"UserName":"admin","Password":"nope","Lan":0}})"));
   EXPECT_TRUE(WaitFor(page, 0, 104).isObject());
-  int unknown = DeviceIdOf(page.Send(
-      R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":7100,"UserName":"admin","Password":"x","Lan":0}})"));
+  int unknown = DeviceIdOf(
+      page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":7100,"UserName":"admin","Password":"x","Lan":0}})"));
   EXPECT_TRUE(WaitFor(page, 0, 103).isObject());
   ASSERT_NE(wrong, 0);
   ASSERT_NE(unknown, 0);
@@ -105,9 +105,9 @@ TEST_F(Login, BadDataGetsTheMissingKeyAnswer) {
 
 TEST_F(Login, OptionalKeysReachTheRequest) {
   PageHarness page;
-  int id = DeviceIdOf(page.Send(
-      R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":80,"UserName":"u","Password":"p","Lan":258,)"
-      R"("LoginClientType":3,"nClientIndex":7,"nIdType":2,"bAutoReconnect":false,"strIpFolder":"Shop"}})"));
+  int id = DeviceIdOf(
+      page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":80,"UserName":"u","Password":"p","Lan":258,)"
+                R"("LoginClientType":3,"nClientIndex":7,"nIdType":2,"bAutoReconnect":false,"strIpFolder":"Shop"}})"));
   CDeviceSession* s = Session(id);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->LastConnectionParam().Lan, 2);
@@ -164,9 +164,8 @@ TEST_F(Login, StatusCodesTable) {
     int code;
     bool event;
     bool drops;
-  } cases[] = {{125, true, true}, {350, true, false}, {102, false, false}, {113, false, false},
-               {2, true, true},   {103, true, true},  {112, true, true},   {126, true, true},
-               {150, true, true}, {0, false, false}};
+  } cases[] = {{125, true, true}, {350, true, false}, {102, false, false}, {113, false, false}, {2, true, true},
+               {103, true, true}, {112, true, true},  {126, true, true},   {150, true, true},   {0, false, false}};
   for (const Case& c : cases) {
     // Back to logged in with information before each code.
     ConnectionStatusCallback(101, s);
@@ -181,9 +180,7 @@ TEST_F(Login, StatusCodesTable) {
   }
   for (const FiredEvent& e : page.Events()) {
     Json::Value v = Parse(e.text);
-    if (v["MainType"] == 0 && v["SubType"] != 101) {
-      EXPECT_FALSE(v.isMember("Data")) << e.text;
-    }
+    if (v["MainType"] == 0 && v["SubType"] != 101) { EXPECT_FALSE(v.isMember("Data")) << e.text; }
   }
 }
 
@@ -192,8 +189,8 @@ TEST_F(Login, FollowUpCommandsByKindAndCapability) {
     int kind;
     int flags230;
     std::vector<int> subs;
-  } cases[] = {{3, 0, {611, 610}},  {6, 0, {611, 610}},           {4, 0, {610}},
-               {2, 0, {}},          {5, 0x40, {612, 613}},         {4, 0x40, {610, 612, 613}}};
+  } cases[] = {{3, 0, {611, 610}}, {6, 0, {611, 610}},    {4, 0, {610}},
+               {2, 0, {}},         {5, 0x40, {612, 613}}, {4, 0x40, {610, 612, 613}}};
   int n = 1;
   for (const Case& c : cases) {
     KxNetTestReset();
@@ -288,15 +285,24 @@ TEST(P2pSelect, ConnectionTable) {
     unsigned type;
     bool server, zeroPort;
   } cases[] = {
-      {"192.168.1.10", 0, 1, 0, false, false},  {"fe80::1", 0, 1, 0, false, false},
-      {"KXA12345", 0, 6, 0, false, false},      {"KXA12345", 0, -1, 5, false, false},
-      {"KXA12345678901234567", 0, -1, 4, false, false}, {"KXA12345678901234567", 3, -1, 2, false, false},
-      {"Kp1234", 3, -1, 1, true, true},         {"KR1234", 3, -1, 3, false, true},
-      {"kxb1", 3, -1, 7, false, false},         {"KXC12345678901234567", 3, -1, 13, false, false},
-      {"KXD1", 3, -1, 18, false, false},        {"KXD12345678901234567", 3, -1, 2, false, false},
-      {"KXE12345678901234567", 3, -1, 15, false, false}, {"ZZZ1", 165, 1, 1, true, true},
-      {"ZZZ1", 165, 3, 3, false, true},         {"ZZZ1", 0, 10, 10, true, false},
-      {"ZZZ1", 0, 13, 13, false, false},        {"ZZZ1", 7, 13, 2, false, false},
+      {"192.168.1.10", 0, 1, 0, false, false},
+      {"fe80::1", 0, 1, 0, false, false},
+      {"KXA12345", 0, 6, 0, false, false},
+      {"KXA12345", 0, -1, 5, false, false},
+      {"KXA12345678901234567", 0, -1, 4, false, false},
+      {"KXA12345678901234567", 3, -1, 2, false, false},
+      {"Kp1234", 3, -1, 1, true, true},
+      {"KR1234", 3, -1, 3, false, true},
+      {"kxb1", 3, -1, 7, false, false},
+      {"KXC12345678901234567", 3, -1, 13, false, false},
+      {"KXD1", 3, -1, 18, false, false},
+      {"KXD12345678901234567", 3, -1, 2, false, false},
+      {"KXE12345678901234567", 3, -1, 15, false, false},
+      {"ZZZ1", 165, 1, 1, true, true},
+      {"ZZZ1", 165, 3, 3, false, true},
+      {"ZZZ1", 0, 10, 10, true, false},
+      {"ZZZ1", 0, 13, 13, false, false},
+      {"ZZZ1", 7, 13, 2, false, false},
   };
   for (const Case& c : cases) {
     P2pChoice choice = SelectP2pForConnection(c.id, c.clientIndex, c.idType);

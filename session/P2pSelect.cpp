@@ -26,21 +26,18 @@ constexpr const char* kSecondServer = "p2p2.kxnet.net";
 
 struct PrefixRow {
   const char* prefix;
-  bool upper;          // compare upper-cased (else lower-cased)
+  bool upper;  // compare upper-cased (else lower-cased)
   unsigned type;
   const char* server;
   bool zeroPort;
-  bool shortOnly;      // only for IDs shorter than 20 characters
-  bool savePassword;   // also tested for the save-password operation
+  bool shortOnly;     // only for IDs shorter than 20 characters
+  bool savePassword;  // also tested for the save-password operation
 };
 
 const PrefixRow kPrefixes[] = {
-    {"kp", false, 1, kFirstServer, true, false, true},
-    {"kr", false, 3, nullptr, true, false, true},
-    {"KXA", true, 5, nullptr, false, true, true},
-    {"KXB", true, 7, nullptr, false, true, true},
-    {"KXC", true, 13, nullptr, false, false, false},
-    {"KXD", true, 18, nullptr, false, true, true},
+    {"kp", false, 1, kFirstServer, true, false, true}, {"kr", false, 3, nullptr, true, false, true},
+    {"KXA", true, 5, nullptr, false, true, true},      {"KXB", true, 7, nullptr, false, true, true},
+    {"KXC", true, 13, nullptr, false, false, false},   {"KXD", true, 18, nullptr, false, true, true},
     {"KXE", true, 15, nullptr, false, false, false},
 };
 
@@ -52,17 +49,15 @@ struct IdTypeRow {
 };
 
 const IdTypeRow kIdTypes[] = {
-    {1, 1, kFirstServer, true}, {3, 3, nullptr, true},  {10, 10, kSecondServer, false},
-    {2, 2, nullptr, false},     {4, 4, nullptr, false}, {5, 5, nullptr, false},
-    {7, 7, nullptr, false},     {13, 13, nullptr, false}, {15, 15, nullptr, false},
-    {18, 18, nullptr, false},
+    {1, 1, kFirstServer, true}, {3, 3, nullptr, true},    {10, 10, kSecondServer, false}, {2, 2, nullptr, false},
+    {4, 4, nullptr, false},     {5, 5, nullptr, false},   {7, 7, nullptr, false},         {13, 13, nullptr, false},
+    {15, 15, nullptr, false},   {18, 18, nullptr, false},
 };
 
 bool StartsWith(const std::string& id, const char* prefix, bool upper) {
   std::string head = id.substr(0, std::char_traits<char>::length(prefix));
-  std::transform(head.begin(), head.end(), head.begin(), [upper](unsigned char c) {
-    return static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
-  });
+  std::transform(head.begin(), head.end(), head.begin(),
+                 [upper](unsigned char c) { return static_cast<char>(upper ? std::toupper(c) : std::tolower(c)); });
   return head == prefix;
 }
 
@@ -77,9 +72,7 @@ P2pChoice ByPrefix(const std::string& id, int clientIndex, bool savePassword) {
 
 }  // namespace
 
-bool IsNetworkAddress(const std::string& address) {
-  return address.find_first_of(".:") != std::string::npos;
-}
+bool IsNetworkAddress(const std::string& address) { return address.find_first_of(".:") != std::string::npos; }
 
 P2pChoice SelectP2pForConnection(const std::string& address, int clientIndex, int idType) {
   if (IsNetworkAddress(address)) return {};

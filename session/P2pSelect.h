@@ -5,8 +5,8 @@
 #include <string>
 
 struct P2pChoice {
-  unsigned type = 0;              // 0: direct
-  const char* server = nullptr;   // P2P server host name, or null
+  unsigned type = 0;             // 0: direct
+  const char* server = nullptr;  // P2P server host name, or null
   bool zeroPort = false;
 };
 

@@ -14,8 +14,8 @@ CDeviceSession* SessionOf(void* user) { return static_cast<CDeviceSession*>(user
 bool ParseDeviceJson(const char* text, int length, Json::Value& out) {
   if (!text || length <= 0) return false;
   const void* zero = std::memchr(text, 0, static_cast<std::size_t>(length));
-  std::size_t size = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
-                          : static_cast<std::size_t>(length);
+  std::size_t size =
+      zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : static_cast<std::size_t>(length);
   return JsonParse(std::string(text, size), out);
 }
 

@@ -70,8 +70,7 @@ inline std::vector<Json::Value> EventsOf(PageHarness& page, int main, int sub) {
 // Pumps until the page has seen `count` such events; the last of them.
 inline Json::Value WaitFor(PageHarness& page, int main, int sub, size_t count = 1,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  auto event = page.WaitEvent(
-      [&](const FiredEvent&) { return EventsOf(page, main, sub).size() >= count; }, timeout);
+  auto event = page.WaitEvent([&](const FiredEvent&) { return EventsOf(page, main, sub).size() >= count; }, timeout);
   if (!event) return Json::Value();
   return EventsOf(page, main, sub)[count - 1];
 }

@@ -14,7 +14,7 @@ struct VersionCase {
   const char* name;
   const char* svcVersion;  // kNone: value absent
   const char* version;
-  const char* written;     // the value written, or kNone
+  const char* written;  // the value written, or kNone
 };
 
 const std::string kTooLong = "11." + std::string(61, '0');  // 64 characters: does not fit the buffer
@@ -35,9 +35,7 @@ const VersionCase kVersions[] = {
 };
 
 void SetIfGiven(const char* name, const char* value) {
-  if (value != kNone) {
-    ASSERT_TRUE(RegSetValue(kBrowserKey, name, value));
-  }
+  if (value != kNone) { ASSERT_TRUE(RegSetValue(kBrowserKey, name, value)); }
 }
 
 TEST_F(EmulationTest, MapsTheInstalledVersion) {

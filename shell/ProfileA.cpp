@@ -27,8 +27,8 @@ size_t CutAt(const std::string& text, size_t limit) {
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
-                               DWORD size, const char* file) {
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size,
+                               const char* file) {
   if (buffer == nullptr || size == 0) return 0;
   // Each UTF-16 unit is at least one UTF-8 byte, so `size` units hold every value that fits.
   std::vector<char16_t> wide(size);

@@ -5,6 +5,6 @@
 
 // As GetPrivateProfileStringW, with size counted in bytes: a value longer than
 // size - 1 bytes is cut there (at a character boundary) and returns its length.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
-                               DWORD size, const char* file);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size,
+                               const char* file);
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);

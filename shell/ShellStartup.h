@@ -10,8 +10,8 @@ struct ShellStartup {
   std::string folder;      // the program's folder up to and including its last separator
   std::string windowText;  // the window title
   std::string uiType;
-  std::string page;        // relative page with the folder's separator, e.g. "www5/login.html"
-  std::string url;         // "file://" + folder + page
+  std::string page;  // relative page with the folder's separator, e.g. "www5/login.html"
+  std::string url;   // "file://" + folder + page
 };
 
 // Runs the start-up for a program at `programPath` (a host path, or a

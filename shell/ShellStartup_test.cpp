@@ -15,8 +15,8 @@ constexpr char kMissing[] = "<missing>";
 
 struct StartCase {
   const char* name;
-  const char* ini;                  // cfg/execfg.ini, or kMissing
-  std::vector<const char*> sets;    // page sets whose login.html exists
+  const char* ini;                // cfg/execfg.ini, or kMissing
+  std::vector<const char*> sets;  // page sets whose login.html exists
   const char* title;
   const char* page;
   const char* iniAfter = kUnchanged;  // the file after start, or kUnchanged / kMissing
@@ -28,23 +28,48 @@ const std::string kLong(300, 'x');
 const std::string kLongIni = "[MAIN]\nWindowText=" + kLong + "\nUIType=40\n";
 
 const StartCase kCases[] = {
-    {"type 40 opens www4", "[MAIN]\nWindowText=Site\nUIType=40\n", {"www4", "www5", "www"}, "Site",
-     "www4/login.html"},
+    {"type 40 opens www4", "[MAIN]\nWindowText=Site\nUIType=40\n", {"www4", "www5", "www"}, "Site", "www4/login.html"},
     {"leading blank", "[MAIN]\nWindowText=Site\nUIType=\" 40\"\n", {"www4", "www5"}, "Site", "www5/login.html"},
     {"leading zero", "[MAIN]\nWindowText=Site\nUIType=040\n", {"www4", "www5"}, "Site", "www5/login.html"},
     {"trailing blank", "[MAIN]\nWindowText=Site\nUIType=\"40 \"\n", {"www4", "www5"}, "Site", "www5/login.html"},
-    {"no www4 page falls back to www, not www5", "[MAIN]\nWindowText=Site\nUIType=40\n", {"www5", "www"}, "Site",
+    {"no www4 page falls back to www, not www5",
+     "[MAIN]\nWindowText=Site\nUIType=40\n",
+     {"www5", "www"},
+     "Site",
      "www/login.html"},
     {"no www5 page falls back to www", "[MAIN]\nWindowText=Site\nUIType=50\n", {"www4"}, "Site", "www/login.html"},
-    {"read-only file is not read nor changed", "[MAIN]\nWindowText=Site\nUIType=40\n", {"www4", "www5"}, "Client",
-     "www5/login.html", kUnchanged, true},
-    {"empty WindowText gets the default written", "[MAIN]\nWindowText=\nUIType=40\n", {"www4"}, "Client",
-     "www4/login.html", "[MAIN]\nWindowText=Client\nUIType=40\n"},
-    {"missing UIType gets the default written", "[MAIN]\nWindowText=Site\n", {"www4", "www5"}, "Site",
-     "www5/login.html", "[MAIN]\nWindowText=Site\nUIType=50\n"},
-    {"missing file in an existing cfg folder is created", kMissing, {"www5"}, "Client", "www5/login.html",
+    {"read-only file is not read nor changed",
+     "[MAIN]\nWindowText=Site\nUIType=40\n",
+     {"www4", "www5"},
+     "Client",
+     "www5/login.html",
+     kUnchanged,
+     true},
+    {"empty WindowText gets the default written",
+     "[MAIN]\nWindowText=\nUIType=40\n",
+     {"www4"},
+     "Client",
+     "www4/login.html",
+     "[MAIN]\nWindowText=Client\nUIType=40\n"},
+    {"missing UIType gets the default written",
+     "[MAIN]\nWindowText=Site\n",
+     {"www4", "www5"},
+     "Site",
+     "www5/login.html",
+     "[MAIN]\nWindowText=Site\nUIType=50\n"},
+    {"missing file in an existing cfg folder is created",
+     kMissing,
+     {"www5"},
+     "Client",
+     "www5/login.html",
      "[MAIN]\nWindowText=Client\nUIType=50\n"},
-    {"no cfg folder: defaults, nothing created", kMissing, {"www5"}, "Client", "www5/login.html", kMissing, false,
+    {"no cfg folder: defaults, nothing created",
+     kMissing,
+     {"www5"},
+     "Client",
+     "www5/login.html",
+     kMissing,
+     false,
      false},
     {"long title is cut to 259 bytes", kLongIni.c_str(), {"www4"}, nullptr, "www4/login.html"},
 };

@@ -13,9 +13,7 @@
 
 extern "C" HRESULT DllRegisterServer();
 
-std::string ControlLibraryPath() {
-  return ModulePathOfAddress(reinterpret_cast<const void*>(&DllRegisterServer));
-}
+std::string ControlLibraryPath() { return ModulePathOfAddress(reinterpret_cast<const void*>(&DllRegisterServer)); }
 
 void EnsureControlLibrary() {
   static std::once_flag once;

@@ -11,8 +11,8 @@
 #include "platform/DispatchSink.h"
 
 struct FiredEvent {
-  DISPID id;          // 1 SendMsgToWeb, 2 SendImgDataToWeb
-  std::string text;   // UTF-8
+  DISPID id;         // 1 SendMsgToWeb, 2 SendImgDataToWeb
+  std::string text;  // UTF-8
 };
 
 // Loads and registers the control library once per process (registry in a

@@ -16,8 +16,7 @@ namespace {
 // below the temporary folder.
 std::string MakeProcessHome() {
   const char* home = std::getenv("KX_HOME");
-  std::filesystem::path base =
-      home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+  std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
   std::error_code ec;
   std::filesystem::create_directories(base, ec);
   std::string folder = (base / "test-XXXXXX").string();

@@ -31,7 +31,8 @@ std::vector<std::string> Seams() {
       "registry " + RegistryFilePath(),
       "drives " + Drives(),
       "dialogs " + std::to_string(reinterpret_cast<std::uintptr_t>(&Dialogs())),
-      "shell handler " + std::to_string(ShellExecuteSucceeded(ShellExecuteW(nullptr, u"open", u"C:\\y", {}, nullptr, 1))),
+      "shell handler " +
+          std::to_string(ShellExecuteSucceeded(ShellExecuteW(nullptr, u"open", u"C:\\y", {}, nullptr, 1))),
       "code page " + GetAnsiCodePage(),
       "first day " + FirstDayOfWeek(),
       "clock " + std::to_string(Now().time_since_epoch().count()),

@@ -34,9 +34,7 @@ class UserConfigFixture : public ::testing::Test {
 
   std::string Cfg() const { return platform.SettingsFile(); }
   std::string ExeCfg() const { return platform.ExeSettingsFile(); }
-  static void Put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

@@ -26,8 +26,14 @@ constexpr Field kFields[] = {
 };
 constexpr uint8_t kOrder[] = {2, 1, 0};
 
-constexpr PageLayout kLayout{.name = "AlarmAbnormity", .pageId = 517, .paramType = 517, .form = Form::Buffers,
-                             .itemSize = 128, .itemCount = 6, .itemFields = kFields, .order = kOrder};
+constexpr PageLayout kLayout{.name = "AlarmAbnormity",
+                             .pageId = 517,
+                             .paramType = 517,
+                             .form = Form::Buffers,
+                             .itemSize = 128,
+                             .itemCount = 6,
+                             .itemFields = kFields,
+                             .order = kOrder};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

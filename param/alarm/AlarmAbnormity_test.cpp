@@ -20,8 +20,8 @@ struct AbnormityDevice {
   explicit AbnormityDevice(int outputs, int records = 6) {
     std::vector<Bytes> list;
     for (int k = 0; k < records; ++k) list.push_back(Exception(k));
-    sim = std::make_unique<paramtest::SimLogin>(
-        paramtest::DeviceProfile(Params({Param(517, list, {}, false, 128)}), 1));
+    sim =
+        std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(Params({Param(517, list, {}, false, 128)}), 1));
     SetAlarmOutputs(sim->Session(), static_cast<uint8_t>(outputs));
     page.m_pDevice = sim->Session();
   }
@@ -48,7 +48,7 @@ TEST(AlarmAbnormityTest, FirstAndThirdRecordsTradePlacesBothWays) {
   EXPECT_EQ(w[2][8], 9);    // position 0 is the third record
   EXPECT_EQ(w[2][11], 0);
   EXPECT_EQ(w[2][16], 7);
-  EXPECT_EQ(w[2][17], 0);   // a missing output entry writes 0
+  EXPECT_EQ(w[2][17], 0);                 // a missing output entry writes 0
   EXPECT_EQ(w[2][20], Exception(2)[20]);  // past the four outputs
   EXPECT_EQ(le::U32(w[2].data(), 128, 4), 0xC0DE0002u);
   EXPECT_EQ(w[0], Exception(0));

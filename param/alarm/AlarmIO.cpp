@@ -38,8 +38,12 @@ constexpr Field kFields[] = {
     lk::Snapshot(78).WhenPresent(),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmIO", .pageId = 518, .paramType = 518, .itemSize = 136,
-                             .itemFields = kFields, .kindType = {.deviceKind = 4, .paramType = 531}};
+constexpr PageLayout kLayout{.name = "AlarmIO",
+                             .pageId = 518,
+                             .paramType = 518,
+                             .itemSize = 136,
+                             .itemFields = kFields,
+                             .kindType = {.deviceKind = 4, .paramType = 531}};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

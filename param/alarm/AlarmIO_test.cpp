@@ -12,10 +12,10 @@ Bytes InputRecord(int input) {
   r[8] = static_cast<uint8_t>(input + 1);  // IoAlarmSet
   r[18] = 1;                               // SendEmail
   for (int k = 0; k < 16; ++k) r[20 + k] = static_cast<uint8_t>(0x40 + k);
-  r[37] = 2;                               // AlarmIO
-  r[39] = 1;                               // c2CloudNotify
+  r[37] = 2;  // AlarmIO
+  r[39] = 1;  // c2CloudNotify
   for (int w = 0; w < 8; ++w) le::PutU32(r.data(), 136, 40 + 4 * w, 0xF0000000u + w);
-  r[78] = 1;                               // Snapshot
+  r[78] = 1;  // Snapshot
   for (int k = 79; k < 136; ++k) r[k] = static_cast<uint8_t>(k);
   return r;
 }
@@ -81,9 +81,7 @@ TEST(AlarmIOTest, DevicesOfKind4UseTheirOwnTypeBothWays) {
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].paramType, 531u);
   for (const KxNetTestCall& call : KxNetTestCalls())
-    if (call.name == "KxNetQueryParam") {
-      EXPECT_EQ(call.arg1, 531);
-    }
+    if (call.name == "KxNetQueryParam") { EXPECT_EQ(call.arg1, 531); }
 }
 
 TEST(AlarmBlockTest, AnswersFailureWithoutAskingTheDevice) {

@@ -28,8 +28,12 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageLayout kLayout{.name = "AlarmMotion", .pageId = 516, .paramType = 516, .itemSize = 440,
-                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet};
+constexpr PageLayout kLayout{.name = "AlarmMotion",
+                             .pageId = 516,
+                             .paramType = 516,
+                             .itemSize = 440,
+                             .itemFields = kFields,
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

@@ -11,26 +11,26 @@ namespace {
 Bytes MotionRecord(int channel) {
   Bytes r = Sized(440);
   le::PutU32(r.data(), 440, 4, 1u << channel);
-  r[8] = static_cast<uint8_t>(10 + channel);  // Sensitivity
-  r[9] = 1;                                   // ChnSwitch
-  r[10] = 1;                                  // SendEmail
-  le::PutU32(r.data(), 440, 12, 0xFFFFFFFFu); // RecordChannel
+  r[8] = static_cast<uint8_t>(10 + channel);   // Sensitivity
+  r[9] = 1;                                    // ChnSwitch
+  r[10] = 1;                                   // SendEmail
+  le::PutU32(r.data(), 440, 12, 0xFFFFFFFFu);  // RecordChannel
   for (int k = 0; k < 32; ++k) r[20 + k] = static_cast<uint8_t>(k);
-  r[52] = channel == 1 ? 201 : 18;            // MbRow
-  r[53] = 22;                                 // MbCol
+  r[52] = channel == 1 ? 201 : 18;  // MbRow
+  r[53] = 22;                       // MbCol
   for (int k = 0; k < 16; ++k) r[56 + k] = static_cast<uint8_t>(0xA0 + k);
   for (int k = 0; k < 200; ++k) r[72 + k] = static_cast<uint8_t>(k + channel);
   if (channel == 1) {
     for (int k = 0; k < 4; ++k) r[72 + k] = static_cast<uint8_t>(k + 1);
-    le::PutU16(r.data(), 440, 76, 0xFFFF);    // rectangle 0 x: -1
-    le::PutU16(r.data(), 440, 82, 300);       // rectangle 0 h
+    le::PutU16(r.data(), 440, 76, 0xFFFF);  // rectangle 0 x: -1
+    le::PutU16(r.data(), 440, 82, 300);     // rectangle 0 h
     for (int k = 0; k < 4; ++k) r[108 + k] = static_cast<uint8_t>(50 + k);
   }
-  r[280] = 7;                                 // Pirflag
-  r[283] = 1;                                 // sendToFTP
-  r[287] = 3;                                 // PageBit
+  r[280] = 7;  // Pirflag
+  r[283] = 1;  // sendToFTP
+  r[287] = 3;  // PageBit
   r[292] = 0x5A;
-  r[294] = 1;                                 // Snapshot
+  r[294] = 1;  // Snapshot
   for (int k = 295; k < 312; ++k) r[k] = static_cast<uint8_t>(k);
   for (int w = 0; w < 8; ++w) le::PutU32(r.data(), 440, 312 + 4 * w, 0x80000000u + w);
   for (int k = 0; k < 96; ++k) r[344 + k] = static_cast<uint8_t>(k * 2);

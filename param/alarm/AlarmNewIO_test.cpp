@@ -41,10 +41,10 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[1][152 + 8], 44);
   EXPECT_EQ(w[1][560 + 256], 7);
-  EXPECT_EQ(w[1][560 + 257], 0);  // missing entries write 0
+  EXPECT_EQ(w[1][560 + 257], 0);     // missing entries write 0
   EXPECT_EQ(w[1][2 * 152 + 8], 12);  // the third input: no element
   EXPECT_EQ(w[0][8], 0);             // element 0: every key missing
-  EXPECT_EQ(w[0][2 * 152 + 8], 2);  // element 4: not given
+  EXPECT_EQ(w[0][2 * 152 + 8], 2);   // element 4: not given
   // Bytes of no key stay: 4 to 7, 14, 15, 145 to 151 of each block, 456 to 463.
   Bytes held = NewIoRecord(0);
   for (size_t at : {4, 7, 14, 15, 145, 151, 152 + 4, 152 + 151, 456, 463}) EXPECT_EQ(w[0][at], held[at]) << at;

@@ -25,8 +25,12 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(motion::kHead, kTail);
 
-constexpr PageLayout kLayout{.name = "AlarmPIR", .pageId = 723, .paramType = 723, .itemSize = 472,
-                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet};
+constexpr PageLayout kLayout{.name = "AlarmPIR",
+                             .pageId = 723,
+                             .paramType = 723,
+                             .itemSize = 472,
+                             .itemFields = kFields,
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

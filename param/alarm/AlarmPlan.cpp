@@ -20,8 +20,8 @@ constexpr Field kFields[] = {
     Week("Alarm8", kDays, {.bit = 7}, "Alarm"),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392,
-                             .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

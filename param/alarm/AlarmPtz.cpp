@@ -26,9 +26,15 @@ constexpr Field kTableFields[] = {
     Custom("NoChData", 8, 256 * 256, linkage::kByteRowsCodec).Arg(256).ReadOnly(),
 };
 
-constexpr PageLayout kLayout{.name = "AlarmPtz", .pageId = 814, .paramType = 814, .itemSize = 112,
-                             .wholeSize = 65544, .itemFields = kFields, .wholeFields = kTableFields,
-                             .flags = kWholeReadOnly, .recordsKey = "AllChData"};
+constexpr PageLayout kLayout{.name = "AlarmPtz",
+                             .pageId = 814,
+                             .paramType = 814,
+                             .itemSize = 112,
+                             .wholeSize = 65544,
+                             .itemFields = kFields,
+                             .wholeFields = kTableFields,
+                             .flags = kWholeReadOnly,
+                             .recordsKey = "AllChData"};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

@@ -29,8 +29,13 @@ constexpr Field kBlockFields[] = {
 
 // A write without elements changes nothing: it sends the block as read, as
 // it does the records.
-constexpr PageLayout kLayout{.name = "EmailPlan", .pageId = 578, .paramType = 578, .itemSize = 392,
-                             .wholeSize = 1924, .itemFields = kFields, .wholeFields = kBlockFields,
+constexpr PageLayout kLayout{.name = "EmailPlan",
+                             .pageId = 578,
+                             .paramType = 578,
+                             .itemSize = 392,
+                             .wholeSize = 1924,
+                             .itemFields = kFields,
+                             .wholeFields = kBlockFields,
                              .flags = kWholeInRecords};
 KX_REGISTER_TABLE(kLayout);
 

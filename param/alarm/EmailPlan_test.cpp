@@ -63,9 +63,9 @@ TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent)
   const Bytes& block = writes[0].whole;
   ASSERT_EQ(block.size(), 1924u);
   EXPECT_EQ(block[EventSlot(0, 2)], 1);
-  EXPECT_EQ(block[EventSlot(0, 3)], 0);     // element 1's "Event" is not read
+  EXPECT_EQ(block[EventSlot(0, 3)], 0);  // element 1's "Event" is not read
   EXPECT_EQ(block[EventSlot(1, 0)], 1);
-  EXPECT_EQ(block[EventSlot(6, 47)], 1);    // rewritten whole as 0 or 1
+  EXPECT_EQ(block[EventSlot(6, 47)], 1);  // rewritten whole as 0 or 1
   EXPECT_EQ(block[1900], 0x99);
   Json::Value again = d.page.Query(0).Value();
   EXPECT_EQ(again[0]["YUXAlarm2"][0]["AlarmLo"].asUInt(), 2u);

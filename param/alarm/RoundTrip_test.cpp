@@ -61,8 +61,8 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   if (layout.wholeSize)
     whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
                    KeptBits(layout.wholeFields, layout.wholeSize));
-  paramtest::SimLogin sim(paramtest::DeviceProfile(
-      Params({Param(type, records, whole, perChannel, layout.itemSize)}), perChannel ? count : 1));
+  paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(type, records, whole, perChannel, layout.itemSize)}),
+                                                   perChannel ? count : 1));
   SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
   sim.Session()->SetDeviceKindForTesting(deviceKind);
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(layout.pageId);

@@ -15,7 +15,7 @@ Bytes NewUserRecord() {
   le::PutU32(r.data(), 208, 64, 3);   // SnapShotMode
   le::PutU32(r.data(), 208, 68, 11);  // SnapShotFrame
   le::PutU32(r.data(), 208, 72, 12);
-  le::PutU32(r.data(), 208, 76, 4);   // SavePic
+  le::PutU32(r.data(), 208, 76, 4);  // SavePic
   return r;
 }
 

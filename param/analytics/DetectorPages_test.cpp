@@ -18,9 +18,9 @@ TEST(RoundTo4Decimals, WorkedValuesOfFloats) {
     float in;
     double out;
   } cases[] = {
-      {0.3f, 0.3},           {1.23456f, 1.2346},    {-1.23456f, -1.2346}, {0.12345f, 0.1235},
-      {-0.12345f, -0.1235},  {0.00005f, 0.0001},    {-0.00005f, -0.0001}, {0.99995f, 0.9999},
-      {0.000000001f, 0.0},   {-0.000000001f, 0.0},  {2.0f, 2.0},
+      {0.3f, 0.3},          {1.23456f, 1.2346},   {-1.23456f, -1.2346}, {0.12345f, 0.1235},
+      {-0.12345f, -0.1235}, {0.00005f, 0.0001},   {-0.00005f, -0.0001}, {0.99995f, 0.9999},
+      {0.000000001f, 0.0},  {-0.000000001f, 0.0}, {2.0f, 2.0},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundTo4Decimals(c.in), c.out) << c.in;
   EXPECT_TRUE(std::isnan(RoundTo4Decimals(std::numeric_limits<double>::quiet_NaN())));
@@ -69,8 +69,23 @@ TEST(IntrusionDetection, WritesThePointsBelowTheNewCountAndKeepsTheOthers) {
       {3, {{100, -1}, {-7, 8}, {0, 0}}},
       {4, {{100, -1}, {-7, 8}, {0, 0}, {0, 0}}},
       // A count past the 16 places stands; only the 16 points are written.
-      {20, {{100, -1}, {-7, 8}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-            {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {20,
+       {{100, -1},
+        {-7, 8},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0},
+        {0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.total);
@@ -84,8 +99,11 @@ TEST(IntrusionDetection, WritesThePointsBelowTheNewCountAndKeepsTheOthers) {
     EXPECT_EQ(static_cast<int32_t>(le::U32(r.data(), 200, 8)), c.total);
     for (uint32_t k = 0; k < 16; ++k) {
       const bool written = k < c.written.size();
-      EXPECT_EQ(static_cast<int32_t>(le::U32(r.data(), 200, 12 + 8 * k)), written ? c.written[k].first : int32_t(k + 1)) << k;
-      EXPECT_EQ(static_cast<int32_t>(le::U32(r.data(), 200, 16 + 8 * k)), written ? c.written[k].second : -int32_t(k + 1)) << k;
+      EXPECT_EQ(static_cast<int32_t>(le::U32(r.data(), 200, 12 + 8 * k)), written ? c.written[k].first : int32_t(k + 1))
+          << k;
+      EXPECT_EQ(static_cast<int32_t>(le::U32(r.data(), 200, 16 + 8 * k)),
+                written ? c.written[k].second : -int32_t(k + 1))
+          << k;
     }
     EXPECT_EQ(Bytes(r.begin() + 140, r.end()), Bytes(before.begin() + 140, before.end()));
   }
@@ -151,8 +169,7 @@ TEST(DetectorPages, ThirtyTwoBitValuesAreTakenSignedOrUnsigned) {
       Json::Value element = d.Read()[0];
       element[f.key] = static_cast<Json::Int64>(value);
       const bool fits = value < 4294967296;
-      const std::vector<Bytes> sent = d.ReadAndWrite(One(element),
-                                                     fits ? ParamResultDone : ParamResultFailed);
+      const std::vector<Bytes> sent = d.ReadAndWrite(One(element), fits ? ParamResultDone : ParamResultFailed);
       if (!fits) {
         EXPECT_TRUE(sent.empty());
         continue;

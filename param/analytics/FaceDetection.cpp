@@ -54,8 +54,11 @@ constexpr Field kFields[] = {
     U8("FaceEnhance", 434).WhenPresent(),
 };
 
-constexpr PageLayout kLayout{.name = "FaceDetection", .pageId = 706, .paramType = 706,
-                         .itemSize = FaceDetection::kRecordSize, .itemFields = kFields};
+constexpr PageLayout kLayout{.name = "FaceDetection",
+                             .pageId = 706,
+                             .paramType = 706,
+                             .itemSize = FaceDetection::kRecordSize,
+                             .itemFields = kFields};
 
 // The parameter kinds whose records have this page's layout. Records of any
 // other kind would be shown under the wrong keys and, by a later write,

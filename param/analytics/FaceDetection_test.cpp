@@ -10,16 +10,16 @@ namespace {
 
 Bytes FaceRecord(uint8_t mark) {
   Bytes r = Sized(440);
-  r[8] = mark;                                  // ChnSwitch
+  r[8] = mark;  // ChnSwitch
   for (int k = 0; k < 4; ++k) r[12 + k] = static_cast<uint8_t>(0x30 + k);
-  le::PutU16(r.data(), 440, 32, 0xFFFF);        // rectangle 0 x1: -1
-  le::PutU16(r.data(), 440, 38, 0x7FFF);        // rectangle 0 y2
+  le::PutU16(r.data(), 440, 32, 0xFFFF);  // rectangle 0 x1: -1
+  le::PutU16(r.data(), 440, 38, 0x7FFF);  // rectangle 0 y2
   for (int k = 0; k < 16; ++k) le::PutU16(r.data(), 440, 160 + 8 * k, static_cast<uint16_t>(k + 1));
   for (int w = 0; w < 8; ++w) le::PutU32(r.data(), 440, 288 + 4 * w, 0x90000000u + w);
-  le::PutU16(r.data(), 440, 428, 65535);        // MinPixel
-  r[432] = 0x44;                                // no key
-  r[433] = 1;                                   // MotionDet
-  r[434] = 1;                                   // FaceEnhance
+  le::PutU16(r.data(), 440, 428, 65535);  // MinPixel
+  r[432] = 0x44;                          // no key
+  r[433] = 1;                             // MotionDet
+  r[434] = 1;                             // FaceEnhance
   for (int k = 435; k < 440; ++k) r[k] = static_cast<uint8_t>(k);
   return r;
 }
@@ -98,8 +98,8 @@ TEST(FaceDetectionTest, QueryJsonReadsDefaultsOfItsOwnKindOnly) {
   int calls = KxNetTestCallCount("KxNetQueryDefaultParam");
   ASSERT_TRUE(d.page.Query(0).Ok());
   // A request without "Param" is null.
-  for (const char* request : {"{\"defaultKind\":705}", "{}", "null", "[706]", "{\"defaultKind\":\"706\"}",
-                              "{\"defaultKind\":-706}"})
+  for (const char* request :
+       {"{\"defaultKind\":705}", "{}", "null", "[706]", "{\"defaultKind\":\"706\"}", "{\"defaultKind\":-706}"})
     EXPECT_EQ(Text(d.page.QueryJson(J(request))), "err") << request;
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), calls);
   // The records of the last read stay for the next write.

@@ -30,8 +30,8 @@ constexpr Field kFields[] = {
     U32("SavePic", 76).AsUInt(),
 };
 
-constexpr PageLayout kLayout{.name = "IntelligentNewUser", .pageId = 826, .paramType = 826, .itemSize = 208,
-                             .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "IntelligentNewUser", .pageId = 826, .paramType = 826, .itemSize = 208, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

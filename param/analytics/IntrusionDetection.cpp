@@ -40,8 +40,8 @@ constexpr Field kFields[] = {
     I8("Enable", 188),
 };
 
-constexpr PageLayout kLayout{.name = "IntrusionDetection", .pageId = 725, .paramType = 725, .itemSize = 200,
-                             .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "IntrusionDetection", .pageId = 725, .paramType = 725, .itemSize = 200, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

@@ -28,8 +28,8 @@ constexpr Field kFields[] = {
     I8("Enable", 72),
 };
 
-constexpr PageLayout kLayout{.name = "RedMantleDetection", .pageId = 726, .paramType = 726, .itemSize = 80,
-                             .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "RedMantleDetection", .pageId = 726, .paramType = 726, .itemSize = 80, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

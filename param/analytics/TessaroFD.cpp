@@ -31,8 +31,13 @@ constexpr Field kFields[] = {
     U8("SiaIntSwitch", 84).AsUInt(),
 };
 
-constexpr PageLayout kLayout{.name = "TessaroFD", .pageId = 817, .paramType = 817, .itemSize = 96,
-                             .itemFields = kFields, .flags = kNoDefaults, .indexKey = nullptr};
+constexpr PageLayout kLayout{.name = "TessaroFD",
+                             .pageId = 817,
+                             .paramType = 817,
+                             .itemSize = 96,
+                             .itemFields = kFields,
+                             .flags = kNoDefaults,
+                             .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

@@ -7,13 +7,12 @@ using namespace pf;
 namespace {
 
 constexpr Field kFields[] = {
-    I32("left", 8),      I32("top", 12),       I32("width", 16),      I32("height", 20),
-    I32("begangle", 24), I32("anglescale", 28), I32("initv", 32),      I32("valuescale", 36),
-    I8("Enable", 40),
+    I32("left", 8),        I32("top", 12),   I32("width", 16),      I32("height", 20), I32("begangle", 24),
+    I32("anglescale", 28), I32("initv", 32), I32("valuescale", 36), I8("Enable", 40),
 };
 
-constexpr PageLayout kLayout{.name = "TypeMeterRecognition", .pageId = 724, .paramType = 724, .itemSize = 48,
-                             .itemFields = kFields};
+constexpr PageLayout kLayout{
+    .name = "TypeMeterRecognition", .pageId = 724, .paramType = 724, .itemSize = 48, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

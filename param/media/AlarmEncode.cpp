@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr pf::PageLayout kAlarmStream{.name = "AlarmEncode", .pageId = 815, .paramType = 815,
+constexpr pf::PageLayout kAlarmStream{.name = "AlarmEncode",
+                                      .pageId = 815,
+                                      .paramType = 815,
                                       .itemSize = media::kStreamRecordSize,
                                       .itemFields = media::kMainStreamFields};
 
@@ -16,7 +18,8 @@ constexpr pf::PageLayout kAlarmStream{.name = "AlarmEncode", .pageId = 815, .par
 bool Converts(const CTablePage& page, const Json::Value& list) {
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
     std::vector<uint8_t> record(page.Items().At(i), page.Items().At(i) + media::kStreamRecordSize);
-    if (!pf::TakeFields(page.Layout().itemFields, list[i], record.data(), record.size(), {&page, record.data(), record.size()}))
+    if (!pf::TakeFields(page.Layout().itemFields, list[i], record.data(), record.size(),
+                        {&page, record.data(), record.size()}))
       return false;
   }
   return true;
@@ -40,8 +43,7 @@ class AlarmEncode : public CParamBase {
 
   int Set(const Json::Value& param) override {
     Attach();
-    if (!param.isArray() || !m_alarm.HoldsRecords() || !m_main.HoldsRecords() ||
-        param.size() > m_main.Items().Count())
+    if (!param.isArray() || !m_alarm.HoldsRecords() || !m_main.HoldsRecords() || param.size() > m_main.Items().Count())
       return ParamResultFailed;
     // Alarm records are written only where the device has them; an element
     // without "AlarmStream" writes its set fields as 0.

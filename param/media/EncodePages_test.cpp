@@ -46,7 +46,9 @@ TEST(AlarmEncode, DefaultsOfBothKindsAndTheAnswersOfEachWrite) {
   Json::Value shown = d.page->Query(0).Value();
   struct Case {
     int alarmResult, mainResult, answer, writes;
-  } cases[] = {{2, 1, ParamResultNoRight, 1}, {0, 1, ParamResultFailed, 1}, {1, 2, ParamResultNoRight, 2},
+  } cases[] = {{2, 1, ParamResultNoRight, 1},
+               {0, 1, ParamResultFailed, 1},
+               {1, 2, ParamResultNoRight, 2},
                {1, 0, ParamResultFailed, 2}};
   for (const Case& c : cases) {
     const int before = KxNetTestCallCount("KxNetSetParam");
@@ -101,9 +103,7 @@ TEST(MobileEncode, PageControlChoosesTheFormAndAWriteKeepsIt) {
     EXPECT_EQ(shown[0].isMember("rect"), c.type == 704);
     EXPECT_FALSE(shown[0].isMember("AMRSwitch"));
     EXPECT_TRUE(shown[0].isMember("AudioEncType") && shown[0].isMember("VideoSwitch"));
-    if (c.type == 704) {
-      EXPECT_EQ(shown[0]["res_w"].asInt(), -1);
-    }
+    if (c.type == 704) { EXPECT_EQ(shown[0]["res_w"].asInt(), -1); }
     d.SetInfoU32(416, c.type == 704 ? 0 : 16);  // the device's word changes; the write keeps the read's form
     ASSERT_EQ(d.page->Set(shown), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);

@@ -10,12 +10,17 @@ constexpr Field kRect[] = {I16("x", 0), I16("y", 2), I16("w", 4), I16("h", 6)};
 
 // A "pos" shorter than four rectangles writes the missing ones as zeros.
 constexpr Field kFields[] = {
-    U8("code_mode", 4),     U8("cur_pos", 5),      U8("bsave_pos", 6),    U8("mount_mode_0", 16),
-    U8("show_mode_0", 17),  U8("mount_mode_1", 32), U8("show_mode_1", 33), Object("pos", 48, kRect).Array(4, 8),
+    U8("code_mode", 4),    U8("cur_pos", 5),       U8("bsave_pos", 6),    U8("mount_mode_0", 16),
+    U8("show_mode_0", 17), U8("mount_mode_1", 32), U8("show_mode_1", 33), Object("pos", 48, kRect).Array(4, 8),
 };
 
-constexpr PageLayout kLayout{.name = "FishEye", .pageId = 711, .paramType = 711, .form = Form::Block,
-                             .wholeSize = 80, .wholeFields = kFields, .flags = kNoDefaults};
+constexpr PageLayout kLayout{.name = "FishEye",
+                             .pageId = 711,
+                             .paramType = 711,
+                             .form = Form::Block,
+                             .wholeSize = 80,
+                             .wholeFields = kFields,
+                             .flags = kNoDefaults};
 }  // namespace
 
 KX_REGISTER_TABLE(kLayout);

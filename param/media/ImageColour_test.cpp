@@ -40,8 +40,7 @@ TEST(ImgCtrl, OneChannelWrites) {
   const std::vector<Bytes> channels = Records(587, 104);
   PageOnDevice d(587, Params({Param(587, channels)}));
   Json::Value shown = d.page->Query(0).Value();
-  for (int ch : {4, -1})
-    EXPECT_EQ(d.page->Set(J("[{\"ch\":" + std::to_string(ch) + "}]")), ParamResultFailed) << ch;
+  for (int ch : {4, -1}) EXPECT_EQ(d.page->Set(J("[{\"ch\":" + std::to_string(ch) + "}]")), ParamResultFailed) << ch;
   EXPECT_EQ(d.page->Set(J("[]")), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
   // The time window travels; the IR LED bytes change only when given.
@@ -100,9 +99,7 @@ TEST(VideoSet, OneChannelWritesByKey) {
     ASSERT_EQ(d.page->SetChannel(0, J(c.set)), ParamResultDone) << c.set;
     const Bytes r = OnlyWrite()[0];
     EXPECT_EQ(r[c.offset], c.value) << c.set;
-    if (c.offset != 12) {
-      EXPECT_EQ(r[12], 0) << c.set;
-    }
+    if (c.offset != 12) { EXPECT_EQ(r[12], 0) << c.set; }
     EXPECT_EQ(KxPlayGetPlayVolume(), c.volume) << c.set;
     // The times stay as read when the request gives none.
     EXPECT_EQ(Bytes(r.begin() + 88, r.begin() + 96), Bytes(record.begin() + 88, record.begin() + 96)) << c.set;

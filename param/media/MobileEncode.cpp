@@ -15,29 +15,36 @@ constexpr uint32_t kAreaForm = 1u << 4;
 constexpr size_t kVideoFormat = 167;
 
 constexpr auto kStreamFields = media::Join(media::StreamFields(0), std::array<Field, 2>{
-    U8("VideoSwitch", 116),
-    U8("AudioEncType", 117),
-});
+                                                                       U8("VideoSwitch", 116),
+                                                                       U8("AudioEncType", 117),
+                                                                   });
 
 // Area members take any integer and keep its low 16 bits, as they show
 // signed: a negative value read back must not block the write.
-constexpr Field kRect[] = {I16("x", 0).As(Take::Int64), I16("y", 2).As(Take::Int64),
-                           I16("w", 4).As(Take::Int64), I16("h", 6).As(Take::Int64)};
+constexpr Field kRect[] = {I16("x", 0).As(Take::Int64), I16("y", 2).As(Take::Int64), I16("w", 4).As(Take::Int64),
+                           I16("h", 6).As(Take::Int64)};
 
 constexpr auto kAreaFields = media::Join(media::StreamFields(20), std::array<Field, 6>{
-    U8("VideoSwitch", 136),
-    U8("AudioEncType", 137),
-    U8("areaSwitch", 248),
-    I16("res_w", 8).ReadOnly(),
-    I16("res_h", 10).ReadOnly(),
-    Object("rect", 12, kRect),
-});
+                                                                      U8("VideoSwitch", 136),
+                                                                      U8("AudioEncType", 137),
+                                                                      U8("areaSwitch", 248),
+                                                                      I16("res_w", 8).ReadOnly(),
+                                                                      I16("res_h", 10).ReadOnly(),
+                                                                      Object("rect", 12, kRect),
+                                                                  });
 
-constexpr PageLayout kStreamForm{.name = "MobileEncode", .pageId = 572, .paramType = 572,
-                                 .itemSize = media::kStreamRecordSize, .itemFields = kStreamFields};
+constexpr PageLayout kStreamForm{.name = "MobileEncode",
+                                 .pageId = 572,
+                                 .paramType = 572,
+                                 .itemSize = media::kStreamRecordSize,
+                                 .itemFields = kStreamFields};
 // The area form has no factory defaults: a defaults read shows the current values.
-constexpr PageLayout kAreaFormLayout{.name = "MobileEncode", .pageId = 572, .paramType = 704, .itemSize = 256,
-                                     .itemFields = kAreaFields, .flags = kNoDefaults};
+constexpr PageLayout kAreaFormLayout{.name = "MobileEncode",
+                                     .pageId = 572,
+                                     .paramType = 704,
+                                     .itemSize = 256,
+                                     .itemFields = kAreaFields,
+                                     .flags = kNoDefaults};
 
 class MobileEncode : public CParamBase {
  public:

@@ -14,11 +14,21 @@ Json::Value ShowResolutions(const pf::Field& f, const uint8_t* at, const pf::Fie
     const uint32_t entry = (k < 8 ? 0 : kTableB) + (k % 8) * kEntrySize;
     Json::Value item;
     switch (static_cast<ResolutionValue>(f.arg)) {
-      case kFrameRateMin: item = static_cast<Json::Int>(le::U8(at, f.width, entry + 0)); break;
-      case kFrameRateMax: item = static_cast<Json::Int>(le::U8(at, f.width, entry + 1)); break;
-      case kWidth: item = static_cast<Json::Int>(le::U16(at, f.width, entry + 4)); break;
-      case kHeight: item = static_cast<Json::Int>(le::U16(at, f.width, entry + 6)); break;
-      case kBitrateRange: item = Json::Value(static_cast<Json::UInt>(le::U32(at, f.width, entry + 8))); break;
+      case kFrameRateMin:
+        item = static_cast<Json::Int>(le::U8(at, f.width, entry + 0));
+        break;
+      case kFrameRateMax:
+        item = static_cast<Json::Int>(le::U8(at, f.width, entry + 1));
+        break;
+      case kWidth:
+        item = static_cast<Json::Int>(le::U16(at, f.width, entry + 4));
+        break;
+      case kHeight:
+        item = static_cast<Json::Int>(le::U16(at, f.width, entry + 6));
+        break;
+      case kBitrateRange:
+        item = Json::Value(static_cast<Json::UInt>(le::U32(at, f.width, entry + 8)));
+        break;
     }
     Json::Value object(Json::objectValue);
     object["item"] = item;

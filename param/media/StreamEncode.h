@@ -62,12 +62,15 @@ constexpr std::array<pf::Field, A + B> Join(const std::array<pf::Field, A>& a, c
 // The main stream page's fields; the alarm stream uses them for both of its
 // kinds. The audio encoder is written, never shown.
 inline constexpr auto kMainStreamFields = Join(StreamFields(0), std::array<pf::Field, 3>{
-    pf::U8("AudioEncType", 117).WriteOnly(),
-    pf::U8("AMRSwitch", 121),
-    pf::U8("SoleResolutionMode", 122).ReadOnly(),
-});
+                                                                    pf::U8("AudioEncType", 117).WriteOnly(),
+                                                                    pf::U8("AMRSwitch", 121),
+                                                                    pf::U8("SoleResolutionMode", 122).ReadOnly(),
+                                                                });
 
-inline constexpr pf::PageLayout kMainEncode{.name = "MainEncode", .pageId = 570, .paramType = 570,
-                                            .itemSize = kStreamRecordSize, .itemFields = kMainStreamFields};
+inline constexpr pf::PageLayout kMainEncode{.name = "MainEncode",
+                                            .pageId = 570,
+                                            .paramType = 570,
+                                            .itemSize = kStreamRecordSize,
+                                            .itemFields = kMainStreamFields};
 
 }  // namespace media

@@ -12,7 +12,7 @@ Bytes StreamRecord() {
   Bytes r = Sized(228);
   for (int k = 0; k < 8; ++k) {
     const size_t a = 20 + 12 * k, b = 132 + 12 * k;
-    r[a] = static_cast<uint8_t>(k);       // FrameRateMin
+    r[a] = static_cast<uint8_t>(k);  // FrameRateMin
     r[b] = static_cast<uint8_t>(100 + k);
     le::PutU16(r.data(), 228, a + 4, static_cast<uint16_t>(1000 + k));  // ResolutionWidth
     le::PutU16(r.data(), 228, b + 4, static_cast<uint16_t>(2000 + k));
@@ -57,7 +57,10 @@ TEST(StreamEncode, ValuesKeepTheirLowBits) {
     size_t offset;
     uint32_t stored;
   } cases[] = {
-      {"Fps", 300, 17, 44}, {"CustomBitrate", 70000, 10, 4464}, {"Bitrate", -1, 9, 255}, {"AudioSwitch", true, 14, 1},
+      {"Fps", 300, 17, 44},
+      {"CustomBitrate", 70000, 10, 4464},
+      {"Bitrate", -1, 9, 255},
+      {"AudioSwitch", true, 14, 1},
   };
   for (const Case& c : cases) {
     PageOnDevice d(570, Params({Param(570, {StreamRecord()})}), 1);

@@ -9,9 +9,14 @@ using namespace pf;
 
 constexpr Field kFields[] = {U8("AFMode", 8), U8("PowerMode", 9), U8("TDNAFSwitch", 10)};
 
-constexpr PageLayout kLayout{.name = "UserAF", .pageId = 714, .paramType = 714, .itemSize = 32,
-                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet | kOpSetChannel,
-                             .flags = kNoDefaults | kChannelBuffer, .indexKey = nullptr};
+constexpr PageLayout kLayout{.name = "UserAF",
+                             .pageId = 714,
+                             .paramType = 714,
+                             .itemSize = 32,
+                             .itemFields = kFields,
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet | kOpSetChannel,
+                             .flags = kNoDefaults | kChannelBuffer,
+                             .indexKey = nullptr};
 
 class UserAF : public CTablePage {
  public:

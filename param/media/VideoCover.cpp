@@ -66,8 +66,12 @@ constexpr Field kFields[] = {
     U32("resHeight", 304).ReadOnly(),
 };
 
-constexpr PageLayout kLayout{.name = "VideoCover", .pageId = 509, .paramType = 509, .itemSize = 308,
-                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet};
+constexpr PageLayout kLayout{.name = "VideoCover",
+                             .pageId = 509,
+                             .paramType = 509,
+                             .itemSize = 308,
+                             .itemFields = kFields,
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

@@ -49,9 +49,8 @@ TEST(VideoCover, TheModeChoosesTheRegionShown) {
     if (mode >= 2) continue;
     ASSERT_EQ(one["VideoCoverArea"].size(), 8u);
     ASSERT_EQ(one["regionSonix"].size(), 48u);
-    EXPECT_EQ(JsonWrite(one["VideoCoverArea"][7]),
-              mode == 0 ? "{\"CoverSwitch\":8,\"h\":0,\"w\":0,\"x\":70,\"y\":-7}\n"
-                        : "{\"CoverSwitch\":0,\"h\":0,\"w\":0,\"x\":0,\"y\":0}\n");
+    EXPECT_EQ(JsonWrite(one["VideoCoverArea"][7]), mode == 0 ? "{\"CoverSwitch\":8,\"h\":0,\"w\":0,\"x\":70,\"y\":-7}\n"
+                                                             : "{\"CoverSwitch\":0,\"h\":0,\"w\":0,\"x\":0,\"y\":0}\n");
     EXPECT_EQ(one["regionSonix"][0].asInt(), mode == 1 ? 0xA0 : 0);
     EXPECT_EQ(one["regionSonix"][4].asInt(), mode == 1 ? 1 : 0);
   }
@@ -87,8 +86,8 @@ TEST(VideoCover, AMissingSwitchClearsItsBitsAndGivenKeysAreWritten) {
   EXPECT_EQ(sent[0][8], 0xF8);
   EXPECT_EQ(sent[0][11], 300 & 0xFF);
   EXPECT_EQ(static_cast<int32_t>(le::U32(sent[0].data(), 308, 212)), -5);
-  EXPECT_EQ(le::U32(sent[0].data(), 308, 208), 0u);          // a missing key of a given rectangle
-  EXPECT_EQ(le::U32(sent[0].data(), 308, 236), 101u);        // further rectangle 1 not given
+  EXPECT_EQ(le::U32(sent[0].data(), 308, 208), 0u);    // a missing key of a given rectangle
+  EXPECT_EQ(le::U32(sent[0].data(), 308, 236), 101u);  // further rectangle 1 not given
 }
 
 TEST(VideoCover, ListsLongerThanTheirRoomAreCut) {

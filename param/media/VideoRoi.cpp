@@ -44,8 +44,13 @@ constexpr Field kFields[] = {
     U8("Maxfps", 200),
 };
 
-constexpr PageLayout kLayout{.name = "VideoRoi", .pageId = 591, .paramType = 591, .itemSize = 208,
-                             .itemFields = kFields, .flags = kNoDefaults, .indexKey = nullptr,
+constexpr PageLayout kLayout{.name = "VideoRoi",
+                             .pageId = 591,
+                             .paramType = 591,
+                             .itemSize = 208,
+                             .itemFields = kFields,
+                             .flags = kNoDefaults,
+                             .indexKey = nullptr,
                              .queryChannels = 0x7};
 
 class VideoRoi : public CTablePage {

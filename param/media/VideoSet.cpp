@@ -12,19 +12,34 @@ using namespace pf;
 constexpr Field kTime[] = {U8("Hour", 0), U8("Minute", 1), U8("Second", 2).ReadOnly()};
 
 constexpr Field kFields[] = {
-    U8("Chroma", 8),          U8("Brightness", 9),    U8("contrast", 10),
-    U8("saturation", 11),     U8("Sharpness", 13),    Bits("DisplayRule", 14, 2, 4).ReadOnly(),
-    Bits("ShowDefault", 14, 6, 1).ReadOnly(),         U8("Gamma", 16),
-    U8("Chroma2", 17),        U8("Brightness2", 18),  U8("contrast2", 19),
-    U8("saturation2", 20),    U8("Sharpness2", 21),   Object("SunRiseTime", 88, kTime),
+    U8("Chroma", 8),
+    U8("Brightness", 9),
+    U8("contrast", 10),
+    U8("saturation", 11),
+    U8("Sharpness", 13),
+    Bits("DisplayRule", 14, 2, 4).ReadOnly(),
+    Bits("ShowDefault", 14, 6, 1).ReadOnly(),
+    U8("Gamma", 16),
+    U8("Chroma2", 17),
+    U8("Brightness2", 18),
+    U8("contrast2", 19),
+    U8("saturation2", 20),
+    U8("Sharpness2", 21),
+    Object("SunRiseTime", 88, kTime),
     Object("SunSetTime", 92, kTime),
 };
 
 // What a one-channel read shows (with "sound" beside it).
 constexpr Field kChannelShown[] = {
-    U8("Chroma", 8),    U8("Brightness", 9), U8("contrast", 10), U8("saturation", 11),
-    U8("Sharpness", 13), Bits("ColorMode", 14, 0, 2), Bits("DisplayRule", 14, 2, 4),
-    Bits("ShowDefault", 14, 6, 1), U8("Gamma", 16),
+    U8("Chroma", 8),
+    U8("Brightness", 9),
+    U8("contrast", 10),
+    U8("saturation", 11),
+    U8("Sharpness", 13),
+    Bits("ColorMode", 14, 0, 2),
+    Bits("DisplayRule", 14, 2, 4),
+    Bits("ShowDefault", 14, 6, 1),
+    U8("Gamma", 16),
 };
 
 // A one-channel write, by "key": the request's value goes to "value" and
@@ -55,16 +70,21 @@ struct KeyWrite {
   FieldList fields;
 };
 constexpr KeyWrite kKeys[] = {
-    {1, "Brightness", kKey1}, {2, "contrast", kKey2},     {3, "saturation", kKey3},   {4, "Chroma", kKey4},
-    {7, "Sharpness", kKey7},  {8, "LoadBalancing", kKey8}, {9, "Gamma", kKey9},        {10, "ColorBright2", kKey10},
-    {11, "contrast2", kKey11}, {12, "saturation2", kKey12}, {13, "Chroma2", kKey13},   {14, "Sharpness2", kKey14},
+    {1, "Brightness", kKey1},  {2, "contrast", kKey2},      {3, "saturation", kKey3}, {4, "Chroma", kKey4},
+    {7, "Sharpness", kKey7},   {8, "LoadBalancing", kKey8}, {9, "Gamma", kKey9},      {10, "ColorBright2", kKey10},
+    {11, "contrast2", kKey11}, {12, "saturation2", kKey12}, {13, "Chroma2", kKey13},  {14, "Sharpness2", kKey14},
 };
 constexpr int kVolumeKey = 5;
 constexpr int kFlagKey = 6;
 
-constexpr PageLayout kLayout{.name = "VideoSet", .pageId = 508, .paramType = 508, .itemSize = 96,
-                             .itemFields = kFields, .ops = kOpQuery | kOpQueryChannel | kOpSet | kOpSetChannel,
-                             .flags = kChannelBuffer, .indexKey = nullptr};
+constexpr PageLayout kLayout{.name = "VideoSet",
+                             .pageId = 508,
+                             .paramType = 508,
+                             .itemSize = 96,
+                             .itemFields = kFields,
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet | kOpSetChannel,
+                             .flags = kChannelBuffer,
+                             .indexKey = nullptr};
 
 class VideoSet : public CTablePage {
  public:

@@ -33,8 +33,8 @@ TEST(WriteTarget, ALoginBetweenReadAndWriteSendsNothing) {
       PageAnswer shown = d.page->Query(0);
       ASSERT_TRUE(shown.Ok());
       const Json::Value set = c.set ? J(c.set) : shown.Value();
-      std::shared_ptr<CDeviceSession> other(
-          new CDeviceSession("10.9.9.8", 9000, "admin", "pw", 1, 0, 0, 0, 0, ""), DeleteDeviceSession);
+      std::shared_ptr<CDeviceSession> other(new CDeviceSession("10.9.9.8", 9000, "admin", "pw", 1, 0, 0, 0, 0, ""),
+                                            DeleteDeviceSession);
       other->SetSelf(other);
       other->SetLoginForTesting(d.sim.Login());
       if (change == kReconnect) d.sim.Session()->SetLoginForTesting(d.sim.Login() + 1000);
