@@ -15,6 +15,7 @@
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "session/DeviceSession.h"
+#include "testing/PageHarness.h"
 
 namespace paramtest {
 
@@ -87,6 +88,15 @@ inline Json::Value ParseJson(const std::string& text) {
   Json::Value v;
   JsonParse(text, v);
   return v;
+}
+
+// Logs the page's control in to the device of DeviceProfile and waits for
+// the login event; use with ASSERT_NO_FATAL_FAILURE.
+inline void LogInThroughControl(PageHarness& page) {
+  ASSERT_NE(page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
+                            "Password":"pw","Lan":1}})"),
+            std::nullopt);
+  ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
 }
 
 // The value of a JSON text a test writes by hand (a typo fails the test).

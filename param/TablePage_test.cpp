@@ -408,10 +408,7 @@ TEST(ParamEndToEnd, LoginReadAndWriteThroughTheControl) {
   {
     PageHarness page;
     page.Ctrl()->m_pParamManager->AddPage(9001, std::make_unique<ToyPage>());
-    ASSERT_NE(page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
-                              "Password":"pw","Lan":1}})"),
-              std::nullopt);
-    ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
+    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
     EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":9001,"Type":0,"SubType":1000}})"), "0");
     auto got = page.WaitEventContaining("\"SubType\":34");
     ASSERT_TRUE(got);

@@ -116,10 +116,7 @@ TEST(VideoCover, OneChannelReadRefreshesItsCachedRecord) {
 TEST(VideoCover, ReadAndWriteThroughTheControl) {
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(509, {CoverRecord(0), CoverRecord(1)})}), 2));
   PageHarness page;
-  ASSERT_NE(page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
-                            "Password":"pw","Lan":1}})"),
-            std::nullopt);
-  ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
+  ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
   EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":509,"Type":0,"SubType":1000}})"), "0");
   auto got = page.WaitEventContaining("\"SubType\":34");
   ASSERT_TRUE(got);
