@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "sdk/LeBytes.h"
@@ -47,6 +48,22 @@ int64_t SignExtend(uint64_t raw, uint32_t width) {
   unsigned bits = width * 8;
   uint64_t sign = uint64_t{1} << (bits - 1);
   return static_cast<int64_t>((raw ^ sign) - sign);
+}
+
+// The longest start of `text` that fits `width` bytes without cutting a
+// UTF-8 character: a device keeps what it is sent, and half a character
+// would show as another name at the next read. Bytes that are no UTF-8 are
+// cut at the width.
+std::string_view WholeCharacters(std::string_view text, size_t width) {
+  if (text.size() <= width) return text;
+  auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
+  size_t lead = width;
+  while (lead > 0 && width - lead < 3 && (byte(lead) & 0xC0) == 0x80) --lead;
+  const uint8_t b = byte(lead);
+  const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  // The character starting at `lead` runs past the width: it goes whole.
+  if (b >= 0xC0 && lead + length > width) return text.substr(0, lead);
+  return text.substr(0, width);
 }
 
 uint32_t Length(const Field& f, const FieldCtx& ctx) {
@@ -192,7 +209,7 @@ bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, s
     case Kind::Text: {
       std::string text;
       if (!TakeText(v, text)) return false;
-      return le::PutText(base, size, off, f.width, text);
+      return le::PutText(base, size, off, f.width, WholeCharacters(text, f.width));
     }
     case Kind::Date:
       return false;  // shown only

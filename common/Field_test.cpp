@@ -107,6 +107,31 @@ TEST(FieldEngine, StoresTheLowBitsOfEachValue) {
   }
 }
 
+// A text longer than its field (6 bytes here) is cut before a character
+// that would not fit whole; bytes that are no UTF-8 are cut at the width.
+TEST(FieldEngine, TextsAreCutAtAWholeCharacter) {
+  struct Case {
+    const char* json;
+    const char* stored;
+  } cases[] = {
+      {R"({"name":"abcdefgh"})", "abcdef"},          {R"({"name":"abcde\u00e9"})", "abcde"},
+      {R"({"name":"abcd\u00e9x"})", "abcd\xC3\xA9"}, {R"({"name":"ab\u4e2d\u4e2d"})", "ab\xE4\xB8\xAD"},
+      {R"({"name":"abc\ud83d\ude00"})", "abc"},      {R"({"name":"\u4e2d\u4e2d\u4e2d"})", "\xE4\xB8\xAD\xE4\xB8\xAD"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> r = Pattern();
+    ASSERT_TRUE(Take(r, c.json)) << c.json;
+    EXPECT_EQ(le::Text(r.data(), kSize, 24, 6), c.stored) << c.json;
+    EXPECT_EQ(r[30], Pattern()[30]) << c.json;
+  }
+  // Stray continuation bytes after a whole character are cut at the width.
+  Json::Value obj(Json::objectValue);
+  obj["name"] = std::string("abcde\x80\x80\x80", 8);
+  std::vector<uint8_t> r = Pattern();
+  ASSERT_TRUE(TakeFields(kFields, obj, r.data(), r.size(), FieldCtx{nullptr, r.data(), r.size()}));
+  EXPECT_EQ(le::Text(r.data(), kSize, 24, 6), std::string("abcde\x80"));
+}
+
 TEST(FieldEngine, MissingKeysWriteZeroUnlessTheyAreWrittenOnlyWhenPresent) {
   std::vector<uint8_t> r = Pattern();
   const std::vector<uint8_t> before = r;

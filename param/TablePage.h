@@ -75,6 +75,8 @@ class CTablePage : public CParamBase {
   bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
 
+  // Reads the records (and common block) into the cache: Value when held.
+  PageStatus ReadRecords(bool defaults);
   PageAnswer QueryRecords(bool defaults);
   PageAnswer QueryBlock(bool defaults);
   PageAnswer QueryBuffers(bool defaults);

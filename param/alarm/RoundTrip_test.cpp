@@ -45,6 +45,24 @@ Bytes Masked(Bytes bytes, const Bytes& kept) {
   return bytes;
 }
 
+// What survives a write of what was shown, beyond bits: a text reads up to
+// its first zero and is written back padded with zeros, so the pattern's
+// texts are letters and zeros; a week that resets its slots to a fill
+// writes every slot it shows set as the fill.
+void Readable(Bytes& record, FieldList fields) {
+  for (const Field& f : fields) {
+    for (uint32_t k = 0; k < (f.count ? f.count : 1); ++k) {
+      uint8_t* at = record.data() + f.offset + size_t{k} * f.Step();
+      if (f.kind == Kind::Text) {
+        const uint32_t length = at[0] % (f.width + 1);
+        for (uint32_t i = 0; i < f.width; ++i) at[i] = i < length ? static_cast<uint8_t>('a' + at[i] % 26) : 0;
+      }
+      if (f.codec == &kWeekCodec && WeekForm::Unpack(f.arg).fill)
+        for (uint32_t i = 0; i < f.width; ++i) at[i] = at[i] ? WeekForm::Unpack(f.arg).fill : 0;
+    }
+  }
+}
+
 void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   const bool alt = layout.kindType.paramType && deviceKind == layout.kindType.deviceKind;
   const uint32_t type = alt ? layout.kindType.paramType : layout.paramType;
@@ -55,8 +73,12 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
                                               : std::vector<FieldList>(layout.views.begin(), layout.views.end()))
     kept = Masked(kept, KeptBits(table, layout.itemSize));
   std::vector<Bytes> records;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     records.push_back(Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept));
+    for (FieldList table : layout.views.empty() ? std::vector<FieldList>{layout.itemFields}
+                                                : std::vector<FieldList>(layout.views.begin(), layout.views.end()))
+      Readable(records.back(), table);
+  }
   Bytes whole;
   if (layout.wholeSize)
     whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
