@@ -26,11 +26,11 @@ std::string Field(const Bytes& r, size_t at, size_t width) { return le::Text(r.d
 TEST(ChLive, TimeAndDateFormatsShareAByte) {
   struct {
     Json::Value time, date;
-    uint8_t before, after;
+    uint8_t stored;
   } cases[] = {
-      {3, 2, 0xFF, 35},
-      {18, Json::Value(), 0x50, 0x02},  // low four bits; "DateMode" missing writes 0
-      {0, 15, 0x0F, 0xF0},
+      {3, 2, 35},
+      {18, 5, 0x52},             // the low four bits of each
+      {3, Json::Value(), 0x03},  // a missing "DateMode" writes 0
   };
   for (const auto& c : cases) {
     OsdDevice device;
@@ -38,7 +38,7 @@ TEST(ChLive, TimeAndDateFormatsShareAByte) {
     list[0]["TimeMode"] = c.time;
     list[0]["DateMode"] = c.date;
     ASSERT_EQ(device.page->Set(list), ParamResultDone);
-    EXPECT_EQ(OnlyWrite().at(0)[58], c.after) << c.time << c.date;
+    EXPECT_EQ(OnlyWrite().at(0)[58], c.stored) << c.time << c.date;
   }
   // And a read shows the two halves.
   std::vector<Bytes> records = Records(573, 1696, 1);
