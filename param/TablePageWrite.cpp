@@ -32,10 +32,12 @@ int CTablePage::SetRecords(const Json::Value& root) {
   // were read, and only when every value converts.
   if (!root.isArray() || !m_bHeld) return ParamResultFailed;
   if (m_layout.flags & kReadBeforeWrite) {
-    // The elements change the device's records as they are now.
+    // The elements change the device's records as they are now, which must
+    // still be the records the page showed.
+    const size_t shown = m_Items.Count();
     PageStatus read = ReadRecords(false);
     if (read == PageStatus::NoRight) return ParamResultNoRight;
-    if (read != PageStatus::Value) return ParamResultFailed;
+    if (read != PageStatus::Value || m_Items.Count() != shown) return ParamResultFailed;
   }
   const size_t held = m_Items.Count();
   if (root.size() > ElementCount(held)) return ParamResultFailed;

@@ -32,11 +32,11 @@ constexpr Field kFields[] = {
     Items("SmartAlarmHour", 188, kHourItem, 7).ShowIf(SmartShown).TakeIf(SmartWritten),
     Items("SubNormalHour", 220, kHourItem, 7),
     Items("SubMotionHour", 252, kHourItem, 7),
-    Week("Normal", kSlotBytes, ByteBit(0)),
-    Week("Motion", kSlotBytes, ByteBit(1)),
-    Week("Alarm", kSlotBytes, ByteBit(2)),
-    Week("Pir", kSlotBytes, ByteBit(7)),
-    Week("Intelligent", kSlotWords, WordBit(0)),
+    Week("Normal", kSlotBytesAt, ByteBit(0)),
+    Week("Motion", kSlotBytesAt, ByteBit(1)),
+    Week("Alarm", kSlotBytesAt, ByteBit(2)),
+    Week("Pir", kSlotBytesAt, ByteBit(7)),
+    Week("Intelligent", kSlotWordsAt, WordBit(0)),
 };
 
 constexpr PageLayout kLayout{.name = "RecPlan",

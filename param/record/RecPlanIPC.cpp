@@ -52,25 +52,25 @@ constexpr Field Halves(const char* key, uint32_t offset, WeekForm form, const Fi
 // Each kind: its week as the answer shows it, its two flat halves as a
 // write takes them.
 constexpr Field kFields[] = {
-    Week("Normal", kSlotBytes, ByteBit(0)).ReadOnly(),
-    Halves("NormalLo", kSlotBytes, ByteBit(0), kLowHalves),
-    Halves("NormalHi", kSlotBytes, ByteBit(0), kHighHalves),
+    Week("Normal", kSlotBytesAt, ByteBit(0)).ReadOnly(),
+    Halves("NormalLo", kSlotBytesAt, ByteBit(0), kLowHalves),
+    Halves("NormalHi", kSlotBytesAt, ByteBit(0), kHighHalves),
     // Motion
-    Week("Motion", kSlotBytes, ByteBit(1)).ReadOnly(),
-    Halves("MotionLo", kSlotBytes, ByteBit(1), kLowHalves),
-    Halves("MotionHi", kSlotBytes, ByteBit(1), kHighHalves),
+    Week("Motion", kSlotBytesAt, ByteBit(1)).ReadOnly(),
+    Halves("MotionLo", kSlotBytesAt, ByteBit(1), kLowHalves),
+    Halves("MotionHi", kSlotBytesAt, ByteBit(1), kHighHalves),
     // Alarm
-    Week("Alarm", kSlotBytes, ByteBit(2)).ReadOnly(),
-    Halves("AlarmLo", kSlotBytes, ByteBit(2), kLowHalves),
-    Halves("AlarmHi", kSlotBytes, ByteBit(2), kHighHalves),
+    Week("Alarm", kSlotBytesAt, ByteBit(2)).ReadOnly(),
+    Halves("AlarmLo", kSlotBytesAt, ByteBit(2), kLowHalves),
+    Halves("AlarmHi", kSlotBytesAt, ByteBit(2), kHighHalves),
     // Pir
-    Week("Pir", kSlotBytes, ByteBit(7)).ReadOnly(),
-    Halves("PirLo", kSlotBytes, ByteBit(7), kLowHalves),
-    Halves("PirHi", kSlotBytes, ByteBit(7), kHighHalves),
+    Week("Pir", kSlotBytesAt, ByteBit(7)).ReadOnly(),
+    Halves("PirLo", kSlotBytesAt, ByteBit(7), kLowHalves),
+    Halves("PirHi", kSlotBytesAt, ByteBit(7), kHighHalves),
     // Sound, in the slot words
-    Week("Sound", kSlotWords, WordBit(6)).ReadOnly(),
-    Halves("SoundLo", kSlotWords, WordBit(6), kLowHalves),
-    Halves("SoundHi", kSlotWords, WordBit(6), kHighHalves),
+    Week("Sound", kSlotWordsAt, WordBit(6)).ReadOnly(),
+    Halves("SoundLo", kSlotWordsAt, WordBit(6), kLowHalves),
+    Halves("SoundHi", kSlotWordsAt, WordBit(6), kHighHalves),
 };
 
 constexpr PageLayout kLayout{.name = "RecPlanIPC",

@@ -229,17 +229,26 @@ TEST(SharedPlanRecords, AWriteKeepsAnotherPagesLaterChange) {
   EXPECT_EQ(stored[kPlanBytes + 1], 0x01);
 }
 
+// The read before a write fails, is refused, or no longer delivers the
+// records the page showed: nothing is sent.
 TEST(SharedPlanRecords, AWriteWhoseReadFailsSendsNothing) {
   struct {
+    const char* name;
+    int records;  // delivered before the result; -1: none
     int read;
     int result;
-  } cases[] = {{0, ParamResultFailed}, {2, ParamResultNoRight}};
+  } cases[] = {
+      {"failed", -1, 0, ParamResultFailed},
+      {"refused", -1, 2, ParamResultNoRight},
+      {"one record of two", 1, 1, ParamResultFailed},
+  };
   for (int pageId : {520, 160825})
     for (const auto& c : cases) {
-      SCOPED_TRACE(pageId);
+      SCOPED_TRACE(std::to_string(pageId) + " " + c.name);
       PlanDevice device(pageId);
       Json::Value list = device.Answer();
-      KxNetTestInjectResult("KxNetQueryParam", c.read);
+      if (c.records < 0) KxNetTestInjectResult("KxNetQueryParam", c.read);
+      else KxNetTestInjectPartial("KxNetQueryParam", c.records, c.read);
       EXPECT_EQ(device.page->Set(list), c.result);
       EXPECT_TRUE(Writes().empty());
     }
