@@ -56,11 +56,12 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
     kept = Masked(kept, KeptBits(table, layout.itemSize));
   std::vector<Bytes> records;
   for (int i = 0; i < count; ++i)
-    records.push_back(Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept));
+    records.push_back(PadTexts(layout.itemFields,
+                               Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept)));
   Bytes whole;
   if (layout.wholeSize)
-    whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
-                   KeptBits(layout.wholeFields, layout.wholeSize));
+    whole = PadTexts(layout.wholeFields, Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
+                                                KeptBits(layout.wholeFields, layout.wholeSize)));
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(type, records, whole, perChannel, layout.itemSize)}),
                                                    perChannel ? count : 1));
   SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
