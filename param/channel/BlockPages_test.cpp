@@ -43,7 +43,8 @@ TEST(BlockPages, WritesWhatTheyAreGivenAndKeepTheRest) {
     size_t size;
     WriteCase write;
   } cases[] = {
-      {807, 1216,
+      {807,
+       1216,
        {"video output: no hide flag, no spot flag, no overscan",
         R"({"VideoIndex":[[1,2,3],[],null,)" + Nines(300) +
             R"(],"AutoSEQTime":[4294967295],"resolution":[1,2,3,4,5],"SpotPollFlag":[7]})",
@@ -57,7 +58,8 @@ TEST(BlockPages, WritesWhatTheyAreGivenAndKeepTheRest) {
           for (size_t j = 0; j < 3; ++j) b[kVideoIndexAt + j] = static_cast<uint8_t>(j + 1);
           Fill(b, kVideoIndexAt + 3 * 256, kVideoIndexAt + 4 * 256, 9);  // the first 256 entries
         }}},
-      {807, 1216,
+      {807,
+       1216,
        {"video output: hide and spot flags given", R"({"HDMIOverscan":258,"HideNCD":3,"IsSpot":4})",
         [](Bytes& b) {
           Fill(b, 56, 1160, 0);
@@ -65,7 +67,8 @@ TEST(BlockPages, WritesWhatTheyAreGivenAndKeepTheRest) {
           b[85] = 3;
           b[1160] = 4;
         }}},
-      {601, 352,
+      {601,
+       352,
        {"zero channel: a short list clears the rest", R"({"ChnName":"zero","fps":25,"ChnList":[
             1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]})",
         [](Bytes& b) {
@@ -75,14 +78,16 @@ TEST(BlockPages, WritesWhatTheyAreGivenAndKeepTheRest) {
           Fill(b, 80, 336, 0);
           for (size_t i = 0; i < 16; ++i) b[80 + i] = static_cast<uint8_t>(i + 1);
         }}},
-      {601, 352,
+      {601,
+       352,
        {"zero channel: a long name is cut to 64 bytes", R"({"ChnName":")" + std::string(70, 'z') + "\"}",
         [](Bytes& b) {
           Fill(b, 4, 68, 'z');
           Fill(b, 68, 75, 0);
           Fill(b, 80, 336, 0);
         }}},
-      {581, 24,
+      {581,
+       24,
        {"audio: no sample rate", R"({"VoiceCtrl":1,"MicInVolume":2,"LineOutVolume":259,"AdecEncoding":-1})",
         [](Bytes& b) {
           b[4] = 1;

@@ -22,15 +22,21 @@ TEST(AnalogCh, ShowsAndWritesOnlyTheAnalogChannelsAndSendsEveryRecord) {
     size_t shown;
     std::vector<int> statuses;  // of the records sent; -1: as read
   } cases[] = {
-      {"four analog of eight", 4, 8,
+      {"four analog of eight",
+       4,
+       8,
        R"([{"Status":10},{"Status":11},{"Status":12},{"Status":13},{"Status":14},{"Status":15},{"Status":16},
            {"Status":17}])",
-       4, {10, 11, 12, 13, -1, -1, -1, -1}},
+       4,
+       {10, 11, 12, 13, -1, -1, -1, -1}},
       {"no analog channel", 0, 8, R"([{"Status":10}])", 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
-      {"more analog channels than records", 10, 3,
-       R"([{"Status":1},{"Status":2},{"Status":3},{"Status":4},{"Status":5}])", 3, {1, 2, 3}},
-      {"low bits, and a missing status", 4, 4, R"([{"Status":257},{"ChnName":"x"},{"Status":-1}])", 4,
-       {1, 0, 255, -1}},
+      {"more analog channels than records",
+       10,
+       3,
+       R"([{"Status":1},{"Status":2},{"Status":3},{"Status":4},{"Status":5}])",
+       3,
+       {1, 2, 3}},
+      {"low bits, and a missing status", 4, 4, R"([{"Status":257},{"ChnName":"x"},{"Status":-1}])", 4, {1, 0, 255, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,19 +97,20 @@ Bytes InfoRecord(uint32_t channelWord, uint8_t features, uint8_t streams, const 
 }
 
 TEST(ChnInfo, DescribesEachChannelAndItsStreams) {
-  const std::array<std::array<int32_t, 4>, 3> streams = {{{1920, 1080, 25, 4096}, {704, 576, 12, 512}, {352, 288, 15, -1}}};
-  PageOnDevice d(701, Params({Param(701, {InfoRecord(1, 0x01, 0x05, "front", streams), InfoRecord(0, 3, 7, "none", streams),
-                                          InfoRecord(0xFFFF0022, 0xFE, 0xF8, "back", streams)})}),
+  const std::array<std::array<int32_t, 4>, 3> streams = {
+      {{1920, 1080, 25, 4096}, {704, 576, 12, 512}, {352, 288, 15, -1}}};
+  PageOnDevice d(701,
+                 Params({Param(701, {InfoRecord(1, 0x01, 0x05, "front", streams), InfoRecord(0, 3, 7, "none", streams),
+                                     InfoRecord(0xFFFF0022, 0xFE, 0xF8, "back", streams)})}),
                  3);
   const std::string text = Text(d.page->Query(0));
   const Json::Value shown = Parse(text);
   ASSERT_EQ(shown.size(), 3u) << text;
   // The sub stream's bit is clear: 0, not a text. A bit rate is signed.
-  EXPECT_EQ(JsonWrite(shown[0]),
-            R"({"ChnAlias":"front","ChnNo":0,"ChnStatus":1,"ExtendChnAliasMask":"mask",)"
-            R"("Mainstream":"1920 x 1080,25Fps,4096Kbps","Mobilestream":"352 x 288,15Fps,-1Kbps",)"
-            R"("MotionDetection":1,"NewChnAliasFlag":2,"PrivacyZone":0,"Substream":0,"ch":0})"
-            "\n");
+  EXPECT_EQ(JsonWrite(shown[0]), R"({"ChnAlias":"front","ChnNo":0,"ChnStatus":1,"ExtendChnAliasMask":"mask",)"
+                                 R"("Mainstream":"1920 x 1080,25Fps,4096Kbps","Mobilestream":"352 x 288,15Fps,-1Kbps",)"
+                                 R"("MotionDetection":1,"NewChnAliasFlag":2,"PrivacyZone":0,"Substream":0,"ch":0})"
+                                 "\n");
   EXPECT_EQ(JsonWrite(shown[1]), "{\"ch\":1}\n");  // channel word 0
   // Only bits 0 and 1 of the features and 0 to 2 of the streams count.
   EXPECT_EQ(shown[2]["ChnNo"], 2);

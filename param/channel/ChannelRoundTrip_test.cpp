@@ -26,14 +26,15 @@ TEST(ChannelPages, AReadWrittenBackGivesTheDeviceItsOwnBytes) {
       items.push_back(PadTexts(layout.itemFields, Pattern(layout.itemSize, static_cast<uint32_t>(pageId * 10 + c))));
       le::PutU32(items.back().data(), layout.itemSize, 4, ChannelWord(c));
     }
-    const Bytes block = records ? Bytes() : PadTexts(layout.wholeFields, Pattern(layout.wholeSize, static_cast<uint32_t>(pageId)));
+    const Bytes block =
+        records ? Bytes() : PadTexts(layout.wholeFields, Pattern(layout.wholeSize, static_cast<uint32_t>(pageId)));
     PageOnDevice d(pageId, Params({Param(layout.paramType, items, block, records, layout.itemSize)}),
                    records ? kChannels : 1);
     SetAnalogChannels(d.sim.Session(), kChannels);
     const PageAnswer answer = pageId == 715 ? d.page->QueryJson(Json::Value()) : d.page->Query(0);
     ASSERT_TRUE(answer.Ok());
     const Json::Value& shown = answer.Value();
-    if (records) ASSERT_EQ(shown.size(), static_cast<Json::ArrayIndex>(kChannels));
+    if (records) { ASSERT_EQ(shown.size(), static_cast<Json::ArrayIndex>(kChannels)); }
 
     if (layout.ops & kOpSet) {
       ASSERT_EQ(d.page->Set(shown), ParamResultDone);

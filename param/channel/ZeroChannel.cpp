@@ -11,9 +11,9 @@ constexpr Field Byte(const char* key, uint32_t at) { return U8(key, at).AsUInt()
 
 // A "ChnList" shorter than 256 entries clears the rest.
 constexpr Field kFields[] = {
-    Text("ChnName", 4, 64),  Byte("Position", 68),  Byte("fps", 69),       Byte("resolution", 70),
-    Byte("zeroChnSwitch", 71), Byte("bitrate", 72), Byte("SplitMode", 73), Byte("DwellTime", 74),
-    Byte("ChnList", 80).Array(256),
+    Text("ChnName", 4, 64), Byte("Position", 68),      Byte("fps", 69),
+    Byte("resolution", 70), Byte("zeroChnSwitch", 71), Byte("bitrate", 72),
+    Byte("SplitMode", 73),  Byte("DwellTime", 74),     Byte("ChnList", 80).Array(256),
 };
 
 constexpr PageLayout kLayout{.name = "ZeroChannel",
