@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Field.h"
 #include "param/ParamTestSupport.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/LeBytes.h"
@@ -37,6 +38,21 @@ inline Bytes Pattern(size_t size, uint32_t seed) {
     r[i] = static_cast<uint8_t>(x >> 16);
   }
   le::PutU32(r.data(), r.size(), 0, static_cast<uint32_t>(size));
+  return r;
+}
+
+// A patterned record whose texts the page writes read as a device's do:
+// letters up to half the field, zeros after. What a read shows of them is
+// then all they hold, and writing it back gives the same bytes.
+inline Bytes PadTexts(pf::FieldList fields, Bytes r) {
+  for (const pf::Field& f : fields) {
+    if (f.kind != pf::Kind::Text || (f.flags & pf::kReadOnly) || f.offset + f.Extent() > r.size()) continue;
+    for (uint32_t k = 0; k < (f.count ? f.count : 1); ++k)
+      for (uint32_t i = 0; i < f.width; ++i) {
+        uint8_t& b = r[f.offset + k * f.Step() + i];
+        b = i < f.width / 2 ? static_cast<uint8_t>('a' + b % 26) : 0;
+      }
+  }
   return r;
 }
 

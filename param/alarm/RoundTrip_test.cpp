@@ -80,9 +80,11 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
       Readable(records.back(), table);
   }
   Bytes whole;
-  if (layout.wholeSize)
+  if (layout.wholeSize) {
     whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
                    KeptBits(layout.wholeFields, layout.wholeSize));
+    Readable(whole, layout.wholeFields);
+  }
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(type, records, whole, perChannel, layout.itemSize)}),
                                                    perChannel ? count : 1));
   SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));

@@ -1,0 +1,56 @@
+// Names and status of the channels (96 bytes per channel). The device's
+// "AnalogChNum" says how many of the delivered records are analog channels:
+// only those are shown and only their status is written, while every record
+// read goes back to the device. The count is read anew at every use.
+#include <algorithm>
+
+#include "param/PageRegistry.h"
+#include "param/TablePage.h"
+
+namespace {
+using namespace pf;
+
+constexpr size_t kAnalogChNumAt = 245;
+
+constexpr Field kFields[] = {
+    Text("ChnName", 8, 20).ReadOnly(),
+    U8("Status", 28),
+    U8("NewNameFlag", 31).ReadOnly(),
+    Text("ExtendChnNameMask", 32, 64).ReadOnly(),
+};
+
+constexpr PageLayout kLayout{
+    .name = "AnalogCh", .pageId = 597, .paramType = 597, .itemSize = 96, .itemFields = kFields};
+
+Json::Value FirstOf(const Json::Value& list, size_t n) {
+  Json::Value out(Json::arrayValue);
+  for (Json::ArrayIndex i = 0; i < list.size() && i < n; ++i) out.append(list[i]);
+  return out;
+}
+
+class AnalogCh : public CTablePage {
+ public:
+  AnalogCh() : CTablePage(kLayout) {}
+  using CTablePage::Set;
+  using CTablePage::SetChannel;
+
+  PageAnswer Query(int bDefault) override {
+    PageAnswer answer = CTablePage::Query(bDefault);
+    if (!answer.Ok()) return answer;
+    return FirstOf(answer.Value(), AnalogChannels());
+  }
+
+  // Elements past the analog channels, or past the records read, are
+  // passed by; the records they would name go back as read.
+  int Set(const Json::Value& param) override {
+    if (!param.isArray()) return CTablePage::Set(param);
+    return CTablePage::Set(FirstOf(param, std::min(AnalogChannels(), Items().Count())));
+  }
+
+ private:
+  size_t AnalogChannels() const { return DeviceInfoNow(kAnalogChNumAt); }
+};
+
+}  // namespace
+
+KX_REGISTER_PAGE(597, AnalogCh);
