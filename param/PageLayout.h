@@ -30,10 +30,13 @@ enum PageOp : uint16_t {
 };
 
 enum PageFlag : uint16_t {
-  kNoDefaults = 1 << 0,      // a defaults query reads the current values
-  kChannelBuffer = 1 << 1,   // one-channel reads and writes use a one-record buffer
-  kWholeInRecords = 1 << 2,  // Records: the common block shows in every record; the first element writes it
-  kWholeReadOnly = 1 << 3,   // Records: the common block is shown, never written nor sent back
+  kNoDefaults = 1 << 0,        // a defaults query reads the current values
+  kChannelBuffer = 1 << 1,     // one-channel reads and writes use a one-record buffer
+  kWholeInRecords = 1 << 2,    // Records: the common block shows in every record; the first element writes it
+  kWholeReadOnly = 1 << 3,     // Records: the common block is shown, never written nor sent back
+  kRecordsShownOnly = 1 << 4,  // Records: the records are shown, never sent back; a write sends
+                               // the common block alone, written by the first element (or none)
+  kNoChannelMask = 1 << 5,     // Records: a whole read passes no channel selection (every record)
 };
 
 // Devices of one kind that keep the page's records under another type.
@@ -55,7 +58,8 @@ struct PageLayout {
   uint16_t ops = kOpQuery | kOpSet;
   uint16_t flags = 0;
   const char* indexKey = "ch";       // the element's position in the answer; null: none
-  const char* itemsKey = nullptr;    // Buffers: the key of the record array; null: the answer is the array
+  const char* itemsKey = nullptr;    // Buffers: the key of the record array; null: the answer is the array,
+                                     // or the whole buffer's object when there are no records
   const char* recordsKey = nullptr;  // Records: the answer is an object, the records under this key
                                      // and the common block's fields beside them; writes take the records
   KindType kindType{};
