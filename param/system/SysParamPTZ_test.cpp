@@ -49,7 +49,7 @@ TEST(SysParamPTZ, SharedAddressesOfCruisingAnalogChannelsAreRefused) {
       {"cruise off", 0, 4, R"([{"EnablePtzCruise":0,"Number":3},{"EnablePtzCruise":0,"Number":3}])", 1},
       {"address 0", 0, 4, R"([{"EnablePtzCruise":1,"Number":0},{"EnablePtzCruise":1,"Number":0}])", 1},
       {"past the analog channels", 0, 1, R"([{"EnablePtzCruise":1,"Number":3},{"EnablePtzCruise":1,"Number":3}])", 1},
-      {"distinct", 0, 4, R"([{"EnablePtzCruise":1,"Number":3},{"EnablePtzCruise":1,"Number":4}])", 1},
+      {"distinct", 0, 4, R"([{"EnablePtzCruise":1,"Number":5},{"EnablePtzCruise":1,"Number":6}])", 1},
       // The third channel keeps its line as read: cruising on address 3.
       {"with a channel not written", 0, 4, R"([{"EnablePtzCruise":1,"Number":3}])", 5},
   };
