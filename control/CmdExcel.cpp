@@ -4,7 +4,7 @@
 #include "control/Automation.h"
 #include "control/Commands.h"
 #include "control/ExcelTable.h"
-#include "control/LocalFiles.h"
+#include "common/LocalFiles.h"
 #include "control/Results.h"
 #include "platform/SafeArray.h"
 

@@ -4,7 +4,7 @@
 #include "common/Json.h"
 #include "common/TextConv.h"
 #include "control/Commands.h"
-#include "control/LocalFiles.h"
+#include "common/LocalFiles.h"
 #include "control/Results.h"
 
 namespace {

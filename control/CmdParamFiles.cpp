@@ -3,7 +3,7 @@
 #include "common/Json.h"
 #include "common/TextConv.h"
 #include "control/Commands.h"
-#include "control/LocalFiles.h"
+#include "common/LocalFiles.h"
 #include "control/ParamFileDialogs.h"
 #include "control/Results.h"
 #include "platform/Dialogs.h"

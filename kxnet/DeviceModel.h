@@ -58,6 +58,14 @@ class DeviceLink {
   virtual ParamResult WriteParams(uint32_t type, const ParamData& in) = 0;
   virtual ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) = 0;
   virtual bool SendAlarmJson(const std::string& json) = 0;
+  // The entries a log search finds, each `itemSize` bytes; false when the
+  // device keeps no log.
+  virtual bool ReadLog(const Bytes& query, uint32_t& itemSize, std::vector<Bytes>& entries) = 0;
+  // The parameter backup block as the device builds it, header included;
+  // false when it has none.
+  virtual bool ExportBackup(Bytes& block) = 0;
+  // Keeps a backup block sent for restoring (its total size is checked).
+  virtual bool ImportBackup(const Bytes& block) = 0;
 };
 
 struct LoginRequest {

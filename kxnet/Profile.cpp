@@ -14,7 +14,9 @@
 //   "autoParams": bool,
 //   "pushes": [push...], "replies": [{"main", "sub", "pushes": [push...]}],
 //   "temporary": [{"type", "itemSize", "items": [[field...]...]}],
-//   "ptzPreset": number, "ptzDelayMs": number
+//   "ptzPreset": number, "ptzDelayMs": number,
+//   "log": {"itemSize", "entries": [[field...] per entry]},
+//   "backup": {"size", "fields": [field...]} (the block, header as given)
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -33,6 +35,7 @@
 #include <memory>
 #include <sstream>
 #include "sdk/KxNet.h"
+#include "sdk/KxNetBackup.h"
 #include "sdk/LeBytes.h"
 
 namespace kxnet {
@@ -367,6 +370,34 @@ bool ParseParam(const Json::Value& p, int channels, ParamTable& out, std::string
   return true;
 }
 
+bool ParseLogAndBackup(const Json::Value& root, DeviceProfile& out, std::string& error) {
+  const Json::Value& log = root["log"];
+  if (log.isObject()) {
+    int64_t size = OptionalInt(log, "itemSize", 0);
+    if (size < 0 || size > 4096 || log["entries"].size() > 65536) {
+      error = "log \"itemSize\" or \"entries\" out of range";
+      return false;
+    }
+    out.logItemSize = static_cast<uint32_t>(size);
+    for (const Json::Value& entry : log["entries"]) {
+      Bytes rec(out.logItemSize, 0);
+      if (!ApplyFields(entry, rec, error)) return false;
+      out.logEntries.push_back(std::move(rec));
+    }
+  }
+  const Json::Value& backup = root["backup"];
+  if (backup.isObject()) {
+    int64_t size = OptionalInt(backup, "size", 0);
+    if (size < 0 || size > KXNET_BACKUP_BLOCK_SIZE) {
+      error = "backup \"size\" out of range";
+      return false;
+    }
+    out.backup.assign(static_cast<size_t>(size), 0);
+    if (backup.isMember("fields") && !ApplyFields(backup["fields"], out.backup, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string& error);
@@ -485,6 +516,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     }
     out.temporary.push_back(std::move(table));
   }
+  if (!ParseLogAndBackup(root, out, error)) return false;
   out.ptzPreset = static_cast<int32_t>(OptionalInt(root, "ptzPreset", 1));
   out.ptzDelayMs = static_cast<int>(OptionalInt(root, "ptzDelayMs", 0));
   if (out.ptzDelayMs < 0 || out.ptzDelayMs > 60000) {

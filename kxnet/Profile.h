@@ -79,6 +79,9 @@ struct DeviceProfile {
   std::vector<ScriptedPush> pushes;
   std::vector<CommandReply> replies;
   std::vector<SearchTable> temporary;
+  uint32_t logItemSize = 0;  // bytes of one log entry, whatever the system expects
+  std::vector<Bytes> logEntries;
+  Bytes backup;  // the exported backup block, header as given
   int32_t ptzPreset = 1;
   int ptzDelayMs = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include "sdk/KxNet.h"
+#include "sdk/KxNetBackup.h"
 #include "sdk/LeBytes.h"
 
 namespace kxnet {
@@ -32,7 +33,7 @@ Bytes SizedRecord(uint32_t size) {
 
 }  // namespace
 
-SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)) {
+SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)), m_backup(m_profile.backup) {
   for (const ParamTable& p : m_profile.params) m_params[p.type] = p;
 }
 
@@ -266,5 +267,35 @@ ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSiz
 }
 
 bool SimLink::SendAlarmJson(const std::string&) { return true; }
+
+bool SimLink::ReadLog(const Bytes&, uint32_t& itemSize, std::vector<Bytes>& entries) {
+  itemSize = m_device->Profile().logItemSize;
+  entries = m_device->Profile().logEntries;
+  return itemSize != 0;
+}
+
+bool SimLink::ExportBackup(Bytes& block) {
+  block = m_device->Backup();
+  return !block.empty();
+}
+
+bool SimLink::ImportBackup(const Bytes& block) {
+  const uint32_t total = le::U32(block.data(), block.size(), 0);
+  const uint32_t length = le::U32(block.data(), block.size(), 4);
+  if (total < KXNET_BACKUP_HEADER_SIZE || total > block.size() || length != total - KXNET_BACKUP_HEADER_SIZE)
+    return false;
+  m_device->Restore(Bytes(block.begin(), block.begin() + total));
+  return true;
+}
+
+Bytes SimDevice::Backup() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_backup;
+}
+
+void SimDevice::Restore(Bytes block) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_backup = std::move(block);
+}
 
 }  // namespace kxnet

@@ -36,6 +36,10 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
 
   void Remove(SimLink* link);
 
+  // The parameter backup: the profile's block until a restore replaces it.
+  Bytes Backup();
+  void Restore(Bytes block);
+
  private:
   ParamTable* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
 
@@ -44,6 +48,7 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
   bool m_online = true;
   std::map<uint32_t, ParamTable> m_params;
   std::set<SimLink*> m_links;
+  Bytes m_backup;
 };
 
 class SimLink : public DeviceLink {
@@ -59,6 +64,9 @@ class SimLink : public DeviceLink {
   ParamResult WriteParams(uint32_t type, const ParamData& in) override;
   ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) override;
   bool SendAlarmJson(const std::string& json) override;
+  bool ReadLog(const Bytes& query, uint32_t& itemSize, std::vector<Bytes>& entries) override;
+  bool ExportBackup(Bytes& block) override;
+  bool ImportBackup(const Bytes& block) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

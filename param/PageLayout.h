@@ -30,14 +30,17 @@ enum PageOp : uint16_t {
 };
 
 enum PageFlag : uint16_t {
-  kNoDefaults = 1 << 0,       // a defaults query reads the current values
-  kChannelBuffer = 1 << 1,    // one-channel reads and writes use a one-record buffer
-  kWholeInRecords = 1 << 2,   // Records: the common block shows in every record; the first element writes it
-  kWholeReadOnly = 1 << 3,    // Records: the common block is shown, never written nor sent back
-  kDefaultsNoRight = 1 << 4,  // a defaults query answered "no right" is refused, as a current one is
-  kReadBeforeWrite = 1 << 5,  // Records: a write reads the records again and changes those (none when
-                              // that read fails or delivers another count); pages that share a
-                              // parameter type so never send back another page's later change
+  kNoDefaults = 1 << 0,        // a defaults query reads the current values
+  kChannelBuffer = 1 << 1,     // one-channel reads and writes use a one-record buffer
+  kWholeInRecords = 1 << 2,    // Records: the common block shows in every record; the first element writes it
+  kWholeReadOnly = 1 << 3,     // Records: the common block is shown, never written nor sent back
+  kDefaultsNoRight = 1 << 4,   // a defaults query answered "no right" is refused, as a current one is
+  kReadBeforeWrite = 1 << 5,   // Records: a write reads the records again and changes those (none when
+                               // that read fails or delivers another count); pages that share a
+                               // parameter type so never send back another page's later change
+  kRecordsShownOnly = 1 << 6,  // Records: the records are shown, never sent back; a write sends
+                               // the common block alone, written by the first element (or none)
+  kNoChannelMask = 1 << 7,     // Records: a whole read passes no channel selection (every record)
 };
 
 // Devices of one kind that keep the page's records under another type.
@@ -59,7 +62,8 @@ struct PageLayout {
   uint16_t ops = kOpQuery | kOpSet;
   uint16_t flags = 0;
   const char* indexKey = "ch";       // the element's position in the answer; null: none
-  const char* itemsKey = nullptr;    // Buffers: the key of the record array; null: the answer is the array
+  const char* itemsKey = nullptr;    // Buffers: the key of the record array; null: the answer is the array,
+                                     // or the whole buffer's object when there are no records
   const char* recordsKey = nullptr;  // Records: the answer is an object, the records under this key
                                      // and the common block's fields beside them; writes take the records
   KindType kindType{};

@@ -1,8 +1,12 @@
 #include "param/ParamManager.h"
 
+#include <chrono>
+#include <thread>
+
 #include "common/Json.h"
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
+#include "param/UserWait.h"
 #include "session/CurrentDevice.h"
 #include "session/DeviceSession.h"
 
@@ -69,7 +73,13 @@ int CParamManager::SetParam(int page, const std::string& text, int subType) {
   // "null", text that is no JSON and JSON null all leave nothing to write.
   Json::Value param;
   if (subType != kSubTypePassword) JsonParse(text, param);
-  std::lock_guard<std::mutex> lock(m_csPages);
+  // This runs on the user-interface thread, which never waits behind a
+  // dialog that the worker shows.
+  std::unique_lock<std::mutex> lock(m_csPages, std::defer_lock);
+  while (!lock.try_lock()) {
+    if (m_waitingForUser.load()) return ParamResultFailed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   auto device = LeaseDevice();
   return SetParamLocked(device.get(), page, subType, param, text);
 }
@@ -102,6 +112,7 @@ int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subTyp
 }
 
 void CParamManager::ServeTask(ParamTask& task) {
+  UserWait::BindThread(&m_waitingForUser);
   std::lock_guard<std::mutex> lock(m_csPages);
   // The lease keeps the session alive until its answer has been handed on.
   auto device = LeaseDevice();

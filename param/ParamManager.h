@@ -11,6 +11,7 @@
 #pragma once
 #include <json/json.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,8 @@ class CParamManager {
   // The direct save ("MainType" 106): a page write by sub-command with the
   // page's text as it stands. A password write takes the text; the others
   // take its JSON value, and text that is no JSON writes nothing. The page's
-  // ParamResult; 0 without the page or a device.
+  // ParamResult; 0 without the page or a device, and 0 at once while a
+  // page on the worker waits for the user.
   int SetParam(int page, const std::string& text, int subType);
 
   std::size_t PendingTasks() const { return m_queue.Pending(); }
@@ -75,6 +77,8 @@ class CParamManager {
   const AnswerSink m_sink;
   mutable std::mutex m_csPages;  // around every page call
   std::map<int, std::unique_ptr<CParamBase>> m_Pages;
+  // Raised while a page on the worker waits for the user (param/UserWait.h).
+  std::atomic<bool> m_waitingForUser{false};
   // Last: its worker starts after, and stops before, everything it uses.
   WorkQueue<ParamTask> m_queue{kQueueBound, [this](ParamTask& task) { ServeTask(task); }};
 };

@@ -146,7 +146,7 @@ PageStatus CTablePage::ReadRecords(bool defaults) {
   }
   ParamQueryRequest request{};
   request.ParamType = ParamType();
-  request.Channels = &mask;
+  request.Channels = (m_layout.flags & kNoChannelMask) ? nullptr : &mask;
   request.WholeSize = m_layout.wholeSize;
   request.WholeCallback = m_layout.wholeSize ? &CTablePage::OnWholeData : nullptr;
   request.ItemSize = m_layout.itemSize;
@@ -220,10 +220,10 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   m_itemsFrom = CurrentSource();
   NoteDevice();
   Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
-  if (!m_layout.itemsKey) return list;
+  if (!m_layout.itemsKey && m_layout.itemCount) return list;
   Json::Value answer(Json::objectValue);
   ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
-  answer[m_layout.itemsKey] = std::move(list);
+  if (m_layout.itemsKey) answer[m_layout.itemsKey] = std::move(list);
   return answer;
 }
 

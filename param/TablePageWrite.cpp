@@ -40,20 +40,23 @@ int CTablePage::SetRecords(const Json::Value& root) {
     if (read != PageStatus::Value || m_Items.Count() != shown) return ParamResultFailed;
   }
   const size_t held = m_Items.Count();
-  if (root.size() > ElementCount(held)) return ParamResultFailed;
+  const bool sendsItems = !(m_layout.flags & kRecordsShownOnly);
+  if (sendsItems && root.size() > ElementCount(held)) return ParamResultFailed;
   const bool sendsWhole = m_layout.wholeSize && !(m_layout.flags & kWholeReadOnly);
   if (held == 0 && !sendsWhole) return ParamResultFailed;
   RecordList work = m_Items;
-  for (Json::ArrayIndex e = 0; e < root.size(); ++e) {
+  for (Json::ArrayIndex e = 0; sendsItems && e < root.size(); ++e) {
     if (!TakeElement(root, e, work.Data(), held)) return ParamResultFailed;
     le::PutU32(work.At(PlaceOf(e, held).record), m_layout.itemSize, 0, m_layout.itemSize);
   }
   std::vector<uint8_t> whole = m_Whole;
   if (sendsWhole) {
     // The block is kept as read, unless it shows in every record: then the
-    // first element writes it.
-    if ((m_layout.flags & kWholeInRecords) && !root.empty() &&
-        !TakeFields(m_layout.wholeFields, root[0], whole.data(), whole.size(), Ctx(whole.data(), whole.size())))
+    // first element writes it. Without records to send, the block is all a
+    // write sends: a missing first element then writes it as empty.
+    const bool takes = (m_layout.flags & kWholeInRecords) && (!root.empty() || !sendsItems);
+    if (takes && !TakeFields(m_layout.wholeFields, root.empty() ? Json::Value() : root[0], whole.data(), whole.size(),
+                             Ctx(whole.data(), whole.size())))
       return ParamResultFailed;
     le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
   }
@@ -62,8 +65,8 @@ int CTablePage::SetRecords(const Json::Value& root) {
   ParamSetRequest request{};
   request.ParamType = ParamType();
   request.Whole = sendsWhole ? m_Whole.data() : nullptr;
-  request.Items = m_Items.Data();
-  request.Count = static_cast<uint32_t>(m_Items.Count());
+  request.Items = sendsItems ? m_Items.Data() : nullptr;
+  request.Count = sendsItems ? static_cast<uint32_t>(m_Items.Count()) : 0;
   return ParamSetResult(KxNetSetParam(Login(), &request));
 }
 
@@ -84,7 +87,8 @@ int CTablePage::SetBuffers(const Json::Value& root) {
   // The records come as the answer's array, alone or under their key beside
   // the whole buffer's fields.
   const char* key = m_layout.itemsKey;
-  if (!(key ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
+  const bool isObject = key || !m_layout.itemCount;  // records under a key, or a whole buffer alone
+  if (!(isObject ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
   const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : &root;
   std::vector<uint8_t> whole = m_Buffer;
   std::vector<uint8_t> items = m_ItemBuffer;

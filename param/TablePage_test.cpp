@@ -391,8 +391,13 @@ TEST(PageTables, EveryTableIsSound) {
   kindWithoutType.kindType = {.deviceKind = 4};
   PageLayout channelsOfABlock = kToyBlockLayout;
   channelsOfABlock.queryChannels = 7;
-  for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords,
-                                readOnlyWithoutBlock, recordsKeyOnBuffers, kindWithoutType, channelsOfABlock})
+  PageLayout shownOnlyWithoutBlock = kToyLayout;
+  shownOnlyWithoutBlock.flags = kRecordsShownOnly;
+  PageLayout noMaskOfABlock = kToyBlockLayout;
+  noMaskOfABlock.flags = kNoChannelMask;
+  for (const PageLayout& bad :
+       {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords, readOnlyWithoutBlock,
+        recordsKeyOnBuffers, kindWithoutType, channelsOfABlock, shownOnlyWithoutBlock, noMaskOfABlock})
     EXPECT_NE(CheckPageLayout(bad), "");
 }
 

@@ -96,6 +96,9 @@ int KxNetTestOpenHandles();
 //   KxNetAsyncStartQueryParamJson: arg1 ParamType, arg2 the query handle
 //     returned, data the JSON text
 //   KxNetAsyncStopQueryParamJson: arg1 the query handle
+//   KxNetQueryLog: data the 24-byte search
+//   KxNetRemoteParamImportNew: arg1 the block's total size, data the block
+//     as far as that size reaches
 // `handle` is the login or subscription handle passed (or returned by
 // start calls). Passwords are never recorded.
 struct KxNetTestCall {

@@ -101,7 +101,7 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].paramType, type);
-  EXPECT_EQ(writes[0].items, records);
+  EXPECT_EQ(writes[0].items, layout.flags & kRecordsShownOnly ? std::vector<Bytes>() : records);
   const bool sendsWhole = layout.form != Form::Records || !(layout.flags & kWholeReadOnly);
   EXPECT_EQ(writes[0].whole, sendsWhole ? whole : Bytes());
   // A defaults read gives the same records here, and so the same answer.
@@ -109,9 +109,11 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
 }
 
 // Pages whose records hold what a patterned byte run cannot carry through
-// an answer (floats shown to four decimals, indexes written by place); their
-// own round trip (param/analytics/AnalyticsRoundTrip_test.cpp) builds sound records.
-bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591; }
+// an answer (floats shown to four decimals, indexes written by place, inner
+// size words every write sets); their own round trips
+// (param/analytics/AnalyticsRoundTrip_test.cpp, param/system/SystemRoundTrip_test.cpp)
+// build sound records.
+bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591 && pageId != 524; }
 
 TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   int tables = 0;

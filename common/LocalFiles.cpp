@@ -1,4 +1,4 @@
-#include "control/LocalFiles.h"
+#include "common/LocalFiles.h"
 
 #include <sys/stat.h>
 
