@@ -47,12 +47,15 @@ std::string CheckPageLayout(const PageLayout& s) {
     case Form::Buffers:
       if (!s.wholeSize && !(s.itemSize && s.itemCount)) return name + ": no buffer";
       if (s.itemsKey && !s.itemCount) return name + ": a key for records it has not";
-      if (!s.itemsKey && s.wholeSize) return name + ": a whole buffer needs a key for its records";
+      if (!s.itemsKey && s.wholeSize && s.itemCount) return name + ": a whole buffer needs a key for its records";
       break;
   }
   const bool records = s.form == Form::Records;
   if ((s.flags & (kWholeInRecords | kWholeReadOnly)) && !(records && s.wholeSize))
     return name + ": common-block flags without a common block";
+  if ((s.flags & kSizeAsRead) && !(s.form != Form::Records && s.wholeSize))
+    return name + ": a size word kept as read without a block";
+  if ((s.flags & kAllChannels) && s.form != Form::Block) return name + ": a channel selection on a page without block";
   if (s.recordsKey && !records) return name + ": a records key on a page without record list";
   if (s.queryChannels && !records) return name + ": a channel selection on a page without record list";
   if (!s.views.empty() && !s.itemFields.empty()) return name + ": views and record fields both";

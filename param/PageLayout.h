@@ -18,7 +18,8 @@ namespace pf {
 enum class Form : uint8_t {
   Records,  // one record per channel or list entry, maybe a common block
   Block,    // one block, no records; the block is its own channel selection
-  Buffers,  // fixed buffers the library fills (a whole buffer and N records)
+  Buffers,  // fixed buffers the library fills (a whole buffer and N records);
+            // a whole buffer alone answers its fields as one object
 };
 
 // The operations a page serves; the others keep the base answers.
@@ -34,6 +35,8 @@ enum PageFlag : uint16_t {
   kChannelBuffer = 1 << 1,   // one-channel reads and writes use a one-record buffer
   kWholeInRecords = 1 << 2,  // Records: the common block shows in every record; the first element writes it
   kWholeReadOnly = 1 << 3,   // Records: the common block is shown, never written nor sent back
+  kSizeAsRead = 1 << 4,      // Block, Buffers: the block's size word goes back as the device gave it
+  kAllChannels = 1 << 5,     // Block: the read selects every channel, not by the block
 };
 
 // Devices of one kind that keep the page's records under another type.

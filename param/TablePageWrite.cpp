@@ -63,7 +63,7 @@ int CTablePage::SetBlock(const Json::Value& root) {
   std::vector<uint8_t> block = m_Buffer;
   if (!TakeFields(m_layout.wholeFields, root, block.data(), block.size(), Ctx(block.data(), block.size())))
     return ParamResultFailed;
-  le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
+  if (!(m_layout.flags & kSizeAsRead)) le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
   m_Buffer = std::move(block);
   ParamSetRequest request{};
   request.ParamType = ParamType();
@@ -75,14 +75,15 @@ int CTablePage::SetBuffers(const Json::Value& root) {
   // The records come as the answer's array, alone or under their key beside
   // the whole buffer's fields.
   const char* key = m_layout.itemsKey;
-  if (!(key ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
+  const bool answersObject = key || !m_layout.itemCount;
+  if (!(answersObject ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
   const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : &root;
   std::vector<uint8_t> whole = m_Buffer;
   std::vector<uint8_t> items = m_ItemBuffer;
   if (!whole.empty()) {
     if (!TakeFields(m_layout.wholeFields, root, whole.data(), whole.size(), Ctx(whole.data(), whole.size())))
       return ParamResultFailed;
-    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
+    if (!(m_layout.flags & kSizeAsRead)) le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
   }
   if (m_layout.itemCount && list && !list->isNull()) {
     if (!list->isArray() || list->size() > ElementCount(m_layout.itemCount)) return ParamResultFailed;

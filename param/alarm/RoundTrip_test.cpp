@@ -45,6 +45,20 @@ Bytes Masked(Bytes bytes, const Bytes& kept) {
   return bytes;
 }
 
+// A text shows up to its first zero and is written cleared after it: the
+// bytes that follow are not the page's to carry back.
+Bytes EndTexts(Bytes bytes, FieldList fields) {
+  for (const Field& f : fields) {
+    if (f.kind != Kind::Text || (f.flags & kReadOnly) || f.count) continue;
+    bool ended = false;
+    for (uint32_t at = f.offset; at < f.offset + f.width; ++at) {
+      if (ended) bytes[at] = 0;
+      ended = ended || bytes[at] == 0;
+    }
+  }
+  return bytes;
+}
+
 void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   const bool alt = layout.kindType.paramType && deviceKind == layout.kindType.deviceKind;
   const uint32_t type = alt ? layout.kindType.paramType : layout.paramType;
@@ -56,11 +70,13 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
     kept = Masked(kept, KeptBits(table, layout.itemSize));
   std::vector<Bytes> records;
   for (int i = 0; i < count; ++i)
-    records.push_back(Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept));
+    records.push_back(EndTexts(Masked(Pattern(layout.itemSize, static_cast<uint32_t>(layout.pageId * 100 + i)), kept),
+                               layout.itemFields));
   Bytes whole;
   if (layout.wholeSize)
-    whole = Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
-                   KeptBits(layout.wholeFields, layout.wholeSize));
+    whole = EndTexts(Masked(Pattern(layout.wholeSize, static_cast<uint32_t>(layout.pageId)),
+                            KeptBits(layout.wholeFields, layout.wholeSize)),
+                     layout.wholeFields);
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(type, records, whole, perChannel, layout.itemSize)}),
                                                    perChannel ? count : 1));
   SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
@@ -85,9 +101,10 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
 }
 
 // Pages whose records hold what a patterned byte run cannot carry through
-// an answer (floats shown to four decimals, indexes written by place); their
-// own round trip (param/analytics/AnalyticsRoundTrip_test.cpp) builds sound records.
-bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591; }
+// an answer (floats shown to four decimals, indexes written by place, a row
+// count); their own round trips (param/analytics/AnalyticsRoundTrip_test.cpp,
+// param/network/NetRoundTrip_test.cpp) build sound records.
+bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591 && pageId != 809; }
 
 TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   int tables = 0;
