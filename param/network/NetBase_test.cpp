@@ -147,7 +147,8 @@ TEST(NetBase, MissingMembersClearTextsAndStoreZeroButOptionalOnesKeep) {
   EXPECT_EQ(le::U32(net.data(), net.size(), 16), 0u);  // Port
   EXPECT_EQ(net[270], 1);                              // P2P kept
   EXPECT_EQ(net[278], 3);                              // DNS type kept
-  EXPECT_EQ(Bytes(net.begin() + 352, net.begin() + 364), Bytes(NetRecord().begin() + 352, NetRecord().begin() + 364));
+  const Bytes read = NetRecord();
+  EXPECT_EQ(Bytes(net.begin() + 352, net.begin() + 364), Bytes(read.begin() + 352, read.begin() + 364));
   // The switch block only with its address; what is missing beside it is 0.
   ASSERT_EQ(d.page->Set(J(R"({"switchIPAddr":[172,16,0,1],"P2Pswitch":0})")), ParamResultDone);
   net = WrittenBlock(511);

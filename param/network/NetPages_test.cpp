@@ -96,6 +96,29 @@ TEST(NetworkPages, LongPasswordsAreRefusedAndOtherTextsCut) {
   EXPECT_EQ(w[72], 0);
 }
 
+// Some blocks go back with the size word the device gave, the others with
+// their own size.
+TEST(NetworkPages, TheSizeWordGoesBackAsReadOrAsTheBlocksSize) {
+  struct Case {
+    int pageId;
+    size_t size;
+    bool asRead;
+  };
+  const Case cases[] = {{512, 304, true},  {514, 264, true},  {813, 912, true}, {713, 48, true},
+                        {809, 304, false}, {872, 392, false}, {717, 56, false}, {819, 104, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageId);
+    Bytes r = Sized(c.size);
+    le::PutU32(r.data(), r.size(), 0, static_cast<uint32_t>(c.size - 4));
+    OneBlock d(c.pageId, r);
+    d.Read();
+    d.page->Set(J("{}"));
+    const Bytes w = WrittenBlock(d.type);
+    ASSERT_GE(w.size(), 4u);
+    EXPECT_EQ(le::U32(w.data(), w.size(), 0), c.asRead ? c.size - 4 : c.size);
+  }
+}
+
 TEST(NetDNS, TheUserAddressIsWrittenOnlyWhenGivenAndTheDeviceFieldsGoBack) {
   Bytes r = Sized(304);
   le::PutU32(r.data(), r.size(), 112, 0xA1B2C3D4);
@@ -242,6 +265,10 @@ TEST(IEEEX, ARefusedReadAnswersNoRightAndADefaultsReadTheCurrentValues) {
   r[4] = 1;
   NetDevice d(819, Params({BlockWithDefaults(819, r, Sized(104))}));
   EXPECT_EQ(d.page->Query(1).Value()["Ieee8021xSwitch"].asInt(), 1);
+  // The read selects every channel.
+  std::vector<KxNetTestCall> calls = KxNetTestCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().arg2, 0xFFFFFFFF);
   KxNetTestInjectResult("KxNetQueryParam", 2);
   EXPECT_EQ(Text(d.page->Query(0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParam", 0);
