@@ -205,7 +205,6 @@ int NetBase::Set(const Json::Value& param) {
     if (reread == KXNET_PARAM_FAILED || reread == KXNET_PARAM_NO_RIGHT) return ParamSetResult(reread);
     if (!Take(kRtspFields, param, rtsp)) return ParamResultFailed;
     le::PutU32(rtsp.Data(), kRtspSize, 0, kRtspSize);
-    rtsp.held = true;
   }
   m_NetRecord = net;
   m_Ipv6Record = ipv6;
