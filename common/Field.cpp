@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string.h>  // explicit_bzero
 #include <limits>
 #include <set>
 #include <string_view>
@@ -208,8 +209,11 @@ bool TakeOne(const Field& f, const Json::Value& v, uint8_t* base, size_t size, s
     }
     case Kind::Text: {
       std::string text;
-      if (!TakeText(v, text)) return false;
-      return le::PutText(base, size, off, f.width, WholeCharacters(text, f.width));
+      bool ok = TakeText(v, text) && !((f.flags & kNoCut) && text.size() > f.width) &&
+                le::PutText(base, size, off, f.width, WholeCharacters(text, f.width));
+      // Texts may be passwords: no copy is left behind in freed memory.
+      if (!text.empty()) explicit_bzero(text.data(), text.size());
+      return ok;
     }
     case Kind::Date:
       return false;  // shown only

@@ -82,6 +82,8 @@ enum FieldFlag : uint16_t {
   kWhenPresent = 1 << 2,  // written only when the key is there and not null
   kGiven = 1 << 3,        // arrays: only the elements given; none keeps all
   kOmitEmpty = 1 << 4,    // arrays: no key when the count is 0
+  kNoCut = 1 << 5,        // Text: a longer text is refused, not cut (a cut
+                          // password would not be the one typed)
 };
 
 struct Field {
@@ -121,6 +123,7 @@ struct Field {
   constexpr Field WhenPresent() const { return With(kWhenPresent); }
   constexpr Field Given() const { return With(kGiven); }
   constexpr Field OmitEmpty() const { return With(kOmitEmpty); }
+  constexpr Field NoCut() const { return With(kNoCut); }
   constexpr Field As(Take t) const {
     Field f = *this;
     f.take = t;

@@ -57,6 +57,9 @@ std::string CheckPageLayout(const PageLayout& s) {
   if ((s.flags & kRecordsShownOnly) && (s.flags & kWholeReadOnly)) return name + ": a write that sends nothing";
   if ((s.flags & kNoChannelMask) && (!records || s.queryChannels))
     return name + ": no channel selection on a page that selects channels";
+  if ((s.flags & kSizeAsRead) && !(s.form != Form::Records && s.wholeSize))
+    return name + ": a size word kept as read without a block";
+  if ((s.flags & kAllChannels) && s.form != Form::Block) return name + ": a channel selection on a page without block";
   if (s.recordsKey && !records) return name + ": a records key on a page without record list";
   if (s.queryChannels && !records) return name + ": a channel selection on a page without record list";
   if (!s.views.empty() && !s.itemFields.empty()) return name + ": views and record fields both";

@@ -18,7 +18,8 @@ namespace pf {
 enum class Form : uint8_t {
   Records,  // one record per channel or list entry, maybe a common block
   Block,    // one block, no records; the block is its own channel selection
-  Buffers,  // fixed buffers the library fills (a whole buffer and N records)
+  Buffers,  // fixed buffers the library fills (a whole buffer and N records);
+            // a whole buffer alone answers its fields as one object
 };
 
 // The operations a page serves; the others keep the base answers.
@@ -41,6 +42,8 @@ enum PageFlag : uint16_t {
   kRecordsShownOnly = 1 << 6,  // Records: the records are shown, never sent back; a write sends
                                // the common block alone, written by the first element (or none)
   kNoChannelMask = 1 << 7,     // Records: a whole read passes no channel selection (every record)
+  kSizeAsRead = 1 << 8,        // Block, Buffers: the block's size word goes back as the device gave it
+  kAllChannels = 1 << 9,       // Block: the read selects every channel, not by the block
 };
 
 // Devices of one kind that keep the page's records under another type.

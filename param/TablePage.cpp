@@ -3,6 +3,7 @@
 #include "param/TablePage.h"
 
 #include <cstring>
+#include <string.h>  // explicit_bzero
 
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
@@ -20,6 +21,13 @@ std::vector<uint8_t> SizedBlock(uint32_t size) {
 const CTablePage* TablePageOf(const FieldCtx& ctx) { return static_cast<const CTablePage*>(ctx.owner); }
 
 CTablePage::CTablePage(const PageLayout& layout) : m_layout(layout), m_Items(layout.itemSize) {}
+
+CTablePage::~CTablePage() {
+  // Records may hold passwords: they do not outlive the page in freed memory.
+  for (std::vector<uint8_t>* held : {&m_Whole, &m_Buffer, &m_ItemBuffer, &m_Channel, &m_Delivered})
+    if (!held->empty()) explicit_bzero(held->data(), held->size());
+  if (!m_Items.Empty()) explicit_bzero(m_Items.Data(), m_Items.Count() * m_Items.ItemSize());
+}
 
 uint32_t CTablePage::ParamType() const {
   const KindType& alt = m_layout.kindType;
@@ -185,8 +193,11 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   m_Buffer = SizedBlock(m_layout.wholeSize);
   ParamQueryRequest request{};
   request.ParamType = ParamType();
-  // A block page selects by its own block, whose first word is its size.
-  request.Channels = reinterpret_cast<const ChannelMask*>(m_Buffer.data());
+  // A block page selects by its own block, whose first word is its size,
+  // unless it asks for every channel.
+  ChannelMask all;
+  SelectAllChannels(&all);
+  request.Channels = (m_layout.flags & kAllChannels) ? &all : reinterpret_cast<const ChannelMask*>(m_Buffer.data());
   request.WholeSize = m_layout.wholeSize;
   request.WholeCallback = &CTablePage::OnWholeData;
   request.User = this;
@@ -219,6 +230,11 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
   NoteDevice();
+  if (!m_layout.itemCount) {
+    m_Json = Json::Value(Json::objectValue);
+    ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), m_Json);
+    return m_Json;
+  }
   Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
   if (!m_layout.itemsKey && m_layout.itemCount) return list;
   Json::Value answer(Json::objectValue);

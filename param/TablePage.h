@@ -12,6 +12,7 @@
 class CTablePage : public CParamBase {
  public:
   explicit CTablePage(const pf::PageLayout& layout);
+  ~CTablePage() override;
   const pf::PageLayout& Layout() const { return m_layout; }
 
   using CParamBase::Set;

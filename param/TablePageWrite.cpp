@@ -75,7 +75,7 @@ int CTablePage::SetBlock(const Json::Value& root) {
   std::vector<uint8_t> block = m_Buffer;
   if (!TakeFields(m_layout.wholeFields, root, block.data(), block.size(), Ctx(block.data(), block.size())))
     return ParamResultFailed;
-  le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
+  if (!(m_layout.flags & kSizeAsRead)) le::PutU32(block.data(), block.size(), 0, m_layout.wholeSize);
   m_Buffer = std::move(block);
   ParamSetRequest request{};
   request.ParamType = ParamType();
@@ -95,7 +95,7 @@ int CTablePage::SetBuffers(const Json::Value& root) {
   if (!whole.empty()) {
     if (!TakeFields(m_layout.wholeFields, root, whole.data(), whole.size(), Ctx(whole.data(), whole.size())))
       return ParamResultFailed;
-    le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
+    if (!(m_layout.flags & kSizeAsRead)) le::PutU32(whole.data(), whole.size(), 0, m_layout.wholeSize);
   }
   if (m_layout.itemCount && list && !list->isNull()) {
     if (!list->isArray() || list->size() > ElementCount(m_layout.itemCount)) return ParamResultFailed;

@@ -110,10 +110,12 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
 
 // Pages whose records hold what a patterned byte run cannot carry through
 // an answer (floats shown to four decimals, indexes written by place, inner
-// size words every write sets); their own round trips
-// (param/analytics/AnalyticsRoundTrip_test.cpp, param/system/SystemRoundTrip_test.cpp)
-// build sound records.
-bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591 && pageId != 524; }
+// size words every write sets, a row count); their own round trips
+// (param/analytics/AnalyticsRoundTrip_test.cpp, param/system/SystemRoundTrip_test.cpp,
+// param/network/NetRoundTrip_test.cpp) build sound records.
+bool CarriesPatterns(int pageId) {
+  return pageId != 725 && pageId != 726 && pageId != 591 && pageId != 524 && pageId != 809;
+}
 
 TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   int tables = 0;
