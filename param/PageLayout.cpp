@@ -47,7 +47,7 @@ std::string CheckPageLayout(const PageLayout& s) {
     case Form::Buffers:
       if (!s.wholeSize && !(s.itemSize && s.itemCount)) return name + ": no buffer";
       if (s.itemsKey && !s.itemCount) return name + ": a key for records it has not";
-      if (!s.itemsKey && s.wholeSize) return name + ": a whole buffer needs a key for its records";
+      if (!s.itemsKey && s.wholeSize && s.itemCount) return name + ": a whole buffer needs a key for its records";
       break;
   }
   const bool records = s.form == Form::Records;

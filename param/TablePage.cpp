@@ -28,6 +28,7 @@ uint32_t CTablePage::ParamType() const {
 
 void CTablePage::NoteDevice() {
   m_ShownInfo.clear();
+  m_shownKind = DeviceKind();
   if (!m_pDevice) return;
   const DeviceInfo info = m_pDevice->DeviceInfoCopy();
   m_ShownInfo.assign(info.begin(), info.end());
@@ -212,9 +213,14 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
   NoteDevice();
+  Json::Value answer(Json::objectValue);
+  // A whole buffer alone answers its fields as one object.
+  if (!m_layout.itemCount) {
+    ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
+    return answer;
+  }
   Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
   if (!m_layout.itemsKey) return list;
-  Json::Value answer(Json::objectValue);
   ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
   answer[m_layout.itemsKey] = std::move(list);
   return answer;

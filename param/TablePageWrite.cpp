@@ -73,10 +73,11 @@ int CTablePage::SetBlock(const Json::Value& root) {
 
 int CTablePage::SetBuffers(const Json::Value& root) {
   // The records come as the answer's array, alone or under their key beside
-  // the whole buffer's fields.
+  // the whole buffer's fields; a whole buffer alone comes as its object.
   const char* key = m_layout.itemsKey;
-  if (!(key ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
-  const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : &root;
+  const bool object = key || !m_layout.itemCount;
+  if (!(object ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
+  const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : object ? nullptr : &root;
   std::vector<uint8_t> whole = m_Buffer;
   std::vector<uint8_t> items = m_ItemBuffer;
   if (!whole.empty()) {

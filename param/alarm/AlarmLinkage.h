@@ -11,9 +11,21 @@
 //   namespace lk = linkage;
 //   constexpr Field kFields[] = {lk::Record(17), lk::RecordChannel(12), lk::AlarmOutManagerEx(344)};
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "common/Field.h"
+
+namespace pf {
+// The fields of `a` then those of `b`, as one table.
+template <size_t A, size_t B>
+constexpr std::array<Field, A + B> Join(const Field (&a)[A], const Field (&b)[B]) {
+  std::array<Field, A + B> out{};
+  for (size_t i = 0; i < A; ++i) out[i] = a[i];
+  for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
+  return out;
+}
+}  // namespace pf
 
 namespace linkage {
 

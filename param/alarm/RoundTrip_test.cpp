@@ -85,9 +85,11 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
 }
 
 // Pages whose records hold what a patterned byte run cannot carry through
-// an answer (floats shown to four decimals, indexes written by place); their
-// own round trip (param/analytics/AnalyticsRoundTrip_test.cpp) builds sound records.
-bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591; }
+// an answer (floats shown to four decimals, indexes written by place, names
+// read to their first zero); their own round trips
+// (param/analytics/AnalyticsRoundTrip_test.cpp, AlarmPagesRoundTrip_test.cpp)
+// build sound records.
+bool CarriesPatterns(int pageId) { return pageId != 725 && pageId != 726 && pageId != 591 && pageId != 818; }
 
 TEST(TablePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   int tables = 0;
