@@ -17,12 +17,15 @@
 #include "common/Field.h"
 
 namespace pf {
-// The fields of `a` then those of `b`, as one table.
-template <size_t A, size_t B>
-constexpr std::array<Field, A + B> Join(const Field (&a)[A], const Field (&b)[B]) {
-  std::array<Field, A + B> out{};
-  for (size_t i = 0; i < A; ++i) out[i] = a[i];
-  for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
+// The fields of the lists one after another, as one table.
+template <size_t... N>
+constexpr std::array<Field, (N + ...)> Join(const Field (&... lists)[N]) {
+  std::array<Field, (N + ...)> out{};
+  size_t at = 0;
+  auto add = [&](const auto& list) {
+    for (const Field& f : list) out[at++] = f;
+  };
+  (add(lists), ...);
   return out;
 }
 }  // namespace pf

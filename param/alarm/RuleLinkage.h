@@ -51,4 +51,15 @@ constexpr pf::Field RecordChannelEx(uint32_t at) { return lk::RecordChannelEx(at
 // The analytics channel, a signed byte.
 constexpr pf::Field AiChannel(uint32_t at) { return pf::I8("AIChannel", at); }
 
+// The people-counting and human-detection records agree at bytes 25 to 31
+// and, but for byte 419, 288 to 421.
+constexpr pf::Field kCountingScene[] = {
+    RuleScene(25),      Sensitive(26),     RuleType(27),    pf::U8("RuleTypeAdd", 28),
+    DrawLineEnable(29), lk::SendToFtp(30), lk::FtpLink(31),
+};
+constexpr pf::Field kCountingLinkage[] = {
+    RecordChannelEx(288),    lk::AlarmOutManagerEx(320), IvaLines(416), lk::PushSwitch(417), lk::FtpVideoLink(418),
+    lk::CloudPicUpload(420), lk::CloudVideoUpload(421),
+};
+
 }  // namespace rule

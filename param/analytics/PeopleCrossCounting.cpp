@@ -4,28 +4,11 @@
 #include "param/alarm/RuleLinkage.h"
 
 using namespace pf;
-namespace lk = linkage;
 
 namespace {
 
-constexpr Field kTail[] = {
-    rule::RuleScene(25),
-    rule::Sensitive(26),
-    rule::RuleType(27),
-    U8("RuleTypeAdd", 28),
-    rule::DrawLineEnable(29),
-    lk::SendToFtp(30),
-    lk::FtpLink(31),
-    rule::Shapes("RuleLine", 32, 32, rule::kWholeShape),
-    rule::RecordChannelEx(288),
-    lk::AlarmOutManagerEx(320),
-    rule::IvaLines(416),
-    lk::PushSwitch(417),
-    lk::FtpVideoLink(418),
-    lk::CloudPicUpload(420),
-    lk::CloudVideoUpload(421),
-};
-constexpr auto kFields = Join(rule::kHead, kTail);
+constexpr Field kLines[] = {rule::Shapes("RuleLine", 32, 32, rule::kWholeShape)};
+constexpr auto kFields = Join(rule::kHead, rule::kCountingScene, kLines, rule::kCountingLinkage);
 
 constexpr PageLayout kLayout{
     .name = "PeopleCrossCounting", .pageId = 707, .paramType = 707, .itemSize = 440, .itemFields = kFields};
