@@ -53,6 +53,7 @@ std::string CheckPageLayout(const PageLayout& s) {
   const bool records = s.form == Form::Records;
   if ((s.flags & (kWholeInRecords | kWholeReadOnly)) && !(records && s.wholeSize))
     return name + ": common-block flags without a common block";
+  if ((s.flags & kReadBeforeWrite) && !records) return name + ": a read before writing without record list";
   if (s.recordsKey && !records) return name + ": a records key on a page without record list";
   if (s.queryChannels && !records) return name + ": a channel selection on a page without record list";
   if (!s.views.empty() && !s.itemFields.empty()) return name + ": views and record fields both";

@@ -30,10 +30,14 @@ enum PageOp : uint16_t {
 };
 
 enum PageFlag : uint16_t {
-  kNoDefaults = 1 << 0,      // a defaults query reads the current values
-  kChannelBuffer = 1 << 1,   // one-channel reads and writes use a one-record buffer
-  kWholeInRecords = 1 << 2,  // Records: the common block shows in every record; the first element writes it
-  kWholeReadOnly = 1 << 3,   // Records: the common block is shown, never written nor sent back
+  kNoDefaults = 1 << 0,       // a defaults query reads the current values
+  kChannelBuffer = 1 << 1,    // one-channel reads and writes use a one-record buffer
+  kWholeInRecords = 1 << 2,   // Records: the common block shows in every record; the first element writes it
+  kWholeReadOnly = 1 << 3,    // Records: the common block is shown, never written nor sent back
+  kDefaultsNoRight = 1 << 4,  // a defaults query answered "no right" is refused, as a current one is
+  kReadBeforeWrite = 1 << 5,  // Records: a write reads the records again and changes those (none when
+                              // that read fails or delivers another count); pages that share a
+                              // parameter type so never send back another page's later change
 };
 
 // Devices of one kind that keep the page's records under another type.

@@ -135,7 +135,7 @@ PageAnswer CTablePage::Query(int bDefault) {
   return PageStatus::Err;
 }
 
-PageAnswer CTablePage::QueryRecords(bool defaults) {
+PageStatus CTablePage::ReadRecords(bool defaults) {
   m_Items.Clear();
   m_bHeld = false;
   if (m_layout.wholeSize) m_Whole = SizedBlock(m_layout.wholeSize);
@@ -155,7 +155,8 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
   request.User = this;
   int result =
       defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
-  if (!defaults && result == KXNET_PARAM_NO_RIGHT) {
+  const bool refusable = !defaults || (m_layout.flags & kDefaultsNoRight);
+  if (refusable && result == KXNET_PARAM_NO_RIGHT) {
     Forget();
     return PageStatus::NoRight;
   }
@@ -165,6 +166,12 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
   }
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
+  return PageStatus::Value;
+}
+
+PageAnswer CTablePage::QueryRecords(bool defaults) {
+  PageStatus refused = ReadRecords(defaults);
+  if (refused != PageStatus::Value) return refused;
   NoteDevice();
   Json::Value list = ShowElements(m_Items.Data(), m_Items.Count());
   if (!m_layout.recordsKey) return list;

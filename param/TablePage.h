@@ -53,8 +53,6 @@ class CTablePage : public CParamBase {
   uint8_t DeviceInfoShown(size_t offset) const;
   // The device kind as the page's last answer saw it.
   int DeviceKindShown() const { return m_shownKind; }
-  // The last whole read succeeded, on the current device and login.
-  bool HoldsCurrentRecords() const { return m_bHeld && m_itemsFrom == CurrentSource(); }
 
  protected:
   // The parameter type of the next call: the layout's, or its device kind's.
@@ -79,6 +77,8 @@ class CTablePage : public CParamBase {
   bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
 
+  // Reads the records (and common block) into the cache: Value when held.
+  PageStatus ReadRecords(bool defaults);
   PageAnswer QueryRecords(bool defaults);
   PageAnswer QueryBlock(bool defaults);
   PageAnswer QueryBuffers(bool defaults);

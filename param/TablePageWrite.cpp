@@ -30,8 +30,17 @@ int CTablePage::Set(const Json::Value& param) {
 int CTablePage::SetRecords(const Json::Value& root) {
   // Only records read from the device are written back, never more than
   // were read, and only when every value converts.
+  if (!root.isArray() || !m_bHeld) return ParamResultFailed;
+  if (m_layout.flags & kReadBeforeWrite) {
+    // The elements change the device's records as they are now, which must
+    // still be the records the page showed.
+    const size_t shown = m_Items.Count();
+    PageStatus read = ReadRecords(false);
+    if (read == PageStatus::NoRight) return ParamResultNoRight;
+    if (read != PageStatus::Value || m_Items.Count() != shown) return ParamResultFailed;
+  }
   const size_t held = m_Items.Count();
-  if (!root.isArray() || !m_bHeld || root.size() > ElementCount(held)) return ParamResultFailed;
+  if (root.size() > ElementCount(held)) return ParamResultFailed;
   const bool sendsWhole = m_layout.wholeSize && !(m_layout.flags & kWholeReadOnly);
   if (held == 0 && !sendsWhole) return ParamResultFailed;
   RecordList work = m_Items;

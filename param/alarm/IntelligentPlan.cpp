@@ -5,10 +5,10 @@
 // without the newer interfaces ("UiType" 50 or 52), else bit 0 of the slot
 // words. Recorders of kind 4 have no face or person schedules: they show
 // weeks of zeros and a write leaves those bits alone. The day keys end in
-// "Low" and "Hi".
+// "Low" and "Hi". A page that is only its table.
 #include "param/DaySlotMask.h"
 #include "param/PageRegistry.h"
-#include "param/SharedRecordsPage.h"
+#include "param/TablePage.h"
 #include "param/record/RecPlanRecord.h"
 
 using namespace pf;
@@ -69,17 +69,13 @@ constexpr Field kFields[] = {
     AiWeek("AI_PD", 2),
 };
 
+// Other pages write these records too: a write reads them again first.
 constexpr PageLayout kLayout{.name = "IntelligentPlan",
                              .pageId = 522,
                              .paramType = recplan::kParamType,
                              .itemSize = recplan::kRecordSize,
-                             .itemFields = kFields};
-
-class IntelligentPlan : public CSharedRecordsPage {
- public:
-  IntelligentPlan() : CSharedRecordsPage(kLayout) {}
-};
-
-KX_REGISTER_PAGE(522, IntelligentPlan);
+                             .itemFields = kFields,
+                             .flags = kReadBeforeWrite};
+KX_REGISTER_TABLE(kLayout);
 
 }  // namespace

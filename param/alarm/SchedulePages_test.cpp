@@ -125,7 +125,7 @@ TEST(IntelligentPlanTest, AWriteWhoseFreshReadFailsSendsNothing) {
   for (int result : {0, 2}) {
     ASSERT_TRUE(d.page->Query(0).Ok());
     KxNetTestInjectResult("KxNetQueryParam", result);
-    EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(shown), result == 2 ? ParamResultNoRight : ParamResultFailed);
     EXPECT_EQ(d.page->Set(shown), ParamResultFailed);  // nothing held after the failed read
   }
   EXPECT_TRUE(Writes().empty());
