@@ -36,6 +36,7 @@ uint32_t CTablePage::ParamType() const {
 
 void CTablePage::NoteDevice() {
   m_ShownInfo.clear();
+  m_shownKind = DeviceKind();
   if (!m_pDevice) return;
   const DeviceInfo info = m_pDevice->DeviceInfoCopy();
   m_ShownInfo.assign(info.begin(), info.end());

@@ -52,6 +52,8 @@ class CTablePage : public CParamBase {
   // write that follows the latter takes back just what the read showed.
   uint8_t DeviceInfoNow(size_t offset) const { return DeviceInfoU8(offset); }
   uint8_t DeviceInfoShown(size_t offset) const;
+  // The device kind as the page's last answer saw it.
+  int DeviceKindShown() const { return m_shownKind; }
 
  protected:
   // The parameter type of the next call: the layout's, or its device kind's.
@@ -95,6 +97,7 @@ class CTablePage : public CParamBase {
   std::vector<uint8_t> m_Channel;     // one-channel buffer
   std::vector<uint8_t> m_Delivered;   // what a one-channel read delivered
   std::vector<uint8_t> m_ShownInfo;   // the device information at the last answer
+  int m_shownKind = 0;                // the device kind at the last answer
   bool m_bHeld = false;               // the last whole read succeeded
   bool m_bChannelHeld = false;        // the one-channel buffer holds a read
   int m_channelRead = -1;             // ... of this channel

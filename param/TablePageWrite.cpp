@@ -85,7 +85,7 @@ int CTablePage::SetBlock(const Json::Value& root) {
 
 int CTablePage::SetBuffers(const Json::Value& root) {
   // The records come as the answer's array, alone or under their key beside
-  // the whole buffer's fields.
+  // the whole buffer's fields; a whole buffer alone comes as its object.
   const char* key = m_layout.itemsKey;
   const bool isObject = key || !m_layout.itemCount;  // records under a key, or a whole buffer alone
   if (!(isObject ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;

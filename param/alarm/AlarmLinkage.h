@@ -11,9 +11,24 @@
 //   namespace lk = linkage;
 //   constexpr Field kFields[] = {lk::Record(17), lk::RecordChannel(12), lk::AlarmOutManagerEx(344)};
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "common/Field.h"
+
+namespace pf {
+// The fields of the lists one after another, as one table.
+template <size_t... N>
+constexpr std::array<Field, (N + ...)> Join(const Field (&... lists)[N]) {
+  std::array<Field, (N + ...)> out{};
+  size_t at = 0;
+  auto add = [&](const auto& list) {
+    for (const Field& f : list) out[at++] = f;
+  };
+  (add(lists), ...);
+  return out;
+}
+}  // namespace pf
 
 namespace linkage {
 

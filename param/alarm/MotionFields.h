@@ -6,35 +6,28 @@
 // The grid form is a bitmap of "MbRow" x "MbCol" blocks; the rectangle form
 // (marked by "MbRow" 200, 201 or 202) is four rectangles with their counts
 // and sensitivities. A read shows both; a write takes the one the record
-// held at its last read, since "MbRow" itself is never written.
+// held at its last read, since "MbRow" itself is never written. The
+// flood-light page keeps the same two forms at offsets of its own.
 #pragma once
-#include <array>
-
 #include "common/Field.h"
 #include "param/alarm/AlarmLinkage.h"
 #include "sdk/LeBytes.h"
-
-namespace pf {
-// The fields of `a` then those of `b`, as one table.
-template <size_t A, size_t B>
-constexpr std::array<Field, A + B> Join(const Field (&a)[A], const Field (&b)[B]) {
-  std::array<Field, A + B> out{};
-  for (size_t i = 0; i < A; ++i) out[i] = a[i];
-  for (size_t i = 0; i < B; ++i) out[A + i] = b[i];
-  return out;
-}
-}  // namespace pf
 
 namespace motion {
 
 constexpr uint32_t kRowsAt = 52;
 constexpr uint32_t kRegionAt = 72;
 
-inline bool IsRectForm(const pf::FieldCtx& ctx) {
-  uint8_t rows = le::U8(ctx.record, ctx.size, kRowsAt);
+// The form as the "MbRow" byte at `RowsAt` of the held record says.
+template <uint32_t RowsAt>
+bool IsRectFormAt(const pf::FieldCtx& ctx) {
+  uint8_t rows = le::U8(ctx.record, ctx.size, RowsAt);
   return rows >= 200 && rows <= 202;
 }
-inline bool IsGridForm(const pf::FieldCtx& ctx) { return !IsRectForm(ctx); }
+template <uint32_t RowsAt>
+bool IsGridFormAt(const pf::FieldCtx& ctx) {
+  return !IsRectFormAt<RowsAt>(ctx);
+}
 
 constexpr pf::Field kRect[] = {pf::I16("x", 0), pf::I16("y", 2), pf::I16("w", 4), pf::I16("h", 6)};
 // Offsets from the region's start.
@@ -43,6 +36,17 @@ constexpr pf::Field kRectRegion[] = {
     pf::Object("Rect", 4, kRect).Array(4, 8),
     pf::U8("Sensitivities", 36).Array(4),
 };
+
+// The region at `at` in both forms; a write takes the one the "MbRow" byte
+// at `RowsAt` selects.
+template <uint32_t RowsAt>
+constexpr pf::Field GridRegion(uint32_t at) {
+  return pf::U8("BlockRegion", at).Array(200).Given().TakeIf(&IsGridFormAt<RowsAt>);
+}
+template <uint32_t RowsAt>
+constexpr pf::Field RectRegion(uint32_t at) {
+  return pf::Object("RectRegion", at, kRectRegion).TakeIf(&IsRectFormAt<RowsAt>);
+}
 
 namespace lk = linkage;
 constexpr pf::Field kHead[] = {
@@ -61,8 +65,8 @@ constexpr pf::Field kHead[] = {
     lk::AlarmOut(54),
     lk::AlarmOutTime(55),
     lk::AlarmOutManager(56, 16),
-    pf::U8("BlockRegion", kRegionAt).Array(200).Given().TakeIf(&IsGridForm),
-    pf::Object("RectRegion", kRegionAt, kRectRegion).TakeIf(&IsRectForm),
+    GridRegion<kRowsAt>(kRegionAt),
+    RectRegion<kRowsAt>(kRegionAt),
     lk::FtpLink(272),
     lk::PushSwitch(273),
     pf::U8("WirelessAlarmSensor", 274),
