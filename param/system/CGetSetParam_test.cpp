@@ -98,7 +98,7 @@ TEST_F(Backups, AnExportWritesTheDataPartIntoTheChosenFile) {
     EXPECT_EQ(asked.initialPath, c.proposed);
     std::optional<Bytes> file = FileBytes(drive.OnC("out.bin"));
     EXPECT_EQ(file.has_value(), c.written != 0);
-    if (file && c.written) EXPECT_EQ(*file, Bytes(data.begin(), data.begin() + c.written));
+    if (file && c.written) { EXPECT_EQ(*file, Bytes(data.begin(), data.begin() + c.written)); }
     EXPECT_FALSE(std::filesystem::exists(drive.OnC("missing")));
   }
 }

@@ -52,8 +52,9 @@ TEST(SysInfBase, ShowsTheRecordWithItsConversions) {
       {"P2P id", [](Bytes&) {}, "P2pUID", "abc-XYZ-09"},
       {"P2P id with _", [](Bytes& r) { le::PutText(r.data(), r.size(), 340, 45, "ab_cd"); }, "P2pUID", ""},
       // Only the first 40 bytes are examined.
-      {"P2P id past 40", [](Bytes& r) { le::PutText(r.data(), r.size(), 340, 45, std::string(40, 'a') + "_b"); },
-       "P2pUID", std::string(40, 'a') + "_b"},
+      {"P2P id past 40",
+       [](Bytes& r) { le::PutText(r.data(), r.size(), 340, 45, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa_b"); },
+       "P2pUID", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa_b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
