@@ -14,7 +14,8 @@
 //   "autoParams": bool,
 //   "pushes": [push...], "replies": [{"main", "sub", "pushes": [push...]}],
 //   "temporary": [{"type", "itemSize", "items": [[field...]...]}],
-//   "ptzPreset": number, "ptzDelayMs": number
+//   "ptzPreset": number, "ptzDelayMs": number,
+//   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -491,7 +492,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     error = "\"ptzDelayMs\" out of range";
     return false;
   }
-  return true;
+  return ParseStreams(root, out, error);
 }
 
 }  // namespace kxnet

@@ -1,6 +1,7 @@
 #include "kxnet/SimDevice.h"
 
 #include <chrono>
+#include "kxnet/SimStream.h"
 #include "sdk/KxNet.h"
 #include "sdk/LeBytes.h"
 
@@ -266,5 +267,21 @@ ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSiz
 }
 
 bool SimLink::SendAlarmJson(const std::string&) { return true; }
+
+std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
+  const DeviceProfile& profile = m_device->Profile();
+  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return nullptr;
+  const size_t last = profile.streams.size() - 1;
+  const StreamSpec& stream = profile.streams[static_cast<size_t>(streamType) < last ? streamType : last];
+  LoopSpec spec;
+  spec.text.device = profile.name;
+  spec.text.channel = channel;
+  spec.text.streamType = streamType;
+  spec.width = stream.width;
+  spec.height = stream.height;
+  spec.fps = stream.fps;
+  spec.gop = stream.gop;
+  return std::make_unique<SimStream>(spec, profile.audio);
+}
 
 }  // namespace kxnet

@@ -59,6 +59,7 @@ class SimLink : public DeviceLink {
   ParamResult WriteParams(uint32_t type, const ParamData& in) override;
   ParamResult ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) override;
   bool SendAlarmJson(const std::string& json) override;
+  std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);
