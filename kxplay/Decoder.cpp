@@ -2,11 +2,17 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace kxplay {
 
 Decoder::Decoder(Kind kind) {
+  // A broken stream is reported through the player's code 21, not on stderr.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   const AVCodec* codec = avcodec_find_decoder(kind == kH264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_PCM_ALAW);
   if (!codec) return;
   m_ctx = avcodec_alloc_context3(codec);
