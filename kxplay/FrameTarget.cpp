@@ -19,12 +19,12 @@ class LastPictureTarget : public FrameTarget {
     height = RectHeight(r);
     return width > 0 && height > 0;
   }
-  void Present(HWND window, const Picture& picture) override {
+  void Present(HWND window, Picture& picture) override {
     std::lock_guard<std::mutex> lock(m_mutex);
     Shown& shown = m_shown[window];
-    shown.picture.bgra.assign(picture.bgra.begin(), picture.bgra.end());
-    shown.picture.width = picture.width;
-    shown.picture.height = picture.height;
+    // A swap, not a copy: the player draws its next picture into the
+    // buffer of the one before.
+    std::swap(shown.picture, picture);
     ++shown.count;
   }
   bool Last(HWND window, Picture& out, int& count) {

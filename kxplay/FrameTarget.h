@@ -21,9 +21,10 @@ class FrameTarget {
   // The size to draw pictures for `window` at; false when there is nothing
   // to draw to. Called on player threads.
   virtual bool Size(HWND window, int& width, int& height) = 0;
-  // Shows a picture drawn at that size. Called on player threads, never
-  // with a player's lock held.
-  virtual void Present(HWND window, const Picture& picture) = 0;
+  // Shows a picture drawn at that size. It may take the picture's pixels
+  // and leave another buffer in their place. Called on player threads,
+  // never with a player's lock held.
+  virtual void Present(HWND window, Picture& picture) = 0;
 };
 
 FrameTarget& ActiveFrameTarget();

@@ -32,6 +32,9 @@ class JitterBuffer {
   bool Pop(Clock::time_point now, HeldFrame& out, Clock::time_point& wake);
   void Clear();
   size_t Size() const { return m_frames.size(); }
+  // Whether a new frame can change when the next one is due: the player
+  // need not be woken for frames queued behind a timed one.
+  bool Waiting() const { return !m_playing || m_depthMs == 0 || m_frames.size() <= 1; }
   // True once after play with a cushion ran dry.
   bool TakeUnderrun();
 

@@ -51,7 +51,7 @@ int Player::Input(const void* frame, int length) {
   held.arrival = JitterBuffer::Clock::now();
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_buffer.Push(std::move(held))) return KXPLAY_BUFFER_FULL;
-  m_cv.notify_all();
+  if (m_buffer.Waiting()) m_cv.notify_all();
   return 0;
 }
 
@@ -222,7 +222,7 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
   else if (!m_scaler.Draw(picture, width, height, FitPicture(picture.width, picture.height, width, height, keep), m_picture))
     return;
   if (draw) draw(nullptr, width, height, drawContext, picture.width, picture.height);
-  target.Present(window, m_picture);
+  target.Present(window, m_picture);  // may hand back another buffer
 }
 
 }  // namespace kxplay

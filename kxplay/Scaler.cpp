@@ -30,8 +30,11 @@ bool Scaler::Draw(const AVFrame& frame, int width, int height, const PictureRect
     Resize(width, height, 0, out);
   }
   if (rect.width <= 0 || rect.height <= 0) return false;
+  // Area averaging is both the better and the quicker filter when a
+  // picture shrinks into a pane, which is the common case.
+  const int filter = rect.width <= frame.width && rect.height <= frame.height ? SWS_AREA : SWS_BILINEAR;
   m_sws = sws_getCachedContext(m_sws, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), rect.width,
-                               rect.height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+                               rect.height, AV_PIX_FMT_BGRA, filter, nullptr, nullptr, nullptr);
   if (!m_sws) return false;
   uint8_t* dst[4] = {out.bgra.data() + (static_cast<size_t>(rect.y) * width + rect.x) * 4, nullptr, nullptr, nullptr};
   int dstStride[4] = {width * 4, 0, 0, 0};
