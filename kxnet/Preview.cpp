@@ -4,13 +4,16 @@
 
 namespace kxnet {
 namespace {
-const int kRetryMs = 100;       // between attempts to get the stream back
-const int kFullRetryMs = 10;    // between offers of a refused frame
+const int kRetryMs = 100;     // between attempts to get the stream back
+const int kFullRetryMs = 10;  // between offers of a refused frame
 const auto kRateWindow = std::chrono::seconds(2);
 }  // namespace
 
 Preview::Preview(KxHandle handle, KxHandle login, const PreviewParam& param, std::weak_ptr<Connection> connection)
-    : m_handle(handle), m_login(login), m_param(param), m_connection(std::move(connection)),
+    : m_handle(handle),
+      m_login(login),
+      m_param(param),
+      m_connection(std::move(connection)),
       m_strand(Strand::Create()) {}
 
 Preview::~Preview() { m_strand->Stop(); }
@@ -138,8 +141,10 @@ uint64_t Preview::BitRate() {
   uint64_t bytes = 0;
   for (const auto& s : m_sent) bytes += s.second;
   // A young stream is measured over its own life, not over the whole window.
-  auto span = std::min<Clock::duration>(kRateWindow, std::max<Clock::duration>(now - m_firstSent, std::chrono::seconds(1)));
-  return bytes * 8 * 1000000ULL / static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+  auto span =
+      std::min<Clock::duration>(kRateWindow, std::max<Clock::duration>(now - m_firstSent, std::chrono::seconds(1)));
+  return bytes * 8 * 1000000ULL /
+         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 }
 
 PreviewStats Preview::Stats() {

@@ -55,9 +55,9 @@ TEST_F(PreviewTest, StreamsKeyFramesAtTheGopWithRunningTimestampsPacedByTheFrame
   }
   ExpectContiguous(video);
   // The device's clock: the first frame is stamped about now.
-  auto nowUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+  auto nowUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   EXPECT_NEAR(static_cast<double>(nowUs), static_cast<double>(video[0].timestampUs), 30e6);
   // 22 frame spans of 20 ms lie between the first and the 23rd frame.
   EXPECT_GE(took, milliseconds(400));
@@ -151,8 +151,7 @@ struct LossCase {
 
 TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
   const LossCase cases[] = {
-      {"stream, auto-connect", true, false,
-       {KXNET_PREVIEW_LOST, KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING}},
+      {"stream, auto-connect", true, false, {KXNET_PREVIEW_LOST, KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING}},
       {"stream, no auto-connect", false, false, {KXNET_PREVIEW_LOST}},
       {"link, auto-connect", true, true, {KXNET_PREVIEW_LOST, KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING}},
       {"link, no auto-connect", false, true, {KXNET_PREVIEW_LOST}},
@@ -180,9 +179,7 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     EXPECT_EQ(1, KxNetStopPreview(login, &preview));
     std::vector<int> after(log.statuses.begin() + 2, log.statuses.end());
     EXPECT_EQ(c.expected, after);
-    if (!c.autoConnect) {
-      EXPECT_EQ(during, log.VideoCount());
-    }
+    if (!c.autoConnect) { EXPECT_EQ(during, log.VideoCount()); }
     if (c.viaLink) {
       ASSERT_TRUE(rec.WaitFor([&] { return KxNetTestIsLoggedIn(login) == 1; }));
     }

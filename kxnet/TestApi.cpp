@@ -116,7 +116,8 @@ extern "C" void KxNetTestHold(const char* call) { TestHooks::Get().SetHold(Text(
 extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Text(call), false); }
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
-extern "C" int KxNetTestOpenHandles() { return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count();
+extern "C" int KxNetTestOpenHandles() {
+  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count();
 }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }

@@ -219,7 +219,8 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
   int width = 0, height = 0;
   if (!target.Size(window, width, height)) return;
   if (masked) FillMasked(width, height, m_picture);
-  else if (!m_scaler.Draw(picture, width, height, FitPicture(picture.width, picture.height, width, height, keep), m_picture))
+  else if (!m_scaler.Draw(picture, width, height, FitPicture(picture.width, picture.height, width, height, keep),
+                          m_picture))
     return;
   if (draw) draw(nullptr, width, height, drawContext, picture.width, picture.height);
   target.Present(window, m_picture);  // may hand back another buffer

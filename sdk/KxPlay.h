@@ -13,7 +13,7 @@
 // its own thread, on which it decodes, draws, runs the draw callback and
 // posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
 // returns, no draw callback of that player runs or will run and it posts
-// nothing more.
+// nothing more. A draw callback must not destroy its own player.
 #pragma once
 #include <cstdint>
 #include "platform/WinTypes.h"
@@ -117,7 +117,7 @@ int KxPlayClearTime(KxPlayer player);
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
 int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, int cutTop, int cutBottom);
 int KxPlayFishSetMode(KxPlayer player, int mode);
-int KxPlayFishControl(KxPlayer player, void* request);  // FishControlParam, 288 bytes
+int KxPlayFishControl(KxPlayer player, void* request);                 // FishControlParam, 288 bytes
 int KxPlaySetOsdString(KxPlayer player, int index, const void* item);  // OsdItem, 180 bytes
 int KxPlayRemoveOsdstring(KxPlayer player, int index);
 int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
