@@ -116,7 +116,7 @@ TEST_F(PlayerTest, AFullBufferRefusesUntilPlayDrainsIt) {
   kxframe::Put(frame, h, &sample, 1);
   EXPECT_EQ(KXPLAY_BUFFER_FULL, KxPlayInputNetFrame(player, frame.data(), static_cast<int>(frame.size())));
   KxPlayStartPlay(player);
-  ASSERT_TRUE(Shown(250)) << "play drains the buffer and the stream goes on";
+  ASSERT_TRUE(Shown(110)) << "play drains the 100 pictures held, and the stream goes on";
   // Whatever was refused came again: not a frame is missing.
   KxNetTestStallPreview(preview, 1);
   auto video = log.Video();
