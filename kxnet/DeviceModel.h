@@ -42,6 +42,16 @@ struct ParamData {
 // Parameter results, as the public calls answer them.
 enum ParamResult { kParamFailed = 0, kParamDone = 1, kParamNoRight = 2 };
 
+// A live stream a device sends: frames in the framing of sdk/KxFrame.h,
+// in order, each with its timestamp (microseconds on the device's clock).
+// The reader paces them by their timestamps. Used by one thread at a time.
+class StreamSource {
+ public:
+  virtual ~StreamSource() = default;
+  // False when the stream cannot go on (the reader reports it lost).
+  virtual bool Next(Bytes& frame, uint64_t& timestampUs) = 0;
+};
+
 // One logged-in link. Calls may come from any thread, concurrently.
 class DeviceLink {
  public:
@@ -66,6 +76,9 @@ class DeviceLink {
   virtual bool ExportBackup(Bytes& block) = 0;
   // Keeps a backup block sent for restoring (its total size is checked).
   virtual bool ImportBackup(const Bytes& block) = 0;
+  // The live stream of a channel and stream type; null when the device has
+  // no such channel.
+  virtual std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) = 0;
 };
 
 struct LoginRequest {

@@ -5,6 +5,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Preview.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -82,6 +83,7 @@ extern "C" int KxNetInit() {
 extern "C" int KxNetRelease() {
   ++g_releaseCount;
   AsyncQueries::Get().StopAll();
+  Previews::Get().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -143,8 +145,9 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   auto connection = Handles::Get().TakeConnection(*login);
   if (!connection) return 0;
   connection->Stop();
-  // Queries started on the login end with it.
+  // Queries and previews started on the login end with it.
   AsyncQueries::Get().StopForLogin(connection->Handle());
+  Previews::Get().StopForLogin(connection->Handle());
   return 1;
 }
 

@@ -32,8 +32,9 @@ inline Json::Value Parse(const std::string& text) {
   return v;
 }
 
-// A 4-channel camera recorder at 10.1.1.1:7000 with an admin and a
-// read-only account, and one per-channel parameter type 500 (16-byte
+// A 4-channel camera recorder at 10.1.1.1:7000 with small, quick streams
+// (160 x 120 main and 96 x 64 sub, 50 fps, a key frame every 5), an admin
+// and a read-only account, and one per-channel parameter type 500 (16-byte
 // records, a channel byte at 4, a value word at 8) with a 12-byte common
 // block and factory values that differ from the current ones.
 inline Json::Value TestProfile() {
@@ -55,7 +56,8 @@ inline Json::Value TestProfile() {
     ],
     "replies": [{"main": 890, "sub": 610, "pushes": [{"message": 610, "size": 8, "fields": [{"at": 0, "u32": 42}]}]}],
     "temporary": [{"type": 310, "itemSize": 408, "items": [[{"at": 4, "bytes": [192, 168, 1, 20]}]]}],
-    "ptzPreset": 9
+    "ptzPreset": 9,
+    "streams": [{"width": 160, "height": 120, "fps": 50, "gop": 5}, {"width": 96, "height": 64, "fps": 50, "gop": 5}]
   })");
 }
 

@@ -16,7 +16,8 @@
 //   "temporary": [{"type", "itemSize", "items": [[field...]...]}],
 //   "ptzPreset": number, "ptzDelayMs": number,
 //   "log": {"itemSize", "entries": [[field...] per entry]},
-//   "backup": {"size", "fields": [field...]} (the block, header as given)
+//   "backup": {"size", "fields": [field...]} (the block, header as given),
+//   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -523,7 +524,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     error = "\"ptzDelayMs\" out of range";
     return false;
   }
-  return true;
+  return ParseStreams(root, out, error);
 }
 
 }  // namespace kxnet

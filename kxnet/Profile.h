@@ -65,6 +65,14 @@ struct SearchTable {
   std::vector<Bytes> items;
 };
 
+// One stream type of every channel.
+struct StreamSpec {
+  int width = 704;
+  int height = 576;
+  int fps = 25;
+  int gop = 25;  // frames from one key frame to the next
+};
+
 struct DeviceProfile {
   std::string name;
   std::string address;
@@ -84,11 +92,17 @@ struct DeviceProfile {
   Bytes backup;  // the exported backup block, header as given
   int32_t ptzPreset = 1;
   int ptzDelayMs = 0;
+  // By stream type (0 main, 1 sub, ...); a type past the end uses the last.
+  std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
+  bool audio = true;  // streams carry G.711 sound beside the video
 };
 
 // False with a reason when the text is not a usable profile.
 bool ParseProfile(const std::string& text, DeviceProfile& out, std::string& error);
 bool ParseProfile(const Json::Value& root, DeviceProfile& out, std::string& error);
+
+// Reads "streams" and "audio" (see StreamProfile.cpp).
+bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // Applies a list of field writers to a record (see Profile.cpp).
 bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);

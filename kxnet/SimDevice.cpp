@@ -1,6 +1,7 @@
 #include "kxnet/SimDevice.h"
 
 #include <chrono>
+#include "kxnet/SimStream.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetBackup.h"
 #include "sdk/LeBytes.h"
@@ -296,6 +297,22 @@ Bytes SimDevice::Backup() {
 void SimDevice::Restore(Bytes block) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_backup = std::move(block);
+}
+
+std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
+  const DeviceProfile& profile = m_device->Profile();
+  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return nullptr;
+  const size_t last = profile.streams.size() - 1;
+  const StreamSpec& stream = profile.streams[static_cast<size_t>(streamType) < last ? streamType : last];
+  LoopSpec spec;
+  spec.text.device = profile.name;
+  spec.text.channel = channel;
+  spec.text.streamType = streamType;
+  spec.width = stream.width;
+  spec.height = stream.height;
+  spec.fps = stream.fps;
+  spec.gop = stream.gop;
+  return std::make_unique<SimStream>(spec, profile.audio);
 }
 
 }  // namespace kxnet

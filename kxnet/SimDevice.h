@@ -67,6 +67,7 @@ class SimLink : public DeviceLink {
   bool ReadLog(const Bytes& query, uint32_t& itemSize, std::vector<Bytes>& entries) override;
   bool ExportBackup(Bytes& block) override;
   bool ImportBackup(const Bytes& block) override;
+  std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

@@ -3,6 +3,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Preview.h"
 #include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
@@ -46,6 +47,7 @@ extern "C" int KxNetTestSetDeviceOnline(const char* address, int port, int onlin
 extern "C" void KxNetTestReset() {
   AsyncQueries::Get().StopAll();
   AsyncQueries::Get().SetReply(AsyncQueryReply());
+  Previews::Get().StopAll();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
@@ -114,7 +116,9 @@ extern "C" void KxNetTestHold(const char* call) { TestHooks::Get().SetHold(Text(
 extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Text(call), false); }
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
-extern "C" int KxNetTestOpenHandles() { return Handles::Get().Count() + AsyncQueries::Get().Count(); }
+extern "C" int KxNetTestOpenHandles() {
+  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count();
+}
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }
 std::vector<KxNetTestWrite> KxNetTestWrites() { return TestHooks::Get().Writes(); }

@@ -233,6 +233,53 @@ int KxNetQueryDefaultParamEx(KxHandle login, const ParamQueryExRequest* request,
 int KxNetSetParam(KxHandle login, const ParamSetRequest* request);
 int KxNetQueryTemporaryParam(KxHandle login, const TemporaryParamRequest* request);
 
+// ---- Live streams ---------------------------------------------------------
+
+// Status codes of a preview's status callback.
+enum {
+  KXNET_PREVIEW_CONNECTING = 201,  // asking the device for the stream (again after a loss)
+  KXNET_PREVIEW_LOST = 203,        // the stream or its link broke
+  KXNET_PREVIEW_FAILED = 205,      // no such channel, or no link and no auto-connect
+  KXNET_PREVIEW_STREAMING = 209    // comes right before the first frame (again after a recovery)
+};
+
+// The answer of a data callback that makes the library keep the frame and
+// offer it again a little later (the player's "buffer full").
+enum { KXNET_PREVIEW_BUFFER_FULL = static_cast<int>(0x8007000E) };
+
+// One frame in the framing of sdk/KxFrame.h, valid only during the call.
+// Any answer but KXNET_PREVIEW_BUFFER_FULL takes the frame.
+typedef int (*KxNetPreviewDataCallback)(const void* frame, int length, void* user);
+typedef void (*KxNetPreviewStatusCallback)(int32_t status, void* user);
+
+// Request of KxNetStartPreview (36 bytes on the 32-bit original).
+struct PreviewParam {
+  uint32_t Channel;
+  uint8_t StreamType;  // 0 main, 1 sub, ...
+  uint8_t Reserved1[3];
+  uint32_t Reserved2;
+  uint32_t AutoConnect;  // 1: after a loss the stream comes back by itself
+  KxNetPreviewDataCallback DataCallback;
+  void* User;  // handed back to both callbacks
+  uint32_t Reserved3;
+  uint32_t Reserved4;
+  KxNetPreviewStatusCallback StatusCallback;
+};
+
+// Returns the preview handle (0: no such login or no request). The outcome
+// arrives through the status callback: 201, then 209 and the frames, paced
+// by their timestamps; 205 when the stream cannot start. After a loss (203)
+// an auto-connect preview reports 201 and, once the stream is back, 209.
+// Without auto-connect a lost or failed preview stays silent until stopped.
+KxHandle KxNetStartPreview(KxHandle login, const PreviewParam* param);
+// Ends a preview started on `login` (1: it was open; another login stops
+// nothing). Once the call returns, no callback of the preview runs or will
+// run. A login that stops ends its previews.
+int KxNetStopPreview(KxHandle login, KxHandle* preview);
+// Bits per second the preview delivered over the last two seconds; 0 for
+// an unknown preview or another login's.
+uint64_t KxNetGetPreviewBitRate(KxHandle login, KxHandle preview);
+
 // ---- Asynchronous JSON parameter queries ----------------------------------
 
 // The answer of a query: a zero-terminated UTF-8 text and a flag, 1 when the

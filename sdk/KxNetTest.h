@@ -77,9 +77,21 @@ int KxNetTestHeldCount(const char* call);
 // a held answer of a query that is stopped is dropped.
 void KxNetTestSetAsyncQueryReply(const char* text, int flag, int delayMs);
 
+// ---- Live streams ----
+// 1: the preview sends nothing (and reports nothing) until unstalled; it
+// then runs on from the frame where it stopped.
+int KxNetTestStallPreview(KxHandle preview, int stalled);
+// The stream breaks (status 203) and stays down until restored; an
+// auto-connect preview then reports 201 and 209 and streams again.
+int KxNetTestDropPreview(KxHandle preview);
+int KxNetTestRestorePreview(KxHandle preview);
+// Frames the data callback took, and offers it refused as "buffer full".
+int KxNetTestPreviewStats(KxHandle preview, int64_t* delivered, int64_t* refused);
+
 // ---- What was done ----
 int KxNetTestCallCount(const char* call);
-// Handles open now (connections, subscriptions and asynchronous queries).
+// Handles open now (connections, subscriptions, asynchronous queries and
+// previews).
 int KxNetTestOpenHandles();
 }
 
@@ -99,6 +111,9 @@ int KxNetTestOpenHandles();
 //   KxNetQueryLog: data the 24-byte search
 //   KxNetRemoteParamImportNew: arg1 the block's total size, data the block
 //     as far as that size reaches
+//   KxNetStartPreview: arg1 channel, arg2 stream type, data "auto" when
+//     auto-connect is set
+//   KxNetStopPreview: `handle` the preview, arg1 the login
 // `handle` is the login or subscription handle passed (or returned by
 // start calls). Passwords are never recorded.
 struct KxNetTestCall {

@@ -1,14 +1,132 @@
-// The player library as the control calls it. Handles are 32-bit integers,
-// 0 meaning none.
+// The player library as the control calls it.
+//
+// Players are 32-bit handles, 0 meaning none or failure. A player decodes
+// the frames that KxPlayInputNetFrame hands it (the framing of
+// sdk/KxFrame.h), holds them in a jitter buffer, plays them by their
+// timestamps, scales each picture to its play window and reports through
+// the window message it was given.
+//
+// Results: 0 done, -1 failed (no such player, bad argument), unless a call
+// says otherwise.
+//
+// Threads. Every call may come from any thread. Each started player runs
+// its own thread, on which it decodes, draws, runs the draw callback and
+// posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
+// returns, no draw callback of that player runs or will run and it posts
+// nothing more. A draw callback must not destroy its own player.
 #pragma once
 #include <cstdint>
+#include "platform/WinTypes.h"
 
 extern "C" {
+
+typedef int32_t KxPlayer;
+
+// ---- Start and end of use -------------------------------------------------
+
 // 0: started. `folder` is the control's folder as UTF-8.
 int KxPlayInitPlayLib(int reserved1, int reserved2, const char* folder);
 int KxPlayDeinitPlayLib();
+
 // The process-wide playback volume, shared by every player; kept as set
-// (any value), 0 at start. Safe from any thread.
+// (any value), 0 at start. Safe from any thread. Each player's own volume
+// (KxPlaySetPlayVolume_s) is what scales its sound.
 int KxPlayGetPlayVolume();
 int KxPlaySetPlayVolume(int volume);
+
+// Flag 1: every player drops the frames it holds and plays on from the
+// next key frame that arrives (back to live after a hold-up).
+int KxPlayClearFlag(int flag);
+
+// ---- Players ---------------------------------------------------------------
+
+enum { KXPLAY_RECORDED = 1, KXPLAY_LIVE = 2, KXPLAY_TALK = 3, KXPLAY_SYNC_MASTER = 4 };
+
+// A new player of the kind (PlayInstanceKind); 0 for an unknown kind.
+KxPlayer KxPlayCreatePlayInstance(int kind);
+// Stops the player if it plays, then forgets it.
+int KxPlayDestroyPlayInstance(KxPlayer player);
+// Starts the player's thread; frames handed in before start wait for it.
+int KxPlayStartPlay(KxPlayer player);
+// Stops the player's thread and drops the frames it holds.
+int KxPlayStopPlay(KxPlayer player);
+
+// The window the pictures go to, scaled to its client area.
+int KxPlaySetPlayWnd(KxPlayer player, HWND window);
+// The player posts `message` to `window` with a code in wParam and
+// `context` in lParam:
+enum {
+  KXPLAY_MSG_WANT_DATA = 1,    // the buffer ran dry
+  KXPLAY_MSG_END = 11,         // an end-of-stream frame was played
+  KXPLAY_MSG_UNDECODABLE = 21  // the stream's pictures cannot be decoded
+};
+int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT message, void* context);
+
+// Runs on the player's thread after each picture is drawn, before it is
+// shown: dc draws on that picture (null until windows have device
+// contexts), then the picture's width and height in the window, the
+// context, and the decoded picture's width and height.
+typedef void (*KxPlayDrawCallback)(void* dc, int32_t width, int32_t height, void* context, int32_t pictureWidth,
+                                   int32_t pictureHeight);
+int KxPlayRegisterDrawFun(KxPlayer player, KxPlayDrawCallback callback, void* context);
+
+// The jitter buffer: with `enable`, play starts once `depthMs` of frames
+// are held (or the first has waited that long) and then follows the
+// frames' timestamps; with 0, or a depth of 0, each frame plays on arrival.
+int KxPlaySetCushionRange(KxPlayer player, int enable, int depthMs);
+
+enum { KXPLAY_BUFFER_FULL = static_cast<int>(0x8007000E) };
+// One frame (sdk/KxFrame.h). 0: taken; KXPLAY_BUFFER_FULL: the buffer is
+// full, offer it again later; -1: not a frame, or no such player.
+int KxPlayInputNetFrame(KxPlayer player, const void* frame, int length);
+// Drops the frames held; play goes on from the next key frame.
+int KxPlayClearFrameBuffer(KxPlayer player);
+
+// Sound plays while open, scaled by the player's volume: 0 (silent, the
+// start value) to 100 (as sent); values outside are clamped.
+int KxPlayOpenSound(KxPlayer player);
+int KxPlayCloseSound(KxPlayer player);
+int KxPlaySetPlayVolume_s(KxPlayer player, int volume);
+
+// 1: the picture keeps its proportion, centred in the window with black
+// bars; 0: it fills the window.
+int KxPlayRenderActualProportion(KxPlayer player, int on);
+// Mode 49: the picture is masked (the window shows a plain grey field
+// while the stream plays on). Other modes (playback speeds) come with
+// recorded playback.
+enum { KXPLAY_MODE_MASKED = 49 };
+int KxPlaySetPlayMode(KxPlayer player, int mode, int value);
+
+// The decoded picture's size; 0 x 0 before the first picture.
+int KxPlayGetPlayPicSize(KxPlayer player, int* width, int* height);
+// Frames per second of the video, from the timestamps of the last second's
+// frames (any mode); 0 before two frames.
+int KxPlayGetFrameRate(KxPlayer player, int mode);
+// Fills a 276-byte FrameInfo, little-endian: 0 width, 4 height, 8 frame
+// rate, 12 frames decoded (u32 each), 16 codec (i32: 1 H.264, 0 none yet),
+// 20 codec flag (i8, 0), 24 timestamp of the last picture (u64).
+enum { KXPLAY_FRAME_INFO_SIZE = 276 };
+int KxPlayGetFrameInfo(KxPlayer player, void* info);
+// The timestamp (microseconds since 1970) of the picture shown last; 0
+// before the first and after KxPlayClearTime.
+int64_t KxPlayGetCurPlayedTime(KxPlayer player);
+int KxPlayClearTime(KxPlayer player);
+
+// ---- Declared for the features that come later; each answers -1 for now --
+
+int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
+int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, int cutTop, int cutBottom);
+int KxPlayFishSetMode(KxPlayer player, int mode);
+int KxPlayFishControl(KxPlayer player, void* request);                 // FishControlParam, 288 bytes
+int KxPlaySetOsdString(KxPlayer player, int index, const void* item);  // OsdItem, 180 bytes
+int KxPlayRemoveOsdstring(KxPlayer player, int index);
+int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
+int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int flag);
+int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam, 264 bytes
+int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
+int KxPlayCapturePicture(KxPlayer player, const char* path);
+typedef int (*KxPlayMicCallback)(const void* data, int length, void* context);
+int KxPlayStartDualTalk(KxPlayer player, const void* format);  // TalkAudioFormat, 20 bytes
+int KxPlayStopDualTalk(KxPlayer player);
+int KxPlayRegisterSetDualCallback(KxPlayer player, KxPlayMicCallback callback, void* context);
 }

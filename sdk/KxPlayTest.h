@@ -1,5 +1,9 @@
 // Test controls of the player library, beside its public calls.
 #pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/WinTypes.h"
+#include "sdk/KxPlay.h"
 
 extern "C" {
 // The result the next KxPlayInitPlayLib calls give (0 = started).
@@ -9,4 +13,15 @@ int KxPlayTestInitCount();
 int KxPlayTestDeinitCount();
 // Puts the playback volume back to its value at start.
 void KxPlayTestResetVolume();
+// Players alive now.
+int KxPlayTestPlayerCount();
 }
+
+// The picture last shown in `window` (BGRA, rows of width * 4 bytes) and
+// how many were shown there; false when none was.
+bool KxPlayTestLastPicture(HWND window, std::vector<uint8_t>& bgra, int& width, int& height, int* shown = nullptr);
+void KxPlayTestForgetPictures();
+// The sound a player gave out since it was created or forgotten: samples
+// in all, and the peak of the last block. 0 when it gave none.
+int KxPlayTestSound(KxPlayer player, int64_t* samples, int* peak);
+void KxPlayTestForgetSound();

@@ -1,0 +1,100 @@
+// One live preview: a stream of a channel delivered to the caller's data
+// callback on the preview's own thread, paced by the frames' timestamps,
+// with its status codes (sdk/KxNet.h). The preview follows its login: when
+// the link drops the stream is lost, and with auto-connect it comes back
+// once the login is logged in again.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include "kxnet/DeviceModel.h"
+#include "kxnet/Strand.h"
+#include "sdk/KxNet.h"
+
+namespace kxnet {
+
+class Connection;
+
+struct PreviewStats {
+  int64_t delivered = 0;  // frames the callback took
+  int64_t refused = 0;    // offers answered "buffer full"
+};
+
+class Preview : public std::enable_shared_from_this<Preview> {
+ public:
+  Preview(KxHandle handle, KxHandle login, const PreviewParam& param, std::weak_ptr<Connection> connection);
+  ~Preview();
+
+  KxHandle Handle() const { return m_handle; }
+  KxHandle Login() const { return m_login; }
+  void Start();
+  // Returns when no callback of this preview runs or will run.
+  void Stop();
+  uint64_t BitRate();
+  PreviewStats Stats();
+
+  // Test controls. A stalled stream sends nothing and reports nothing; a
+  // dropped one is lost (203) and stays down until restored.
+  void Stall(bool on) { m_stalled = on; }
+  void Drop() { m_dropped = true; }
+  void Restore() { m_dropped = false; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  enum Phase { kConnecting, kStreaming, kEnded };
+
+  void Tick();
+  void Connect();
+  void Stream();
+  void Lose();
+  void Report(int status);
+  void Schedule(Clock::time_point due);
+  void Count(size_t bytes);
+
+  const KxHandle m_handle;
+  const KxHandle m_login;
+  const PreviewParam m_param;
+  const std::weak_ptr<Connection> m_connection;
+  std::shared_ptr<Strand> m_strand;
+  std::atomic<bool> m_stalled{false};
+  std::atomic<bool> m_dropped{false};
+
+  // Owned by the strand's thread.
+  Phase m_phase = kConnecting;
+  bool m_connectReported = false;
+  bool m_firstDue = false;  // 209 goes with the next frame
+  bool m_rebase = true;     // pace from the next frame on, as if it were the first
+  std::shared_ptr<DeviceLink> m_link;
+  std::unique_ptr<StreamSource> m_source;
+  Bytes m_pending;  // the frame to deliver next (kept while refused)
+  uint64_t m_pendingUs = 0;
+  Clock::time_point m_baseTime;
+  uint64_t m_baseUs = 0;
+
+  std::mutex m_mutex;  // guards the figures below
+  std::deque<std::pair<Clock::time_point, size_t>> m_sent;
+  Clock::time_point m_firstSent{};
+  PreviewStats m_stats;
+};
+
+// The open previews, by handle; handles come from the library's one pool.
+class Previews {
+ public:
+  static Previews& Get();
+  void Put(std::shared_ptr<Preview> preview);
+  std::shared_ptr<Preview> Find(KxHandle preview);
+  // Removes the preview when it was started on `login`; the caller stops it.
+  std::shared_ptr<Preview> Take(KxHandle login, KxHandle preview);
+  void StopForLogin(KxHandle login);
+  void StopAll();
+  int Count();
+
+ private:
+  Previews() = default;
+  std::mutex m_mutex;
+  std::map<KxHandle, std::shared_ptr<Preview>> m_previews;
+};
+
+}  // namespace kxnet

@@ -1,0 +1,245 @@
+// Live previews of the simulated devices: the stream, its status codes,
+// its stop, its losses and recoveries, and back pressure.
+#include <gtest/gtest.h>
+
+#include "kxnet/NetTestSupport.h"
+#include "kxnet/StreamTestSupport.h"
+
+namespace {
+
+using namespace kxnettest;
+using std::chrono::milliseconds;
+
+class PreviewTest : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    login = Login(rec);
+  }
+  KxHandle Open(StreamLog& log, uint32_t channel = 1, uint8_t type = 0, bool autoConnect = true) {
+    PreviewParam p = log.Param(channel, type, autoConnect);
+    KxHandle h = KxNetStartPreview(login, &p);
+    EXPECT_NE(0, h);
+    return h;
+  }
+  // Video timestamps one frame span (20 ms at 50 fps) apart, none missing.
+  static void ExpectContiguous(const std::vector<kxframe::Header>& video) {
+    for (size_t i = 1; i < video.size(); ++i)
+      ASSERT_EQ(video[i - 1].timestampUs + 20000, video[i].timestampUs) << "video frame " << i;
+  }
+  Recorder rec;
+  KxHandle login = 0;
+};
+
+TEST_F(PreviewTest, StreamsKeyFramesAtTheGopWithRunningTimestampsPacedByTheFrameRate) {
+  StreamLog log;
+  auto start = std::chrono::steady_clock::now();
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(23));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(1, KxNetStopPreview(login, &preview));
+
+  ASSERT_GE(log.statuses.size(), 2u);
+  EXPECT_EQ(KXNET_PREVIEW_CONNECTING, log.statuses[0]);
+  EXPECT_EQ(KXNET_PREVIEW_STREAMING, log.statuses[1]);
+  EXPECT_EQ(0u, log.framesAtStatus[1]) << "209 comes with the first frame";
+  EXPECT_EQ(2u, log.statuses.size());
+
+  std::vector<kxframe::Header> video = log.Video();
+  for (size_t i = 0; i < video.size(); ++i) {
+    EXPECT_EQ(i % 5 == 0, video[i].key) << "frame " << i;
+    EXPECT_EQ(kxframe::kH264, video[i].codec);
+    EXPECT_EQ(160, video[i].width);
+    EXPECT_EQ(120, video[i].height);
+    EXPECT_EQ(50, video[i].fps);
+  }
+  ExpectContiguous(video);
+  // The device's clock: the first frame is stamped about now.
+  auto nowUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  EXPECT_NEAR(static_cast<double>(nowUs), static_cast<double>(video[0].timestampUs), 30e6);
+  // 22 frame spans of 20 ms lie between the first and the 23rd frame.
+  EXPECT_GE(took, milliseconds(400));
+  // Each video frame is followed by the sound of its span.
+  std::lock_guard<std::mutex> lock(log.mutex);
+  ASSERT_GE(log.frames.size(), 2u);
+  EXPECT_EQ(kxframe::kAudio, log.frames[1].kind);
+  EXPECT_EQ(log.frames[0].timestampUs, log.frames[1].timestampUs);
+  EXPECT_EQ(160u, log.frames[1].size);  // 8000 Hz / 50 fps, one byte a sample
+}
+
+TEST_F(PreviewTest, TheLoopRepeatsSeamlesslyAndTheSubStreamHasItsOwnSize) {
+  StreamLog log;
+  KxHandle preview = Open(log, 2, 1);
+  ASSERT_TRUE(log.WaitVideo(60));  // past the 50-frame loop
+  KxNetStopPreview(login, &preview);
+  std::vector<kxframe::Header> video = log.Video();
+  EXPECT_EQ(96, video[0].width);
+  EXPECT_EQ(64, video[0].height);
+  EXPECT_TRUE(video[50].key);
+  ExpectContiguous(video);
+}
+
+TEST_F(PreviewTest, NoCallbackRunsAfterStopAndAStopOfAnotherLoginStopsNothing) {
+  StreamLog log;
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(2));
+  KxHandle copy = preview;
+  EXPECT_EQ(0, KxNetStopPreview(login + 1000, &copy));
+  size_t before = log.VideoCount();
+  ASSERT_TRUE(log.WaitVideo(before + 2)) << "still streaming";
+
+  EXPECT_EQ(1, KxNetStopPreview(login, &preview));
+  int calls = log.calls;
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(calls, log.calls.load());
+  EXPECT_EQ(0, KxNetStopPreview(login, &preview)) << "already stopped";
+  EXPECT_EQ(0u, KxNetGetPreviewBitRate(login, preview));
+}
+
+TEST_F(PreviewTest, StoppingTheConnectionEndsItsPreviews) {
+  StreamLog a, b;
+  Open(a, 0);
+  Open(b, 3, 1);
+  ASSERT_TRUE(a.WaitVideo(1) && b.WaitVideo(1));
+  EXPECT_EQ(3, KxNetTestOpenHandles());
+  ASSERT_EQ(1, KxNetConnectionStop(&login));
+  int calls = a.calls + b.calls;
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(calls, a.calls + b.calls);
+  EXPECT_EQ(0, KxNetTestOpenHandles());
+}
+
+TEST_F(PreviewTest, BadRequestsGiveNoHandleAndAMissingChannelFails) {
+  StreamLog log;
+  PreviewParam p = log.Param(0, 0);
+  EXPECT_EQ(0, KxNetStartPreview(login + 1000, &p));
+  EXPECT_EQ(0, KxNetStartPreview(login, nullptr));
+  p = log.Param(4, 0);  // the recorder has channels 0 to 3
+  KxHandle preview = KxNetStartPreview(login, &p);
+  ASSERT_NE(0, preview);
+  ASSERT_TRUE(log.WaitFor([&] { return log.statuses.size() >= 2; }));
+  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_FAILED}), log.Statuses());
+  EXPECT_EQ(1, KxNetStopPreview(login, &preview));
+}
+
+TEST_F(PreviewTest, AStallFreezesTheStreamSilentlyAndItRunsOnFromTheSameFrame) {
+  StreamLog log;
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(3));
+  ASSERT_EQ(1, KxNetTestStallPreview(preview, 1));
+  std::this_thread::sleep_for(milliseconds(50));
+  size_t frozen = log.VideoCount();
+  std::this_thread::sleep_for(milliseconds(150));
+  EXPECT_EQ(frozen, log.VideoCount());
+  ASSERT_EQ(1, KxNetTestStallPreview(preview, 0));
+  ASSERT_TRUE(log.WaitVideo(frozen + 5));
+  KxNetStopPreview(login, &preview);
+  EXPECT_EQ(2u, log.Statuses().size());
+  ExpectContiguous(log.Video());
+}
+
+// Losses and recoveries, by the stream or by the login's link, with and
+// without auto-connect: the status codes after the stream first ran.
+struct LossCase {
+  const char* name;
+  bool autoConnect;
+  bool viaLink;
+  std::vector<int> expected;
+};
+
+TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
+  const LossCase cases[] = {
+      {"stream, auto-connect", true, false, {KXNET_PREVIEW_LOST, KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING}},
+      {"stream, no auto-connect", false, false, {KXNET_PREVIEW_LOST}},
+      {"link, auto-connect", true, true, {KXNET_PREVIEW_LOST, KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING}},
+      {"link, no auto-connect", false, true, {KXNET_PREVIEW_LOST}},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamLog log;
+    KxHandle preview = Open(log, 1, 0, c.autoConnect);
+    ASSERT_TRUE(log.WaitVideo(2));
+    if (c.viaLink) ASSERT_EQ(1, KxNetTestDropLink(login, KXNET_STATUS_LINK_LOST));
+    else ASSERT_EQ(1, KxNetTestDropPreview(preview));
+    ASSERT_TRUE(log.WaitFor([&] { return log.statuses.size() >= 3; }));
+    std::this_thread::sleep_for(milliseconds(150));
+    size_t during = log.VideoCount();
+    size_t duringAll = log.frames.size();
+    if (c.viaLink) ASSERT_EQ(1, KxNetTestRestoreLink(login));
+    else ASSERT_EQ(1, KxNetTestRestorePreview(preview));
+    if (c.autoConnect) {
+      ASSERT_TRUE(log.WaitVideo(during + 3));
+      std::lock_guard<std::mutex> lock(log.mutex);
+      EXPECT_EQ(duringAll, log.framesAtStatus.back()) << "209 again before the first frame back";
+    } else {
+      std::this_thread::sleep_for(milliseconds(300));
+    }
+    EXPECT_EQ(1, KxNetStopPreview(login, &preview));
+    std::vector<int> after(log.statuses.begin() + 2, log.statuses.end());
+    EXPECT_EQ(c.expected, after);
+    if (!c.autoConnect) { EXPECT_EQ(during, log.VideoCount()); }
+    if (c.viaLink) {
+      ASSERT_TRUE(rec.WaitFor([&] { return KxNetTestIsLoggedIn(login) == 1; }));
+    }
+  }
+}
+
+TEST_F(PreviewTest, ARefusedFrameIsKeptAndOfferedAgainSoNoneIsLost) {
+  StreamLog log;
+  log.refuse = 6;  // the first frame is refused six times over
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(8));
+  log.refuse = 4;
+  size_t at = log.VideoCount();
+  ASSERT_TRUE(log.WaitVideo(at + 8));
+  KxNetTestStallPreview(preview, 1);
+  std::this_thread::sleep_for(milliseconds(60));
+  int64_t delivered = 0, refused = 0;
+  ASSERT_EQ(1, KxNetTestPreviewStats(preview, &delivered, &refused));
+  KxNetStopPreview(login, &preview);
+  EXPECT_EQ(10, refused);
+  std::vector<kxframe::Header> video = log.Video();
+  EXPECT_TRUE(video[0].key);
+  ExpectContiguous(video);
+  std::lock_guard<std::mutex> lock(log.mutex);
+  EXPECT_EQ(static_cast<int64_t>(log.frames.size()), delivered);
+}
+
+TEST_F(PreviewTest, BitRateCountsTheLastSecondsOfData) {
+  StreamLog log;
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(40));
+  uint64_t rate = KxNetGetPreviewBitRate(login, preview);
+  uint64_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> lock(log.mutex);
+    for (const auto& f : log.frames) bytes += kxframe::kHeaderSize + f.size;
+  }
+  EXPECT_GT(rate, 0u);
+  // About the bytes of the first second, within the slack of the timing.
+  EXPECT_NEAR(static_cast<double>(bytes * 8), static_cast<double>(rate), bytes * 8 * 0.6);
+  EXPECT_EQ(0u, KxNetGetPreviewBitRate(login + 1000, preview));
+  KxNetStopPreview(login, &preview);
+}
+
+TEST(StreamProfile, BadStreamSettingsAreRefusedWithAReason) {
+  const char* bad[] = {
+      R"("streams": {})",
+      R"("streams": [])",
+      R"("streams": [{"width": 161}])",
+      R"("streams": [{"height": 4}])",
+      R"("streams": [{"fps": 0}])",
+      R"("streams": [{"gop": "5"}])",
+      R"("streams": [7])",
+      R"("audio": 1)",
+  };
+  for (const char* keys : bad) {
+    std::string json = std::string(R"({"name": "x", "address": "10.9.9.9", "port": 1, )") + keys + "}";
+    EXPECT_EQ(0, KxNetTestAddProfile(json.c_str())) << keys;
+    EXPECT_NE(std::string(), KxNetTestProfileError()) << keys;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "kxnet/SimStream.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include "sdk/KxFrame.h"
+
+namespace kxnet {
+namespace {
+
+// G.711 A-law of one 16-bit sample.
+uint8_t Alaw(int16_t sample) {
+  static const int kSegmentEnd[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
+  int value = sample >> 3;
+  int mask = 0xD5;
+  if (value < 0) {
+    mask = 0x55;
+    value = -value - 1;
+  }
+  int seg = 0;
+  while (seg < 8 && value > kSegmentEnd[seg]) ++seg;
+  if (seg >= 8) return static_cast<uint8_t>(0x7F ^ mask);
+  int bits = (seg << 4) | ((seg < 2 ? value >> 1 : value >> seg) & 0x0F);
+  return static_cast<uint8_t>(bits ^ mask);
+}
+
+uint64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+const Bytes& ToneFrame(int fps) {
+  static std::mutex mutex;
+  static std::map<int, Bytes> tones;
+  std::lock_guard<std::mutex> lock(mutex);
+  Bytes& tone = tones[fps];
+  if (tone.empty()) {
+    const int samples = 8000 / fps;
+    for (int i = 0; i < samples; ++i)
+      tone.push_back(Alaw(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 400 * i / 8000.0))));
+  }
+  return tone;
+}
+
+SimStream::SimStream(LoopSpec spec, bool audio) : m_spec(std::move(spec)), m_audio(audio) {}
+
+bool SimStream::Next(Bytes& frame, uint64_t& timestampUs) {
+  if (!m_loop) {
+    m_loop = CachedLoop(m_spec);
+    if (!m_loop || m_loop->frames.empty()) return false;
+    m_startUs = NowUs();
+  }
+  // Frame n of the stream, whatever loop it is in, was filmed n frame spans
+  // after the start.
+  const uint64_t n = m_soundDue ? m_frame - 1 : m_frame;
+  timestampUs = m_startUs + n * 1000000ULL / static_cast<uint64_t>(m_loop->fps);
+  kxframe::Header h;
+  h.timestampUs = timestampUs;
+  h.fps = static_cast<uint8_t>(m_loop->fps);
+  if (m_soundDue) {
+    const Bytes& tone = ToneFrame(m_loop->fps);
+    h.kind = kxframe::kAudio;
+    h.codec = kxframe::kAlaw;
+    kxframe::Put(frame, h, tone.data(), static_cast<uint32_t>(tone.size()));
+    m_soundDue = false;
+    return true;
+  }
+  const size_t i = m_frame % m_loop->frames.size();
+  const Bytes& data = m_loop->frames[i];
+  h.kind = kxframe::kVideo;
+  h.codec = kxframe::kH264;
+  h.key = m_loop->key[i];
+  h.width = static_cast<uint16_t>(m_loop->width);
+  h.height = static_cast<uint16_t>(m_loop->height);
+  kxframe::Put(frame, h, data.data(), static_cast<uint32_t>(data.size()));
+  ++m_frame;
+  m_soundDue = m_audio;
+  return true;
+}
+
+}  // namespace kxnet

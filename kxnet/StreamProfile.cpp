@@ -1,0 +1,66 @@
+// The stream keys of a profile:
+//   "streams": [{"width", "height", "fps", "gop"}, ...]  by stream type,
+//              missing keys keep the defaults of the type (main 704x576,
+//              sub 352x288, both 25 fps with a key frame every 25 frames)
+//   "audio": bool (true)
+#include <json/json.h>
+
+#include "kxnet/Profile.h"
+
+namespace kxnet {
+namespace {
+
+struct Limit {
+  const char* key;
+  int StreamSpec::*field;
+  int lo, hi;
+};
+
+// Even sizes: the encoder works in 4:2:0.
+const Limit kLimits[] = {{"width", &StreamSpec::width, 16, 1920},
+                         {"height", &StreamSpec::height, 16, 1088},
+                         {"fps", &StreamSpec::fps, 1, 60},
+                         {"gop", &StreamSpec::gop, 1, 250}};
+
+}  // namespace
+
+bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error) {
+  if (root.isMember("audio")) {
+    if (!root["audio"].isBool()) {
+      error = "\"audio\" must be true or false";
+      return false;
+    }
+    out.audio = root["audio"].asBool();
+  }
+  const Json::Value& list = root["streams"];
+  if (list.isNull()) return true;
+  if (!list.isArray() || list.empty() || list.size() > 8) {
+    error = "\"streams\" must be an array of 1 to 8 stream objects";
+    return false;
+  }
+  const std::vector<StreamSpec> defaults = out.streams;
+  out.streams.clear();
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    StreamSpec spec = defaults[i < defaults.size() ? i : defaults.size() - 1];
+    const Json::Value& s = list[i];
+    if (!s.isObject()) {
+      error = "each of \"streams\" must be an object";
+      return false;
+    }
+    for (const Limit& limit : kLimits) {
+      if (!s.isMember(limit.key)) continue;
+      const Json::Value& v = s[limit.key];
+      bool even = limit.field == &StreamSpec::width || limit.field == &StreamSpec::height;
+      if (!v.isInt() || v.asInt() < limit.lo || v.asInt() > limit.hi || (even && v.asInt() % 2)) {
+        error = std::string("stream \"") + limit.key + "\" must be " + (even ? "an even number" : "a number") +
+                " from " + std::to_string(limit.lo) + " to " + std::to_string(limit.hi);
+        return false;
+      }
+      spec.*limit.field = v.asInt();
+    }
+    out.streams.push_back(spec);
+  }
+  return true;
+}
+
+}  // namespace kxnet

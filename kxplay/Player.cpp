@@ -1,0 +1,229 @@
+#include "kxplay/Player.h"
+
+#include <algorithm>
+#include "kxplay/AudioSink.h"
+#include "platform/MessageQueue.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace kxplay {
+
+Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind) {}
+
+Player::~Player() { Stop(); }
+
+void Player::Start() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_running) return;
+  m_running = true;
+  m_stopping = false;
+  m_thread = std::thread([this] { Run(); });
+}
+
+void Player::Stop() {
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_running) return;
+    m_stopping = true;
+    m_cv.notify_all();
+    thread = std::move(m_thread);
+  }
+  // From the player's own draw callback the thread cannot be waited for: it
+  // ends as soon as the callback returns.
+  if (thread.get_id() == std::this_thread::get_id()) thread.detach();
+  else if (thread.joinable()) thread.join();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_running = false;
+  m_buffer.Clear();
+  m_waitKey = true;
+}
+
+int Player::Input(const void* frame, int length) {
+  kxframe::Header header;
+  if (!kxframe::Parse(frame, length, header)) return -1;
+  HeldFrame held;
+  held.header = header;
+  const uint8_t* payload = static_cast<const uint8_t*>(frame) + kxframe::kHeaderSize;
+  held.payload.assign(payload, payload + header.size);
+  held.arrival = JitterBuffer::Clock::now();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_buffer.Push(std::move(held))) return KXPLAY_BUFFER_FULL;
+  if (m_buffer.Waiting()) m_cv.notify_all();
+  return 0;
+}
+
+void Player::ClearBuffer() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_buffer.Clear();
+  m_waitKey = true;
+}
+
+void Player::SetWindow(HWND window) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_window = window;
+}
+
+void Player::SetMessage(HWND window, UINT message, void* context) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_msgWindow = window;
+  m_message = message;
+  m_msgContext = context;
+}
+
+void Player::SetDraw(KxPlayDrawCallback callback, void* context) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_draw = callback;
+  m_drawContext = context;
+}
+
+void Player::SetCushion(bool enable, int depthMs) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_buffer.SetCushion(enable, depthMs);
+  m_cv.notify_all();
+}
+
+void Player::SetSound(bool open) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_soundOpen = open;
+}
+
+void Player::SetVolume(int volume) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_volume = std::clamp(volume, 0, 100);
+}
+
+void Player::SetProportion(bool keep) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_keepProportion = keep;
+}
+
+void Player::SetMode(int mode) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (mode == KXPLAY_MODE_MASKED) m_masked = true;
+}
+
+PlayFigures Player::Figures() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_figures;
+}
+
+void Player::ClearTime() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_figures.lastUs = 0;
+}
+
+void Player::Post(int code) {
+  HWND window;
+  UINT message;
+  void* context;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    window = m_msgWindow;
+    message = m_message;
+    context = m_msgContext;
+  }
+  if (window) PostMessageW(window, message, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(context));
+}
+
+void Player::Run() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  while (!m_stopping) {
+    HeldFrame frame;
+    JitterBuffer::Clock::time_point wake;
+    const bool due = m_buffer.Pop(JitterBuffer::Clock::now(), frame, wake);
+    const bool underrun = m_buffer.TakeUnderrun();
+    if (!due && !underrun) {
+      m_cv.wait_until(lock, wake);
+      continue;
+    }
+    lock.unlock();
+    if (underrun) Post(KXPLAY_MSG_WANT_DATA);
+    if (due) Play(frame);
+    lock.lock();
+  }
+}
+
+void Player::Play(HeldFrame& frame) {
+  switch (frame.header.kind) {
+    case kxframe::kVideo: {
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waitKey && !frame.header.key) return;
+        m_waitKey = false;
+      }
+      const uint64_t ts = frame.header.timestampUs;
+      bool ok = frame.header.codec == kxframe::kH264 &&
+                m_video.Decode(frame.payload.data(), frame.payload.size(),
+                               [&](const AVFrame& picture) { ShowPicture(picture, ts); });
+      if (ok) return;
+      // Skip to the next key frame; say so once per broken run.
+      m_video.Flush();
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waitKey = true;
+      }
+      if (!m_undecodableReported) Post(KXPLAY_MSG_UNDECODABLE);
+      m_undecodableReported = true;
+      return;
+    }
+    case kxframe::kAudio: {
+      double gain;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_soundOpen) return;
+        gain = m_volume / 100.0;
+      }
+      if (frame.header.codec != kxframe::kAlaw) return;
+      m_audio.Decode(frame.payload.data(), frame.payload.size(), [&](const AVFrame& sound) {
+        SamplesOf(sound, gain, m_samples);
+        if (!m_samples.empty()) ActiveAudioSink().Play(m_handle, m_samples.data(), m_samples.size(), 8000);
+      });
+      return;
+    }
+    case kxframe::kEnd:
+      Post(KXPLAY_MSG_END);
+      return;
+  }
+}
+
+void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
+  m_undecodableReported = false;
+  HWND window;
+  bool keep, masked;
+  KxPlayDrawCallback draw;
+  void* drawContext;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PlayFigures& f = m_figures;
+    f.width = picture.width;
+    f.height = picture.height;
+    f.h264 = true;
+    ++f.decoded;
+    f.lastUs = timestampUs;
+    m_recentUs.push_back(timestampUs);
+    while (m_recentUs.size() > 1 && (m_recentUs.front() > timestampUs || timestampUs - m_recentUs.front() > 1000000))
+      m_recentUs.pop_front();
+    const uint64_t span = m_recentUs.back() - m_recentUs.front();
+    if (m_recentUs.size() >= 2 && span > 0)
+      f.fps = static_cast<int>(((m_recentUs.size() - 1) * 1000000ULL + span / 2) / span);
+    window = m_window;
+    keep = m_keepProportion;
+    masked = m_masked;
+    draw = m_draw;
+    drawContext = m_drawContext;
+  }
+  FrameTarget& target = ActiveFrameTarget();
+  int width = 0, height = 0;
+  if (!target.Size(window, width, height)) return;
+  if (masked) FillMasked(width, height, m_picture);
+  else if (!m_scaler.Draw(picture, width, height, FitPicture(picture.width, picture.height, width, height, keep),
+                          m_picture))
+    return;
+  if (draw) draw(nullptr, width, height, drawContext, picture.width, picture.height);
+  target.Present(window, m_picture);  // may hand back another buffer
+}
+
+}  // namespace kxplay

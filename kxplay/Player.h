@@ -1,0 +1,90 @@
+// One player: takes frames from the network, holds them in its jitter
+// buffer and, on its own thread, decodes, scales to its window, runs the
+// draw callback, shows the picture, plays the sound and posts its codes.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include "kxplay/Decoder.h"
+#include "kxplay/FrameTarget.h"
+#include "kxplay/JitterBuffer.h"
+#include "kxplay/Scaler.h"
+#include "sdk/KxPlay.h"
+
+namespace kxplay {
+
+// What the player shows now, read by the information calls.
+struct PlayFigures {
+  int width = 0;
+  int height = 0;
+  int fps = 0;
+  uint32_t decoded = 0;
+  bool h264 = false;
+  uint64_t lastUs = 0;  // 0: no time
+};
+
+class Player {
+ public:
+  Player(KxPlayer handle, int kind);
+  ~Player();
+
+  void Start();
+  // Returns when the thread has ended: no callback or post runs after.
+  void Stop();
+  // 0 taken, KXPLAY_BUFFER_FULL, or -1 for a malformed frame.
+  int Input(const void* frame, int length);
+  void ClearBuffer();
+
+  void SetWindow(HWND window);
+  void SetMessage(HWND window, UINT message, void* context);
+  void SetDraw(KxPlayDrawCallback callback, void* context);
+  void SetCushion(bool enable, int depthMs);
+  void SetSound(bool open);
+  void SetVolume(int volume);
+  void SetProportion(bool keep);
+  void SetMode(int mode);
+  PlayFigures Figures();
+  void ClearTime();
+  int Kind() const { return m_kind; }
+
+ private:
+  void Run();
+  void Play(HeldFrame& frame);
+  void ShowPicture(const AVFrame& picture, uint64_t timestampUs);
+  void Post(int code);
+
+  const KxPlayer m_handle;
+  const int m_kind;
+  std::thread m_thread;  // touched only by the callers of Start and Stop
+
+  std::mutex m_mutex;  // guards everything below; never held while calling out
+  std::condition_variable m_cv;
+  bool m_running = false;
+  bool m_stopping = false;
+  JitterBuffer m_buffer;
+  bool m_waitKey = true;  // video resumes at a key frame
+  HWND m_window = nullptr;
+  HWND m_msgWindow = nullptr;
+  UINT m_message = 0;
+  void* m_msgContext = nullptr;
+  KxPlayDrawCallback m_draw = nullptr;
+  void* m_drawContext = nullptr;
+  bool m_soundOpen = false;
+  int m_volume = 0;
+  bool m_keepProportion = false;
+  bool m_masked = false;
+  PlayFigures m_figures;
+  std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
+
+  // Owned by the player's thread.
+  Decoder m_video{Decoder::kH264};
+  Decoder m_audio{Decoder::kAlaw};
+  Scaler m_scaler;
+  Picture m_picture;
+  std::vector<int16_t> m_samples;
+  bool m_undecodableReported = false;
+};
+
+}  // namespace kxplay
