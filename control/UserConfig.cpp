@@ -70,9 +70,9 @@ bool IsText(const Json::Value& v) { return JsonAsText(v).has_value(); }
 bool IsInt(const Json::Value& v) { return JsonAsIntIn(v, INT_MIN, INT_MAX).has_value(); }
 bool IsCount(const Json::Value& v) { return JsonAsIntIn(v, 0, INT_MAX).has_value(); }
 constexpr PathMember kPathMembers[] = {
-    {"Floder", IsText},        {"Record", IsText},       {"Capture", IsText},      {"Download", IsText},
-    {"RecFileType", IsCount},  {"SwitchTime", IsInt},    {"PlayBackRatio", IsInt}, {"CapFileType", IsInt},
-    {"UIType", IsInt},
+    {"Floder", IsText},       {"Record", IsText},       {"Capture", IsText},
+    {"Download", IsText},     {"RecFileType", IsCount}, {"SwitchTime", IsInt},
+    {"PlayBackRatio", IsInt}, {"CapFileType", IsInt},   {"UIType", IsInt},
 };
 
 // A number member already checked by PathIsValid, or `fallback` when absent.

@@ -306,12 +306,13 @@ TEST_F(UserConfig, PathValuesOfTheWrongKindChangeNothing) {
       R"({"CapFileType":-1e15})",
       R"({"PlayBackRatio":"2"})",
       R"({"UIType":true})",
+      R"({"UIType":"2"})",
       R"({"SwitchTime":"30"})",
       R"({"Record":["Rec"]})",
       R"({"Floder":5})",
       R"({"Capture":{}})",
       R"({"Download":false,"RecFileType":1})",
-      R"("C:\Cam")",
+      R"("C:/Cam")",
       R"([])",
   };
   for (bool fileThere : {false, true}) {
@@ -384,7 +385,6 @@ TEST_F(UserConfig, UiTypeOfTheShellsFile) {
       {"no key, new value", "[MAIN]\nWindowText=Kx\n", false, "3", "[MAIN]\nWindowText=Kx\nUIType=3\n"},
       {"read-only", "[MAIN]\nUIType=1\n", true, "2", nullptr},
       {"page sends none", "[MAIN]\nUIType=1\n", false, nullptr, nullptr},
-      {"page sends text", "[MAIN]\nUIType=1\n", false, "\"2\"", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

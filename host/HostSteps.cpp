@@ -76,22 +76,14 @@ bool Sleep(Host&, const Json::Value& step) {
 }
 
 const HostStep kSteps[] = {
-    {"wait", Wait},
-    {"key", Key},
-    {"resize", Resize},
-    {"sleep", Sleep},
-    {"control", ControlStep},
-    {"drop", DropStep},
-    {"restore", RestoreStep},
-    {"offline", OfflineStep},
-    {"online", OnlineStep},
-    {"push", PushStep},
-    {"hold", HoldStep},
-    {"unhold", UnholdStep},
-    {"inject", InjectStep},
-    {"written", WrittenStep},
-    {"dialog", DialogStep},
-    {"let", LetStep},
+    {"wait", Wait},           {"key", Key},
+    {"resize", Resize},       {"sleep", Sleep},
+    {"control", ControlStep}, {"drop", DropStep},
+    {"restore", RestoreStep}, {"offline", OfflineStep},
+    {"online", OnlineStep},   {"push", PushStep},
+    {"hold", HoldStep},       {"unhold", UnholdStep},
+    {"inject", InjectStep},   {"written", WrittenStep},
+    {"dialog", DialogStep},   {"let", LetStep},
 };
 
 }  // namespace

@@ -101,7 +101,8 @@ bool PushStep(Host&, const Json::Value& step) {
       std::cerr << "kxhost: push: \"hex\" is no hex text\n";
       return false;
     }
-    int result = KxNetTestPushMessage(login, JsonInt(step, "message"), payload.data(), static_cast<int>(payload.size()));
+    int result =
+        KxNetTestPushMessage(login, JsonInt(step, "message"), payload.data(), static_cast<int>(payload.size()));
     return Report("push", step, result);
   }
   if (JsonHas(step, "alarmReport"))

@@ -71,7 +71,9 @@ void CDeviceSession::FinishStart() {
       batch.swap(m_deferred);
     }
     for (const DeferredCallback& d : batch) {
-      if (d.isMessage) HandleMessage(static_cast<std::uint16_t>(d.code), d.payload.data(), static_cast<std::uint32_t>(d.payload.size()));
+      if (d.isMessage)
+        HandleMessage(static_cast<std::uint16_t>(d.code), d.payload.data(),
+                      static_cast<std::uint32_t>(d.payload.size()));
       else HandleStatus(d.code);
     }
   }
@@ -82,7 +84,8 @@ void CDeviceSession::OnMessage(std::uint16_t code, const void* payload, std::uin
     std::lock_guard<std::mutex> lock(m_csStart);
     if (m_bStarting) {
       const auto* p = static_cast<const std::uint8_t*>(payload);
-      m_deferred.push_back({true, code, payload ? std::vector<std::uint8_t>(p, p + length) : std::vector<std::uint8_t>()});
+      m_deferred.push_back(
+          {true, code, payload ? std::vector<std::uint8_t>(p, p + length) : std::vector<std::uint8_t>()});
       return;
     }
   }

@@ -25,8 +25,9 @@ constexpr PageCase kPages[] = {
 Json::Value DeviceWith(const std::string& address, uint32_t seed) {
   Json::Value params = Params({Param(716, {Pattern(392, seed), Pattern(392, seed + 1)}),
                                Param(578, {Pattern(392, seed + 2)}, Pattern(1924, seed + 3)),
-                               Param(517, {Pattern(128, seed + 4), Pattern(128, seed + 5), Pattern(128, seed + 6),
-                                           Pattern(128, seed + 7), Pattern(128, seed + 8), Pattern(128, seed + 9)},
+                               Param(517,
+                                     {Pattern(128, seed + 4), Pattern(128, seed + 5), Pattern(128, seed + 6),
+                                      Pattern(128, seed + 7), Pattern(128, seed + 8), Pattern(128, seed + 9)},
                                      {}, false),
                                Param(711, {}, Pattern(80, seed + 10), false, 4)});
   Json::Value profile = paramtest::DeviceProfile(params);
@@ -48,15 +49,11 @@ class HeldRecords : public ::testing::Test {
   }
   void TearDown() override { KxNetTestReset(); }
 
-  void LogIn(const std::string& address, const std::string& user, const std::string& password, int logins) {
+  void LogIn(const std::string& address, const std::string& user, const std::string& password) {
+    page.Events().clear();
     page.Send(R"({"MainType":3,"Data":{"IP":")" + address + R"(","Port":9000,"UserName":")" + user +
               R"(","Password":")" + password + R"(","Lan":0}})");
-    ASSERT_TRUE(page.WaitEvent([&](const FiredEvent&) { return Count("\"SubType\":101") >= logins; }));
-  }
-  int Count(const std::string& fragment) {
-    int n = 0;
-    for (const FiredEvent& e : page.Events()) n += e.text.find(fragment) != std::string::npos;
-    return n;
+    ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
   }
   // One request through the queue; its "ParamData".
   Json::Value Request(int pageId, int type, int subType, const Json::Value& param = Json::Value()) {
@@ -92,7 +89,7 @@ class HeldRecords : public ::testing::Test {
 // A read the device refused, current or factory defaults, shows no zeroed
 // records; a write after it answers 0 and sends nothing.
 TEST_F(HeldRecords, RefusedReadsShowNothingAndLeaveNothingToWrite) {
-  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "limited", "pw2", 1));
+  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "limited", "pw2"));
   for (const PageCase& c : kPages) {
     for (int sub : {1000, 1200}) {
       SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(sub));
@@ -109,7 +106,7 @@ TEST_F(HeldRecords, RefusedReadsShowNothingAndLeaveNothingToWrite) {
 // A default read that the library calls done without delivering the common
 // block is no read either: the device's block survives.
 TEST_F(HeldRecords, ADefaultReadWithoutItsBlockIsNoRead) {
-  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "admin", "pw", 1));
+  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "admin", "pw"));
   const std::vector<Bytes> before = Stored("10.9.9.9", 578);
   KxNetTestInjectResult("KxNetQueryDefaultParam", 2);
   EXPECT_EQ(Request(578, 0, 1200), "err");
@@ -121,13 +118,13 @@ TEST_F(HeldRecords, ADefaultReadWithoutItsBlockIsNoRead) {
 // Records read from camera A are not written to camera B, which became the
 // current device by logging in on the same control.
 TEST_F(HeldRecords, RecordsOfOneDeviceAreNeverWrittenToAnother) {
-  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "admin", "pw", 1));
+  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "admin", "pw"));
   std::vector<Json::Value> answers;
   for (const PageCase& c : kPages) {
     answers.push_back(Request(c.page, 0, 1000));
     ASSERT_FALSE(answers.back().isString()) << c.page << " " << answers.back();
   }
-  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.8", "admin", "pw", 2));
+  ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.8", "admin", "pw"));
   for (size_t i = 0; i < std::size(kPages); ++i) {
     const PageCase& c = kPages[i];
     SCOPED_TRACE(c.page);
