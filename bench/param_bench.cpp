@@ -16,6 +16,7 @@
 
 #include "common/Json.h"
 #include "control/KxVideoCtrl.h"
+#include "host/EventLine.h"
 #include "param/PageRegistry.h"
 #include "param/ParamManager.h"
 #include "param/TablePage.h"
@@ -206,16 +207,12 @@ class Rig {
   bool m_hostLine = false;
   BenchPage m_page;
 
-  // What kxhost does with an event: the line with its name, raw text and
-  // parsed data, written by the one writer.
+  // What kxhost does with an event before a wait looks at it: its line.
   static void PrintAsHost(DISPID, const std::u16string& text) {
-    std::string utf8 = Utf8FromUtf16(text);
+    HostEvent event{Utf8FromUtf16(text)};
     Json::Value line;
     line["event"] = "SendMsgToWeb";
-    line["text"] = utf8;
-    Json::Value data;
-    if (JsonParse(utf8, data)) line["data"] = std::move(data);
-    benchmark::DoNotOptimize(JsonWrite(line));
+    benchmark::DoNotOptimize(EventLine(line, event));
   }
 };
 

@@ -106,16 +106,12 @@ void Host::Mark(Json::Value& line, const HostControl& c) const {
 }
 
 void Host::OnEvent(HostControl& from, DISPID id, const std::u16string& text) {
-  std::string utf8 = Utf8FromUtf16(text);
+  HostEvent event{Utf8FromUtf16(text)};
   Json::Value line;
   line["event"] = id == kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
-  line["text"] = utf8;
-  Json::Value data;
-  const bool parsed = JsonParse(utf8, data);
-  if (parsed) line["data"] = data;
   Mark(line, from);
-  PrintLine(line);
-  from.events.push_back(parsed ? data : Json::Value(utf8));
+  std::cout << EventLine(line, event) << std::flush;
+  from.events.push_back(std::move(event));
 }
 
 bool Host::Command(const std::string& text) {

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "host/EventLine.h"
 #include "platform/Com.h"
 #include "platform/DispatchSink.h"
 
 struct HostControl {
   std::string name;
   IDispatch* control = nullptr;
-  std::vector<Json::Value> events;  // parsed events not yet matched by a wait
-  Json::Value lastAnswer;           // the last answer, parsed when it is JSON
-  Json::Value lastEvent;            // the event the last wait matched
+  std::vector<HostEvent> events;  // events not yet matched by a wait
+  Json::Value lastAnswer;         // the last answer, parsed when it is JSON
+  Json::Value lastEvent;          // the event the last wait matched
 
   DispatchSink* sink = nullptr;
   IOleObject* ole = nullptr;

@@ -34,8 +34,8 @@ bool Wait(Host& host, const Json::Value& step) {
   PumpUntil(
       [&] {
         for (size_t i = 0; i < c.events.size(); ++i)
-          if (Matches(c.events[i], match)) {
-            c.lastEvent = c.events[i];
+          if (Matches(c.events[i].Value(), match)) {
+            c.lastEvent = c.events[i].Value();
             c.events.erase(c.events.begin(), c.events.begin() + static_cast<long>(i) + 1);
             found = true;
             return true;
