@@ -128,7 +128,6 @@ bool Host::Command(const std::string& text) {
   }
   Mark(line, Current());
   PrintLine(line);
-  Json::Value parsed;
-  Current().lastAnswer = !isNull && JsonParse(line["answer"].asString(), parsed) ? parsed : line["answer"];
+  Current().lastAnswer = HostEvent(isNull ? std::string() : line["answer"].asString());
   return SUCCEEDED(hr);
 }

@@ -22,7 +22,7 @@ struct HostControl {
   std::string name;
   IDispatch* control = nullptr;
   std::vector<HostEvent> events;  // events not yet matched by a wait
-  Json::Value lastAnswer;         // the last answer, parsed when it is JSON
+  HostEvent lastAnswer{""};       // the last answer, parsed when a let needs it
   Json::Value lastEvent;          // the event the last wait matched
 
   DispatchSink* sink = nullptr;

@@ -35,7 +35,7 @@ Json::Value At(const Json::Value& root, const std::string& path) {
 bool LetStep(Host& host, const Json::Value& step) {
   const std::string name = JsonString(step, "name");
   const std::string from = JsonString(step, "from", "answer");
-  const Json::Value& source = from == "event" ? host.Current().lastEvent : host.Current().lastAnswer;
+  const Json::Value& source = from == "event" ? host.Current().lastEvent : host.Current().lastAnswer.Value();
   Json::Value value = At(source, JsonString(step, "path"));
   if (name.empty() || value.isNull() || (from != "answer" && from != "event")) {
     std::cerr << "kxhost: let " << name << ": nothing at \"" << JsonString(step, "path") << "\" of the last " << from
