@@ -91,6 +91,7 @@ class HeldRecords : public ::testing::Test {
 TEST_F(HeldRecords, RefusedReadsShowNothingAndLeaveNothingToWrite) {
   ASSERT_NO_FATAL_FAILURE(LogIn("10.9.9.9", "limited", "pw2"));
   for (const PageCase& c : kPages) {
+    const std::vector<Bytes> before = Stored("10.9.9.9", c.type);
     for (int sub : {1000, 1200}) {
       SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(sub));
       Json::Value read = Request(c.page, 0, sub);
@@ -100,6 +101,7 @@ TEST_F(HeldRecords, RefusedReadsShowNothingAndLeaveNothingToWrite) {
       EXPECT_EQ(Request(c.page, 1, 2000, write)["result"], 0);
     }
     EXPECT_EQ(WritesOf(c.type), 0u) << c.page;
+    EXPECT_EQ(Stored("10.9.9.9", c.type), before) << c.page;
   }
 }
 
