@@ -17,6 +17,7 @@
 #include "common/Json.h"
 #include "control/KxVideoCtrl.h"
 #include "host/EventLine.h"
+#include "host/HostMemory.h"
 #include "param/PageRegistry.h"
 #include "param/ParamManager.h"
 #include "param/TablePage.h"
@@ -278,7 +279,9 @@ void BM_LargeAnswerToHostLine(benchmark::State& state) {
     if (!rig.QueuedGet(kNewIOPage)) state.SkipWithError("no answer event");
   rig.SetHostLines(false);
 }
-BENCHMARK(BM_LargeAnswerToHostLine)->Unit(benchmark::kMillisecond);
+// The process's CPU time counts every thread of the road: on a busy machine
+// it says more than the clock.
+BENCHMARK(BM_LargeAnswerToHostLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_LargeAnswerWrittenOnce(benchmark::State& state) {
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(kNewIOPage);
@@ -292,9 +295,10 @@ void BM_LargeAnswerWrittenOnce(benchmark::State& state) {
   state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
   for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
 }
-BENCHMARK(BM_LargeAnswerWrittenOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeAnswerWrittenOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0;
+double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0, g_largeCpu = 0,
+       g_largeWriteCpu = 0;
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -304,14 +308,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.benchmark_name() == "BM_PageReadDirect") g_direct = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_PageReadValue") g_value = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_RecordConversionOnly") g_convert = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_LargeAnswerToHostLine") g_large = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_LargeAnswerWrittenOnce") g_largeWrite = run.GetAdjustedRealTime();
+      if (run.benchmark_name().rfind("BM_LargeAnswerToHostLine", 0) == 0) {
+        g_large = run.GetAdjustedRealTime();
+        g_largeCpu = run.GetAdjustedCPUTime();
+      }
+      if (run.benchmark_name().rfind("BM_LargeAnswerWrittenOnce", 0) == 0) {
+        g_largeWrite = run.GetAdjustedRealTime();
+        g_largeWriteCpu = run.GetAdjustedCPUTime();
+      }
     }
   }
 };
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();  // as kxhost does
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -321,7 +332,9 @@ int main(int argc, char** argv) {
         "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
         g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
   if (g_large > 0 && g_largeWrite > 0)
-    std::printf("large answer: %.1f ms to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x)\n",
-                g_large, g_largeWrite, g_large / g_largeWrite);
+    std::printf(
+        "large answer: %.1f ms to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x); "
+        "process CPU %.1f ms against %.2f ms, %.1fx\n",
+        g_large, g_largeWrite, g_large / g_largeWrite, g_largeCpu, g_largeWriteCpu, g_largeCpu / g_largeWriteCpu);
   benchmark::Shutdown();
 }

@@ -20,6 +20,7 @@
 
 #include "common/Json.h"
 #include "host/Host.h"
+#include "host/HostMemory.h"
 #include "host/HostSteps.h"
 #include "host/Steps.h"
 #include "platform/Com.h"
@@ -38,6 +39,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
   std::string scriptPath = "-";
   int width = 1280, height = 720;
   for (int i = 1; i < argc; ++i) {
