@@ -3,7 +3,9 @@
 // the simulated device library and the device's fan-out to the page event,
 // against the same page read called directly (its answer value, and that
 // value written as text, which the event road does once), and against the
-// record conversion alone, in the same run.
+// record conversion alone, in the same run. A large answer (the I/O alarm
+// page, 8 records of 3632 bytes: about 86 KB of JSON) goes the whole road
+// to a line as kxhost prints it, against writing that JSON once.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +16,9 @@
 
 #include "common/Json.h"
 #include "control/KxVideoCtrl.h"
+#include "host/EventLine.h"
+#include "host/HostMemory.h"
+#include "param/PageRegistry.h"
 #include "param/ParamManager.h"
 #include "param/TablePage.h"
 #include "platform/DispatchSink.h"
@@ -72,6 +77,33 @@ class BenchPage : public CTablePage {
   }
 };
 
+constexpr int kNewIOPage = 808;
+constexpr int kNewIORecords = 8;
+constexpr uint32_t kNewIOSize = 3632;
+
+// The I/O alarm records: every byte a value of up to three digits.
+Json::Value NewIOParam() {
+  Json::Value p;
+  p["type"] = kNewIOPage;
+  p["itemSize"] = kNewIOSize;
+  p["perChannel"] = false;
+  p["count"] = kNewIORecords;
+  static const char kDigits[] = "0123456789abcdef";
+  for (int r = 0; r < kNewIORecords; ++r) {
+    std::string hex;
+    for (uint32_t i = 0; i < kNewIOSize; ++i) {
+      uint8_t b = static_cast<uint8_t>(100 + (i * 7 + r) % 150);
+      hex += kDigits[b >> 4];
+      hex += kDigits[b & 15];
+    }
+    Json::Value field;
+    field["at"] = 4;
+    field["hex"] = hex.substr(8);
+    p["items"][r].append(field);
+  }
+  return p;
+}
+
 Json::Value Profile() {
   Json::Value v;
   JsonParse(R"({"name": "bench", "address": "10.8.8.8", "port": 8000, "channels": 32,
@@ -81,6 +113,7 @@ Json::Value Profile() {
                {"at": 60, "text": "Front door camera", "width": 32},
                {"at": 92, "hex": "ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00"}]}]})",
             v);
+  v["params"].append(NewIOParam());
   return v;
 }
 
@@ -124,7 +157,10 @@ class Rig {
     host.className = "BenchPage";
     m_host = CreatePlatformWindow(host, nullptr);
     m_ctrl = static_cast<CKxVideoCtrl*>(static_cast<IDispatch*>(CKxVideoCtrl::CreateObject()));
-    m_sink = new DispatchSink([this](DISPID, const std::u16string&) { ++m_events; });
+    m_sink = new DispatchSink([this](DISPID id, const std::u16string& text) {
+      if (m_hostLine) PrintAsHost(id, text);
+      ++m_events;
+    });
     m_cookie = AdviseEvents(static_cast<IDispatch*>(m_ctrl), DIID__DKxVideoEvents, m_sink);
     RECT client{0, 0, 640, 480};
     m_ctrl->DoVerb(OLEIVERB_INPLACEACTIVATE, m_host, &client);
@@ -144,9 +180,11 @@ class Rig {
     KxNetConnectionStop(&m_login);
     KxNetTestReset();
   }
-  // One get through the control; returns once its event has fired.
-  bool QueuedGet() {
-    static const std::u16string command = u"{\"MainType\":33,\"Data\":{\"Page\":9101,\"Type\":0,\"SubType\":1000}}";
+  // One get through the control; returns once its event has fired (and,
+  // with host lines on, been turned into kxhost's line).
+  bool QueuedGet(int pageId = kLayout.pageId) {
+    const std::u16string command = Utf16FromUtf8("{\"MainType\":33,\"Data\":{\"Page\":" + std::to_string(pageId) +
+                                                 ",\"Type\":0,\"SubType\":1000}}");
     int before = m_events.load();
     BSTR text = SysAllocString(command.c_str());
     BSTR answer = m_ctrl->SendMsgToPlugin(text);
@@ -155,6 +193,8 @@ class Rig {
     return PumpUntil([&] { return m_events.load() > before; }, std::chrono::seconds(5));
   }
   BenchPage& Page() { return m_page; }
+  void SetHostLines(bool on) { m_hostLine = on; }
+  CDeviceSession* Session() { return m_session.get(); }
 
  private:
   StatusWait m_wait;
@@ -165,7 +205,16 @@ class Rig {
   DispatchSink* m_sink = nullptr;
   DWORD m_cookie = 0;
   std::atomic<int> m_events{0};
+  bool m_hostLine = false;
   BenchPage m_page;
+
+  // What kxhost does with an event before a wait looks at it: its line.
+  static void PrintAsHost(DISPID, const std::u16string& text) {
+    HostEvent event{Utf8FromUtf16(text)};
+    Json::Value line;
+    line["event"] = "SendMsgToWeb";
+    benchmark::DoNotOptimize(EventLine(line, event));
+  }
 };
 
 Rig& TheRig() {
@@ -222,7 +271,34 @@ void BM_CopyValue(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyValue)->Unit(benchmark::kMicrosecond);
 
-double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0;
+// The large answer: the whole road to kxhost's line, and its JSON written once.
+void BM_LargeAnswerToHostLine(benchmark::State& state) {
+  Rig& rig = TheRig();
+  rig.SetHostLines(true);
+  for (auto _ : state)
+    if (!rig.QueuedGet(kNewIOPage)) state.SkipWithError("no answer event");
+  rig.SetHostLines(false);
+}
+// The process's CPU time counts every thread of the road: on a busy machine
+// it says more than the clock.
+BENCHMARK(BM_LargeAnswerToHostLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_LargeAnswerWrittenOnce(benchmark::State& state) {
+  std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(kNewIOPage);
+  page->m_pDevice = TheRig().Session();
+  Json::Value ev;
+  ev["Data"]["ParamData"] = page->Query(0).Value();
+  ev["Data"]["Page"] = kNewIOPage;
+  ev["MainType"] = 5;
+  ev["SubType"] = 34;
+  if (ev["Data"]["ParamData"].size() != 3 * kNewIORecords) state.SkipWithError("records missing");
+  state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
+  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
+}
+BENCHMARK(BM_LargeAnswerWrittenOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0, g_largeCpu = 0,
+       g_largeWriteCpu = 0;
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -232,12 +308,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.benchmark_name() == "BM_PageReadDirect") g_direct = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_PageReadValue") g_value = run.GetAdjustedRealTime();
       if (run.benchmark_name() == "BM_RecordConversionOnly") g_convert = run.GetAdjustedRealTime();
+      if (run.benchmark_name().rfind("BM_LargeAnswerToHostLine", 0) == 0) {
+        g_large = run.GetAdjustedRealTime();
+        g_largeCpu = run.GetAdjustedCPUTime();
+      }
+      if (run.benchmark_name().rfind("BM_LargeAnswerWrittenOnce", 0) == 0) {
+        g_largeWrite = run.GetAdjustedRealTime();
+        g_largeWriteCpu = run.GetAdjustedCPUTime();
+      }
     }
   }
 };
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();  // as kxhost does
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -246,5 +331,10 @@ int main(int argc, char** argv) {
         "parameter get: %.0f us through the framework, %.0f us page read direct with its text "
         "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
         g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
+  if (g_large > 0 && g_largeWrite > 0)
+    std::printf(
+        "large answer: %.1f ms to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x); "
+        "process CPU %.1f ms against %.2f ms, %.1fx\n",
+        g_large, g_largeWrite, g_large / g_largeWrite, g_largeCpu, g_largeWriteCpu, g_largeCpu / g_largeWriteCpu);
   benchmark::Shutdown();
 }

@@ -91,7 +91,6 @@ TEST(FieldEngine, StoresTheLowBitsOfEachValue) {
       {"{\"u16\":70000}", 10, 2, 4464},
       {"{\"i16\":-1}", 12, 2, 0xFFFF},
       {"{\"u8\":2.9}", 8, 1, 2},
-      {"{\"u8\":true}", 8, 1, 1},
       {"{\"u32\":-2}", 16, 4, 0xFFFFFFFE},
       {"{\"words\":[4294967295,-1]}", 36, 8, 0xFFFFFFFFFFFFFFFFull},
       {"{\"words\":[1e9,-2.7]}", 36, 8, 0xFFFFFFFE3B9ACA00ull},
@@ -174,6 +173,7 @@ TEST(FieldEngine, RefusesValuesOfTheWrongKind) {
       "{\"u8\":\"3\"}",         // text for a number
       "{\"u8\":[1]}",           // list for a number
       "{\"u8\":2147483648}",    // beyond the signed conversion
+      "{\"u8\":true}",          // a boolean for a number
       "{\"words\":[\"x\"]}",    // text inside a list
       "{\"words\":[1e30]}",     // beyond 64 bits
       "{\"words\":{\"0\":1}}",  // object for a list

@@ -29,11 +29,10 @@ struct Number {
   }
 };
 
-// The one place that decides what counts as a number.
+// The one place that decides what counts as a number: a boolean does not,
+// so `true` never reads as 1 (a port, an id, a count).
 std::optional<Number> JsonNumberOf(const Json::Value& v) {
   switch (v.type()) {
-    case Json::booleanValue:
-      return Number{Number::kInt, v.asBool() ? 1 : 0};
     case Json::intValue:
       return Number{Number::kInt, v.asInt64()};
     case Json::uintValue: {
@@ -147,16 +146,7 @@ std::optional<std::uint32_t> JsonAsUInt32Floor(const Json::Value& v) {
 
 std::optional<bool> JsonAsBool(const Json::Value& v) {
   if (v.isBool()) return v.asBool();
-  auto n = JsonNumberOf(v);
-  if (!n) return std::nullopt;
-  switch (n->kind) {
-    case Number::kInt:
-      return n->i != 0;
-    case Number::kBig:
-      return true;
-    default:
-      return n->d != 0.0 && !std::isnan(n->d);
-  }
+  return std::nullopt;
 }
 
 std::optional<std::string> JsonAsText(const Json::Value& v) {

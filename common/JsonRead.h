@@ -7,9 +7,9 @@
 // refuses.
 //
 // What counts as a number is decided in one place (JsonNumberOf in
-// JsonRead.cpp): numbers, and booleans as 0 and 1. Every numeric form reads
-// through it, so booleans stop counting as numbers everywhere by changing
-// that one function.
+// JsonRead.cpp): numbers only. Every numeric form reads through it, so a
+// boolean is a wrong kind wherever a number is read, and JsonAsBool takes
+// booleans only: a number is a wrong kind wherever a switch is read.
 //
 // Integers come in the rules the system has always used; they differ only in
 // how a real is cut and at the edges of their ranges:
@@ -55,7 +55,7 @@ std::optional<std::int64_t> JsonAsTruncated(const Json::Value& v);
 std::optional<std::int64_t> JsonAsIntIn(const Json::Value& v, std::int64_t lo, std::int64_t hi);
 std::optional<std::int32_t> JsonAsInt32Bits(const Json::Value& v);
 std::optional<std::uint32_t> JsonAsUInt32Floor(const Json::Value& v);
-// A boolean, or a number (true when it is not zero).
+// A boolean only.
 std::optional<bool> JsonAsBool(const Json::Value& v);
 // A text only.
 std::optional<std::string> JsonAsText(const Json::Value& v);

@@ -22,7 +22,8 @@ TEST(JsonRead, IntegerRulesAtTheirEdges) {
     std::optional<std::int64_t> int32, uint32, intIn, bits, floor;
   } cases[] = {
       //  json               Int32        UInt32       IntIn(int)   Int32Bits     UInt32Floor
-      {"true", 1, 1, 1, 1, 1},
+      {"true", no, no, no, no, no},  // a boolean is no number
+      {"false", no, no, no, no, no},
       {"-1", -1, no, -1, -1, no},
       {"-0.5", 0, no, 0, 0, no},
       {"2147483647.5", no, 2147483647, 2147483647, 2147483647, 2147483647},
@@ -48,7 +49,7 @@ TEST(JsonRead, IntegerRulesAtTheirEdges) {
   }
 }
 
-TEST(JsonRead, SixtyFourBitsBoolsAndTexts) {
+TEST(JsonRead, SixtyFourBitsBooleansAndTexts) {
   EXPECT_EQ(JsonAsInt64(Parse("9223372036854775807")), INT64_MAX);
   EXPECT_EQ(JsonAsInt64(Parse("18446744073709551615")), std::nullopt);
   EXPECT_EQ(JsonAsUInt64(Parse("18446744073709551615")), UINT64_MAX);
@@ -59,10 +60,16 @@ TEST(JsonRead, SixtyFourBitsBoolsAndTexts) {
   EXPECT_EQ(JsonAsIntIn(Parse("65535.9"), 0, 65535), 65535);
   EXPECT_EQ(JsonAsIntIn(Parse("65536"), 0, 65535), std::nullopt);
 
-  EXPECT_EQ(JsonAsBool(Parse("0.0")), false);
-  EXPECT_EQ(JsonAsBool(Parse("-3")), true);
+  // A boolean is no number and a number no boolean, whatever reads them.
+  EXPECT_EQ(JsonAsBool(Parse("false")), false);
+  EXPECT_EQ(JsonAsBool(Parse("true")), true);
+  EXPECT_EQ(JsonAsBool(Parse("0")), std::nullopt);
+  EXPECT_EQ(JsonAsBool(Parse("-3")), std::nullopt);
   EXPECT_EQ(JsonAsBool(Parse("\"true\"")), std::nullopt);
-  EXPECT_EQ(JsonAsDouble(Parse("true")), 1.0);
+  EXPECT_EQ(JsonAsDouble(Parse("true")), std::nullopt);
+  EXPECT_EQ(JsonAsInt64(Parse("true")), std::nullopt);
+  EXPECT_EQ(JsonAsUInt64(Parse("false")), std::nullopt);
+  EXPECT_FALSE(JsonIsIntLike(Parse("true")));
 
   EXPECT_EQ(JsonAsText(Parse("12")), std::nullopt);
   EXPECT_EQ(JsonAsTextForm(Parse("12")), "12");
@@ -85,7 +92,7 @@ TEST(JsonReaders, WrongKindsGiveFallback) {
   Json::Value v;
   ASSERT_TRUE(JsonParse(R"({"s":"x","b":true,"n":null,"big":1e20,"neg":-1,"arr":[1]})", v));
   EXPECT_EQ(JsonInt(v, "s", 7), 7);
-  EXPECT_EQ(JsonInt(v, "b"), 1);
+  EXPECT_EQ(JsonInt(v, "b", 6), 6);
   EXPECT_EQ(JsonInt(v, "n", 4), 4);
   EXPECT_EQ(JsonInt(v, "big", 9), 9);
   EXPECT_EQ(JsonUInt(v, "neg", 2), 2u);

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-// The longest password the block carries; longer ones are cut so the block
-// always keeps a NUL after the password.
-constexpr std::size_t kMaxProtectedPassword = 127;
+// The longest password the block carries: all 128 bytes, since the reader
+// stops at the block's end when no NUL follows. Longer ones are cut.
+constexpr std::size_t kMaxProtectedPassword = 128;
 
 std::string ProtectPassword(const std::string& plain);
 // Any text is accepted: what does not decode to a protected password gives

@@ -56,10 +56,10 @@ TEST_F(PasswordCrypt, EmptyAndSixteenByteBlocks) {
   EXPECT_TRUE(std::equal(zeros, zeros + kAesBlockSize, decoded.begin() + kAesBlockSize));
 }
 
-TEST_F(PasswordCrypt, LongPasswordsAreCutSoTheBlockKeepsANul) {
+TEST_F(PasswordCrypt, PasswordsOfTheWholeBlockSurviveLongerOnesAreCut) {
   std::string long128(128, 'a'), long300(300, 'b');
-  EXPECT_EQ(ReadProtectedPassword(ProtectPassword(long128)), std::string(127, 'a'));
-  EXPECT_EQ(ProtectPassword(long300), ProtectPassword(std::string(127, 'b')));
+  EXPECT_EQ(ReadProtectedPassword(ProtectPassword(long128)), long128);
+  EXPECT_EQ(ProtectPassword(long300), ProtectPassword(std::string(128, 'b')));
   // Bytes after an embedded NUL never come back.
   EXPECT_EQ(ReadProtectedPassword(ProtectPassword("ab\0cd"s)), "ab");
 }

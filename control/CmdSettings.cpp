@@ -90,9 +90,11 @@ CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
   return ResultCode(stored ? kCodeDone : kCodeNotStored);
 }
 
+// A "Path" with a value of the wrong kind gets the answer of a command that
+// names no edition, before anything changes.
 CString OnCmdSetClientInfo(CommandContext&, const CommandArgs& args) {
   std::optional<CString> edition = ChosenEdition(args);
-  if (!edition) return ResultCode(kCodeNoEdition);
+  if (!edition || !UserConfigPathIsValid(args.Value("Path"))) return ResultCode(kCodeNoEdition);
   g_strClientName = *edition;
   return ResultCode(LoadUserConfig(args.Value("Path")) ? kCodeDone : kCodeNotStored);
 }

@@ -61,6 +61,11 @@ TEST_F(UserSettings, WriteNeedsEveryKey) {
       R"({"RecPath":5,"CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1})",
       R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":"1","SwitchTime":1})",
       R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1,"CapFileType":[]})",
+      // Numbers the settings cannot hold, and booleans, are of the wrong kind.
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1e12})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":3000000000,"SwitchTime":1})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":1,"CapFileType":-1e15})",
+      R"({"RecPath":"a","CapPath":"a","PlayBackDownloadPath":"a","RecFileType":1,"SwitchTime":true})",
       R"([])",
   };
   Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");

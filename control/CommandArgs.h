@@ -19,7 +19,7 @@
 enum class ArgKind : std::uint8_t {
   Text,      // a text
   TextForm,  // a text, number or boolean, as text
-  Bool,      // a boolean, or a number (true when not zero)
+  Bool,      // a boolean only
   Int,       // a number cut toward zero, within int
   Port,      // a number cut toward zero, within 0..65535
   LibInt,    // a number within int, then cut (the JSON library's asInt)

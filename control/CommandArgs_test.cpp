@@ -43,7 +43,11 @@ TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
       {Lenient("k", K::Number, 7), R"({"k":3000000000})", false, -1294967296, ""},
       {Required("k", K::Port), R"({"k":65536})", true, 0, ""},
       {Required("k", K::LibIndex), R"({"k":-0.5})", true, 0, ""},
-      {Required("k", K::Bool), R"({"k":2})", false, 1, ""},
+      // A number is no boolean, and a boolean no number.
+      {Required("k", K::Bool), R"({"k":2})", true, 0, ""},
+      {Required("k", K::Bool), R"({"k":true})", false, 1, ""},
+      {Optional("k", K::Int, -1), R"({"k":true})", true, -1, ""},
+      {Lenient("k", K::Number, 7), R"({"k":false})", false, 7, ""},
       {Required("k", K::Text).In("data"), R"({"data":{"k":"v"}})", false, 0, "v"},
       {Required("k", K::Text).In("data"), R"({"data":5,"k":"v"})", true, 0, ""},
       {Required("k", K::Text), R"([{"k":"v"}])", true, 0, ""},  // "Data" no object: every key absent

@@ -36,7 +36,7 @@ const CommandEntry kCommands[] = {
      21,
      OnCmdWriteUserConfig,
      {Required("RecPath", K::Text), Required("CapPath", K::Text), Required("PlayBackDownloadPath", K::Text),
-      Required("RecFileType", K::Number), Required("SwitchTime", K::Number), Optional("CapFileType", K::Number)},
+      Required("RecFileType", K::Int), Required("SwitchTime", K::Int), Optional("CapFileType", K::Int)},
      A::ResultCode(3)},
     {18, kAny, nullptr, {}, A::ResultCode(3)},
     {25, 26, OnCmdShowPicture, {Present("PicPath", K::TextForm)}, A::ResultCode(1)},

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -57,6 +58,28 @@ struct PageFolders {
         download(Member(path, "Download")) {}
 };
 
+// The "Path" members and the readers that take them: a member that is
+// present (not null) must be read by its reader, or the whole object is
+// refused before anything is set or written. Numbers must fit the int they
+// are kept in; "RecFileType" is read as unsigned besides.
+struct PathMember {
+  const char* key;
+  bool (*fits)(const Json::Value& v);
+};
+bool IsText(const Json::Value& v) { return JsonAsText(v).has_value(); }
+bool IsInt(const Json::Value& v) { return JsonAsIntIn(v, INT_MIN, INT_MAX).has_value(); }
+bool IsCount(const Json::Value& v) { return JsonAsIntIn(v, 0, INT_MAX).has_value(); }
+constexpr PathMember kPathMembers[] = {
+    {"Floder", IsText},       {"Record", IsText},       {"Capture", IsText},
+    {"Download", IsText},     {"RecFileType", IsCount}, {"SwitchTime", IsInt},
+    {"PlayBackRatio", IsInt}, {"CapFileType", IsInt},   {"UIType", IsInt},
+};
+
+// A number member already checked by PathIsValid, or `fallback` when absent.
+int PathNumber(const Json::Value& path, const char* key, int fallback) {
+  return static_cast<int>(JsonAsIntIn(JsonMember(path, key), INT_MIN, INT_MAX).value_or(fallback));
+}
+
 // How much of the settings reached the file. The first write decides whether
 // the file can be used at all; a later failure is still reported, so that a
 // half-stored file is not taken for done.
@@ -79,20 +102,20 @@ Stored CreateSettings(const Json::Value& path, const std::u16string& drive0) {
   Settings().strCapPath = JoinFolder(drive, base, page.capture);
   Settings().strDownPath = JoinFolder(drive, base, page.download);
 
-  Settings().nRecFileType = static_cast<int>(JsonUInt(path, "RecFileType", 0));
+  Settings().nRecFileType = PathNumber(path, "RecFileType", 0);
   if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return Stored::None;
 
   // A page that leaves the switch time out gets the file's own default
   // rather than zero minutes, which would rotate recordings without pause.
-  Settings().nSwitchTime = JsonInt(path, "SwitchTime", kDefaultSwitchTime);
-  Settings().nPlayBackRatio = JsonInt(path, "PlayBackRatio", kDefaultPlayBackRatio);
+  Settings().nSwitchTime = PathNumber(path, "SwitchTime", kDefaultSwitchTime);
+  Settings().nPlayBackRatio = PathNumber(path, "PlayBackRatio", kDefaultPlayBackRatio);
   bool stored = WriteNumber(kSwitchTimeSection, kSwitchTimeKey, Settings().nSwitchTime);
   stored = WriteNumber(kPlayBackRatioSection, kPlayBackRatioKey, Settings().nPlayBackRatio) && stored;
   stored = WriteText(kPathSection, u"RecPath", Settings().strRecPath.str()) && stored;
   stored = WriteText(kPathSection, u"CapPath", Settings().strCapPath.str()) && stored;
   stored = WriteText(kPathSection, u"DownPath", Settings().strDownPath.str()) && stored;
   if (JsonHas(path, "CapFileType")) {
-    Settings().nCapFileType = JsonInt(path, "CapFileType");
+    Settings().nCapFileType = PathNumber(path, "CapFileType", 0);
     stored = WriteNumber(kCapFileTypeSection, kCapFileTypeKey, Settings().nCapFileType) && stored;
   }
   return stored ? Stored::All : Stored::Partly;
@@ -126,8 +149,8 @@ void UpdateUiType(const Json::Value& path) {
   CString file = ExeConfigFile();
   if (_waccess(file, 6) != 0) return;
   int stored = static_cast<int>(GetPrivateProfileIntW(u"MAIN", u"UIType", 0, file));
-  if (!JsonHas(path, "UIType") || !JsonIsIntLike(path["UIType"])) return;
-  int wanted = JsonInt(path, "UIType");
+  if (!JsonHas(path, "UIType")) return;
+  int wanted = PathNumber(path, "UIType", 0);
   if (wanted != stored) WritePrivateProfileStringW(u"MAIN", u"UIType", Decimal(wanted).c_str(), file);
 }
 
@@ -136,6 +159,16 @@ void UpdateUiType(const Json::Value& path) {
 UserSettings& Settings() {
   static UserSettings settings;
   return settings;
+}
+
+bool UserConfigPathIsValid(const Json::Value& path) {
+  if (path.isNull()) return true;
+  if (!path.isObject()) return false;
+  for (const PathMember& m : kPathMembers) {
+    const Json::Value& v = JsonMember(path, m.key);
+    if (!v.isNull() && !m.fits(v)) return false;
+  }
+  return true;
 }
 
 BOOL GetCandidateDrives(int& count, CString drives[26]) {

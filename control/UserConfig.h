@@ -38,6 +38,11 @@ inline constexpr const char16_t* kPathSection = u"Path";
 // drives) when the Windows folder cannot be read.
 BOOL GetCandidateDrives(int& count, CString drives[26]);
 
+// Whether every member of the page's "Path" object (null: none) is of its
+// kind: texts for the folder names, numbers an int holds for the rest
+// ("RecFileType" not negative). Checked before anything is set or written.
+bool UserConfigPathIsValid(const Json::Value& path);
+
 // Loads the settings for the current edition: creates the file from the
 // page's "Path" object (null when the page sent none) when it is missing or
 // not writable, reads it otherwise, then updates cfg\execfg.ini. FALSE when

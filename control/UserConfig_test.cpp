@@ -295,6 +295,54 @@ TEST_F(UserConfig, EditionChoice) {
   }
 }
 
+// A "Path" with any value of the wrong kind, or a number its setting cannot
+// hold, is refused whole before anything changes: no file, no edition, no
+// setting, and an existing file untouched.
+TEST_F(UserConfig, PathValuesOfTheWrongKindChangeNothing) {
+  const char* paths[] = {
+      R"({"SwitchTime":1e12})",
+      R"({"RecFileType":3000000000})",
+      R"({"RecFileType":-1})",
+      R"({"CapFileType":-1e15})",
+      R"({"PlayBackRatio":"2"})",
+      R"({"UIType":true})",
+      R"({"UIType":"2"})",
+      R"({"SwitchTime":"30"})",
+      R"({"Record":["Rec"]})",
+      R"({"Floder":5})",
+      R"({"Capture":{}})",
+      R"({"Download":false,"RecFileType":1})",
+      R"("C:/Cam")",
+      R"([])",
+  };
+  for (bool fileThere : {false, true}) {
+    for (const char* path : paths) {
+      SCOPED_TRACE(std::string(path) + (fileThere ? " (file there)" : ""));
+      std::filesystem::remove(Cfg());
+      const std::string before = "[SWITCHTIME]\nSwitchTime=7\n";
+      if (fileThere) Put(Cfg(), before);
+      g_strClientName = u"BEFORE";
+      Settings().strRecPath = u"X:\\before";
+      Settings().nSwitchTime = 7;
+      EXPECT_EQ(Code(page.Send(std::string(R"({"MainType":1,"Data":{"ClientName":"YUX","Path":)") + path + "}}")),
+                kNoEdition);
+      EXPECT_EQ(g_strClientName.Utf8(), "BEFORE");
+      EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\before");
+      EXPECT_EQ(Settings().nSwitchTime, 7);
+      if (fileThere) EXPECT_EQ(Bytes(Cfg()), before);
+      else EXPECT_FALSE(Exists(Cfg()));
+    }
+  }
+  // The edges an int holds are taken; reals are cut toward zero.
+  std::filesystem::remove(Cfg());
+  ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX","Path":{"RecFileType":2147483647,)"
+                           R"("SwitchTime":-2147483648,"CapFileType":2.9}}})")),
+            kDone);
+  EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), "2147483647");
+  EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "-2147483648");
+  EXPECT_EQ(Settings().nCapFileType, 2);
+}
+
 TEST_F(UserConfig, SettingsThatCannotBeStored) {
   // A read-only file is taken as no file; its first write then fails.
   const std::string content = "[SWITCHTIME]\nSwitchTime=7\n";
@@ -337,7 +385,6 @@ TEST_F(UserConfig, UiTypeOfTheShellsFile) {
       {"no key, new value", "[MAIN]\nWindowText=Kx\n", false, "3", "[MAIN]\nWindowText=Kx\nUIType=3\n"},
       {"read-only", "[MAIN]\nUIType=1\n", true, "2", nullptr},
       {"page sends none", "[MAIN]\nUIType=1\n", false, nullptr, nullptr},
-      {"page sends text", "[MAIN]\nUIType=1\n", false, "\"2\"", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

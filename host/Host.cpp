@@ -21,40 +21,97 @@ IID EventsIid() {
 
 void PrintLine(const Json::Value& line) { std::cout << JsonWrite(line) << std::flush; }
 
-HRESULT Host::Open(const char16_t* progId, int width, int height) {
+HRESULT Host::Open(const char16_t* progId, int w, int h) {
+  m_progId = progId;
+  width = w;
+  height = h;
   WindowParams params;
   params.rect = {0, 0, width, height};
   params.text = u"kxhost";
   params.className = "KxHostPage";
   page = CreatePlatformWindow(params, nullptr);
-  HRESULT hr = CoCreateInstanceByProgID(progId, IID_IDispatch, reinterpret_cast<void**>(&control));
-  if (FAILED(hr)) return hr;
-  m_sink = new DispatchSink([this](DISPID id, const std::u16string& text) { OnEvent(id, text); });
-  m_cookie = AdviseEvents(control, EventsIid(), m_sink);
-  control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&m_ole));
+  std::unique_ptr<HostControl> first = Create("a");
+  if (!first) return E_FAIL;
+  m_controls.push_back(std::move(first));
+  m_current = m_controls.front().get();
+  control = m_current->control;
+  return S_OK;
+}
+
+std::unique_ptr<HostControl> Host::Create(const std::string& name) {
+  auto c = std::make_unique<HostControl>();
+  c->name = name;
+  if (FAILED(CoCreateInstanceByProgID(m_progId, IID_IDispatch, reinterpret_cast<void**>(&c->control)))) return nullptr;
+  HostControl* self = c.get();
+  c->sink = new DispatchSink([this, self](DISPID id, const std::u16string& text) { OnEvent(*self, id, text); });
+  c->cookie = AdviseEvents(c->control, EventsIid(), c->sink);
+  c->control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&c->ole));
   RECT client{0, 0, width, height};
-  m_ole->DoVerb(OLEIVERB_INPLACEACTIVATE, page, &client);
-  return hr;
+  if (c->ole) c->ole->DoVerb(OLEIVERB_INPLACEACTIVATE, page, &client);
+  return c;
+}
+
+void Host::Destroy(HostControl& c) {
+  if (c.ole) {
+    c.ole->Close();
+    c.ole->Release();
+  }
+  UnadviseEvents(c.control, EventsIid(), c.cookie);
+  c.control->Release();
+  c.sink->Release();
+}
+
+bool Host::AddControl(const std::string& name) {
+  for (const auto& c : m_controls)
+    if (c->name == name) return false;
+  std::unique_ptr<HostControl> c = Create(name);
+  if (!c) return false;
+  m_controls.push_back(std::move(c));
+  m_several = true;
+  return true;
+}
+
+bool Host::CloseControl(const std::string& name) {
+  if (name == m_controls.front()->name) return false;
+  for (auto it = m_controls.begin(); it != m_controls.end(); ++it)
+    if ((*it)->name == name) {
+      if (m_current == it->get()) Select(m_controls.front()->name);
+      Destroy(**it);
+      m_controls.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool Host::Select(const std::string& name) {
+  for (const auto& c : m_controls)
+    if (c->name == name) {
+      m_current = c.get();
+      control = c->control;
+      return true;
+    }
+  return false;
 }
 
 void Host::Close() {
-  m_ole->Close();
-  m_ole->Release();
-  UnadviseEvents(control, EventsIid(), m_cookie);
-  control->Release();
-  m_sink->Release();
+  for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) Destroy(**it);
+  m_controls.clear();
+  m_current = nullptr;
+  control = nullptr;
   DestroyWindow(page);
 }
 
-void Host::OnEvent(DISPID id, const std::u16string& text) {
-  std::string utf8 = Utf8FromUtf16(text);
+void Host::Mark(Json::Value& line, const HostControl& c) const {
+  if (m_several) line["on"] = c.name;
+}
+
+void Host::OnEvent(HostControl& from, DISPID id, const std::u16string& text) {
+  HostEvent event{Utf8FromUtf16(text)};
   Json::Value line;
   line["event"] = id == kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
-  Json::Value data;
-  if (JsonParse(utf8, data)) line["data"] = data;
-  else line["text"] = utf8;
-  PrintLine(line);
-  events.push_back(line.isMember("data") ? data : Json::Value(utf8));
+  Mark(line, from);
+  std::cout << EventLine(line, event) << std::flush;
+  from.events.push_back(std::move(event));
 }
 
 bool Host::Command(const std::string& text) {
@@ -69,6 +126,8 @@ bool Host::Command(const std::string& text) {
     std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
     line["failed"] = buf;
   }
+  Mark(line, Current());
   PrintLine(line);
+  Current().lastAnswer = HostEvent(isNull ? std::string() : line["answer"].asString());
   return SUCCEEDED(hr);
 }

@@ -1,35 +1,73 @@
-// The page kxhost plays: the control it embeds and the events the control
-// fired that no wait has taken yet. Every line kxhost prints goes through
-// PrintLine, written by the one JSON writer.
+// The page kxhost plays: one page window with one or more controls embedded
+// in it, each with the events it fired that no wait has taken yet. Every
+// line kxhost prints goes through PrintLine, written by the one JSON writer.
+//
+// Controls have names: the first is "a", more come from the "control" step.
+// Each script line acts on one control, its current control: the one its
+// "on" names, else "a". Steps reach it as host.control (its IDispatch) and
+// host.Current() (its events, last answer and last matched event).
 #pragma once
 #include <json/json.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/EventLine.h"
 #include "platform/Com.h"
 #include "platform/DispatchSink.h"
 
-struct Host {
+struct HostControl {
+  std::string name;
   IDispatch* control = nullptr;
-  HWND page = nullptr;
-  std::vector<Json::Value> events;  // parsed events not yet matched by a wait
+  std::vector<HostEvent> events;  // events not yet matched by a wait
+  HostEvent lastAnswer{""};       // the last answer, parsed when a let needs it
+  Json::Value lastEvent;          // the event the last wait matched
 
-  // Opens the page window and embeds the control created by `progId`,
+  DispatchSink* sink = nullptr;
+  IOleObject* ole = nullptr;
+  DWORD cookie = 0;
+};
+
+struct Host {
+  IDispatch* control = nullptr;  // the current control's
+  HWND page = nullptr;
+  int width = 0, height = 0;
+  std::map<std::string, Json::Value> values;  // set by "let", used as "$name"
+
+  // Opens the page window and embeds control "a", created by `progId`,
   // activated in place and advised of its events.
   HRESULT Open(const char16_t* progId, int width, int height);
-  // Closes the control, stops its events and closes the page.
+  // Closes every control, stops their events and closes the page.
   void Close();
 
-  // Prints {"event":...,"data":...} (or "text" when the event is no JSON).
-  void OnEvent(DISPID id, const std::u16string& text);
-  // Sends one command line to SendMsgToPlugin and prints {"answer":...}.
+  // Embeds one more control under `name` in the page; false when the name
+  // is taken or the control cannot be created.
+  bool AddControl(const std::string& name);
+  // Closes the control `name` (not "a"); false when there is none.
+  bool CloseControl(const std::string& name);
+  // Makes `name` the current control; false when there is none.
+  bool Select(const std::string& name);
+  HostControl& Current() { return *m_current; }
+
+  // Prints {"event":name,"text":raw,"data":parsed} ("data" only when the
+  // text is JSON), with "on" naming the control once the host has several.
+  void OnEvent(HostControl& from, DISPID id, const std::u16string& text);
+  // Sends one command line to the current control's SendMsgToPlugin and
+  // prints {"answer":...}.
   bool Command(const std::string& text);
+  // Adds "on" to a printed line once the host holds several controls.
+  void Mark(Json::Value& line, const HostControl& c) const;
 
  private:
-  DispatchSink* m_sink = nullptr;
-  IOleObject* m_ole = nullptr;
-  DWORD m_cookie = 0;
+  std::unique_ptr<HostControl> Create(const std::string& name);
+  void Destroy(HostControl& c);
+
+  const char16_t* m_progId = nullptr;
+  std::vector<std::unique_ptr<HostControl>> m_controls;
+  HostControl* m_current = nullptr;
+  bool m_several = false;
 };
 
 void PrintLine(const Json::Value& line);

@@ -6,6 +6,7 @@
 
 #include "common/Json.h"
 #include "host/Host.h"
+#include "host/Steps.h"
 #include "platform/Window.h"
 
 namespace {
@@ -29,11 +30,13 @@ bool Wait(Host& host, const Json::Value& step) {
   const Json::Value& match = step["match"];
   int timeout = JsonInt(step, "timeout", 5000);
   bool found = false;
+  HostControl& c = host.Current();
   PumpUntil(
       [&] {
-        for (size_t i = 0; i < host.events.size(); ++i)
-          if (Matches(host.events[i], match)) {
-            host.events.erase(host.events.begin(), host.events.begin() + static_cast<long>(i) + 1);
+        for (size_t i = 0; i < c.events.size(); ++i)
+          if (Matches(c.events[i].Value(), match)) {
+            c.lastEvent = c.events[i].Value();
+            c.events.erase(c.events.begin(), c.events.begin() + static_cast<long>(i) + 1);
             found = true;
             return true;
           }
@@ -73,10 +76,14 @@ bool Sleep(Host&, const Json::Value& step) {
 }
 
 const HostStep kSteps[] = {
-    {"wait", Wait},
-    {"key", Key},
-    {"resize", Resize},
-    {"sleep", Sleep},
+    {"wait", Wait},           {"key", Key},
+    {"resize", Resize},       {"sleep", Sleep},
+    {"control", ControlStep}, {"drop", DropStep},
+    {"restore", RestoreStep}, {"offline", OfflineStep},
+    {"online", OnlineStep},   {"push", PushStep},
+    {"hold", HoldStep},       {"unhold", UnholdStep},
+    {"inject", InjectStep},   {"written", WrittenStep},
+    {"dialog", DialogStep},   {"let", LetStep},
 };
 
 }  // namespace

@@ -5,14 +5,14 @@
 //   kxhost [--register LIB] [--unregister LIB] [--size WxH] [--xdg-open] [SCRIPT | -]
 //
 // A script line with "MainType" is a page command; a line with "host" is a
-// host step (host/HostSteps.cpp):
-//   {"host":"wait","match":{...},"timeout":5000}  wait for an event holding these members
-//   {"host":"key","vk":27,"release":false}         a key through the keyboard hooks
-//   {"host":"resize","w":800,"h":600}              move the control to a new size
-//   {"host":"sleep","ms":100}                      pump for a while
+// host step (host/HostSteps.cpp, host/Steps.h). The README's kxhost section
+// lists every step with an example. Any line may name the control it acts
+// on with "on" (the first control is "a"), and may use values kept by "let"
+// as "$name".
 // Lines that are empty or start with '#' are skipped. kxhost exits non-zero
-// when a wait times out, a call fails or a line is not JSON. With --xdg-open,
-// pictures and folders the page asks to show are handed to xdg-open.
+// when a wait times out, a step or call fails or a line is not JSON. With
+// --xdg-open, pictures and folders the page asks to show are handed to
+// xdg-open.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,7 +20,9 @@
 
 #include "common/Json.h"
 #include "host/Host.h"
+#include "host/HostMemory.h"
 #include "host/HostSteps.h"
+#include "host/Steps.h"
 #include "platform/Com.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"  // PumpMessages
@@ -37,6 +39,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
   std::string scriptPath = "-";
   int width = 1280, height = 720;
   for (int i = 1; i < argc; ++i) {
@@ -91,8 +94,30 @@ int main(int argc, char** argv) {
       status = 1;
       break;
     }
-    bool ok = v.isMember("host") ? RunHostStep(host, v) : host.Command(line);
+    // "on" and "$name" are the host's: a command carrying either goes to the
+    // control rewritten without them; any other line goes as it stands.
+    std::string missing;
+    const bool rewrite = v.isMember("on") || line.find("\"$") != std::string::npos;
+    if (!SubstituteValues(host, v, missing)) {
+      std::cerr << "kxhost: line " << lineNo << " uses $" << missing << ", which no let has set\n";
+      status = 1;
+      break;
+    }
+    const std::string on = JsonString(v, "on", "a");
+    if (!host.Select(on)) {
+      std::cerr << "kxhost: line " << lineNo << " names no control " << on << "\n";
+      status = 1;
+      break;
+    }
+    v.removeMember("on");
+    std::string command = line;
+    if (rewrite) {
+      command = JsonWrite(v);
+      command.pop_back();  // the writer's line feed
+    }
+    bool ok = v.isMember("host") ? RunHostStep(host, v) : host.Command(command);
     PumpMessages();
+    host.Select("a");
     if (!ok) status = 1;
   }
   PumpMessages();

@@ -29,6 +29,17 @@ void Connection::Start() {
   // Bounded, so a reply held by a test cannot hang the caller for good.
   std::unique_lock<std::mutex> lock(m_mutex);
   m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_firstReportDone || m_stopped; });
+  // What the device pushes at once with the login is delivered before the
+  // start returns as well: a marker after those pushes ends the wait.
+  auto flushed = std::make_shared<bool>(false);
+  lock.unlock();
+  bool posted = m_strand->Post([self, flushed] {
+    std::lock_guard<std::mutex> guard(self->m_mutex);
+    *flushed = true;
+    self->m_cv.notify_all();
+  });
+  lock.lock();
+  if (posted) m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return *flushed || m_stopped; });
 }
 
 void Connection::Stop() {

@@ -36,6 +36,8 @@ class Connection : public LinkListener, public std::enable_shared_from_this<Conn
 
   KxHandle Handle() const { return m_handle; }
   bool IsSavePassword() const { return m_config.savePassword; }
+  // The device and user the connection logs in to.
+  const LoginRequest& Request() const { return m_config.login; }
   // Starts the first attempt; with early replies, returns after its status.
   void Start();
   // Returns when no callback of this handle (nor of a subscription started

@@ -71,6 +71,15 @@ void Handles::StopAll() {
   for (auto& entry : connections) entry.second->Stop();
 }
 
+KxHandle Handles::NewestLoginTo(const std::string& address, uint32_t port) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
+    const Connection& c = *it->second;
+    if (!c.IsSavePassword() && c.Request().address == address && c.Request().port == port) return it->first;
+  }
+  return 0;
+}
+
 int Handles::Count() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return static_cast<int>(m_connections.size() + m_subscriptions.size());

@@ -19,6 +19,8 @@ class Handles {
   void Put(KxHandle handle, std::shared_ptr<AlarmSubscription> subscription);
   std::shared_ptr<Connection> FindConnection(KxHandle handle);
   std::shared_ptr<AlarmSubscription> FindSubscription(KxHandle handle);
+  // The newest open login to the device at `address`:`port` (0: none).
+  KxHandle NewestLoginTo(const std::string& address, uint32_t port);
   // Removes the handle from the table; the caller stops it.
   std::shared_ptr<Connection> TakeConnection(KxHandle handle);
   std::shared_ptr<AlarmSubscription> TakeSubscription(KxHandle handle);

@@ -24,6 +24,14 @@ struct CallInjection {
   }
 };
 
+// What a call answers for a read the device did not do. The default and
+// buffer queries have no refusal answer: any non-zero result is success to
+// their callers, so a refusal answers 0 there.
+int NotDone(ParamResult result, bool refusalIsFailure) {
+  if (result == kParamNoRight && refusalIsFailure) return KXNET_PARAM_FAILED;
+  return result;
+}
+
 bool ReadMask(const ChannelMask* mask, ParamSelect& select) {
   select.allChannels = mask == nullptr;
   if (!mask) return true;
@@ -55,7 +63,7 @@ int RecordQuery(const char* call, KxHandle login, const ParamQueryRequest* reque
     return KXNET_PARAM_FAILED;
   ParamData data;
   ParamResult result = link->ReadParams(request->ParamType, select, defaults, data);
-  if (result != kParamDone) return injection.injected ? injection.value.result : result;
+  if (result != kParamDone) return injection.injected ? injection.value.result : NotDone(result, defaults);
   // Common block first, then the records in channel order.
   if (!data.whole.empty()) request->WholeCallback(data.whole.data(), request->User);
   size_t count = injection.Limit(data.items.size());
@@ -82,7 +90,7 @@ int BufferQuery(const char* call, KxHandle login, const ParamQueryExRequest* req
     return KXNET_PARAM_FAILED;
   ParamData data;
   ParamResult result = link->ReadParams(request->ParamType, select, defaults, data);
-  if (result != kParamDone) return injection.injected ? injection.value.result : result;
+  if (result != kParamDone) return injection.injected ? injection.value.result : NotDone(result, true);
   if (!data.whole.empty()) std::memcpy(request->WholeBuffer, data.whole.data(), data.whole.size());
   size_t count = injection.Limit(data.items.size());
   if (count > request->ItemCount) count = request->ItemCount;

@@ -106,6 +106,10 @@ extern "C" int KxNetTestIsLoggedIn(KxHandle login) {
   return connection && connection->LoggedIn() ? 1 : 0;
 }
 
+extern "C" KxHandle KxNetTestLoginTo(const char* address, int port) {
+  return port < 0 ? 0 : Handles::Get().NewestLoginTo(Text(address), static_cast<uint32_t>(port));
+}
+
 extern "C" void KxNetTestSetReconnectDelay(int milliseconds) {
   TestHooks::Get().reconnectMs = milliseconds < 0 ? 0 : milliseconds;
 }

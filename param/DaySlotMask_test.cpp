@@ -68,7 +68,6 @@ TEST(DaySlotMask, NumbersOfAnyKindCutToTheirLow32Bits) {
       {R"([{"KLo":3.9,"KHi":0}])", 0x3},
       {R"([{"KLo":-1}])", 0xFFFFFFFFull},
       {R"([{"KLo":4294967297}])", 0x1},
-      {R"([{"KLo":true}])", 0x1},
       {R"([{"KHi":1}])", 0x100000000ull},  // a missing half clears its slots
       {R"([null])", 0},
       {R"([])", 0},
@@ -82,7 +81,8 @@ TEST(DaySlotMask, NumbersOfAnyKindCutToTheirLow32Bits) {
     for (int s = 0; s < 48; ++s) EXPECT_EQ(*w.Slot(0, s), (c.day0 >> s) & 1) << c.week << " slot " << s;
     EXPECT_EQ(*w.Slot(6, 0), 0) << c.week;  // days not given clear
   }
-  for (const char* bad : {R"({"KLo":1})", R"([5])", R"([{"KLo":"1"}])", R"([{"KHi":[1]}])", R"([{"KLo":1e30}])", "7"}) {
+  for (const char* bad : {R"({"KLo":1})", R"([5])", R"([{"KLo":"1"}])", R"([{"KHi":[1]}])", R"([{"KLo":1e30}])",
+                          R"([{"KLo":true}])", "7"}) {
     WeekBytes w({.bit = 0});
     EXPECT_FALSE(w.Take(bad)) << bad;
   }

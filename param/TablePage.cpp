@@ -63,7 +63,9 @@ void CTablePage::OnItemData(const void* data, void* user) {
 void CTablePage::OnWholeData(const void* data, void* user) {
   auto* page = static_cast<CTablePage*>(user);
   std::vector<uint8_t>& target = page->m_layout.form == Form::Block ? page->m_Buffer : page->m_Whole;
-  if (data) std::memcpy(target.data(), data, target.size());
+  if (!data) return;
+  std::memcpy(target.data(), data, target.size());
+  page->m_bWholeDelivered = true;
 }
 
 void CTablePage::OnChannelData(const void* data, void* user) {
@@ -146,6 +148,7 @@ PageAnswer CTablePage::Query(int bDefault) {
 PageStatus CTablePage::ReadRecords(bool defaults) {
   m_Items.Clear();
   m_bHeld = false;
+  m_bWholeDelivered = false;
   if (m_layout.wholeSize) m_Whole = SizedBlock(m_layout.wholeSize);
   ChannelMask mask;
   SelectAllChannels(&mask);
@@ -168,7 +171,9 @@ PageStatus CTablePage::ReadRecords(bool defaults) {
     Forget();
     return PageStatus::NoRight;
   }
-  if (result == KXNET_PARAM_FAILED) {
+  // A common block the library did not deliver is no read of the device:
+  // showing or writing back its zeros would wipe the device's settings.
+  if (result == KXNET_PARAM_FAILED || (m_layout.wholeSize && !m_bWholeDelivered)) {
     Forget();
     return PageStatus::Err;
   }
@@ -191,6 +196,7 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
 
 PageAnswer CTablePage::QueryBlock(bool defaults) {
   m_bHeld = false;
+  m_bWholeDelivered = false;
   m_Buffer = SizedBlock(m_layout.wholeSize);
   ParamQueryRequest request{};
   request.ParamType = ParamType();
@@ -205,7 +211,7 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   int result =
       defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
-  if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
+  if (result == KXNET_PARAM_FAILED || !m_bWholeDelivered) return PageStatus::Err;
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
   NoteDevice();
@@ -227,7 +233,7 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   request.ItemCount = m_layout.itemCount;
   int result =
       defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParamEx(Login(), &request);
-  if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
+  if (result == KXNET_PARAM_FAILED || !ItemBufferDelivered()) return PageStatus::Err;
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
   NoteDevice();
@@ -242,6 +248,15 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
   if (m_layout.itemsKey) answer[m_layout.itemsKey] = std::move(list);
   return answer;
+}
+
+// The library fills each record it delivers, size word included, into the
+// zeroed record buffer: a buffer whose records all still lack it got none.
+bool CTablePage::ItemBufferDelivered() const {
+  if (m_ItemBuffer.empty()) return true;
+  for (uint32_t r = 0; r < m_layout.itemCount; ++r)
+    if (le::U32(m_ItemBuffer.data(), m_ItemBuffer.size(), size_t{r} * m_layout.itemSize) != 0) return true;
+  return false;
 }
 
 PageAnswer CTablePage::QueryChannel(int channel) {

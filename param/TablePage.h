@@ -88,6 +88,7 @@ class CTablePage : public CParamBase {
   int SetBuffers(const Json::Value& root);
   void Forget();
   void NoteDevice();
+  bool ItemBufferDelivered() const;
 
   const pf::PageLayout& m_layout;
   RecordList m_Items;                 // Records: the cache
@@ -99,6 +100,7 @@ class CTablePage : public CParamBase {
   std::vector<uint8_t> m_ShownInfo;   // the device information at the last answer
   int m_shownKind = 0;                // the device kind at the last answer
   bool m_bHeld = false;               // the last whole read succeeded
+  bool m_bWholeDelivered = false;     // the last read's common block arrived
   bool m_bChannelHeld = false;        // the one-channel buffer holds a read
   int m_channelRead = -1;             // ... of this channel
   Source m_itemsFrom;                 // where the whole read came from

@@ -109,8 +109,19 @@ std::u16string Utf16FromUtf8(std::string_view in) {
 }
 
 std::string Utf8FromUtf16(std::u16string_view in) {
-  // At most three bytes per unit (a surrogate pair gives four for two).
-  std::string out(in.size() * 3, '\0');
+  // Sized exactly first: a large event's text would otherwise be allocated
+  // and cleared three times over for what is nearly all ASCII.
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    char32_t cp = in[i];
+    if (cp < 0x80) size += 1;
+    else if (cp < 0x800) size += 2;
+    else if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      size += 4;
+      ++i;
+    } else size += 3;
+  }
+  std::string out(size, '\0');
   char* o = out.data();
   for (std::size_t i = 0; i < in.size(); ++i) {
     char32_t cp = in[i];

@@ -224,8 +224,10 @@ struct TemporaryParamRequest {
   uint32_t Reserved4;
 };
 
-// Results 0 failed, 1 done, 2 no right. The callbacks run before the call
-// returns: the common block once, then one call per record in channel order.
+// Results 0 failed, 1 done, 2 no right; the default queries and the buffer
+// queries answer a refusal with 0, since their callers take any non-zero
+// result as success. The callbacks run before the call returns: the common
+// block once, then one call per record in channel order.
 int KxNetQueryParam(KxHandle login, const ParamQueryRequest* request);
 int KxNetQueryDefaultParam(KxHandle login, const ParamQueryRequest* request, int arg);
 int KxNetQueryParamEx(KxHandle login, const ParamQueryExRequest* request);

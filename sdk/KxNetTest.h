@@ -54,10 +54,14 @@ int KxNetTestDropLink(KxHandle login, int status);
 int KxNetTestRestoreLink(KxHandle login);
 // 1 while the login is logged in.
 int KxNetTestIsLoggedIn(KxHandle login);
+// The newest open login to the device at `address`:`port` (0: none), for
+// hosts that know the device but not the handle.
+KxHandle KxNetTestLoginTo(const char* address, int port);
 // Delay between reconnection attempts (default 1000 ms).
 void KxNetTestSetReconnectDelay(int milliseconds);
-// 1: start calls return only after their first status callback has run, so
-// that the callback always comes before the start call returns.
+// 1: start calls return only after their first status callback, and the
+// device messages pushed at once with the login, have run, so that they
+// always come before the start call returns.
 void KxNetTestSetEarlyReplies(int on);
 
 // ---- Holding replies ----

@@ -6,13 +6,16 @@
 
 void DeviceMessageCallback(std::uint16_t code, const void* payload, std::uint32_t length, void* user) {
   auto* session = static_cast<CDeviceSession*>(user);
-  if (!session) return;
-  const DeviceInfo info = session->DeviceInfoCopy();
+  if (session) session->OnMessage(code, payload, length);
+}
+
+void CDeviceSession::HandleMessage(std::uint16_t code, const void* payload, std::uint32_t length) {
+  const DeviceInfo info = DeviceInfoCopy();
   const DecodedDeviceMessage message =
-      DecodeDeviceMessage(code, payload, length, DeviceMessageFactsOf(session->DeviceKind(), info.data(), info.size()));
+      DecodeDeviceMessage(code, payload, length, DeviceMessageFactsOf(DeviceKind(), info.data(), info.size()));
   if (message.askDeviceStatus) {
     SimpleCmdParam cmd{890, 610, nullptr, 0};
-    KxNetSimpleCmd(session->Login(), &cmd);
+    KxNetSimpleCmd(Login(), &cmd);
   }
-  if (message.post) session->PostEvent(code, 3, message.data);
+  if (message.post) PostEvent(code, 3, message.data);
 }

@@ -74,6 +74,26 @@ TEST_F(DeviceMessageEvents, AlarmGroupFromAnotherKindNeverReachesThePage) {
   EXPECT_TRUE(EventsOf(page, 3, 215).empty());
 }
 
+// A message that arrives while the login's 101 still waits for the start
+// call to return waits behind it: it is decoded with the device information
+// of that login and reaches the page after the login event.
+TEST_F(DeviceMessageEvents, MessageDuringTheLoginWaitsBehindItsLoginEvent) {
+  Json::Value extra;
+  extra["deviceInfoFields"] = Parse(R"([{"at":247,"u8":4}])");
+  extra["pushes"] = Parse(R"([{"message":215,"size":616,"fields":[{"at":0,"u32":2},{"at":4,"u32":1}]}])");
+  AddDevice(1, 4, extra);
+  KxNetTestSetEarlyReplies(1);
+  PageHarness page;
+  DeviceIdOf(page.Send(LoginCommand(1)));
+  ASSERT_TRUE(page.WaitEventContaining(R"("SubType":215)"));
+  std::vector<int> order;  // the SubTypes of the login and message events
+  for (const FiredEvent& e : page.Events()) {
+    Json::Value v = Parse(e.text);
+    if (v["SubType"] == 101 || v["SubType"] == 215) order.push_back(v["SubType"].asInt());
+  }
+  EXPECT_EQ(order, (std::vector<int>{101, 215}));
+}
+
 TEST_F(DeviceMessageEvents, ChannelMaskAsksForTheDeviceStatus) {
   AddMessageDevice(1, 4, false);
   PageHarness page;

@@ -55,6 +55,8 @@ class CDeviceSession {
   void OnLoggedIn();
   // What the status callback does with one code (library thread).
   void OnStatus(int code);
+  // What the message callback does with one device message (library thread).
+  void OnMessage(std::uint16_t code, const void* payload, std::uint32_t length);
 
   // ---- Events and subscribers (any thread) ----
   // Fans {"MainType","SubType"[,"Data"]} out to every subscriber. SubType
@@ -138,6 +140,7 @@ class CDeviceSession {
   void BeginStart();
   void FinishStart();
   void HandleStatus(int code);
+  void HandleMessage(std::uint16_t code, const void* payload, std::uint32_t length);
 
   std::string m_strPassword;  // plain; wiped at the end
   std::string m_strEncodePwd;
@@ -173,11 +176,17 @@ class CDeviceSession {
   std::weak_ptr<CDeviceSession> m_self;
   mutable std::mutex m_csInfo;  // guards m_DeviceInfo
 
-  // A status that arrives while the start call has not yet returned the
-  // handle waits here and is handled, in order, once the handle is stored.
+  // A status or device message that arrives while the start call has not
+  // yet returned the handle waits here and is handled, in order, once the
+  // handle is stored.
+  struct DeferredCallback {
+    bool isMessage = false;
+    int code = 0;  // the status, or the message's code
+    std::vector<std::uint8_t> payload;
+  };
   std::mutex m_csStart;
   bool m_bStarting = false;
-  std::vector<int> m_deferredStatus;
+  std::vector<DeferredCallback> m_deferred;
 
   // Whether the login's subscriptions still run (the handle fields keep
   // their values after a stop, so that a later login does not restart them).

@@ -24,7 +24,9 @@ bool IsImageEvent(const Json::Value& event) {
 
 PreparedEvent PrepareJsonEvent(const Json::Value& event) {
   // Serialise on the producer's thread; the user-interface thread only fires.
-  return PreparedEvent{Utf8ToWide(JsonWrite(event)), IsImageEvent(event)};
+  // The writer's text holds no NUL (it escapes one), so it converts in one
+  // pass rather than through the code-page call's measuring and copying.
+  return PreparedEvent{Utf16FromUtf8(JsonWrite(event)), IsImageEvent(event)};
 }
 
 void PostPreparedEvent(const CEventTarget* target, const PreparedEvent& event) {

@@ -61,6 +61,26 @@ TEST_F(Login, ProtectedPasswordIsReadBeforeTheLogin) {
   EXPECT_EQ(Session(id)->EncodedPassword(), ProtectPassword(DevicePassword(1)));
 }
 
+// A password that fills the whole protected block comes back whole: the
+// page's next login with the returned "EncodePWD" succeeds.
+TEST_F(Login, PasswordOfTheWholeBlockSurvivesTheProtectedForm) {
+  const std::string longPassword(128, 'k');
+  Json::Value extra;
+  extra["accounts"][0]["user"] = "admin";
+  extra["accounts"][0]["password"] = longPassword;
+  extra["accounts"][0]["admin"] = true;
+  AddDevice(1, 4, extra);
+  PageHarness page;
+  DeviceIdOf(page.Send(R"({"MainType":3,"Data":{"IP":")" + DeviceAddress(1) +
+                       R"(","Port":7100,"UserName":"admin","Password":")" + longPassword + R"(","Lan":0}})"));
+  const std::string encoded = WaitFor(page, 0, 101)["Data"]["EncodePWD"].asString();
+  int again = DeviceIdOf(page.Send(R"({"MainType":3,"Data":{"IP":")" + DeviceAddress(1) +
+                                   R"(","Port":7100,"UserName":"admin","Password":")" + encoded +
+                                   R"(","bEncryPsw":true,"Lan":0}})"));
+  EXPECT_TRUE(WaitFor(page, 0, 101, 2).isObject());
+  EXPECT_EQ(Session(again)->Password(), longPassword);
+}
+
 TEST_F(Login, StatusBeforeTheStartReturnsStillSeesTheHandle) {
   AddDevice(1, 4);
   KxNetTestSetEarlyReplies(1);
@@ -94,6 +114,12 @@ TEST_F(Login, BadDataGetsTheMissingKeyAnswer) {
       R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"bEncryPsw":"yes"}})",
       R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"nIdType":"6"}})",
       R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"strIpFolder":7}})",
+      // A boolean is no number and a number no boolean.
+      R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":true,"UserName":"u","Password":"p","Lan":0}})",
+      R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":false}})",
+      R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"nIdType":true}})",
+      R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"bEncryPsw":1}})",
+      R"({"MainType":3,"Data":{"IP":"1.2.3.4","Port":1,"UserName":"u","Password":"p","Lan":0,"bAutoReconnect":0}})",
       R"({"MainType":112,"Data":{"IP":"1.2.3.4","Port":70000,"UserName":"u","Password":"p"}})",
       R"({"MainType":112,"Data":{"IP":"1.2.3.4","UserName":"u","Password":"p"}})",
   };
@@ -258,6 +284,8 @@ TEST_F(Login, P2pReconnectUnderANewId) {
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":)" + Ids(id) + R"(,"p2pid":null,"p2pidType":5}})"),
             "{\"Code\":1}\n");
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":999999,"p2pid":"KXA77","p2pidType":5}})"), "{\"Code\":2}\n");
+  // "ID" true is no DeviceID 1.
+  EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":true,"p2pid":"KXA77","p2pidType":5}})"), "{\"Code\":1}\n");
   EXPECT_EQ(page.Send(R"({"MainType":150,"Data":{"ID":)" + Ids(id) + R"(,"p2pid":"KXA77","p2pidType":5}})"),
             "{\"Code\":0}\n");
   EXPECT_EQ(Calls("KxNetConnectionStop", old).size(), 1u);

@@ -50,26 +50,46 @@ void CDeviceSession::Connect() {
 
 // The library may report a status before the start call has returned the
 // handle; such statuses wait until the handle is stored, then run here in
-// their order, so the login never works with handle 0.
+// their order, so the login never works with handle 0. Device messages of
+// that time wait with them: a message decoded before its login's 101 would
+// see no device information and reach the page before the login event.
 void CDeviceSession::BeginStart() {
   std::lock_guard<std::mutex> lock(m_csStart);
   m_bStarting = true;
-  m_deferredStatus.clear();
+  m_deferred.clear();
 }
 
 void CDeviceSession::FinishStart() {
   for (;;) {
-    std::vector<int> batch;
+    std::vector<DeferredCallback> batch;
     {
       std::lock_guard<std::mutex> lock(m_csStart);
-      if (m_deferredStatus.empty()) {
+      if (m_deferred.empty()) {
         m_bStarting = false;
         return;
       }
-      batch.swap(m_deferredStatus);
+      batch.swap(m_deferred);
     }
-    for (int code : batch) HandleStatus(code);
+    for (const DeferredCallback& d : batch) {
+      if (d.isMessage)
+        HandleMessage(static_cast<std::uint16_t>(d.code), d.payload.data(),
+                      static_cast<std::uint32_t>(d.payload.size()));
+      else HandleStatus(d.code);
+    }
   }
+}
+
+void CDeviceSession::OnMessage(std::uint16_t code, const void* payload, std::uint32_t length) {
+  {
+    std::lock_guard<std::mutex> lock(m_csStart);
+    if (m_bStarting) {
+      const auto* p = static_cast<const std::uint8_t*>(payload);
+      m_deferred.push_back(
+          {true, code, payload ? std::vector<std::uint8_t>(p, p + length) : std::vector<std::uint8_t>()});
+      return;
+    }
+  }
+  HandleMessage(code, payload, length);
 }
 
 void CDeviceSession::StartConnection(const ConnectionParam& param) {
@@ -129,7 +149,7 @@ void CDeviceSession::OnStatus(int code) {
   {
     std::lock_guard<std::mutex> lock(m_csStart);
     if (m_bStarting) {
-      m_deferredStatus.push_back(code);
+      m_deferred.push_back({false, code, {}});
       return;
     }
   }

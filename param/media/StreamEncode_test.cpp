@@ -60,7 +60,7 @@ TEST(StreamEncode, ValuesKeepTheirLowBits) {
       {"Fps", 300, 17, 44},
       {"CustomBitrate", 70000, 10, 4464},
       {"Bitrate", -1, 9, 255},
-      {"AudioSwitch", true, 14, 1},
+      {"AudioSwitch", 1, 14, 1},
   };
   for (const Case& c : cases) {
     PageOnDevice d(570, Params({Param(570, {StreamRecord()})}), 1);
