@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/Json.h"
+#include "host/DrawSteps.h"
 #include "platform/Window.h"
 
 namespace {
@@ -26,7 +27,7 @@ HRESULT Host::Open(const char16_t* progId, int width, int height) {
   params.rect = {0, 0, width, height};
   params.text = u"kxhost";
   params.className = "KxHostPage";
-  page = CreatePlatformWindow(params, nullptr);
+  page = CreatePlatformWindow(params, PageWindowProc);
   HRESULT hr = CoCreateInstanceByProgID(progId, IID_IDispatch, reinterpret_cast<void**>(&control));
   if (FAILED(hr)) return hr;
   m_sink = new DispatchSink([this](DISPID id, const std::u16string& text) { OnEvent(id, text); });
@@ -35,6 +36,16 @@ HRESULT Host::Open(const char16_t* progId, int width, int height) {
   RECT client{0, 0, width, height};
   m_ole->DoVerb(OLEIVERB_INPLACEACTIVATE, page, &client);
   return hr;
+}
+
+HWND Host::ControlWindow() const {
+  HWND hwnd = nullptr;
+  IOleInPlaceObject* inplace = nullptr;
+  if (control && SUCCEEDED(control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inplace)))) {
+    inplace->GetWindow(&hwnd);
+    inplace->Release();
+  }
+  return hwnd;
 }
 
 void Host::Close() {

@@ -4,16 +4,28 @@
 #pragma once
 #include <json/json.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Com.h"
 #include "platform/DispatchSink.h"
 
+class Show;
+
 struct Host {
   IDispatch* control = nullptr;
   HWND page = nullptr;
   std::vector<Json::Value> events;  // parsed events not yet matched by a wait
+  // The "menu" step's choice for the next popup menu (null: none).
+  Json::Value menuChoice;
+  // Runs the next line of the script: false at its end or when it failed.
+  // A menu opened by a script line stays open while the lines after it run.
+  std::function<bool()> runNextLine;
+  Show* show = nullptr;  // the window of --show, null when headless
+
+  // The control's own window, the root of what screenshots and --show draw.
+  HWND ControlWindow() const;
 
   // Opens the page window and embeds the control created by `progId`,
   // activated in place and advised of its events.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Json.h"
+#include "host/DrawSteps.h"
 #include "host/Host.h"
 #include "platform/Window.h"
 
@@ -77,6 +78,9 @@ const HostStep kSteps[] = {
     {"key", Key},
     {"resize", Resize},
     {"sleep", Sleep},
+    {"mouse", MouseStep},
+    {"screenshot", ScreenshotStep},
+    {"menu", MenuStep},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/MenuTrack.h"
@@ -9,10 +11,43 @@
 
 namespace {
 
-// Lays one window and its visible children onto `cr`. `origin` is the
+struct Image {
+  std::uint8_t* data;
+  int stride, width, height;
+  bool alpha;  // ARGB32: the copied pixels are made opaque
+};
+
+// Copies the part `r` (image coordinates) of a window whose client origin
+// is `origin` from its surface: row by row, since both are 32-bit words of
+// the same layout; black where the surface has no pixels (never drawn, or
+// not yet remade at a new size).
+void CopyRect(const Image& target, cairo_surface_t* surface, cairo_rectangle_int_t r, POINT origin) {
+  int sw = 0, sh = 0, sstride = 0;
+  const std::uint8_t* sdata = nullptr;
+  if (surface) {
+    sw = cairo_image_surface_get_width(surface);
+    sh = cairo_image_surface_get_height(surface);
+    sstride = cairo_image_surface_get_stride(surface);
+    sdata = cairo_image_surface_get_data(surface);
+  }
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(target.data + static_cast<std::ptrdiff_t>(y) * target.stride) + r.x;
+    const int sy = y - origin.y, sx = r.x - origin.x;
+    int copied = 0;
+    if (sdata && sy >= 0 && sy < sh && sx >= 0 && sx < sw) {
+      copied = std::min(r.width, sw - sx);
+      std::memcpy(out, sdata + static_cast<std::ptrdiff_t>(sy) * sstride + sx * 4, static_cast<size_t>(copied) * 4);
+    }
+    std::fill(out + copied, out + r.width, 0u);
+    if (target.alpha)
+      for (int x = 0; x < r.width; ++x) out[x] |= 0xFF000000u;
+  }
+}
+
+// Lays one window and its visible children onto the image. `origin` is the
 // window's client origin in the image, `area` where it may show (its
 // parent's visible part, in image coordinates).
-void ComposeTree(cairo_t* cr, HWND hwnd, POINT origin, const cairo_region_t* area, int depth) {
+void ComposeTree(const Image& target, HWND hwnd, POINT origin, const cairo_region_t* area, int depth) {
   auto rec = window_detail::Find(hwnd);
   if (!rec || !rec->visible || depth > 64) return;
   std::vector<HWND> children;
@@ -36,38 +71,26 @@ void ComposeTree(cairo_t* cr, HWND hwnd, POINT origin, const cairo_region_t* are
   for (HWND c : children) {
     auto child = window_detail::Find(c);
     if (!child || !child->visible) continue;
-    RECT cr2;
+    RECT cr;
     {
       std::lock_guard lock(child->surfaceMu);
-      cr2 = child->rect;
+      cr = child->rect;
     }
-    cairo_rectangle_int_t r{origin.x + cr2.left, origin.y + cr2.top, RectWidth(cr2), RectHeight(cr2)};
+    cairo_rectangle_int_t r{origin.x + cr.left, origin.y + cr.top, RectWidth(cr), RectHeight(cr)};
     cairo_region_subtract_rectangle(own, &r);
     shown.push_back(Child{c, POINT{r.x, r.y}});
   }
 
   if (!cairo_region_is_empty(own)) {
-    cairo_save(cr);
+    std::lock_guard lock(rec->surfaceMu);
     for (int i = 0, n = cairo_region_num_rectangles(own); i < n; ++i) {
       cairo_rectangle_int_t r;
       cairo_region_get_rectangle(own, i, &r);
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+      CopyRect(target, rec->surface, r, origin);
     }
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    {
-      std::lock_guard lock(rec->surfaceMu);
-      if (rec->surface) {
-        cairo_set_source_surface(cr, rec->surface, origin.x, origin.y);
-      } else {
-        cairo_set_source_rgb(cr, 0, 0, 0);  // never drawn: nothing to show
-      }
-      cairo_paint(cr);
-    }
-    cairo_restore(cr);
   }
   cairo_region_destroy(own);
-  for (const Child& c : shown) ComposeTree(cr, c.hwnd, c.origin, mine, depth + 1);
+  for (const Child& c : shown) ComposeTree(target, c.hwnd, c.origin, mine, depth + 1);
   cairo_region_destroy(mine);
 }
 
@@ -75,19 +98,24 @@ void ComposeTree(cairo_t* cr, HWND hwnd, POINT origin, const cairo_region_t* are
 
 BOOL ComposeWindowInto(HWND root, cairo_surface_t* target) {
   RECT screen;
-  if (!target || !GetWindowRect(root, &screen)) return FALSE;
-  cairo_t* cr = cairo_create(target);
-  cairo_rectangle_int_t all{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+  if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !GetWindowRect(root, &screen))
+    return FALSE;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return FALSE;
+  cairo_surface_flush(target);
+  const Image image{cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target),
+                    cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+                    format == CAIRO_FORMAT_ARGB32};
+  cairo_rectangle_int_t all{0, 0, image.width, image.height};
   cairo_region_t* area = cairo_region_create_rectangle(&all);
-  ComposeTree(cr, root, POINT{0, 0}, area, 0);
+  ComposeTree(image, root, POINT{0, 0}, area, 0);
   // Menus are top-level windows placed on the screen.
   for (HWND menu : OpenMenuWindows()) {
     RECT r;
-    if (GetWindowRect(menu, &r)) ComposeTree(cr, menu, POINT{r.left - screen.left, r.top - screen.top}, area, 0);
+    if (GetWindowRect(menu, &r)) ComposeTree(image, menu, POINT{r.left - screen.left, r.top - screen.top}, area, 0);
   }
   cairo_region_destroy(area);
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
+  cairo_surface_mark_dirty(target);
   return TRUE;
 }
 

@@ -65,6 +65,7 @@ HWND CreatePlatformWindow(const WindowParams& params, WindowProcFn proc) {
 BOOL DestroyWindow(HWND hwnd) {
   auto rec = window_detail::Find(hwnd);
   if (!rec) return FALSE;
+  MarkWindowChanged(hwnd);  // what showed of it is gone
   rec->Call(WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
