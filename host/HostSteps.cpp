@@ -73,15 +73,13 @@ bool Sleep(Host&, const Json::Value& step) {
   return true;
 }
 
+// clang-format off: one row per step
 const HostStep kSteps[] = {
-    {"wait", Wait},
-    {"key", Key},
-    {"resize", Resize},
-    {"sleep", Sleep},
-    {"mouse", MouseStep},
-    {"screenshot", ScreenshotStep},
+    {"wait", Wait},     {"key", Key},         {"resize", Resize},
+    {"sleep", Sleep},   {"mouse", MouseStep}, {"screenshot", ScreenshotStep},
     {"menu", MenuStep},
 };
+// clang-format on
 
 }  // namespace
 

@@ -22,7 +22,8 @@ LRESULT PageWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     else AppendMenuW(menu, id == 2 ? MF_STRING | MF_GRAYED : MF_STRING, id, text);  // no page to go forward to
   }
   const POINT at = PointFromLParam(lParam);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr));
+  const UINT chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr));
   if (chosen) {
     Json::Value line;
     line["page"]["menu"] = Utf8FromUtf16(kPageItems[chosen - 1]);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstdlib>
+
 #include "host/Host.h"
 #include "platform/Compose.h"
 #include "platform/Surface.h"
@@ -23,13 +25,20 @@ namespace {
 // The keys the control listens for, as virtual-key codes.
 int VirtualKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: return 0x0D;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    default: return key >= SDLK_a && key <= SDLK_z ? 'A' + (key - SDLK_a) : 0;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_RETURN:
+      return 0x0D;
+    case SDLK_LEFT:
+      return 0x25;
+    case SDLK_UP:
+      return 0x26;
+    case SDLK_RIGHT:
+      return 0x27;
+    case SDLK_DOWN:
+      return 0x28;
+    default:
+      return key >= SDLK_a && key <= SDLK_z ? 'A' + (key - SDLK_a) : 0;
   }
 }
 
@@ -44,6 +53,11 @@ bool Button(Uint8 sdl, MouseButton* out) {
 }  // namespace
 
 bool Show::Open(Host& host, int width, int height, std::string* error) {
+  // Without a desktop SDL would fall back to a driver with nothing to see.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return false;
@@ -80,8 +94,12 @@ bool Show::Poll() {
   while (SDL_PollEvent(&e)) {
     MouseButton b;
     switch (e.type) {
-      case SDL_QUIT: m_impl->open = false; return false;
-      case SDL_MOUSEMOTION: InjectMouseMove(root, POINT{e.motion.x, e.motion.y}); break;
+      case SDL_QUIT:
+        m_impl->open = false;
+        return false;
+      case SDL_MOUSEMOTION:
+        InjectMouseMove(root, POINT{e.motion.x, e.motion.y});
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (Button(e.button.button, &b))
@@ -100,7 +118,8 @@ bool Show::Poll() {
           SendMessageW(root, e.type == SDL_KEYUP ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   const std::uint64_t changes = DisplayChangeCount();

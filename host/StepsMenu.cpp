@@ -12,8 +12,9 @@ namespace {
 
 // Picks by id (a number) or by item text (a string) in the open menu.
 bool Pick(MenuTracking& menu, const Json::Value& choice) {
-  if (choice.isIntegral()) return choice.asLargestInt() > 0 && choice.asLargestInt() <= 0xFFFF &&
-                                  menu.Choose(static_cast<UINT>(choice.asLargestInt()));
+  if (choice.isIntegral())
+    return choice.asLargestInt() > 0 && choice.asLargestInt() <= 0xFFFF &&
+           menu.Choose(static_cast<UINT>(choice.asLargestInt()));
   if (choice.isString()) return menu.ChooseText(Utf16FromUtf8(choice.asString()));
   return false;
 }
@@ -46,8 +47,7 @@ void InstallMenuChooser(Host& host) {
       if (!Pick(menu, choice)) std::cerr << "kxhost: the menu has no item to match the chosen one\n";
       return;
     }
-    while (menu.IsOpen() && host.runNextLine && host.runNextLine()) {
-    }
+    while (menu.IsOpen() && host.runNextLine && host.runNextLine()) {}
     if (menu.IsOpen() && host.show) host.show->RunWhile([&] { return menu.IsOpen(); });
   });
 }

@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
     }
     return false;
   };
-  while (host.runNextLine()) {
-  }
+  while (host.runNextLine()) {}
   PumpMessages();
   if (host.show && status == 0) window.RunWhile([] { return true; });
   SetMenuChooser(nullptr);

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kStockIds[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,    IDC_CROSS, IDC_SIZENWSE, IDC_SIZENESW,
-                             IDC_SIZEWE,   IDC_SIZENS,   IDC_SIZEALL, IDC_NO,    IDC_HAND};
+constexpr int kStockIds[] = {IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_SIZENWSE, IDC_SIZENESW,
+                             IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,    IDC_HAND};
 
 std::mutex g_mu;
 HCURSOR g_current = nullptr;

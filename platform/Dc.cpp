@@ -46,9 +46,12 @@ cairo_surface_t* TargetSurface(Dc& dc, std::unique_lock<std::mutex>& lock) {
       if (!dc.window || dc.window->destroyed) return nullptr;
       lock = std::unique_lock(dc.window->surfaceMu);
       return window_detail::EnsureSurface(*dc.window);
-    case TargetKind::Surface: return dc.surface;
-    case TargetKind::Memory: return dc.state.bitmap ? dc.state.bitmap->surface : nullptr;
-    case TargetKind::Screen: return nullptr;
+    case TargetKind::Surface:
+      return dc.surface;
+    case TargetKind::Memory:
+      return dc.state.bitmap ? dc.state.bitmap->surface : nullptr;
+    case TargetKind::Screen:
+      return nullptr;
   }
   return nullptr;
 }
@@ -160,11 +163,16 @@ HGDIOBJ GetCurrentObject(HDC dc, int kind) {
   Dc* d = gdi_detail::FindDc(dc);
   if (!d) return nullptr;
   switch (kind) {
-    case OBJ_PEN: return d->state.penHandle;
-    case OBJ_BRUSH: return d->state.brushHandle;
-    case OBJ_FONT: return d->state.fontHandle;
-    case OBJ_BITMAP: return d->state.bitmapHandle;
-    default: return nullptr;
+    case OBJ_PEN:
+      return d->state.penHandle;
+    case OBJ_BRUSH:
+      return d->state.brushHandle;
+    case OBJ_FONT:
+      return d->state.fontHandle;
+    case OBJ_BITMAP:
+      return d->state.bitmapHandle;
+    default:
+      return nullptr;
   }
 }
 
@@ -186,14 +194,14 @@ BOOL RestoreDC(HDC dc, int saved) {
   return TRUE;
 }
 
-#define DC_FIELD_SETTER(Setter, Getter, Type, field, failure) \
-  Type Setter(HDC dc, Type value) {                           \
-    Dc* d = gdi_detail::FindDc(dc);                           \
-    return d ? std::exchange(d->state.field, value) : failure;  \
-  }                                                           \
-  Type Getter(HDC dc) {                                       \
-    Dc* d = gdi_detail::FindDc(dc);                           \
-    return d ? d->state.field : failure;                      \
+#define DC_FIELD_SETTER(Setter, Getter, Type, field, failure)  \
+  Type Setter(HDC dc, Type value) {                            \
+    Dc* d = gdi_detail::FindDc(dc);                            \
+    return d ? std::exchange(d->state.field, value) : failure; \
+  }                                                            \
+  Type Getter(HDC dc) {                                        \
+    Dc* d = gdi_detail::FindDc(dc);                            \
+    return d ? d->state.field : failure;                       \
   }
 DC_FIELD_SETTER(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID)
 DC_FIELD_SETTER(SetBkColor, GetBkColor, COLORREF, bkColor, CLR_INVALID)
@@ -238,11 +246,16 @@ int GetDeviceCaps(HDC dc, int index) {
   if (!d) return 0;
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return g_dpi;
-    case HORZRES: return g_screenW;
-    case VERTRES: return g_screenH;
-    case BITSPIXEL: return 32;
-    default: return 0;
+    case LOGPIXELSY:
+      return g_dpi;
+    case HORZRES:
+      return g_screenW;
+    case VERTRES:
+      return g_screenH;
+    case BITSPIXEL:
+      return 32;
+    default:
+      return 0;
   }
 }
 
@@ -271,7 +284,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   bool inside = false;
   gdi_detail::DrawPixels(*d, [&](cairo_surface_t* s, RECT clip) {
     if (x < clip.left || y < clip.top || x >= clip.right || y >= clip.bottom) return;
-    auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
     row[x] = 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
     inside = true;
   });
@@ -283,7 +297,8 @@ int MulDiv(int a, int b, int c) {
   long long product = static_cast<long long>(a) * b;
   // Rounded half away from zero, as the system's.
   long long half = (c < 0 ? -static_cast<long long>(c) : c) / 2;
-  long long q = ((product < 0) != (c < 0) ? product - (product < 0 ? half : -half) : product + (product < 0 ? -half : half)) / c;
+  long long q =
+      ((product < 0) != (c < 0) ? product - (product < 0 ? half : -half) : product + (product < 0 ? -half : half)) / c;
   if (q > INT32_MAX || q < INT32_MIN) return -1;
   return static_cast<int>(q);
 }

@@ -26,8 +26,8 @@ cairo_surface_t* SourceCopy(Dc& src, int x, int y, int w, int h) {
 
 }  // namespace
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop) {
   Dc* d = gdi_detail::FindDc(dst);
   Dc* s = gdi_detail::FindDc(src);
   if (!d || !s || rop != SRCCOPY || width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;

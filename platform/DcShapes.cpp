@@ -11,10 +11,14 @@ namespace {
 
 std::vector<int> DashPattern(int style) {
   switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    default: return {};
+    case PS_DASH:
+      return {18, 6};
+    case PS_DOT:
+      return {3, 3};
+    case PS_DASHDOT:
+      return {9, 6, 3, 6};
+    default:
+      return {};
   }
 }
 
@@ -161,7 +165,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     POINT pts[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
     if (right - left == 1 || bottom - top == 1) {
       // A line's worth of rectangle: the outline is the whole of it.
-      FillPath(*d, d->state.pen.color, [&](cairo_t* cr) { cairo_rectangle(cr, left, top, right - left, bottom - top); });
+      FillPath(*d, d->state.pen.color,
+               [&](cairo_t* cr) { cairo_rectangle(cr, left, top, right - left, bottom - top); });
     } else {
       Stroke(*d, pts, 4, true);
     }
@@ -198,7 +203,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   COLORREF color;
   if (!d || !rect || !BrushColor(brush, &color)) return 0;
   if (color == CLR_INVALID || rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-  FillPath(*d, color, [&](cairo_t* cr) { cairo_rectangle(cr, rect->left, rect->top, RectWidth(*rect), RectHeight(*rect)); });
+  FillPath(*d, color,
+           [&](cairo_t* cr) { cairo_rectangle(cr, rect->left, rect->top, RectWidth(*rect), RectHeight(*rect)); });
   return 1;
 }
 

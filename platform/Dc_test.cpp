@@ -57,7 +57,12 @@ TEST(DeviceContext, DrawingCallsSetTheirPixels) {
        {{0, 0, kRedPx}, {3, 3, kRedPx}, {5, 5, kRedPx}, {6, 6, kWhitePx}, {1, 0, kWhitePx}}},
       {"rectangle: outline on its first and last row and column, brush inside",
        [](Canvas& c) { Rectangle(c.dc, 2, 2, 8, 6); },
-       {{2, 2, kRedPx}, {7, 2, kRedPx}, {7, 5, kRedPx}, {2, 5, kRedPx}, {4, 3, kBluePx}, {8, 2, kWhitePx},
+       {{2, 2, kRedPx},
+        {7, 2, kRedPx},
+        {7, 5, kRedPx},
+        {2, 5, kRedPx},
+        {4, 3, kBluePx},
+        {8, 2, kWhitePx},
         {2, 6, kWhitePx}}},
       {"hollow brush leaves the inside",
        [](Canvas& c) {

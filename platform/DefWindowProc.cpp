@@ -36,7 +36,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return Erase(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_ERASEBKGND:
+      return Erase(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_SETCURSOR:
       if (ToParent(hwnd, msg, wParam, lParam)) return TRUE;
       if (reinterpret_cast<HWND>(wParam) == hwnd && static_cast<short>(lParam & 0xFFFF) == HTCLIENT) {
@@ -51,9 +52,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CONTEXTMENU:
-    case WM_MOUSEWHEEL: return ToParent(hwnd, msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      return ToParent(hwnd, msg, wParam, lParam);
     case WM_MEASUREITEM:
-    case WM_DRAWITEM: return CMenu::DefaultOwnerDraw(msg, lParam);
-    default: return 0;
+    case WM_DRAWITEM:
+      return CMenu::DefaultOwnerDraw(msg, lParam);
+    default:
+      return 0;
   }
 }

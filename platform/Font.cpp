@@ -17,9 +17,11 @@ struct FaceKind {
   const char* family;
 };
 const FaceKind kFaces[] = {
-    {"courier new", "DejaVu Sans Mono"}, {"courier", "DejaVu Sans Mono"},     {"consolas", "DejaVu Sans Mono"},
-    {"lucida console", "DejaVu Sans Mono"}, {"fixedsys", "DejaVu Sans Mono"}, {"times new roman", "DejaVu Serif"},
-    {"times", "DejaVu Serif"},           {"georgia", "DejaVu Serif"},         {"simsun", "DejaVu Sans"},
+    {"courier new", "DejaVu Sans Mono"}, {"courier", "DejaVu Sans Mono"},
+    {"consolas", "DejaVu Sans Mono"},    {"lucida console", "DejaVu Sans Mono"},
+    {"fixedsys", "DejaVu Sans Mono"},    {"times new roman", "DejaVu Serif"},
+    {"times", "DejaVu Serif"},           {"georgia", "DejaVu Serif"},
+    {"simsun", "DejaVu Sans"},
 };
 constexpr BYTE kFixedPitch = 1;
 constexpr BYTE kFamilyRoman = 0x10;
@@ -66,9 +68,9 @@ cairo_scaled_font_t* ScaledFontFor(const LOGFONTW& font) {
   std::lock_guard lock(g_mu);
   auto it = g_fonts.find(key);
   if (it != g_fonts.end()) return it->second;
-  cairo_font_face_t* face =
-      cairo_toy_font_face_create(std::get<0>(key).c_str(), std::get<2>(key) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                 std::get<1>(key) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_face_t* face = cairo_toy_font_face_create(
+      std::get<0>(key).c_str(), std::get<2>(key) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+      std::get<1>(key) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   const double em = EmSize(face, font.lfHeight);
   cairo_matrix_t size, ident;
   cairo_matrix_init_scale(&size, em, em);

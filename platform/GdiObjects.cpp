@@ -20,12 +20,24 @@ bool IsStock(HGDIOBJ h) { return reinterpret_cast<std::uintptr_t>(h) < 0x100; }
 
 bool StockObject(HGDIOBJ h, Object* out) {
   switch (reinterpret_cast<std::uintptr_t>(h) - 0x10) {
-    case WHITE_BRUSH: *out = gdi_detail::Brush{BS_SOLID, RGB(255, 255, 255)}; return true;
-    case BLACK_BRUSH: *out = gdi_detail::Brush{BS_SOLID, 0}; return true;
-    case NULL_BRUSH: *out = gdi_detail::Brush{BS_NULL, 0}; return true;
-    case WHITE_PEN: *out = gdi_detail::Pen{PS_SOLID, 1, RGB(255, 255, 255)}; return true;
-    case BLACK_PEN: *out = gdi_detail::Pen{PS_SOLID, 1, 0}; return true;
-    case NULL_PEN: *out = gdi_detail::Pen{PS_NULL, 1, 0}; return true;
+    case WHITE_BRUSH:
+      *out = gdi_detail::Brush{BS_SOLID, RGB(255, 255, 255)};
+      return true;
+    case BLACK_BRUSH:
+      *out = gdi_detail::Brush{BS_SOLID, 0};
+      return true;
+    case NULL_BRUSH:
+      *out = gdi_detail::Brush{BS_NULL, 0};
+      return true;
+    case WHITE_PEN:
+      *out = gdi_detail::Pen{PS_SOLID, 1, RGB(255, 255, 255)};
+      return true;
+    case BLACK_PEN:
+      *out = gdi_detail::Pen{PS_SOLID, 1, 0};
+      return true;
+    case NULL_PEN:
+      *out = gdi_detail::Pen{PS_NULL, 1, 0};
+      return true;
     case DEFAULT_GUI_FONT: {
       gdi_detail::Font f;
       f.log.lfHeight = -11;
@@ -34,7 +46,8 @@ bool StockObject(HGDIOBJ h, Object* out) {
       *out = f;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -76,9 +89,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   return gdi_detail::Add(f);
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCWSTR face) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR face) {
   LOGFONTW log;
   log.lfHeight = height;
   log.lfWidth = width;

@@ -62,7 +62,7 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 // The previous MF_GRAYED/MF_DISABLED bits; -1 when no such item.
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
-int GetMenuItemCount(HMENU menu);  // -1 for no menu
+int GetMenuItemCount(HMENU menu);              // -1 for no menu
 UINT GetMenuItemID(HMENU menu, int position);  // -1 for a sub-menu or none
 // The item's flags (MF_*); -1 when no such item.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);

@@ -22,7 +22,9 @@ class CMenu {
   BOOL DestroyMenu();
   HMENU GetSafeHmenu() const { return m_hMenu; }
 
-  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCWSTR item = nullptr) { return ::AppendMenuW(m_hMenu, flags, id, item); }
+  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCWSTR item = nullptr) {
+    return ::AppendMenuW(m_hMenu, flags, id, item);
+  }
   UINT CheckMenuItem(UINT item, UINT check) { return ::CheckMenuItem(m_hMenu, item, check); }
   UINT EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_hMenu, item, enable); }
   // As the framework's: the chosen command goes to the owner as WM_COMMAND,

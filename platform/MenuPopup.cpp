@@ -192,7 +192,8 @@ int ItemAt(const Popup& p, POINT screen) {
   ScreenToClient(p.window, &screen);
   for (size_t i = 0; i < p.rects.size(); ++i) {
     const RECT& r = p.rects[i];
-    if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return static_cast<int>(i);
+    if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
+      return static_cast<int>(i);
   }
   return -1;
 }

@@ -193,7 +193,8 @@ bool RouteMouseToMenu(UINT msg, POINT screen) {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }

@@ -28,7 +28,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 
 // One item of an open menu as a chooser sees it.
 struct MenuEntry {
-  UINT id = 0;  // 0 for separators and sub-menus
+  UINT id = 0;          // 0 for separators and sub-menus
   std::u16string text;  // owner-drawn: CMenu::OwnerDrawnText
   UINT flags = 0;       // MF_*
   int level = 0;        // 0 the menu itself, 1 its sub-menus, ...

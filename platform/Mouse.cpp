@@ -161,13 +161,22 @@ int GetSystemMetrics(int index) {
   HDC screen = GetDC(nullptr);
   int result = 0;
   switch (index) {
-    case SM_CXSCREEN: result = GetDeviceCaps(screen, HORZRES); break;
-    case SM_CYSCREEN: result = GetDeviceCaps(screen, VERTRES); break;
+    case SM_CXSCREEN:
+      result = GetDeviceCaps(screen, HORZRES);
+      break;
+    case SM_CYSCREEN:
+      result = GetDeviceCaps(screen, VERTRES);
+      break;
     case SM_CXBORDER:
-    case SM_CYBORDER: result = 1; break;
+    case SM_CYBORDER:
+      result = 1;
+      break;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: result = kDoubleClickBox; break;
-    default: break;
+    case SM_CYDOUBLECLK:
+      result = kDoubleClickBox;
+      break;
+    default:
+      break;
   }
   ReleaseDC(nullptr, screen);
   return result;

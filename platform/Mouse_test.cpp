@@ -23,7 +23,8 @@ struct Logged {
         SetCursor(cursor);
         return TRUE;
       }
-      if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSELEAVE && msg != WM_MOUSEWHEEL) log->push_back({msg, PointFromLParam(lp)});
+      if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSELEAVE && msg != WM_MOUSEWHEEL)
+        log->push_back({msg, PointFromLParam(lp)});
       if (msg == WM_MOUSEWHEEL) log->push_back({msg, POINT{static_cast<short>(HighWord(w)), 0}});
       return DefWindowProcW(h, msg, w, lp);
     });
@@ -89,10 +90,8 @@ TEST_F(MouseTest, DoubleClickOnlyInsideTimeAndDistance) {
     POINT second;
     bool dbl;
   } cases[] = {
-      {"quick, same place", 100ms, {35, 35}, true},
-      {"at the time limit", 500ms, {35, 35}, true},
-      {"too slow", 501ms, {35, 35}, false},
-      {"two pixels off", 100ms, {37, 33}, true},
+      {"quick, same place", 100ms, {35, 35}, true}, {"at the time limit", 500ms, {35, 35}, true},
+      {"too slow", 501ms, {35, 35}, false},         {"two pixels off", 100ms, {37, 33}, true},
       {"three pixels off", 100ms, {38, 35}, false},
   };
   for (const auto& c : cases) {

@@ -20,8 +20,8 @@ LRESULT window_detail::WindowRec::Call(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 cairo_surface_t* window_detail::EnsureSurface(WindowRec& rec) {
   const int w = RectWidth(rec.rect), h = RectHeight(rec.rect);
-  if (rec.surface && (cairo_image_surface_get_width(rec.surface) != w ||
-                      cairo_image_surface_get_height(rec.surface) != h)) {
+  if (rec.surface &&
+      (cairo_image_surface_get_width(rec.surface) != w || cairo_image_surface_get_height(rec.surface) != h)) {
     cairo_surface_destroy(rec.surface);
     rec.surface = nullptr;
   }

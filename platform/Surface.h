@@ -35,9 +35,9 @@ class WindowPixels {
   explicit operator bool() const { return m_surface != nullptr; }
   int Width() const;
   int Height() const;
-  int Stride() const;             // bytes per row
-  std::uint8_t* Data();           // rows of 0x00RRGGBB words, native order
-  cairo_surface_t* Surface();     // the same pixels for cairo (or CreateSurfaceDC)
+  int Stride() const;          // bytes per row
+  std::uint8_t* Data();        // rows of 0x00RRGGBB words, native order
+  cairo_surface_t* Surface();  // the same pixels for cairo (or CreateSurfaceDC)
   void KeepUnchanged() { m_changed = false; }
 
  private:

@@ -79,7 +79,7 @@ TEST(WindowPaint, InvalidateThenOnePaintAfterPostedMessages) {
 TEST(WindowPaint, CompositionLaysChildrenOverParentsInZOrder) {
   Painted root(nullptr, {0, 0, 60, 40}, kRed, nullptr, "root");
   Painted a(root.hwnd, {10, 10, 40, 30}, kGreen, nullptr, "a");
-  Painted b(root.hwnd, {30, 10, 50, 30}, kBlue, nullptr, "b");      // later: above a
+  Painted b(root.hwnd, {30, 10, 50, 30}, kBlue, nullptr, "b");  // later: above a
   Painted hidden(root.hwnd, {0, 0, 60, 40}, kBlue, nullptr, "h", false);
   Painted grandchild(a.hwnd, {-5, -5, 100, 5}, kBlue, nullptr, "g");  // clipped to a
   PumpMessages();
@@ -89,8 +89,15 @@ TEST(WindowPaint, CompositionLaysChildrenOverParentsInZOrder) {
     for (auto [x, y, px] : expect) EXPECT_EQ(PixelOf(img, x, y), px) << x << "," << y;
     cairo_surface_destroy(img);
   };
-  check({{2, 2, 0xFF0000}, {15, 20, 0x00FF00}, {35, 20, 0x0000FF}, {45, 20, 0x0000FF}, {15, 12, 0x0000FF},
-         {39, 12, 0x0000FF}, {42, 12, 0x0000FF}, {5, 12, 0xFF0000}, {55, 35, 0xFF0000}});
+  check({{2, 2, 0xFF0000},
+         {15, 20, 0x00FF00},
+         {35, 20, 0x0000FF},
+         {45, 20, 0x0000FF},
+         {15, 12, 0x0000FF},
+         {39, 12, 0x0000FF},
+         {42, 12, 0x0000FF},
+         {5, 12, 0xFF0000},
+         {55, 35, 0xFF0000}});
   // a above b now; the grandchild still ends at a's edge.
   SetWindowZOrder(a.hwnd, HWND_TOP);
   check({{35, 20, 0x00FF00}, {45, 20, 0x0000FF}, {35, 12, 0x0000FF}, {15, 20, 0x00FF00}});

@@ -49,7 +49,9 @@ void CMyMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
   const auto* data = reinterpret_cast<const MenuItemData*>(mis->itemData);
   if (!data) return;
   switch (data->kind) {
-    case -1: mis->itemWidth = mis->itemHeight = 0; break;
+    case -1:
+      mis->itemWidth = mis->itemHeight = 0;
+      break;
     case 1:
       mis->itemWidth = static_cast<UINT>(m_nItemWidth);
       mis->itemHeight = static_cast<UINT>(m_nItemHeight);
@@ -58,7 +60,8 @@ void CMyMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
       mis->itemWidth = static_cast<UINT>(m_nItemWidth);
       mis->itemHeight = 4;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

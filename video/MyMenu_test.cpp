@@ -97,8 +97,8 @@ TEST(MyMenu, ItemsDrawInTheirStates) {
   Drawn hot;
   DrawItem(menu, text, ODS_SELECTED | ODS_CHECKED, hot);
   EXPECT_EQ(hot.At(90, 1), blue);
-  EXPECT_EQ(hot.At(0, 0), blue);             // the highlight covers the strip
-  EXPECT_EQ(hot.At(2, 2), blue);             // the highlighted check's background
+  EXPECT_EQ(hot.At(0, 0), blue);  // the highlight covers the strip
+  EXPECT_EQ(hot.At(2, 2), blue);  // the highlighted check's background
   EXPECT_TRUE(HasTextColour(hot, 0xFFFFFF));
 
   Drawn checked;
