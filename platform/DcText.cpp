@@ -58,16 +58,6 @@ void DrawLine(Dc& dc, cairo_scaled_font_t* font, int x, int y, const std::u16str
   });
 }
 
-std::u16string StripPrefixes(const std::u16string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    else if (text[i] == u'&') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 // Words laid into lines no wider than `width` (a word wider than the line
 // stands alone on its line).
 void WrapInto(cairo_scaled_font_t* font, const std::u16string& para, int width, std::vector<std::u16string>* lines) {
@@ -181,4 +171,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
     y += m.height;
   }
   return total;
+}
+
+std::u16string StripPrefixes(const std::u16string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    else if (text[i] == u'&') continue;
+    out += text[i];
+  }
+  return out;
 }

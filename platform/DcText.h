@@ -2,6 +2,8 @@
 // colour and background: with OPAQUE the text's cell is filled with the
 // background colour first. Positions are the top left of the text cell.
 #pragma once
+#include <string>
+
 #include "platform/Gdi.h"
 
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
@@ -15,3 +17,5 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // set to hold the text. A length of -1 means up to the NUL. Returns the
 // text's height, 0 on failure.
 int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
+// The text without its '&' marks, as DrawTextW and menus show it.
+std::u16string StripPrefixes(const std::u16string& text);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/DcText.h"
 #include "platform/MenuClass.h"
 #include "platform/MenuPopup.h"
 #include "platform/MessageQueue.h"
@@ -24,16 +25,6 @@ thread_local Tracking* t_active = nullptr;
 std::mutex g_chooserMu;
 MenuChooser g_chooser;
 
-std::u16string WithoutPrefixes(const std::u16string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    else if (text[i] == u'&') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 void CollectItems(HMENU menu, int level, std::vector<MenuEntry>* out) {
   std::vector<menu_detail::Item> items;
   if (level > 16 || !menu_detail::Items(menu, &items)) return;
@@ -41,7 +32,7 @@ void CollectItems(HMENU menu, int level, std::vector<MenuEntry>* out) {
   for (auto& i : items) {
     MenuEntry e;
     e.id = i.flags & (MF_POPUP | MF_SEPARATOR) ? 0 : static_cast<UINT>(i.id);
-    e.text = i.flags & MF_OWNERDRAW ? (object ? object->OwnerDrawnText(i.data) : u"") : WithoutPrefixes(i.text);
+    e.text = i.flags & MF_OWNERDRAW ? (object ? object->OwnerDrawnText(i.data) : u"") : StripPrefixes(i.text);
     e.flags = i.flags;
     e.level = level;
     out->push_back(e);
@@ -121,7 +112,7 @@ bool MenuTracking::Choose(UINT id) {
 
 bool MenuTracking::ChooseText(const std::u16string& text) {
   if (!IsOpen()) return false;
-  const std::u16string wanted = WithoutPrefixes(text);
+  const std::u16string wanted = StripPrefixes(text);
   for (const auto& e : Items())
     if (e.id && e.text == wanted && Pickable(e)) return Choose(e.id);
   return false;
