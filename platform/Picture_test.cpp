@@ -77,8 +77,8 @@ TEST(Picture, DamagedOrUnknownDataLoadsAsNothing) {
   const std::vector<std::vector<std::uint8_t>> bad = {
       {},
       {'G', 'I', 'F', '8', '9', 'a'},
-      {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3},                      // a JPEG that ends at once
-      {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0},           // a PNG header alone
+      {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3},                       // a JPEG that ends at once
+      {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0},             // a PNG header alone
       std::vector<std::uint8_t>(bmp.begin(), bmp.end() - 20),  // rows cut short
       Bmp(0, 4, 24, false, {}, {}),
       Bmp(4, 4, 16, false, {}, std::vector<std::uint8_t>(32, 0)),
