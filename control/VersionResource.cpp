@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/Picture.h"
+#include "video/MenuPictures.h"
+
 #ifndef KXVIDEO_VERSION
 #define KXVIDEO_VERSION "0.0.0"
 #endif
@@ -31,9 +34,15 @@ std::string FormatFileVersion(const VS_FIXEDFILEINFO& info) {
   return text;
 }
 
-// The library's resources, found by FindResourceW: only the version (id 1).
+// The library's resources, found by FindResourceW: the version (id 1) and
+// the menu's pictures.
 extern "C" const void* KxFindResource(int type, int id, DWORD* size) {
   static const VS_FIXEDFILEINFO version = MakeVersionInfo(KXVIDEO_VERSION);
+  if (type == RT_BITMAP) {
+    const auto* picture = MenuPictureResource(id);
+    if (picture && size) *size = static_cast<DWORD>(picture->size());
+    return picture ? picture->data() : nullptr;
+  }
   if (type != RT_VERSION || id != 1) return nullptr;
   if (size) *size = sizeof version;
   return &version;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/Json.h"
+#include "host/DrawSteps.h"
 #include "platform/Window.h"
 
 namespace {
@@ -29,7 +30,7 @@ HRESULT Host::Open(const char16_t* progId, int w, int h) {
   params.rect = {0, 0, width, height};
   params.text = u"kxhost";
   params.className = "KxHostPage";
-  page = CreatePlatformWindow(params, nullptr);
+  page = CreatePlatformWindow(params, PageWindowProc);
   std::unique_ptr<HostControl> first = Create("a");
   if (!first) return E_FAIL;
   m_controls.push_back(std::move(first));
@@ -91,6 +92,16 @@ bool Host::Select(const std::string& name) {
       return true;
     }
   return false;
+}
+
+HWND Host::ControlWindow() const {
+  HWND hwnd = nullptr;
+  IOleInPlaceObject* inplace = nullptr;
+  if (control && SUCCEEDED(control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inplace)))) {
+    inplace->GetWindow(&hwnd);
+    inplace->Release();
+  }
+  return hwnd;
 }
 
 void Host::Close() {

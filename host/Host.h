@@ -9,6 +9,7 @@
 #pragma once
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "host/EventLine.h"
 #include "platform/Com.h"
 #include "platform/DispatchSink.h"
+
+class Show;
 
 struct HostControl {
   std::string name;
@@ -35,6 +38,16 @@ struct Host {
   HWND page = nullptr;
   int width = 0, height = 0;
   std::map<std::string, Json::Value> values;  // set by "let", used as "$name"
+  // The "menu" step's choice for the next popup menu (null: none).
+  Json::Value menuChoice;
+  // Runs the next line of the script: false at its end or when it failed.
+  // A menu opened by a script line stays open while the lines after it run.
+  std::function<bool()> runNextLine;
+  Show* show = nullptr;  // the window of --show, null when headless
+
+  // The current control's own window, the root of what screenshots and
+  // --show draw.
+  HWND ControlWindow() const;
 
   // Opens the page window and embeds control "a", created by `progId`,
   // activated in place and advised of its events.

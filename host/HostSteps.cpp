@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Json.h"
+#include "host/DrawSteps.h"
 #include "host/Host.h"
 #include "host/Steps.h"
 #include "platform/Window.h"
@@ -75,6 +76,7 @@ bool Sleep(Host&, const Json::Value& step) {
   return true;
 }
 
+// clang-format off: one row per step
 const HostStep kSteps[] = {
     {"wait", Wait},           {"key", Key},
     {"resize", Resize},       {"sleep", Sleep},
@@ -84,7 +86,10 @@ const HostStep kSteps[] = {
     {"hold", HoldStep},       {"unhold", UnholdStep},
     {"inject", InjectStep},   {"written", WrittenStep},
     {"dialog", DialogStep},   {"let", LetStep},
+    {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
+    {"menu", MenuStep},
 };
+// clang-format on
 
 }  // namespace
 

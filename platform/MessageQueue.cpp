@@ -33,6 +33,7 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<Msg> messages;
   std::vector<Timer> timers;
+  std::deque<HWND> paints;  // windows with an area to paint, oldest first
   bool quit = false;
   int quitCode = 0;
 };
@@ -87,6 +88,14 @@ bool TakeOne(ThreadQueue& q, Msg& out) {
     out = std::move(q.messages.front());
     q.messages.pop_front();
     return true;
+  }
+  while (!q.paints.empty()) {
+    HWND hwnd = q.paints.front();
+    q.paints.pop_front();
+    if (auto rec = window_detail::Find(hwnd)) {
+      out = Msg{rec, WM_PAINT, 0, 0, nullptr};
+      return true;
+    }
   }
   if (q.timers.empty()) return false;
   const ClockTime now = Now();
@@ -148,8 +157,24 @@ void window_detail::DropQueued(const std::shared_ptr<WindowRec>& rec) {
       }
     }
     std::erase_if(rec->queue->timers, [&](const Timer& t) { return t.hwnd == rec->handle; });
+    std::erase(rec->queue->paints, rec->handle);
   }
   for (auto& m : dropped) Discard(m);
+}
+
+void window_detail::QueuePaint(const std::shared_ptr<WindowRec>& rec) {
+  auto& q = *rec->queue;
+  {
+    std::lock_guard lock(q.mu);
+    if (std::find(q.paints.begin(), q.paints.end(), rec->handle) != q.paints.end()) return;
+    q.paints.push_back(rec->handle);
+  }
+  q.cv.notify_all();
+}
+
+void window_detail::UnqueuePaint(WindowRec& rec) {
+  std::lock_guard lock(rec.queue->mu);
+  std::erase(rec.queue->paints, rec.handle);
 }
 
 DWORD GetCurrentThreadId() {
@@ -251,7 +276,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     // Wake at least every few milliseconds: `done` may watch state that
     // other threads change without posting.
     auto wake = std::min(deadline, WakeTime(*q, std::chrono::milliseconds(5)));
-    q->cv.wait_until(lock, wake, [&] { return !q->messages.empty(); });
+    q->cv.wait_until(lock, wake, [&] { return !q->messages.empty() || !q->paints.empty(); });
   }
 }
 
@@ -265,7 +290,7 @@ int RunMessageLoop() {
       return q->quitCode;
     }
     auto wake = WakeTime(*q, std::chrono::milliseconds(50));
-    q->cv.wait_until(lock, wake, [&] { return !q->messages.empty() || q->quit; });
+    q->cv.wait_until(lock, wake, [&] { return !q->messages.empty() || !q->paints.empty() || q->quit; });
   }
 }
 

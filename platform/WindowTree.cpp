@@ -2,6 +2,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "platform/Paint.h"
+#include "platform/Surface.h"
 #include "platform/WindowRecord.h"
 
 using window_detail::WindowRec;
@@ -55,12 +57,15 @@ HWND CreatePlatformWindow(const WindowParams& params, WindowProcFn proc) {
     g_windows[rec->handle] = rec;
   }
   rec->Call(WM_CREATE, 0, 0);
+  // A window made visible waits to be painted whole, as a shown one does.
+  if (params.visible) InvalidateRect(rec->handle, nullptr, TRUE);
   return rec->handle;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
   auto rec = window_detail::Find(hwnd);
   if (!rec) return FALSE;
+  MarkWindowChanged(hwnd);  // what showed of it is gone
   rec->Call(WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
@@ -117,10 +122,16 @@ HWND SetParent(HWND hwnd, HWND newParent) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   auto rec = window_detail::Find(hwnd);
   if (!rec) return FALSE;
+  bool resized;
   {
     std::lock_guard lock(rec->surfaceMu);
+    RECT old = rec->rect;
     rec->rect = RECT{x, y, x + width, y + height};
+    resized = RectWidth(old) != width || RectHeight(old) != height;
   }
+  // A new size needs new pixels; moving keeps them. Either way what shows changed.
+  if (resized) InvalidateRect(hwnd, nullptr, TRUE);
+  MarkWindowChanged(hwnd);
   rec->Call(WM_MOVE, 0, static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF)));
   rec->Call(WM_SIZE, 0, static_cast<LPARAM>((height & 0xFFFF) << 16 | (width & 0xFFFF)));
   return TRUE;
@@ -131,7 +142,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!rec) return FALSE;
   bool now = cmd != SW_HIDE;
   bool was = rec->visible.exchange(now);
-  if (was != now) rec->Call(WM_SHOWWINDOW, now, 0);
+  if (was != now) {
+    rec->Call(WM_SHOWWINDOW, now, 0);
+    if (now) InvalidateRect(hwnd, nullptr, TRUE);
+    MarkWindowChanged(hwnd);
+  }
   return was ? TRUE : FALSE;
 }
 
@@ -196,6 +211,31 @@ void GetChildWindows(HWND hwnd, std::vector<HWND>* children) {
   std::shared_lock lock(g_tableMu);
   *children = rec->children;
 }
+
+BOOL SetWindowZOrder(HWND hwnd, HWND insertAfter) {
+  {
+    std::unique_lock lock(g_tableMu);
+    auto it = g_windows.find(hwnd);
+    if (it == g_windows.end() || !it->second->parent) return it != g_windows.end();
+    auto p = g_windows.find(it->second->parent);
+    if (p == g_windows.end()) return FALSE;
+    auto& siblings = p->second->children;  // bottom first
+    std::erase(siblings, hwnd);
+    if (insertAfter == HWND_TOP) {
+      siblings.push_back(hwnd);
+    } else if (insertAfter == HWND_BOTTOM) {
+      siblings.insert(siblings.begin(), hwnd);
+    } else {
+      // Just below `insertAfter`, which is above in the vector's order.
+      auto at = std::find(siblings.begin(), siblings.end(), insertAfter);
+      siblings.insert(at, hwnd);
+    }
+  }
+  MarkWindowChanged(hwnd);
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowZOrder(hwnd, HWND_TOP); }
 
 WindowSurfaceLock::WindowSurfaceLock(HWND hwnd) : m_rec(window_detail::Find(hwnd)) {
   if (m_rec) m_lock = std::unique_lock(m_rec->surfaceMu);

@@ -60,7 +60,15 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL SetWindowTextW(HWND hwnd, const char16_t* text);
 std::u16string GetWindowTextW(HWND hwnd);
 std::string GetWindowClassName(HWND hwnd);
-void GetChildWindows(HWND hwnd, std::vector<HWND>* children);  // in creation order
+// Bottom of the z-order first: creation order, a new child on top, unless
+// restacked with SetWindowZOrder.
+void GetChildWindows(HWND hwnd, std::vector<HWND>* children);
+// Places a child among its siblings: HWND_TOP, HWND_BOTTOM, or just below
+// the sibling `insertAfter` (Windows' hwndInsertAfter of SetWindowPos).
+inline HWND const HWND_TOP = nullptr;
+inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(1);
+BOOL SetWindowZOrder(HWND hwnd, HWND insertAfter);
+BOOL BringWindowToTop(HWND hwnd);
 
 namespace window_detail {
 struct WindowRec;

@@ -1,5 +1,7 @@
 #include "platform/Wnd.h"
 
+#include "platform/DefWindowProc.h"
+
 const MessageMap CWnd::kMessages{nullptr, {}};
 
 CWnd::~CWnd() {
@@ -36,6 +38,8 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(msg, wParam, lParam);
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd ? ::DefWindowProcW(m_hWnd, msg, wParam, lParam) : 0;
+}
 
 LRESULT CWnd::Default() { return DefWindowProc(m_current.msg, m_current.wParam, m_current.lParam); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/demo.sh [script]
 # Installs what is missing, builds, and plays a page script against the
-# built-in simulated device with kxhost.
+# built-in simulated device with kxhost. The demo script leaves a screenshot
+# of the control in build/demo.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -11,6 +11,10 @@
 #include <string>
 #include <system_error>
 
+// Fontconfig keeps the font lists it reads for the life of the process; the
+// leak checker is told so that text drawing does not read as a leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 // A fresh folder below $KX_HOME when it is set (the build's home), else
 // below the temporary folder.

@@ -1,0 +1,25 @@
+// The host steps that see and touch the control's picture, and the page's
+// own context menu.
+//   {"host":"mouse","action":"move|down|up|click|dblclick|wheel","x":..,"y":..,
+//    "button":"left|right|middle","delta":120}   in the control's client coordinates
+//   {"host":"screenshot","path":"out.png"}      the composed control, menus on top
+//   {"host":"menu","choose":id or "text"}       picks in the open menu, or in the next one
+#pragma once
+#include <json/json.h>
+
+#include "platform/WinTypes.h"
+
+struct Host;
+
+bool MouseStep(Host& host, const Json::Value& step);
+bool ScreenshotStep(Host& host, const Json::Value& step);
+bool MenuStep(Host& host, const Json::Value& step);
+
+// Decides the popup menus the control opens: the "menu" step's choice, else
+// the script lines that follow run while it is open (a click may pick), else
+// with --show the person at the window; at the end of all that, dismissed.
+void InstallMenuChooser(Host& host);
+
+// The page's window procedure: a right click the control leaves to its
+// parent opens the page's own context menu, as a browser's does.
+LRESULT PageWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
