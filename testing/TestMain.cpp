@@ -30,10 +30,6 @@ std::string MakeProcessHome() {
 }
 }  // namespace
 
-// fontconfig, under cairo's text, keeps what it loads for the life of the
-// process and lets go of some of it unreachably; that is not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   const std::string home = MakeProcessHome();
