@@ -166,7 +166,11 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     ASSERT_TRUE(log.WaitFor([&] { return log.statuses.size() >= 3; }));
     std::this_thread::sleep_for(milliseconds(150));
     size_t during = log.VideoCount();
-    size_t duringAll = log.frames.size();
+    size_t duringAll = 0;
+    {
+      std::lock_guard<std::mutex> lock(log.mutex);
+      duringAll = log.frames.size();
+    }
     if (c.viaLink) ASSERT_EQ(1, KxNetTestRestoreLink(login));
     else ASSERT_EQ(1, KxNetTestRestorePreview(preview));
     if (c.autoConnect) {

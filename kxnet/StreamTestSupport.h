@@ -64,12 +64,17 @@ struct StreamLog {
     return cv.wait_for(lock, std::chrono::milliseconds(ms), done);
   }
   size_t VideoCount() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return VideoCountLocked();
+  }
+  bool WaitVideo(size_t n, int ms = 10000) {
+    return WaitFor([&] { return VideoCountLocked() >= n; }, ms);
+  }
+  // The video frames so far; the caller holds `mutex` (WaitFor's predicates do).
+  size_t VideoCountLocked() const {
     size_t n = 0;
     for (const auto& f : frames) n += f.kind == kxframe::kVideo;
     return n;
-  }
-  bool WaitVideo(size_t n, int ms = 10000) {
-    return WaitFor([&] { return VideoCount() >= n; }, ms);
   }
   std::vector<kxframe::Header> Video() {
     std::lock_guard<std::mutex> lock(mutex);
