@@ -27,7 +27,7 @@ struct EncodedLoop {
   int fps = 0;
 };
 
-// How many frames a loop of the spec holds: whole GOPs, at least two and at
+// How many frames a loop of these settings holds: whole GOPs, at least two and at
 // least one second, so key frames keep their spacing across the seam.
 int LoopLength(const LoopSpec& spec);
 
@@ -36,8 +36,8 @@ int LoopLength(const LoopSpec& spec);
 // plus each frame's offset in the loop. Null when encoding fails.
 std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec);
 
-// The loop of a spec, encoded on first use and shared by every stream with
-// the same spec (same device name, channel, stream and picture).
+// The loop of these settings, encoded on first use and shared by every stream with
+// the same settings (same device name, channel, stream and picture).
 std::shared_ptr<const EncodedLoop> CachedLoop(const LoopSpec& spec);
 
 }  // namespace kxnet

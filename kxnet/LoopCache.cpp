@@ -31,7 +31,7 @@ std::shared_ptr<const EncodedLoop> CachedLoop(const LoopSpec& spec) {
     if (!slot) slot = std::make_shared<Entry>();
     entry = slot;
   }
-  // Streams of the same spec wait for one encode rather than each doing it.
+  // Streams of the same settings wait for one encode rather than each doing it.
   std::call_once(entry->once, [&] { entry->loop = EncodeLoop(spec); });
   return entry->loop;
 }
