@@ -5,6 +5,7 @@
 // shows the current values.
 #include <cstdio>
 
+#include "param/ChannelPlace.h"
 #include "param/PageRegistry.h"
 #include "param/TablePage.h"
 #include "sdk/LeBytes.h"
@@ -55,15 +56,7 @@ class ChnInfo : public CTablePage {
  public:
   ChnInfo() : CTablePage(kLayout) {}
 
-  // A channel's object names its place twice, as "ch" and as "ChnNo".
-  PageAnswer Query(int bDefault) override {
-    PageAnswer answer = CTablePage::Query(bDefault);
-    if (!answer.Ok()) return answer;
-    Json::Value list = std::move(answer).Value();
-    for (Json::Value& element : list)
-      if (element.size() > 1) element["ChnNo"] = element["ch"];
-    return list;
-  }
+  PageAnswer Query(int bDefault) override { return WithChnNo(CTablePage::Query(bDefault)); }
 };
 
 }  // namespace

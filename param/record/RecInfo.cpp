@@ -2,6 +2,7 @@
 // record whose channel word is 0 carries no status: its element is {"ch"}.
 #include <cstdio>
 
+#include "param/ChannelPlace.h"
 #include "param/PageRegistry.h"
 #include "param/TablePage.h"
 #include "sdk/LeBytes.h"
@@ -43,14 +44,7 @@ class RecInfo : public CTablePage {
  public:
   RecInfo() : CTablePage(kLayout) {}
 
-  PageAnswer Query(int bDefault) override {
-    PageAnswer answer = CTablePage::Query(bDefault);
-    if (!answer.Ok()) return answer;
-    Json::Value list = std::move(answer).Value();
-    for (Json::Value& element : list)
-      if (element.size() > 1) element["ChnNo"] = element["ch"];
-    return list;
-  }
+  PageAnswer Query(int bDefault) override { return WithChnNo(CTablePage::Query(bDefault)); }
 };
 
 KX_REGISTER_PAGE(702, RecInfo);
