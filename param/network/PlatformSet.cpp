@@ -7,12 +7,8 @@ namespace {
 using namespace pf;
 
 constexpr Field kFields[] = {
-    Text("PlatPuid", 4, 36),
-    Text("PlatAddr", 40, 36),
-    U32("PlatPort", 76).AsBits32(),
-    U8("PlatSelect", 80),
-    U8("PlatEnable", 81),
-    U8("PlatProtocol", 82),
+    Text("PlatPuid", 4, 36), Text("PlatAddr", 40, 36), U32("PlatPort", 76).AsBits32(),
+    U8("PlatSelect", 80),    U8("PlatEnable", 81),     U8("PlatProtocol", 82),
 };
 
 constexpr PageLayout kLayout{.name = "PlatformSet",

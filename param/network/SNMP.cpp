@@ -15,17 +15,10 @@ constexpr Field kUser[] = {
 };
 
 constexpr Field kFields[] = {
-    U32("SnmpPort", 4).AsBits32(),
-    U32("Trapport", 8).AsBits32(),
-    U8("SnmpEnable", 12).WhenPresent(),
-    U8("SnmpVersions", 81),
-    U8("Mac", 82).Array(6).AsUInt(),
-    Text("readcommunity", 88, 16),
-    Text("writecommunity", 104, 16),
-    Text("TrapIPAddr", 120, 32),
-    Text("IpcIp", 152, 32),
-    Object("UserR", 184, kUser),
-    Object("UserRW", 240, kUser),
+    U32("SnmpPort", 4).AsBits32(),   U32("Trapport", 8).AsBits32(),   U8("SnmpEnable", 12).WhenPresent(),
+    U8("SnmpVersions", 81),          U8("Mac", 82).Array(6).AsUInt(), Text("readcommunity", 88, 16),
+    Text("writecommunity", 104, 16), Text("TrapIPAddr", 120, 32),     Text("IpcIp", 152, 32),
+    Object("UserR", 184, kUser),     Object("UserRW", 240, kUser),
 };
 
 constexpr PageLayout kLayout{.name = "SNMP",

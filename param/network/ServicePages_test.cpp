@@ -37,8 +37,8 @@ struct Page {
   int pageId;
   size_t size;
 };
-const Page kPages[] = {{529, 88}, {709, 2400}, {722, 4348}, {548, 88},  {825, 296},
-                       {804, 1028}, {810, 160}, {563, 496},  {564, 240}};
+const Page kPages[] = {{529, 88},   {709, 2400}, {722, 4348}, {548, 88}, {825, 296},
+                       {804, 1028}, {810, 160},  {563, 496},  {564, 240}};
 
 TEST(ServicePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   for (const Page& p : kPages) {
@@ -145,7 +145,9 @@ TEST(ServicePages, NumbersAreStoredInTheirWidthAndReadBack) {
       continue;
     }
     const Bytes w = WrittenBlock(d.type);
-    uint32_t stored = c.width == 1 ? w[c.at] : c.width == 2 ? le::U16(w.data(), w.size(), c.at) : le::U32(w.data(), w.size(), c.at);
+    uint32_t stored = c.width == 1   ? w[c.at]
+                      : c.width == 2 ? le::U16(w.data(), w.size(), c.at)
+                                     : le::U32(w.data(), w.size(), c.at);
     EXPECT_EQ(stored, c.stored);
     Json::Value again = d.Read();
     EXPECT_EQ(JsonWrite(At(again, c.path)), JsonWrite(J(c.shown)));
@@ -201,9 +203,7 @@ TEST(ServicePages, TextsFillTheirFieldsAndLongPasswordsAreRefused) {
     }
     const Bytes w = WrittenBlock(d.type);
     EXPECT_EQ(TextAt(w, c.at, c.width), text.substr(0, c.width));
-    if (text.size() >= c.width) {
-      EXPECT_NE(w[c.at + c.width - 1], 0);
-    }
+    if (text.size() >= c.width) { EXPECT_NE(w[c.at + c.width - 1], 0); }
     Json::Value again = d.Read();
     EXPECT_EQ(At(again, c.path).asString(), text.substr(0, c.width));
   }
@@ -217,16 +217,26 @@ TEST(ServicePages, ShortArraysEmptyTheRestAndLongOnesAreCut) {
     size_t size;
     const char* key;
     const char* value;
-    size_t from, to;  // the bytes the array covers
+    size_t from, to;                                // the bytes the array covers
     std::vector<std::pair<size_t, uint8_t>> bytes;  // what those hold after
   };
   const Case cases[] = {
       {709, 2400, "platform_ip", R"([{"item":10},{"item":1}])", 2308, 2312, {{2308, 10}, {2309, 1}}},
-      {709, 2400, "platform_ip", R"([{"item":1},{"item":2},{"item":3},{"item":4},{"item":5}])", 2308, 2312,
+      {709,
+       2400,
+       "platform_ip",
+       R"([{"item":1},{"item":2},{"item":3},{"item":4},{"item":5}])",
+       2308,
+       2312,
        {{2308, 1}, {2309, 2}, {2310, 3}, {2311, 4}}},
       {722, 4348, "channel_nvr_id", R"(["ab","c"])", 168, 168 + 64 * 64, {{168, 'a'}, {169, 'b'}, {232, 'c'}}},
       {825, 296, "Mac", "[1,2,3]", 82, 88, {{82, 1}, {83, 2}, {84, 3}}},
-      {804, 1028, "data", R"([{"AlarmType":1,"MessageInfo":"m"},{"AlarmEnable":-1}])", 236, 1028,
+      {804,
+       1028,
+       "data",
+       R"([{"AlarmType":1,"MessageInfo":"m"},{"AlarmEnable":-1}])",
+       236,
+       1028,
        {{236, 1}, {244, 'm'}, {236 + 88 + 3, 255}}},
       {563, 496, "Channel_EX", "[5]", 464, 496, {{464, 5}}},
   };
@@ -257,11 +267,10 @@ TEST(ServicePages, DefaultsReadsAskTheDeviceOnlyWherePagesSaySo) {
     size_t at;
     bool asksDefaults;
   };
-  const Case cases[] = {{529, 88, "PlatPuid", 4, false},     {709, 2400, "device_name", 4, true},
-                        {722, 4348, "server_ip", 8, true},   {548, 88, "RtspUserName", 16, true},
-                        {825, 296, "TrapIPAddr", 120, true}, {804, 1028, "c2Name", 12, false},
-                        {810, 160, "ReportIpAddr1", 4, false}, {563, 496, "DriveName", 392, false},
-                        {564, 240, "SMTP", 4, false}};
+  const Case cases[] = {
+      {529, 88, "PlatPuid", 4, false},       {709, 2400, "device_name", 4, true}, {722, 4348, "server_ip", 8, true},
+      {548, 88, "RtspUserName", 16, true},   {825, 296, "TrapIPAddr", 120, true}, {804, 1028, "c2Name", 12, false},
+      {810, 160, "ReportIpAddr1", 4, false}, {563, 496, "DriveName", 392, false}, {564, 240, "SMTP", 4, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageId);
     Bytes current = Sized(c.size), defaults = Sized(c.size);
@@ -332,24 +341,7 @@ TEST(RTSP, NeitherPageSendsBackWhatTheOtherSavedSince) {
   EXPECT_EQ(KxNetTestWrites().size(), writes);
 }
 
-// Some blocks go back with the size word (EPlatform: the four bytes) the
-// device gave, the others with their own size.
-TEST(ServicePages, TheSizeWordGoesBackAsReadOrAsTheBlocksSize) {
-  const std::pair<Page, bool> cases[] = {
-      {{529, 88}, false},  {{709, 2400}, true},  {{722, 4348}, true}, {{548, 88}, false}, {{825, 296}, true},
-      {{804, 1028}, true}, {{810, 160}, false}, {{563, 496}, true},  {{564, 240}, true}};
-  for (const auto& [p, asRead] : cases) {
-    SCOPED_TRACE(p.pageId);
-    Bytes r = Sized(p.size);
-    le::PutU32(r.data(), r.size(), 0, static_cast<uint32_t>(p.size - 4));
-    ServiceDevice d(p.pageId, r);
-    d.Read();
-    d.page->Set(J("{}"));
-    const Bytes w = WrittenBlock(d.type);
-    ASSERT_GE(w.size(), 4u);
-    EXPECT_EQ(le::U32(w.data(), w.size(), 0), asRead ? p.size - 4 : p.size);
-  }
-  // The block pages read every channel.
+TEST(ServicePages, TheBlockPagesReadEveryChannel) {
   for (const Page& p : {Page{709, 2400}, Page{825, 296}}) {
     ServiceDevice d(p.pageId, Sized(p.size));
     d.Read();

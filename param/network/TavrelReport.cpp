@@ -8,14 +8,9 @@ namespace {
 using namespace pf;
 
 constexpr Field kFields[] = {
-    Text("ReportIpAddr1", 4, 64),
-    Text("ReportIpAddr2", 68, 64),
-    U32("Port1", 132).AsUInt(),
-    U32("Port2", 136).AsUInt(),
-    U32("ReportTypeMask", 140).ReadOnly(),
-    U32("ReportType", 144).AsUInt(),
-    U8("ReportPeriod", 148).AsUInt(),
-    I8("EnableReport", 149).AsBits32(),
+    Text("ReportIpAddr1", 4, 64),     Text("ReportIpAddr2", 68, 64),         U32("Port1", 132).AsUInt(),
+    U32("Port2", 136).AsUInt(),       U32("ReportTypeMask", 140).ReadOnly(), U32("ReportType", 144).AsUInt(),
+    U8("ReportPeriod", 148).AsUInt(), I8("EnableReport", 149).AsBits32(),
 };
 
 constexpr PageLayout kLayout{.name = "TavrelReport",

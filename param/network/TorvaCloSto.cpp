@@ -14,8 +14,8 @@ using namespace pf;
 namespace {
 
 // The common keys a write takes (the element "curCh" names gives them).
-constexpr const char* kCommonKeys[] = {"CloudType",      "Dropboxtoken", "cloudEnable",  "CloudOverwrite",
-                                       "CloudStatus",    "IntervalTime", "VideoType",    "ChnRecordEnable"};
+constexpr const char* kCommonKeys[] = {"CloudType",   "Dropboxtoken", "cloudEnable", "CloudOverwrite",
+                                       "CloudStatus", "IntervalTime", "VideoType",   "ChnRecordEnable"};
 
 constexpr Field kCommon[] = {
     U8(kCommonKeys[0], 4),

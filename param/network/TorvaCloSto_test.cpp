@@ -30,7 +30,9 @@ Bytes Item(uint32_t seed) {
 
 struct Cloud : NetDevice {
   explicit Cloud(const Bytes& common = Common(1, "token"), std::vector<Bytes> items = {Item(0), Item(1), Item(2)})
-      : NetDevice(805, Params({Param(805, items, common, false, kItemSize)})), common(common), items(std::move(items)) {}
+      : NetDevice(805, Params({Param(805, items, common, false, kItemSize)})),
+        common(common),
+        items(std::move(items)) {}
   Json::Value Read() {
     PageAnswer answer = page->Query(0);
     EXPECT_TRUE(answer.Ok()) << Text(std::move(answer));
