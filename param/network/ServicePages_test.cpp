@@ -131,6 +131,7 @@ TEST(ServicePages, NumbersAreStoredInTheirWidthAndReadBack) {
       {722, 4348, "local_port", "3000000000", 4332, 4, 3000000000u, "3000000000"},
       {548, 88, "RtspEnable", "-1", 12, 4, 0xFFFFFFFF, "4294967295"},
       {825, 296, "Trapport", "2147483648", 8, 4, 0x80000000, "2147483648"},
+      {825, 296, "SnmpEnable", "257", 12, 1, 1, "1"},
       {564, 240, "Port", "4294967295", 220, 4, 0xFFFFFFFF, "4294967295"},
       {564, 240, "SSLSwitch", "\"x\"", 224, 1, 0, nullptr},
   };
