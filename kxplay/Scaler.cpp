@@ -37,12 +37,10 @@ bool Scaler::Draw(const AVFrame& frame, const PictureRect& rect, PixelRows out) 
   const AVFrame* src = &frame;
   if (rect.width * 2 <= frame.width && rect.height * 2 <= frame.height)
     if (const AVFrame* half = m_halver.Halve(frame)) src = half;
+  const bool unscaled = rect.width == src->width && rect.height == src->height;
   int flags;
-  if (rect.width == src->width && rect.height == src->height) {
-    // Only the colours change. The quick converter writes whole blocks of
-    // 16 pixels, past the rectangle when its width is no multiple of 16;
-    // accurate rounding takes the converter that stops at the edge.
-    flags = SWS_POINT | (rect.width % 16 ? SWS_ACCURATE_RND : 0);
+  if (unscaled) {
+    flags = SWS_POINT;  // only the colours change
   } else {
     // Area averaging is both the better and the quicker filter when a
     // picture shrinks into a pane, which is the common case.
@@ -51,8 +49,22 @@ bool Scaler::Draw(const AVFrame& frame, const PictureRect& rect, PixelRows out) 
   m_sws = sws_getCachedContext(m_sws, src->width, src->height, static_cast<AVPixelFormat>(src->format), rect.width,
                                rect.height, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
   if (!m_sws) return false;
-  uint8_t* dst[4] = {out.data + static_cast<size_t>(rect.y) * out.stride + static_cast<size_t>(rect.x) * 4, nullptr,
-                     nullptr, nullptr};
+  uint8_t* at = out.data + static_cast<size_t>(rect.y) * out.stride + static_cast<size_t>(rect.x) * 4;
+  // The colour-only converter writes whole blocks of 16 pixels, past the
+  // rectangle when its width is no multiple of 16 (past the end of the
+  // rows on the last one): such pictures go through rows of our own.
+  if (unscaled && rect.width % 16) {
+    const int stride = (rect.width + 31) / 16 * 16 * 4;
+    m_rows.resize(static_cast<size_t>(stride) * rect.height);
+    uint8_t* dst[4] = {m_rows.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {stride, 0, 0, 0};
+    if (sws_scale(m_sws, src->data, src->linesize, 0, src->height, dst, dstStride) <= 0) return false;
+    for (int y = 0; y < rect.height; ++y)
+      std::memcpy(at + static_cast<size_t>(y) * out.stride, m_rows.data() + static_cast<size_t>(y) * stride,
+                  static_cast<size_t>(rect.width) * 4);
+    return true;
+  }
+  uint8_t* dst[4] = {at, nullptr, nullptr, nullptr};
   int dstStride[4] = {out.stride, 0, 0, 0};
   return sws_scale(m_sws, src->data, src->linesize, 0, src->height, dst, dstStride) > 0;
 }

@@ -3,6 +3,7 @@
 // black around it. The pixels are rows of 0xAARRGGBB words (alpha 0xFF).
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "kxplay/Halve.h"
 #include "kxplay/Proportion.h"
 
@@ -31,6 +32,7 @@ class Scaler {
  private:
   SwsContext* m_sws = nullptr;  // reused while sizes and formats stay
   Halver m_halver;
+  std::vector<uint8_t> m_rows;  // for conversions that would overrun the rectangle
 };
 
 // Fills a rectangle of the rows with one colour (0xAARRGGBB).

@@ -48,18 +48,22 @@ TEST(Scaler, WritesOnlyInsideItsRectangle) {
     kxplay::PixelRows rows{reinterpret_cast<uint8_t*>(pixels.data()), width * 4, c.x + c.w, c.y + c.h};
     kxplay::Scaler scaler;
     ASSERT_TRUE(scaler.Draw(*picture, {c.x, c.y, c.w, c.h}, rows));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
+    int wrong = 0;
+    for (int y = 0; y < height && !wrong; ++y)
+      for (int x = 0; x < width && !wrong; ++x) {
         const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
         const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
         const bool bar = !inside && x < c.x + c.w && y < c.y + c.h;
         if (inside) {
           const uint32_t g = (p >> 8) & 0xFF;
-          ASSERT_TRUE(g > 150 && g < 210 && (p >> 24) == 0xFF) << x << "," << y << " " << std::hex << p;
+          EXPECT_TRUE(g > 150 && g < 210 && (p >> 24) == 0xFF) << x << "," << y << " " << std::hex << p;
+          wrong += !(g > 150 && g < 210 && (p >> 24) == 0xFF);
         } else if (bar) {
-          ASSERT_EQ(0xFF000000u, p) << x << "," << y;
+          EXPECT_EQ(0xFF000000u, p) << x << "," << y;
+          wrong += p != 0xFF000000u;
         } else {
-          ASSERT_EQ(0x12345678u, p) << "written past the rows at " << x << "," << y;
+          EXPECT_EQ(0x12345678u, p) << "written past the rows at " << x << "," << y;
+          wrong += p != 0x12345678u;
         }
       }
     av_frame_free(&picture);

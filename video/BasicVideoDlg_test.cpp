@@ -17,7 +17,7 @@ TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
   ASSERT_TRUE(Shown(pane));
   std::vector<KxNetTestCall> starts = CallsSince("KxNetStartPreview");
   ASSERT_EQ(1u, starts.size());
-  EXPECT_EQ(LoginHandle(deviceId), starts[0].handle);
+  EXPECT_EQ(pane.m_stream.preview, starts[0].handle);
   EXPECT_EQ(2, starts[0].arg1);
   EXPECT_EQ(1, starts[0].arg2);
   EXPECT_EQ("auto", starts[0].data);
