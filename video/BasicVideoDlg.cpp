@@ -30,13 +30,13 @@ const MessageMap CBasicVideoDlg::kMessages{&CWnd::kMessages,
                                                on::Paint(&CBasicVideoDlg::OnPaint),
                                            }};
 
-CBasicVideoDlg::CBasicVideoDlg() : m_token(CPaneRegistry::Open(this)) {}
+CBasicVideoDlg::CBasicVideoDlg() : m_route(PaneRoutes().Open(this)) {}
 
 CBasicVideoDlg::~CBasicVideoDlg() {
   // Owners stop the stream first; a pane deleted while playing stops it
   // itself rather than leave a player and a preview running.
   if (m_stream.player) StopStreamAndPlayer();
-  CPaneRegistry::Close(m_token);
+  PaneRoutes().Close(m_route);
   m_showStatic.DestroyWindow();
   DestroyWindow();
 }
@@ -63,7 +63,7 @@ int CBasicVideoDlg::StartLive(int deviceId, int fisheye) {
   const KxPlayer player = KxPlayCreatePlayInstance(KXPLAY_LIVE);
   if (!player) return 3;
   m_stream.player = player;
-  void* context = CPaneRegistry::AsContext(m_token);
+  void* context = RouteContext(m_route);
   if (fisheye) {
     KxPlayFishSetMode(player, m_stream.fisheyeMode);
     m_stream.fisheyeOn = 1;
@@ -233,18 +233,18 @@ void CBasicVideoDlg::Layout(int cx, int cy) {
 
 int CBasicVideoDlg::PreviewDataCallback(const void* frame, int length, void* user) {
   int result = 0;
-  CPaneRegistry::With(CPaneRegistry::FromContext(user), [&](CBasicVideoDlg& pane) {
+  PaneRoutes().Reach(RouteOfContext(user), [&](CBasicVideoDlg& pane) {
     result = KxPlayInputNetFrame(pane.m_stream.player, frame, length);
   });
   return result;
 }
 
 void CBasicVideoDlg::PreviewStatusCallback(int32_t status, void* user) {
-  CPaneRegistry::With(CPaneRegistry::FromContext(user),
+  PaneRoutes().Reach(RouteOfContext(user),
                       [&](CBasicVideoDlg& pane) { pane.SendEvent(status, Json::Value(Json::objectValue)); });
 }
 
 void CBasicVideoDlg::DrawCallback(void* dc, int32_t, int32_t, void* user, int32_t, int32_t) {
-  CPaneRegistry::With(CPaneRegistry::FromContext(user),
+  PaneRoutes().Reach(RouteOfContext(user),
                       [&](CBasicVideoDlg& pane) { pane.Draw(static_cast<HDC>(dc)); });
 }

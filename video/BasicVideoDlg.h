@@ -6,8 +6,8 @@
 // Threads. Everything runs on the owner's user-interface thread except the
 // library callbacks: the preview's data and status callbacks (network
 // threads) and the draw callback (the player's thread). They carry the
-// pane's token of CPaneRegistry, so a callback for a pane that is gone
-// reaches nobody, and deleting a pane waits for the callbacks inside it.
+// pane's route (video/PaneRegistry.h), so a callback for a pane that is
+// gone reaches nobody, and deleting a pane waits for a callback inside it.
 // What the callbacks read besides fixed fields is atomic (the player, the
 // loading-picture flag) or behind the drawing lock (PaneDrawing).
 #pragma once
@@ -115,7 +115,7 @@ class CBasicVideoDlg : public CWnd {
   // for an empty text.
   int SetStillPicture(int state, const char* base64);
 
-  // Library callbacks; `user` is the pane's token.
+  // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
   static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t pictureWidth,
@@ -128,7 +128,7 @@ class CBasicVideoDlg : public CWnd {
   PaneLoading m_loading;
   PaneDrawing m_drawing;
 
-  std::uintptr_t Token() const { return m_token; }
+  std::uintptr_t Route() const { return m_route; }
 
  protected:
   const MessageMap& GetMessageMap() const override { return kMessages; }
@@ -146,5 +146,5 @@ class CBasicVideoDlg : public CWnd {
   void StopStreamAndPlayer();
   void Draw(HDC dc);
 
-  std::uintptr_t m_token = 0;
+  std::uintptr_t m_route = 0;
 };

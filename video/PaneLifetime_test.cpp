@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <fstream>
-#include <future>
 #include <iterator>
 
 #include "common/Base64.h"
@@ -73,7 +72,7 @@ TEST_F(PaneTest, TheLoadingPictureShowsUntilVideoComes) {
 }
 
 TEST_F(PaneTest, DeletingPanesWhileTheyStreamLeavesNothingBehind) {
-  const std::size_t before = CPaneRegistry::OpenCount();
+  const std::size_t before = PaneRoutes().OpenCount();
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     for (int c = 0; c < 4; ++c) {
@@ -89,36 +88,26 @@ TEST_F(PaneTest, DeletingPanesWhileTheyStreamLeavesNothingBehind) {
     if (round % 2)
       for (auto& pane : panes) KxNetTestDropPreview(pane->m_stream.preview);
     panes.clear();
-    EXPECT_EQ(before, CPaneRegistry::OpenCount());
+    EXPECT_EQ(before, PaneRoutes().OpenCount());
     EXPECT_EQ(0, KxPlayTestPlayerCount());
     EXPECT_EQ(1, KxNetTestOpenHandles()) << "only the login";
     page->Pump(std::chrono::milliseconds(20));  // what was posted meanwhile
   }
 }
 
-TEST(PaneRegistry, AClosedTokenReachesNobodyAndClosingWaitsForCallbacks) {
-  auto* pane = reinterpret_cast<CBasicVideoDlg*>(0x1000);  // never touched here
-  const std::uintptr_t token = CPaneRegistry::Open(pane);
-  std::promise<void> inside;
-  std::atomic<bool> done{false};
-  std::thread callback([&] {
-    CPaneRegistry::With(token, [&](CBasicVideoDlg& p) {
-      EXPECT_EQ(pane, &p);
-      inside.set_value();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      done = true;
-    });
-  });
-  inside.get_future().wait();
-  CPaneRegistry::Close(token);
-  EXPECT_TRUE(done) << "closed while a callback ran";
-  callback.join();
-  bool reached = false;
-  EXPECT_FALSE(CPaneRegistry::With(token, [&](CBasicVideoDlg&) { reached = true; }));
-  EXPECT_FALSE(reached);
-  const std::uintptr_t next = CPaneRegistry::Open(pane);
-  EXPECT_NE(token, next) << "never reused";
-  CPaneRegistry::Close(next);
+TEST_F(PaneTest, CallbacksForADeletedPaneReachNobody) {
+  CBasicVideoDlg& pane = NewPane(6);
+  const std::uintptr_t route = pane.Route();
+  CBasicVideoDlg::PreviewStatusCallback(203, RouteContext(route));
+  ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(203).empty(); }, std::chrono::seconds(5))) << "while it lives";
+  panes.clear();
+  page->Events().clear();
+  CBasicVideoDlg::PreviewStatusCallback(203, RouteContext(route));
+  const uint8_t frame[64] = {};
+  EXPECT_EQ(0, CBasicVideoDlg::PreviewDataCallback(frame, sizeof frame, RouteContext(route)));
+  CBasicVideoDlg::DrawCallback(nullptr, 10, 10, RouteContext(route), 10, 10);
+  page->Pump(std::chrono::milliseconds(50));
+  EXPECT_TRUE(PaneEvents(203).empty());
 }
 
 }  // namespace
