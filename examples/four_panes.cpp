@@ -68,7 +68,8 @@ void ShowUntilClosed(HWND root) {
     std::fprintf(stderr, "--show: no display (%s)\n", SDL_GetError());
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("Four panes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("Four panes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
   GetDeviceSessionMap()->Add(session);
   const int deviceId = session->DeviceId();
   session->Connect();
-  const bool loggedIn = PumpUntil(
-      [&] { return session->Login() != 0 && KxNetTestIsLoggedIn(session->Login()); }, std::chrono::seconds(10));
+  const bool loggedIn = PumpUntil([&] { return session->Login() != 0 && KxNetTestIsLoggedIn(session->Login()); },
+                                  std::chrono::seconds(10));
   if (!loggedIn) std::fprintf(stderr, "no login to the built-in recorder\n");
 
   WindowParams params;
@@ -150,18 +151,18 @@ int main(int argc, char** argv) {
     if (loggedIn) pane->StartLive(deviceId, 0);
     panes[i] = std::move(pane);
   }
-  const bool playing = loggedIn && PumpUntil(
-                                       [&] {
-                                         for (auto& pane : panes) {
-                                           std::vector<uint8_t> bgra;
-                                           int w = 0, h = 0, n = 0;
-                                           if (!KxPlayTestLastPicture(pane->m_showStatic.m_hWnd, bgra, w, h, &n) ||
-                                               n < options.frames)
-                                             return false;
-                                         }
-                                         return true;
-                                       },
-                                       std::chrono::seconds(20));
+  const bool playing =
+      loggedIn && PumpUntil(
+                      [&] {
+                        for (auto& pane : panes) {
+                          std::vector<uint8_t> bgra;
+                          int w = 0, h = 0, n = 0;
+                          if (!KxPlayTestLastPicture(pane->m_showStatic.m_hWnd, bgra, w, h, &n) || n < options.frames)
+                            return false;
+                        }
+                        return true;
+                      },
+                      std::chrono::seconds(20));
   if (!playing) std::fprintf(stderr, "not every pane showed %d pictures\n", options.frames);
   PumpMessages();
   const bool saved = SaveWindowPng(root, options.shot);

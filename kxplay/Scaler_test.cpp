@@ -30,13 +30,13 @@ TEST(Scaler, WritesOnlyInsideItsRectangle) {
     int pictureW, pictureH;  // decoded
     int x, y, w, h;          // where it goes
   } cases[] = {
-      {160, 120, 3, 2, 160, 120},   // own size, width a multiple of 16
-      {150, 100, 5, 1, 150, 100},   // own size, width no multiple of 16
-      {704, 576, 0, 0, 352, 288},   // exactly half: halved, then only converted
-      {704, 576, 7, 3, 333, 250},   // less than half: halved, then filtered
-      {352, 288, 1, 1, 301, 277},   // shrinking
-      {96, 64, 2, 2, 171, 113},     // growing
-      {100, 60, 0, 0, 50, 30},      // half of sides that are no multiple of 4
+      {160, 120, 3, 2, 160, 120},  // own size, width a multiple of 16
+      {150, 100, 5, 1, 150, 100},  // own size, width no multiple of 16
+      {704, 576, 0, 0, 352, 288},  // exactly half: halved, then only converted
+      {704, 576, 7, 3, 333, 250},  // less than half: halved, then filtered
+      {352, 288, 1, 1, 301, 277},  // shrinking
+      {96, 64, 2, 2, 171, 113},    // growing
+      {100, 60, 0, 0, 50, 30},     // half of sides that are no multiple of 4
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pictureW << "x" << c.pictureH << " -> " << c.w << "x" << c.h);

@@ -233,18 +233,16 @@ void CBasicVideoDlg::Layout(int cx, int cy) {
 
 int CBasicVideoDlg::PreviewDataCallback(const void* frame, int length, void* user) {
   int result = 0;
-  PaneRoutes().Reach(RouteOfContext(user), [&](CBasicVideoDlg& pane) {
-    result = KxPlayInputNetFrame(pane.m_stream.player, frame, length);
-  });
+  PaneRoutes().Reach(RouteOfContext(user),
+                     [&](CBasicVideoDlg& pane) { result = KxPlayInputNetFrame(pane.m_stream.player, frame, length); });
   return result;
 }
 
 void CBasicVideoDlg::PreviewStatusCallback(int32_t status, void* user) {
   PaneRoutes().Reach(RouteOfContext(user),
-                      [&](CBasicVideoDlg& pane) { pane.SendEvent(status, Json::Value(Json::objectValue)); });
+                     [&](CBasicVideoDlg& pane) { pane.SendEvent(status, Json::Value(Json::objectValue)); });
 }
 
 void CBasicVideoDlg::DrawCallback(void* dc, int32_t, int32_t, void* user, int32_t, int32_t) {
-  PaneRoutes().Reach(RouteOfContext(user),
-                      [&](CBasicVideoDlg& pane) { pane.Draw(static_cast<HDC>(dc)); });
+  PaneRoutes().Reach(RouteOfContext(user), [&](CBasicVideoDlg& pane) { pane.Draw(static_cast<HDC>(dc)); });
 }

@@ -37,15 +37,15 @@ struct PaneLook {
   BOOL selected = 0;
   std::uint32_t borderColor = 0xFF000000;
   std::uint32_t selectedColor = 0xFF000000;
-  std::uint8_t channel = 0;   // the pane's number in its owner; the live channel
-  std::uint8_t position = 0;  // place in a live-view grid
-  std::uint8_t kind = 0;      // PaneKind
-  HWND eventWindow = nullptr; // the control window
+  std::uint8_t channel = 0;    // the pane's number in its owner; the live channel
+  std::uint8_t position = 0;   // place in a live-view grid
+  std::uint8_t kind = 0;       // PaneKind
+  HWND eventWindow = nullptr;  // the control window
   BOOL titleShown = 0;
   std::uint32_t titleColor = 0xFF000000;
   int titleHeight = 0;
-  std::u16string titleText;   // left text (name)
-  std::u16string idleText;    // shown while the pane is idle
+  std::u16string titleText;  // left text (name)
+  std::u16string idleText;   // shown while the pane is idle
   BOOL zeroChannel = 0;
   BOOL fullScreen = 0;
 };

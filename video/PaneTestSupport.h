@@ -21,8 +21,7 @@ class PaneTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     KxPlayTestForgetPictures();
-    AddDevice(1, 4,
-              Parse(R"({"streams":[{"width":160,"height":120,"fps":50,"gop":5},
+    AddDevice(1, 4, Parse(R"({"streams":[{"width":160,"height":120,"fps":50,"gop":5},
                                    {"width":96,"height":64,"fps":50,"gop":5}],"audio":true})"));
     page = std::make_unique<PageHarness>();
     deviceId = DeviceIdOf(page->Send(LoginCommand(1)));
