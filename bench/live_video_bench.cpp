@@ -1,6 +1,7 @@
 // Live video: 16 main streams (704 x 576, 25 fps) of the built-in recorder
 // through the whole path (simulated device, preview callbacks, jitter
-// buffer, decode, scale to a 352 x 288 pane, draw callback, picture shown),
+// buffer, decode, halve and convert into the player's own 352 x 288 image,
+// draw callback, copy into the window's surface),
 // against decoding the same streams' frames with libavcodec alone. Both are
 // measured as the process's CPU time; the figure is their ratio per frame
 // (cpu_ratio), with the ratio to back-to-back decoding beside it.

@@ -1,7 +1,12 @@
 #include "kxplay/Player.h"
 
 #include <algorithm>
+#include <cstring>
 #include "kxplay/AudioSink.h"
+#include "kxplay/ShownPictures.h"
+#include "platform/Bitmap.h"
+#include "platform/Dc.h"
+#include "platform/Surface.h"
 #include "platform/MessageQueue.h"
 
 extern "C" {
@@ -12,7 +17,10 @@ namespace kxplay {
 
 Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind) {}
 
-Player::~Player() { Stop(); }
+Player::~Player() {
+  Stop();
+  FreeCanvas();
+}
 
 void Player::Start() {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -215,15 +223,78 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
     draw = m_draw;
     drawContext = m_drawContext;
   }
-  FrameTarget& target = ActiveFrameTarget();
-  int width = 0, height = 0;
-  if (!target.Size(window, width, height)) return;
-  if (masked) FillMasked(width, height, m_picture);
-  else if (!m_scaler.Draw(picture, width, height, FitPicture(picture.width, picture.height, width, height, keep),
-                          m_picture))
-    return;
-  if (draw) draw(nullptr, width, height, drawContext, picture.width, picture.height);
-  target.Present(window, m_picture);  // may hand back another buffer
+  if (!window) return;
+  if (draw) DrawWithCallback(picture, window, keep, masked, draw, drawContext);
+  else DrawIntoWindow(picture, window, keep, masked);
+}
+
+void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked) {
+  bool drawn = false;
+  {
+    // The surface lock is a leaf: only scaling runs while it is held.
+    WindowPixels pixels(window);
+    if (!pixels) return;
+    PixelRows rows{pixels.Data(), pixels.Stride(), pixels.Width(), pixels.Height()};
+    if (masked) {
+      FillMasked(rows);
+      drawn = true;
+    } else {
+      drawn = m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows);
+    }
+    if (!drawn) pixels.KeepUnchanged();
+  }
+  if (drawn) CountShown(window);
+}
+
+void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
+                              void* context) {
+  RECT client{};
+  if (!GetClientRect(window, &client) || !EnsureCanvas(RectWidth(client), RectHeight(client))) return;
+  int width, height;
+  {
+    BitmapPixels canvas(m_canvas);
+    PixelRows rows{canvas.Data(), canvas.Stride(), canvas.Width(), canvas.Height()};
+    width = rows.width;
+    height = rows.height;
+    if (masked) FillMasked(rows);
+    else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
+  }
+  draw(m_canvasDc, width, height, context, picture.width, picture.height);
+  bool copied = false;
+  {
+    BitmapPixels canvas(m_canvas);
+    WindowPixels pixels(window);
+    // A window that changed size meanwhile gets the next picture instead.
+    if (!pixels) return;
+    if (pixels.Width() != width || pixels.Height() != height) {
+      pixels.KeepUnchanged();
+      return;
+    }
+    for (int y = 0; y < height; ++y)
+      std::memcpy(pixels.Data() + static_cast<size_t>(y) * pixels.Stride(),
+                  canvas.Data() + static_cast<size_t>(y) * canvas.Stride(), static_cast<size_t>(width) * 4);
+    copied = true;
+  }
+  if (copied) CountShown(window);
+}
+
+bool Player::EnsureCanvas(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  SIZE size{};
+  if (m_canvas && GetBitmapSize(m_canvas, &size) && size.cx == width && size.cy == height) return true;
+  FreeCanvas();
+  m_canvas = CreateBitmap32(width, height);
+  if (!m_canvas) return false;
+  BitmapPixels canvas(m_canvas);
+  m_canvasDc = CreateSurfaceDC(canvas.Surface());
+  return m_canvasDc != nullptr;
+}
+
+void Player::FreeCanvas() {
+  if (m_canvasDc) DeleteDC(m_canvasDc);
+  if (m_canvas) DeleteObject(m_canvas);
+  m_canvasDc = nullptr;
+  m_canvas = nullptr;
 }
 
 }  // namespace kxplay

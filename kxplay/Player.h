@@ -8,9 +8,9 @@
 #include <mutex>
 #include <thread>
 #include "kxplay/Decoder.h"
-#include "kxplay/FrameTarget.h"
 #include "kxplay/JitterBuffer.h"
 #include "kxplay/Scaler.h"
+#include "platform/Gdi.h"
 #include "sdk/KxPlay.h"
 
 namespace kxplay {
@@ -53,6 +53,14 @@ class Player {
   void Run();
   void Play(HeldFrame& frame);
   void ShowPicture(const AVFrame& picture, uint64_t timestampUs);
+  // Into the window's pixels under its surface lock.
+  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked);
+  // Into the player's own image, then the draw callback on it (no lock
+  // held), then the finished picture into the window in one hold.
+  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
+                        void* context);
+  bool EnsureCanvas(int width, int height);
+  void FreeCanvas();
   void Post(int code);
 
   const KxPlayer m_handle;
@@ -82,7 +90,8 @@ class Player {
   Decoder m_video{Decoder::kH264};
   Decoder m_audio{Decoder::kAlaw};
   Scaler m_scaler;
-  Picture m_picture;
+  HBITMAP m_canvas = nullptr;  // the picture the draw callback draws on
+  HDC m_canvasDc = nullptr;
   std::vector<int16_t> m_samples;
   bool m_undecodableReported = false;
 };

@@ -1,7 +1,10 @@
-// Draws a decoded picture into a BGRA picture of the window's size with
-// libswscale: into the given rectangle, black around it.
+// Draws a decoded picture straight into 32-bit pixels (a window's surface
+// or the player's own image) with libswscale: into the given rectangle,
+// black around it. The pixels are rows of 0xAARRGGBB words (alpha 0xFF).
 #pragma once
-#include "kxplay/FrameTarget.h"
+#include <cstdint>
+#include <vector>
+#include "kxplay/Halve.h"
 #include "kxplay/Proportion.h"
 
 struct AVFrame;
@@ -9,17 +12,32 @@ struct SwsContext;
 
 namespace kxplay {
 
-class Scaler {
- public:
-  ~Scaler();
-  // `out` becomes width x height. False when the picture cannot be scaled.
-  bool Draw(const AVFrame& frame, int width, int height, const PictureRect& rect, Picture& out);
-
- private:
-  SwsContext* m_sws = nullptr;
+// Rows of 32-bit pixels somebody else owns.
+struct PixelRows {
+  uint8_t* data = nullptr;
+  int stride = 0;  // bytes per row
+  int width = 0;
+  int height = 0;
 };
 
+class Scaler {
+ public:
+  Scaler() = default;
+  ~Scaler();
+  Scaler(const Scaler&) = delete;
+  Scaler& operator=(const Scaler&) = delete;
+  // Writes only inside `out`. False when the picture cannot be scaled.
+  bool Draw(const AVFrame& frame, const PictureRect& rect, PixelRows out);
+
+ private:
+  SwsContext* m_sws = nullptr;  // reused while sizes and formats stay
+  Halver m_halver;
+  std::vector<uint8_t> m_rows;  // for conversions that would overrun the rectangle
+};
+
+// Fills a rectangle of the rows with one colour (0xAARRGGBB).
+void FillRows(PixelRows out, const PictureRect& rect, uint32_t colour);
 // A plain field of one grey, for a masked picture.
-void FillMasked(int width, int height, Picture& out);
+void FillMasked(PixelRows out);
 
 }  // namespace kxplay

@@ -51,7 +51,8 @@ int KxPlayStartPlay(KxPlayer player);
 // Stops the player's thread and drops the frames it holds.
 int KxPlayStopPlay(KxPlayer player);
 
-// The window the pictures go to, scaled to its client area.
+// The window the pictures go to: scaled into its surface (its client
+// area), under the surface's lock.
 int KxPlaySetPlayWnd(KxPlayer player, HWND window);
 // The player posts `message` to `window` with a code in wParam and
 // `context` in lParam:
@@ -63,9 +64,12 @@ enum {
 int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT message, void* context);
 
 // Runs on the player's thread after each picture is drawn, before it is
-// shown: dc draws on that picture (null until windows have device
-// contexts), then the picture's width and height in the window, the
-// context, and the decoded picture's width and height.
+// shown: dc (an HDC) draws on that picture, the player's own image of the
+// window's size, which goes into the window whole once the callback
+// returns; then the image's width and height, the context, and the decoded
+// picture's width and height. It never runs under the window's surface
+// lock, so it may read windows; KxPlayStopPlay waits for a running one.
+// Without a draw callback pictures are scaled straight into the window.
 typedef void (*KxPlayDrawCallback)(void* dc, int32_t width, int32_t height, void* context, int32_t pictureWidth,
                                    int32_t pictureHeight);
 int KxPlayRegisterDrawFun(KxPlayer player, KxPlayDrawCallback callback, void* context);

@@ -17,8 +17,9 @@ void KxPlayTestResetVolume();
 int KxPlayTestPlayerCount();
 }
 
-// The picture last shown in `window` (BGRA, rows of width * 4 bytes) and
-// how many were shown there; false when none was.
+// The pixels of `window`'s surface, where players draw (BGRA, rows of
+// width * 4 bytes, alpha 0xFF), and how many pictures players put there
+// since the counts were forgotten; false when none was.
 bool KxPlayTestLastPicture(HWND window, std::vector<uint8_t>& bgra, int& width, int& height, int* shown = nullptr);
 void KxPlayTestForgetPictures();
 // The sound a player gave out since it was created or forgotten: samples

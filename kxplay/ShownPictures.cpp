@@ -1,0 +1,62 @@
+#include "kxplay/ShownPictures.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include "platform/Surface.h"
+#include "sdk/KxPlayTest.h"
+
+namespace kxplay {
+namespace {
+
+struct Counts {
+  std::mutex mutex;
+  std::map<HWND, int> shown;
+};
+
+Counts& TheCounts() {
+  static auto* counts = new Counts();  // player threads may outlive static destruction
+  return *counts;
+}
+
+}  // namespace
+
+void CountShown(HWND window) {
+  Counts& c = TheCounts();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  ++c.shown[window];
+}
+
+int ShownCount(HWND window) {
+  Counts& c = TheCounts();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  auto it = c.shown.find(window);
+  return it == c.shown.end() ? 0 : it->second;
+}
+
+}  // namespace kxplay
+
+bool KxPlayTestLastPicture(HWND window, std::vector<uint8_t>& bgra, int& width, int& height, int* shown) {
+  const int count = kxplay::ShownCount(window);
+  if (count == 0) return false;
+  WindowPixels pixels(window);
+  if (!pixels) return false;
+  pixels.KeepUnchanged();
+  width = pixels.Width();
+  height = pixels.Height();
+  bgra.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels.Data() + static_cast<size_t>(y) * pixels.Stride();
+    uint8_t* out = bgra.data() + static_cast<size_t>(y) * width * 4;
+    std::memcpy(out, row, static_cast<size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) out[x * 4 + 3] = 0xFF;  // the surface keeps no alpha
+  }
+  if (shown) *shown = count;
+  return true;
+}
+
+void KxPlayTestForgetPictures() {
+  kxplay::Counts& c = kxplay::TheCounts();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.shown.clear();
+}

@@ -1,0 +1,150 @@
+// The video pane: one child window showing one video stream, with its
+// picture surface (CShowStaic) inside a frame and an optional title strip.
+// Owners (the live-view grid, the playback manager, the region editors)
+// create it on the heap, set its fields, create its window and delete it.
+//
+// Threads. Everything runs on the owner's user-interface thread except the
+// library callbacks: the preview's data and status callbacks (network
+// threads) and the draw callback (the player's thread). They carry the
+// pane's route (video/PaneRegistry.h), so a callback for a pane that is
+// gone reaches nobody, and deleting a pane waits for a callback inside it.
+// What the callbacks read besides fixed fields is atomic (the player, the
+// loading-picture flag) or behind the drawing lock (PaneDrawing).
+#pragma once
+#include <json/json.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/Wnd.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxPlay.h"
+#include "video/ShowStaic.h"
+
+// Posted by the pane's player, code in wParam.
+constexpr UINT WM_PLAYER_MESSAGE = 0x403;
+// Posted to the pane itself with a stream status in wParam while the
+// loading picture is wanted.
+constexpr UINT WM_PANE_STATUS = 0x40B;
+
+enum PaneKind : std::uint8_t { PANE_KIND_LIVE = 1, PANE_KIND_PLAYBACK = 2, PANE_KIND_REGION = 7 };
+
+// How the pane looks and where it reports; set by the owner.
+struct PaneLook {
+  std::uint8_t borderWidth = 0;
+  BOOL selected = 0;
+  std::uint32_t borderColor = 0xFF000000;
+  std::uint32_t selectedColor = 0xFF000000;
+  std::uint8_t channel = 0;    // the pane's number in its owner; the live channel
+  std::uint8_t position = 0;   // place in a live-view grid
+  std::uint8_t kind = 0;       // PaneKind
+  HWND eventWindow = nullptr;  // the control window
+  BOOL titleShown = 0;
+  std::uint32_t titleColor = 0xFF000000;
+  int titleHeight = 0;
+  std::u16string titleText;  // left text (name)
+  std::u16string idleText;   // shown while the pane is idle
+  BOOL zeroChannel = 0;
+  BOOL fullScreen = 0;
+};
+
+// The stream the pane plays and how its player plays it.
+struct PaneStream {
+  std::atomic<KxPlayer> player{0};  // 0: idle; read by the data callback
+  KxHandle preview = 0;
+  KxHandle recordPlay = 0;
+  KxHandle login = 0;  // the login the running preview was started on
+  int deviceId = 0;
+  int streamType = 0;  // its low byte goes to the device
+  int playbackChannel = -1;
+  int autoConnect = 1;
+  int cushionDepth = 200;  // ms; 0: no buffering
+  BOOL actualProportion = 0;
+  BOOL masked = 0;  // play mode 49: the picture is hidden
+  BOOL synchronous = 0;
+  BOOL fisheyeOn = 0;
+  int fisheyeMode = 0;
+  std::uint64_t bitRate = 0;
+  BOOL bitRateText = 0;
+};
+
+// Sound: open only while wanted and the pane is selected.
+struct PaneSound {
+  BOOL open = 0;
+  BOOL wanted = 0;
+  int volume = 0;
+};
+
+// The picture shown while the preview connects.
+struct PaneLoading {
+  std::atomic<BOOL> wanted{0};  // read by the status callback
+  BOOL shown = 0;
+  std::string picture;  // base64 picture file, set by the owner
+};
+
+// What the draw callback draws over the video; the window's thread and the
+// player's thread both touch it, always under `lock`.
+struct PaneDrawing {
+  std::mutex lock;
+  BOOL digitalZoom = 0;
+  BOOL regionDraw = 0;
+  RECT dragRect{};
+};
+
+class CBasicVideoDlg : public CWnd {
+ public:
+  CBasicVideoDlg();
+  // Stops what still plays (stream and player) and waits for the callbacks
+  // inside the pane before it goes.
+  ~CBasicVideoDlg() override;
+
+  // The pane's window and its surface as a child of `parent`.
+  BOOL Create(HWND parent, const RECT& rect, bool visible = true);
+
+  // 0 started (or already playing); 3 no such session or no player.
+  int StartLive(int deviceId, int fisheye);
+  // 0 stopped or idle; 3 the session is gone (everything is stopped all the same).
+  int StopLive();
+  void ChangeStream(int streamType);
+  void SetSelected(BOOL selected);
+  // Posts one pane event to the event window. Any thread.
+  void SendEvent(int subType, const Json::Value& data);
+  // The surface's picture state, and a still picture from base64 text; 0
+  // for an empty text.
+  int SetStillPicture(int state, const char* base64);
+
+  // Library callbacks; `user` is the pane's route.
+  static int PreviewDataCallback(const void* frame, int length, void* user);
+  static void PreviewStatusCallback(int32_t status, void* user);
+  static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t pictureWidth,
+                           int32_t pictureHeight);
+
+  CShowStaic m_showStatic;  // the picture surface
+  PaneLook m_look;
+  PaneStream m_stream;
+  PaneSound m_sound;
+  PaneLoading m_loading;
+  PaneDrawing m_drawing;
+
+  std::uintptr_t Route() const { return m_route; }
+
+ protected:
+  const MessageMap& GetMessageMap() const override { return kMessages; }
+
+ private:
+  static const MessageMap kMessages;
+  LRESULT OnPlayerMessage(WPARAM code, LPARAM);
+  LRESULT OnPaneStatus(WPARAM code, LPARAM);
+  LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
+  void OnSize(UINT type, int cx, int cy);
+  void OnPaint();
+  void Layout(int cx, int cy);
+  void OpenSound(bool open);
+  // Stops the preview with the login it was started on, then the player.
+  void StopStreamAndPlayer();
+  void Draw(HDC dc);
+
+  std::uintptr_t m_route = 0;
+};

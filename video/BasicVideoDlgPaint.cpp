@@ -1,0 +1,94 @@
+// What the pane draws itself: its frame ring and title strip (the window's
+// thread), and what goes over the video (the player's thread).
+#include <cstdio>
+
+#include "common/DialogFont.h"
+#include "platform/Dc.h"
+#include "platform/DcBlit.h"
+#include "platform/DcShapes.h"
+#include "platform/DcText.h"
+#include "platform/Paint.h"
+#include "video/BasicVideoDlg.h"
+
+namespace {
+
+void Fill(HDC dc, const RECT& r, std::uint32_t argb) {
+  if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
+  CBrush brush;
+  brush.CreateSolidBrush(ColorOfArgb(argb));
+  FillRect(dc, &r, static_cast<HBRUSH>(brush.GetSafeHandle()));
+}
+
+void Text(HDC dc, int x, int y, const std::u16string& text) {
+  TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()));
+}
+
+std::u16string Ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+
+}  // namespace
+
+void CBasicVideoDlg::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m_hWnd, &ps);
+  RECT client{};
+  GetClientRect(&client);
+  const int w = RectWidth(client), h = RectHeight(client), b = m_look.borderWidth;
+  HDC mem = CreateCompatibleDC(dc);
+  CBitmap buffer;
+  buffer.Attach(CreateCompatibleBitmap(dc, w, h));
+  SelectObject(mem, buffer.GetSafeHandle());
+  // The frame: a ring of the border's width in the selection's colour.
+  const std::uint32_t ring = m_look.selected ? m_look.selectedColor : m_look.borderColor;
+  Fill(mem, RECT{0, 0, w, b}, ring);
+  Fill(mem, RECT{0, h - b, w, h}, ring);
+  Fill(mem, RECT{0, b, b, h - b}, ring);
+  Fill(mem, RECT{w - b, b, w, h - b}, ring);
+  if (m_look.titleShown && m_look.titleHeight > 0) {
+    Fill(mem, RECT{b, b, w - b, b + m_look.titleHeight}, m_look.titleColor);
+    CFont font;
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(8, CurrentScreenDpi().y, 72);
+    const char16_t face[] = u"Arial";
+    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+    font.Attach(CreateFontIndirectW(&lf));
+    SelectObject(mem, font.GetSafeHandle());
+    SetTextColor(mem, RGB(255, 255, 255));
+    SetBkMode(mem, TRANSPARENT);
+    const bool playing = m_stream.player != 0;
+    char number[16];
+    if (m_look.kind == PANE_KIND_PLAYBACK) {
+      std::snprintf(number, sizeof number, "%02d", m_stream.playbackChannel + 1);
+      Text(mem, w / 2 - 10, b, m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText);
+    } else {
+      std::snprintf(number, sizeof number, "%02d", m_look.channel + 1);
+      std::u16string left = m_look.zeroChannel ? m_look.titleText : m_look.titleText + Ascii(number);
+      Text(mem, b, b, playing || m_look.kind != PANE_KIND_LIVE ? left : m_look.idleText);
+    }
+    if (m_stream.bitRateText && playing) {
+      char rate[32];
+      if (m_stream.bitRate < 1024) std::snprintf(rate, sizeof rate, "%d bps", static_cast<int>(m_stream.bitRate));
+      else std::snprintf(rate, sizeof rate, "%4.2f Kbps", static_cast<double>(m_stream.bitRate) / 1024);
+      Text(mem, w / 2 - 20, b, Ascii(rate));
+    }
+  }
+  BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+  DeleteDC(mem);
+  EndPaint(m_hWnd, &ps);
+}
+
+void CBasicVideoDlg::Draw(HDC dc) {
+  RECT drag;
+  {
+    std::lock_guard<std::mutex> lock(m_drawing.lock);
+    drag = m_drawing.dragRect;
+  }
+  if (!dc || RectWidth(drag) <= 0 || RectHeight(drag) <= 0) return;
+  // The rectangle being drawn with the mouse: a white outline.
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  HGDIOBJ oldPen = SelectObject(dc, pen.GetSafeHandle());
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, drag.left, drag.top, drag.right, drag.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}

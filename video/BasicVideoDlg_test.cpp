@@ -1,0 +1,194 @@
+// The video pane with a simulated recorder: live video into its surface,
+// the events it sends, stream changes, sound and selection, and stopping
+// with and without a session.
+#include "video/PaneTestSupport.h"
+
+namespace {
+
+using namespace panetest;
+
+TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
+  CBasicVideoDlg& pane = NewPane(2);
+  pane.m_stream.streamType = 0x101;  // only the low byte goes out
+  ASSERT_EQ(0, pane.StartLive(deviceId, 0));
+  const KxPlayer player = pane.m_stream.player;
+  EXPECT_NE(0, player);
+  EXPECT_NE(0, pane.m_stream.preview);
+  ASSERT_TRUE(Shown(pane));
+  std::vector<KxNetTestCall> starts = CallsSince("KxNetStartPreview");
+  ASSERT_EQ(1u, starts.size());
+  EXPECT_EQ(pane.m_stream.preview, starts[0].handle);
+  EXPECT_EQ(2, starts[0].arg1);
+  EXPECT_EQ(1, starts[0].arg2);
+  EXPECT_EQ("auto", starts[0].data);
+  std::vector<KxNetTestCall> cmds = CallsSince("KxNetSimpleCmd");
+  ASSERT_EQ(1u, cmds.size());
+  EXPECT_EQ(890, cmds[0].arg1);
+  EXPECT_EQ(610, cmds[0].arg2);
+  // 201 then 209, each as {"MainType":1,"SubType":code,"Data":{"Channel":2}}.
+  ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(209).empty(); }, std::chrono::seconds(5)));
+  ASSERT_EQ(1u, PaneEvents(201).size());
+  EXPECT_EQ(Parse(R"({"MainType":1,"SubType":201,"Data":{"Channel":2}})"), PaneEvents(201)[0]);
+  int w = 0, h = 0;
+  KxPlayGetPlayPicSize(player, &w, &h);
+  EXPECT_EQ(96, w) << "the sub stream";
+
+  // A start on a playing pane changes nothing, not even the DeviceID.
+  EXPECT_EQ(0, pane.StartLive(deviceId + 100, 0));
+  EXPECT_EQ(player, pane.m_stream.player.load());
+  EXPECT_EQ(deviceId, pane.m_stream.deviceId);
+  EXPECT_EQ(1u, CallsSince("KxNetStartPreview").size());
+
+  EXPECT_EQ(0, pane.StopLive());
+  EXPECT_EQ(0, pane.m_stream.player.load());
+  EXPECT_EQ(0, pane.m_stream.preview);
+  EXPECT_EQ(1u, CallsSince("KxNetStopPreview").size());
+  EXPECT_EQ(0, pane.StopLive()) << "idle";
+  EXPECT_EQ(0, KxNetTestOpenHandles() - 1) << "only the login is left";
+}
+
+TEST_F(PaneTest, AnUnknownSessionAnswers3AndKeepsTheDeviceId) {
+  CBasicVideoDlg& pane = NewPane(0);
+  EXPECT_EQ(3, pane.StartLive(deviceId + 100, 0));
+  EXPECT_EQ(deviceId + 100, pane.m_stream.deviceId);
+  EXPECT_EQ(0, pane.m_stream.player.load());
+  EXPECT_TRUE(CallsSince("KxNetStartPreview").empty());
+}
+
+TEST_F(PaneTest, EventsCarryTheChannelAndTheKindsMainType) {
+  struct Case {
+    std::uint8_t kind;
+    const char* expected;
+  } cases[] = {
+      {PANE_KIND_LIVE, R"({"MainType":1,"SubType":8,"Data":{"All":0,"Channel":3}})"},
+      {PANE_KIND_PLAYBACK, R"({"MainType":2,"SubType":8,"Data":{"All":0,"Channel":3}})"},
+      {PANE_KIND_REGION, R"({"SubType":8,"Data":{"All":0,"Channel":3}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    page->Events().clear();
+    CBasicVideoDlg& pane = NewPane(3, c.kind);
+    pane.SendEvent(8, Parse(R"({"All":0,"Channel":9})"));
+    ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(8).empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(Parse(c.expected), PaneEvents(8)[0]);
+  }
+}
+
+TEST_F(PaneTest, ChangeStreamRestartsOnlyAPlayingPaneWithANewType) {
+  CBasicVideoDlg& pane = NewPane(1);
+  pane.ChangeStream(0);
+  pane.ChangeStream(1);
+  EXPECT_EQ(1, pane.m_stream.streamType) << "idle: only stored";
+  EXPECT_TRUE(CallsSince("KxNetStartPreview").empty());
+  ASSERT_EQ(0, pane.StartLive(deviceId, 0));
+  pane.ChangeStream(1);
+  EXPECT_EQ(1u, CallsSince("KxNetStartPreview").size()) << "the same type: nothing";
+  pane.ChangeStream(0);
+  std::vector<KxNetTestCall> starts = CallsSince("KxNetStartPreview");
+  ASSERT_EQ(2u, starts.size());
+  EXPECT_EQ(0, starts[1].arg2);
+  EXPECT_EQ(1u, CallsSince("KxNetStopPreview").size());
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        int w = 0, h = 0;
+        KxPlayGetPlayPicSize(pane.m_stream.player, &w, &h);
+        return w == 160;
+      },
+      std::chrono::seconds(10)))
+      << "the main stream plays";
+  EXPECT_EQ(0, pane.StopLive());
+}
+
+TEST_F(PaneTest, SoundFollowsTheSelection) {
+  CBasicVideoDlg& a = NewPane(0);
+  CBasicVideoDlg& b = NewPane(1);
+  for (CBasicVideoDlg* pane : {&a, &b}) {
+    pane->m_sound.wanted = 1;
+    pane->m_sound.volume = 100;
+  }
+  a.SetSelected(1);
+  ASSERT_EQ(0, a.StartLive(deviceId, 0));
+  ASSERT_EQ(0, b.StartLive(deviceId, 0));
+  EXPECT_TRUE(a.m_sound.open);
+  EXPECT_FALSE(b.m_sound.open);
+  int64_t samples = 0;
+  int peak = 0;
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(a.m_stream.player, &samples, &peak) && samples > 800; },
+                        std::chrono::seconds(10)));
+  EXPECT_EQ(0, KxPlayTestSound(b.m_stream.player, &samples, &peak)) << "not selected: not heard";
+  a.SetSelected(0);
+  b.SetSelected(1);
+  EXPECT_FALSE(a.m_sound.open);
+  EXPECT_TRUE(b.m_sound.open);
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(b.m_stream.player, &samples, &peak) && samples > 800; },
+                        std::chrono::seconds(10)));
+  b.m_sound.wanted = 0;
+  b.SetSelected(1);
+  EXPECT_FALSE(b.m_sound.open) << "not wanted any more";
+}
+
+TEST_F(PaneTest, StopWithTheSessionGoneStillStopsEverything) {
+  CBasicVideoDlg& pane = NewPane(0);
+  ASSERT_EQ(0, pane.StartLive(deviceId, 0));
+  const KxHandle login = LoginHandle(deviceId);
+  ASSERT_TRUE(Shown(pane));
+  GetDeviceSessionMap()->StopAll();
+  EXPECT_EQ(3, pane.StopLive());
+  EXPECT_EQ(0, pane.m_stream.player.load());
+  EXPECT_EQ(0, KxPlayTestPlayerCount());
+  std::vector<KxNetTestCall> stops = CallsSince("KxNetStopPreview");
+  ASSERT_EQ(1u, stops.size());
+  EXPECT_EQ(login, stops[0].arg1) << "the login it was started on";
+  EXPECT_EQ(0, KxNetTestOpenHandles());
+}
+
+TEST_F(PaneTest, PlayerMessagesBecomePaneEvents) {
+  CBasicVideoDlg& pane = NewPane(4);
+  pane.m_stream.deviceId = deviceId;
+  pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_END);
+  pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_UNDECODABLE);
+  pane.PostMessage(WM_PLAYER_MESSAGE, 7);
+  ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(50004).empty(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(1u, PaneEvents(11).size());
+  EXPECT_EQ(Parse(R"({"MainType":1,"SubType":50004,"Data":{"Channel":4}})"), PaneEvents(50004)[0]);
+  // In synchronous playback the group reports the end, not the pane; with
+  // no session nothing is reported.
+  page->Events().clear();
+  pane.m_stream.synchronous = 1;
+  pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_END);
+  CBasicVideoDlg& orphan = NewPane(5);
+  orphan.m_stream.deviceId = deviceId + 100;
+  orphan.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_UNDECODABLE);
+  page->Pump(std::chrono::milliseconds(50));
+  EXPECT_TRUE(PaneEvents(11).empty());
+  EXPECT_TRUE(PaneEvents(50004).empty());
+}
+
+TEST_F(PaneTest, TheSurfaceSitsInsideTheBorderAndTitle) {
+  struct Case {
+    int border, titleShown, titleHeight;
+    RECT expected;  // in the 160 x 120 pane
+  } cases[] = {
+      {0, 0, 20, {0, 0, 160, 120}},
+      {2, 0, 20, {2, 2, 158, 118}},
+      {2, 1, 20, {2, 22, 158, 118}},
+  };
+  for (const Case& c : cases) {
+    auto pane = std::make_unique<CBasicVideoDlg>();
+    pane->m_look.borderWidth = static_cast<std::uint8_t>(c.border);
+    pane->m_look.titleShown = c.titleShown;
+    pane->m_look.titleHeight = c.titleHeight;
+    ASSERT_TRUE(pane->Create(page->HostWindow(), RECT{0, 0, 100, 100}));
+    pane->MoveWindow(RECT{10, 10, 170, 130});
+    RECT r{};
+    ::GetWindowRect(pane->m_showStatic.m_hWnd, &r);
+    RECT p{};
+    pane->GetWindowRect(&p);
+    EXPECT_EQ(c.expected.left, r.left - p.left);
+    EXPECT_EQ(c.expected.top, r.top - p.top);
+    EXPECT_EQ(c.expected.right, r.right - p.left);
+    EXPECT_EQ(c.expected.bottom, r.bottom - p.top);
+  }
+}
+
+}  // namespace
