@@ -68,7 +68,7 @@ TEST_F(TimelinePage, CommandsAnswerZeroAndRefuseBadIndexes) {
     const char* answer;
   } after[] = {
       {R"({"MainType":90,"SubType":94,"Data":{"date":{"hours":12,"minutes":0,"seconds":0},"chn":1}})", "0"},
-      {R"({"MainType":90,"SubType":94,"Data":{"date":{"hours":12},"chn":4}})", "-1"},  // no fifth marker
+      {R"({"MainType":90,"SubType":94,"Data":{"date":{"hours":12},"chn":4}})", "-1"},   // no fifth marker
       {R"({"MainType":90,"SubType":94,"Data":{"date":{"hours":"12"},"chn":0}})", "0"},  // wrong kind: nothing
       {R"({"MainType":90,"SubType":94,"Data":{"date":7,"chn":0}})", "0"},
       {R"({"MainType":90,"SubType":72,"Data":{"isSel":1,"Channel":0}})", "0"},

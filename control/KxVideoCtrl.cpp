@@ -1,11 +1,11 @@
 #include "control/KxVideoCtrl.h"
 
 #include "common/TextConv.h"
+#include "control/ClientNames.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Dispatcher.h"
 #include "control/Globals.h"
-#include "control/ClientNames.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
 #include "control/PtzQueue.h"
@@ -95,8 +95,9 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 }
 
 CommandContext CKxVideoCtrl::Context() {
-  return CommandContext{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery,
-                        m_pTimeline.get()};
+  CommandContext context{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  context.timeline = m_pTimeline.get();
+  return context;
 }
 
 void CKxVideoCtrl::OnSize(UINT, int, int) {

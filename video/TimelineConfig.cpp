@@ -47,7 +47,8 @@ void LoadTimelineConfig(const Json::Value& data, bool torvaEdition, TimelineConf
   ReadColorKey(data, "selColor", config.selection);
   const Json::Value& types = JsonMember(data, "dataTypeArr");
   if (types.isArray())
-    for (const Json::Value& t : types) config.types.push_back(JsonAsUInt32(t) ? std::int64_t{*JsonAsUInt32(t)} : TimelineConfig::kNoType);
+    for (const Json::Value& t : types)
+      config.types.push_back(JsonAsUInt32(t) ? std::int64_t{*JsonAsUInt32(t)} : TimelineConfig::kNoType);
   const Json::Value& colors = JsonMember(data, "dataTypeColorArr");
   if (colors.isArray())
     for (const Json::Value& c : colors) config.typeColors.push_back(ReadTimelineColor(c).value_or(RGB(0, 0, 0)));
@@ -61,8 +62,8 @@ RecordSegments ReadRecordSegments(const Json::Value& data) {
     if (!list.isArray()) continue;
     std::vector<RecordSegment>& out = segments[type];
     for (const Json::Value& s : list)
-      out.push_back({JsonUInt(s, "chn"), JsonUInt(s, "Chn"), SecondsOf(JsonMember(s, "Begin")),
-                     SecondsOf(JsonMember(s, "End"))});
+      out.push_back(
+          {JsonUInt(s, "chn"), JsonUInt(s, "Chn"), SecondsOf(JsonMember(s, "Begin")), SecondsOf(JsonMember(s, "End"))});
   }
   return segments;
 }

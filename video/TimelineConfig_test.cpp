@@ -56,8 +56,8 @@ TEST(TimelineConfig, RowCountZeroOrPastTheIntRangeIsRefused) {
   struct Case {
     const char* rowNum;
     int expected;
-  } cases[] = {{"0", 4}, {"1", 1}, {"16", 16}, {"2147483647", 2147483647}, {"2147483648", 4}, {"4294967296", 4},
-               {"-1", 4}};
+  } cases[] = {{"0", 4},          {"1", 1},          {"16", 16}, {"2147483647", 2147483647},
+               {"2147483648", 4}, {"4294967296", 4}, {"-1", 4}};
   for (const Case& c : cases)
     EXPECT_EQ(Load(std::string(R"({"rowNum":)") + c.rowNum + "}").view.rowCount, c.expected) << c.rowNum;
 }
@@ -66,8 +66,8 @@ TEST(TimelineConfig, ChannelCountOnlyForTorvaSingleDevices) {
   struct Case {
     bool torva;
     int devType, chNum, expected;
-  } cases[] = {{true, 6, 16, 16}, {true, 6, 8, 8},  {true, 6, 12, 4}, {true, 5, 16, 4},
-               {false, 6, 16, 4}, {true, 0, 8, 4}};
+  } cases[] = {{true, 6, 16, 16}, {true, 6, 8, 8},   {true, 6, 12, 4},
+               {true, 5, 16, 4},  {false, 6, 16, 4}, {true, 0, 8, 4}};
   for (const Case& c : cases) {
     const std::string text =
         R"({"DevType":)" + std::to_string(c.devType) + R"(,"chNum":)" + std::to_string(c.chNum) + "}";

@@ -43,8 +43,8 @@ TEST(TimelineMath, TimeToXAndBackAtEachZoomLevel) {
     int seconds;
     double x;
   } cases[] = {
-      {0, 0, 0, 30},         {0, 0, 43200, 390}, {0, 0, 86400, 750}, {1, 0, 3600, 90},
-      {1, -720, 86400, 750}, {2, 0, 1800, 90},   {3, 0, 900, 90},    {4, 0, 600, 90},
+      {0, 0, 0, 30},         {0, 0, 43200, 390}, {0, 0, 86400, 750},      {1, 0, 3600, 90},
+      {1, -720, 86400, 750}, {2, 0, 1800, 90},   {3, 0, 900, 90},         {4, 0, 600, 90},
       {5, 0, 300, 90},       {5, -150, 900, 60}, {5, -16560, 86400, 750},
   };
   for (const Case& c : cases) {
@@ -126,9 +126,7 @@ TEST(TimelineMath, LabelsNeverOverlap) {
         ++labels;
       }
       EXPECT_GE(labels, 1) << cx;
-      if (cx >= 780) {
-        EXPECT_EQ(labels, static_cast<int>(ticks.size())) << "every label at normal sizes";
-      }
+      if (cx >= 780) { EXPECT_EQ(labels, static_cast<int>(ticks.size())) << "every label at normal sizes"; }
     }
 }
 
@@ -162,10 +160,10 @@ TEST(TimelineMath, DragsStayWithinTheDay) {
     double scroll, drag, expected;
     bool clamped;
   } cases[] = {
-      {0, 0, 50, 0, true},       // the day's start stays at the left blank
-      {0, 0, -50, 0, true},      // the whole day shows: nowhere to go
-      {1, 0, -100, -100, false}, {1, -100, 40, 40, false}, {1, -100, 300, 100, true},
-      {1, -720, -10, 0, true},  // the day's end stays at the drawing area's end
+      {0, 0, 50, 0, true},   // the day's start stays at the left blank
+      {0, 0, -50, 0, true},  // the whole day shows: nowhere to go
+      {1, 0, -100, -100, false},     {1, -100, 40, 40, false},
+      {1, -100, 300, 100, true},     {1, -720, -10, 0, true},  // the day's end stays at the drawing area's end
       {5, -9000, -500, -500, false},
   };
   for (const Case& c : cases) {
@@ -182,15 +180,13 @@ TEST(TimelineMath, ClickAreaAndRows) {
     bool inside;
     int row;
   } cases[] = {
-      {390, 65, true, 1}, {30, 20, true, 0},  // the first row's top edge is row 0
-      {750, 140, true, 3}, {390, 50, true, 0}, {390, 51, true, 1},
-      {29, 65, false, 0},  {751, 65, false, 0}, {390, 19, false, 0}, {390, 141, false, 0},
+      {390, 65, true, 1},  {30, 20, true, 0},  // the first row's top edge is row 0
+      {750, 140, true, 3}, {390, 50, true, 0},  {390, 51, true, 1},   {29, 65, false, 0},
+      {751, 65, false, 0}, {390, 19, false, 0}, {390, 141, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InClickArea(v, {c.x, c.y}), c.inside) << c.x << "," << c.y;
-    if (c.inside) {
-      EXPECT_EQ(RowAt(v, c.y), c.row) << c.y;
-    }
+    if (c.inside) { EXPECT_EQ(RowAt(v, c.y), c.row) << c.y; }
   }
   // With two rows the click area ends at the second (not in the bottom
   // margin); with eight at the fourth.
@@ -225,9 +221,9 @@ TEST(TimelineMath, MarkersAndBars) {
   span = BarSpan(Usual(1), 6 * 3600, 18 * 3600);  // cut at the area's end
   ASSERT_TRUE(span);
   EXPECT_EQ(span->right, 750);
-  EXPECT_FALSE(BarSpan(Usual(1), 13 * 3600, 14 * 3600));        // right of the area
-  EXPECT_FALSE(BarSpan(Usual(1, -720), 0, 2 * 3600));           // left of it
-  EXPECT_FALSE(BarSpan(v, 8 * 3600, 7 * 3600));                 // ends before it begins
+  EXPECT_FALSE(BarSpan(Usual(1), 13 * 3600, 14 * 3600));  // right of the area
+  EXPECT_FALSE(BarSpan(Usual(1, -720), 0, 2 * 3600));     // left of it
+  EXPECT_FALSE(BarSpan(v, 8 * 3600, 7 * 3600));           // ends before it begins
   EXPECT_EQ(Px(1e300), 1000000);
 }
 
