@@ -7,6 +7,7 @@ class CCurrentDevice;
 class CPtzQueue;
 class CParamManager;
 struct AsyncQuery;
+class CTimeline;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -17,5 +18,6 @@ struct CommandContext {
   CPtzQueue* ptz = nullptr;          // null after the teardown
   CParamManager* params = nullptr;   // null after the teardown
   AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
+  CTimeline* timeline = nullptr;     // null after the teardown
   // The live-view grid and the playback manager join here as they land.
 };

@@ -63,6 +63,17 @@ const CommandEntry kCommands[] = {
     {54, 55, OnCmdChooseParamFolder, {}},
     {54, 56, OnCmdChooseParamFile, {}},
     {54, kAny, nullptr, {}, A::CodeObject(0)},
+    // The time line: one handler, a row per "SubType"; a value of the wrong
+    // kind answers "0" and changes nothing.
+    {90, 72, OnCmdTimeline, {Optional("isSel", K::Bool), Optional("Channel", K::LibIndex)}, A::Text(u"0")},
+    {90, 92, OnCmdTimeline, {}},
+    {90, 93, OnCmdTimeline, {}},
+    {90, 94, OnCmdTimeline, {Optional("date", K::Value), Optional("chn", K::UInt)}, A::Text(u"0")},
+    {90, 95, OnCmdTimeline, {Optional("chn", K::UInt)}, A::Text(u"0")},
+    {90, 99, OnCmdTimeline, {Optional("bSync", K::Bool)}, A::Text(u"0")},
+    {90, 100, OnCmdTimeline, {Optional("Zoom", K::UInt)}, A::Text(u"0")},
+    {90, 108, OnCmdTimeline, {Optional("type", K::Int), Optional("color", K::Value)}, A::Text(u"0")},
+    {90, kAny, nullptr, {}, A::Text(u"0")},
     {91, kAny, nullptr, {}, A::Text(u"0")},
     {105, kAny, OnCmdSimpleCmdPreset, {kDeviceId, Lenient("type", K::UInt)}},
     // Without a parameter manager the command fails whatever its arguments.

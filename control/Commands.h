@@ -51,3 +51,6 @@ CString OnCmdWriteTextFile(CommandContext& ctx, const CommandArgs& args);      /
 CString OnCmdSaveImage(CommandContext& ctx, const CommandArgs& args);          // 145
 CString OnCmdReadFile(CommandContext& ctx, const CommandArgs& args);           // 147, 148
 CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);        // 109
+
+// The time line (CmdTimeline.cpp)
+CString OnCmdTimeline(CommandContext& ctx, const CommandArgs& args);  // 90

@@ -1,6 +1,7 @@
 #include "control/KxVideoCtrl.h"
 
 #include "common/TextConv.h"
+#include "control/ClientNames.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Dispatcher.h"
@@ -12,6 +13,7 @@
 #include "param/ParamManager.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
+#include "video/Timeline.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -26,6 +28,7 @@ CKxVideoCtrl::CKxVideoCtrl() {
   // playback manager and time line; then, in this order, the PTZ queue with
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
+  m_pTimeline = std::make_unique<CTimeline>(IsClientName);
   m_pPtzQueue = std::make_unique<CPtzQueue>(this);
   m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
@@ -65,6 +68,7 @@ void CKxVideoCtrl::Uninit() {
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
   m_pParamManager.reset();
+  m_pTimeline.reset();
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
@@ -91,7 +95,9 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 }
 
 CommandContext CKxVideoCtrl::Context() {
-  return CommandContext{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  CommandContext context{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  context.timeline = m_pTimeline.get();
+  return context;
 }
 
 void CKxVideoCtrl::OnSize(UINT, int, int) {
@@ -99,7 +105,7 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
   GetClientRect(&client);
   // Every child that exists and has a window covers the whole client area;
   // the view commands decide which one shows.
-  (void)client;
+  if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
 }
 
 void CKxVideoCtrl::OnWindowCreated() {

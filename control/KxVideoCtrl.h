@@ -14,6 +14,7 @@
 
 class CPtzQueue;
 class CParamManager;
+class CTimeline;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -43,6 +44,7 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   // the handlers see them through a CommandContext (control/Commands.h).
   std::unique_ptr<CPtzQueue> m_pPtzQueue;          // null after the teardown
   std::unique_ptr<CParamManager> m_pParamManager;  // null after the teardown
+  std::unique_ptr<CTimeline> m_pTimeline;          // null after the teardown
   AsyncQuery m_asyncQuery;
 
  protected:

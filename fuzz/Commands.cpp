@@ -110,6 +110,42 @@ const Shape kShapes[] = {
        return d;
      }},
     {54, {55, 56, 0}, [](Picker&, const ParamMemory&) { return Json::Value(); }},
+    // The time line: every "SubType" draws on one data object of all their keys.
+    {90,
+     {92, 93, 94, 95, 72, 99, 100, 108, 1},
+     [](Picker& p, const ParamMemory&) {
+       auto color = [&p] {
+         Json::Value c(Json::objectValue);
+         c["r"] = p.Number({0, 255, 256});
+         c["g"] = p.Number({0, 128});
+         return c;
+       };
+       Json::Value d(Json::objectValue);
+       d["rowNum"] = p.Number({0, 1, 4, 16});
+       d["DevType"] = p.Number({0, 6});
+       d["chNum"] = p.Number({4, 8, 16});
+       d["blankLeftWidth"] = p.Number({30, 100, 2000});
+       d["dataTypeArr"] = p.ArrayOf(3, [&p] { return p.Number({1, 2, 4}); });
+       d["dataTypeColorArr"] = p.ArrayOf(3, color);
+       d["1"] = p.ArrayOf(2, [&p] {
+         Json::Value s(Json::objectValue);
+         s["chn"] = p.Number({0, 3, 7});
+         s["Chn"] = p.Number({0, 1});
+         s["Begin"]["Hour"] = p.Number({0, 6, 24});
+         s["End"]["Hour"] = p.Number({12, 24, 25});
+         return s;
+       });
+       d["date"]["hours"] = p.Number({0, 12, 23});
+       d["chn"] = p.Number({0, 3, 4, 16});
+       d["isSel"] = p.Flag();
+       d["Channel"] = p.Number({0, 1, 15});
+       d["bSync"] = p.Flag();
+       d["Zoom"] = p.Number({0, 1});
+       d["type"] = p.Number({1, 2, 8});
+       d["color"] = color();
+       if (p.Chance(8)) d = p.Odd();
+       return d;
+     }},
     {105,
      {0},
      [](Picker& p, const ParamMemory&) {
