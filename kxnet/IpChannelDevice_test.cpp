@@ -57,6 +57,7 @@ class IpChannelDevice : public NetTest {
   }
   std::vector<std::vector<uint8_t>> Channels() {
     found.clear();
+    itemSize = 528;
     ChannelMask all{};
     all.Size = sizeof all;
     for (uint32_t& w : all.Mask) w = 0xFFFFFFFF;
@@ -71,6 +72,7 @@ class IpChannelDevice : public NetTest {
   }
   int Search(const void* input, uint32_t size) {
     found.clear();
+    itemSize = 408;
     TemporaryParamRequest t{};
     t.ParamType = 310;
     t.Input = input;
@@ -83,11 +85,12 @@ class IpChannelDevice : public NetTest {
   static void Item(const void* data, void* user) {
     auto* self = static_cast<IpChannelDevice*>(user);
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    self->found.emplace_back(p, p + le::U32(p, 4, 0));
+    self->found.emplace_back(p, p + self->itemSize);
   }
   Recorder recorder;
   KxHandle login = 0;
   std::vector<std::vector<uint8_t>> found;
+  size_t itemSize = 0;
 };
 
 TEST_F(IpChannelDevice, RecordsLandOnTheChannelTheirSelectorNames) {

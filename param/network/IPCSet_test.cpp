@@ -38,7 +38,7 @@ TEST(IPCSetList, ShowsEveryChannelByItsPlaceInTheList) {
   EXPECT_EQ(first["u64devType_Low"].asInt(), static_cast<int32_t>(0x80000001u));
   EXPECT_EQ(first["u64devType_High"], 7);
   EXPECT_EQ(first["IP0"], 192);
-  EXPECT_EQ(first["Port"], 9000);
+  EXPECT_EQ(first["Port"].asUInt(), 9000u);
   EXPECT_EQ(first["macAddr"], "00:11:22:33:44:55");
   EXPECT_EQ(list[1]["Enable"], 0);
   // 1200 reads the current list as 1000 does: no defaults are asked for.
@@ -162,7 +162,7 @@ TEST(IPCSetBind, WithoutTypeIsABindAndAChannelNamedTwiceGoesTwice) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(U32At(sent[0], 12), 1u);
   EXPECT_EQ(U32At(sent[1], 12), 2u);
-  EXPECT_EQ(d.List()[1]["Port"], 2);
+  EXPECT_EQ(d.List()[1]["Port"].asUInt(), 2u);
 }
 
 // A write the device refuses leaves the list as it was shown.

@@ -69,6 +69,10 @@ struct Recorder {
     sim = std::make_unique<paramtest::SimLogin>(profile);
     page = CPageRegistry::Global().Create(530);
     ipc = dynamic_cast<IPCSet*>(page.get());
+    // The session's device information, as the login would have fetched it.
+    DeviceInfo info = sim->Session()->DeviceInfoCopy();
+    le::PutU32(info.data(), info.size(), 160, kUserKey);
+    sim->Session()->SetDeviceInfoForTesting(info);
     if (ipc) ipc->m_pDevice = sim->Session();
     else ADD_FAILURE() << "no IP channel page";
   }

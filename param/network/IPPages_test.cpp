@@ -180,8 +180,9 @@ TEST(IPFilter, AWriteFillsTheFirstEntriesAndEmptiesTheRest) {
   for (const Bytes& e : w.items) EXPECT_EQ(U32At(e, 0), 16u);
   // Without "IpInfo" the table empties; without "FilterSwitch" the filter is off.
   ASSERT_EQ(d.page->Set(J("{}")), ParamResultDone);
-  for (const Bytes& e : KxNetTestWrites().back().items) EXPECT_EQ(e[8], 0);
-  EXPECT_EQ(KxNetTestWrites().back().whole[4], 0);
+  const KxNetTestWrite emptied = KxNetTestWrites().back();
+  for (const Bytes& e : emptied.items) EXPECT_EQ(e[8], 0);
+  EXPECT_EQ(emptied.whole[4], 0);
 }
 
 TEST(IPFilter, RefusedWritesSendNothing) {
@@ -206,7 +207,7 @@ TEST(IPFilterList, ShowsAndWritesBothListsWhole) {
   Json::Value shown = d.Read();
   EXPECT_EQ(shown["Blacklist"].size(), 64u);
   EXPECT_EQ(shown["Whitelist"].size(), 64u);
-  EXPECT_EQ(shown["BlacklistCount"], 1);
+  EXPECT_EQ(shown["BlacklistCount"].asUInt(), 1u);
   ASSERT_EQ(d.page->Set(J(R"({"EnableIPFilter":1,"Whitelist":[{"StartIPAddress":[10,0,0,300],"IPType":1}]})")),
             ParamResultDone);
   const Bytes w = WrittenBlock(863);
