@@ -15,15 +15,19 @@ TEST(ChannelSelector, NamesOneChannelByBitOrByNumber) {
     bool named;
     size_t channel;
   };
-  const Case cases[] = {{1, true, 0},           {32, true, 5},           {0x80000000u, true, 31},
-                        {0xFFFF0020u, true, 32}, {0xFFFF0028u, true, 40}, {0xFFFF00FFu, true, 255},
-                        {0, false, 0},           {3, false, 0},           {0xFFFF0005u, false, 0}};
+  const Case cases[] = {{1, true, 0},
+                        {32, true, 5},
+                        {0x80000000u, true, 31},
+                        {0xFFFF0020u, true, 32},
+                        {0xFFFF0028u, true, 40},
+                        {0xFFFF00FFu, true, 255},
+                        {0, false, 0},
+                        {3, false, 0},
+                        {0xFFFF0005u, false, 0}};
   for (const Case& c : cases) {
     size_t channel = 999;
     EXPECT_EQ(kxnet::ChannelOfSelector(c.selector, channel), c.named) << c.selector;
-    if (c.named) {
-      EXPECT_EQ(channel, c.channel) << c.selector;
-    }
+    if (c.named) { EXPECT_EQ(channel, c.channel) << c.selector; }
   }
 }
 
@@ -37,7 +41,8 @@ class IpChannelDevice : public NetTest {
       "deviceInfo": {"UserKey": 4660},
       "params": [{"type": 530, "itemSize": 528, "channelAt": {"selector": true}}],
       "temporary": [{"type": 310, "itemSize": 408, "items": [[{"at": 4, "bytes": [192, 168, 1, 20]}]]}]
-    })")).c_str()))
+    })"))
+                                         .c_str()))
         << KxNetTestProfileError();
     login = Start(recorder, "admin", "pw-admin", true, "10.1.1.2");
     ASSERT_TRUE(recorder.WaitStatusCount(1));

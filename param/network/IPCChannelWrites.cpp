@@ -130,7 +130,8 @@ int IPCSet::BindChannels(const Json::Value& data) {
   for (Json::ArrayIndex i = 0; i < data.size(); ++i) {
     uint8_t* record = work.At(channels[i]);
     record[kEnableAt] = 1;  // unless the element says otherwise
-    if (!TakeChannel(kBindFields, data[i], record) || !TakeAddresses(data[i], record) || !TakeDeviceType(data[i], record))
+    if (!TakeChannel(kBindFields, data[i], record) || !TakeAddresses(data[i], record) ||
+        !TakeDeviceType(data[i], record))
       return ParamResultFailed;
     Address(record, channels[i]);
     // A channel named twice goes twice, each copy as its element left it.

@@ -110,8 +110,7 @@ int IPCSet::SetCameraNetwork(const Json::Value& data) {
   if (!data.isObject()) return ParamResultFailed;
   NetRecord<kCameraNetSize> record;
   record.ClearSized();
-  if (!TakeFields(kCameraNetFields, data, record.Data(), kCameraNetSize,
-                  FieldCtx{this, record.Data(), kCameraNetSize}))
+  if (!TakeFields(kCameraNetFields, data, record.Data(), kCameraNetSize, FieldCtx{this, record.Data(), kCameraNetSize}))
     return ParamResultFailed;
   le::PutU32(record.Data(), kCameraNetSize, 0, kCameraNetSize);
   m_IpcNetRecord = record;

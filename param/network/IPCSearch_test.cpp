@@ -39,7 +39,10 @@ TEST(IPCSearch, LeavesOutBoundCamerasAndRecorders) {
         Found({10, 0, 0, 4}, 4, "IPC")},
        {"10.0.0.3:3", "10.0.0.4:4"}},
       {"one empty record is nothing found", {}, {Found({0, 0, 0, 0}, 0)}, {}},
-      {"two empty records are two found", {}, {Found({0, 0, 0, 0}, 0), Found({0, 0, 0, 0}, 0)}, {"0.0.0.0:0", "0.0.0.0:0"}},
+      {"two empty records are two found",
+       {},
+       {Found({0, 0, 0, 0}, 0), Found({0, 0, 0, 0}, 0)},
+       {"0.0.0.0:0", "0.0.0.0:0"}},
       {"nothing found", {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -123,7 +126,8 @@ TEST(IPCCameraNetwork, SendsOneRecordWithEveryKey) {
        [](const Bytes& r) { EXPECT_EQ(le::U32(r.data(), r.size(), 380), 0xFFFFu); }},
       {"UserName cut at 32", R"({"UserName":"0123456789012345678901234567890123456789"})",
        [](const Bytes& r) { EXPECT_EQ(TextAt(r, 700, 32), "01234567890123456789012345678901"); }},
-      {"Ipv6Addr absent", R"({})", [](const Bytes& r) { EXPECT_EQ(Bytes(r.begin() + 764, r.begin() + 828), Bytes(64, 0)); }},
+      {"Ipv6Addr absent", R"({})",
+       [](const Bytes& r) { EXPECT_EQ(Bytes(r.begin() + 764, r.begin() + 828), Bytes(64, 0)); }},
       {"Ipv6Addr null", R"({"Ipv6Addr":null})",
        [](const Bytes& r) { EXPECT_EQ(Bytes(r.begin() + 764, r.begin() + 828), Bytes(64, 0)); }},
       {"Ipv6Addr given", R"({"Ipv6Addr":"fe80::2"})", [](const Bytes& r) { EXPECT_EQ(TextAt(r, 764, 64), "fe80::2"); }},

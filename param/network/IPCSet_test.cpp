@@ -89,7 +89,8 @@ TEST(IPCSetBind, WritesTheCameraIntoTheChannelsItNames) {
       {"Netmask_0 gate without mask_k takes Netmask_k",
        R"({"boundchannel":0,"Netmask_0":255,"Netmask_1":255,"Netmask_2":0,"Netmask_3":0})",
        [](const Bytes& r) { EXPECT_EQ(U32At(r, 284), 0x0000FFFFu); }},
-      {"mask_k wins over Netmask_k", R"({"boundchannel":0,"Netmask_0":255,"mask_0":1,"mask_1":2,"mask_2":3,"mask_3":4})",
+      {"mask_k wins over Netmask_k",
+       R"({"boundchannel":0,"Netmask_0":255,"mask_0":1,"mask_1":2,"mask_2":3,"mask_3":4})",
        [](const Bytes& r) { EXPECT_EQ(U32At(r, 284), 0x04030201u); }},
       {"no Netmask_0 keeps the held mask", R"({"boundchannel":0,"mask_0":1})",
        [](const Bytes& r) { EXPECT_EQ(U32At(r, 284), 0x00FFFFFFu); }},
@@ -109,7 +110,8 @@ TEST(IPCSetBind, WritesTheCameraIntoTheChannelsItNames) {
          EXPECT_EQ(U32At(r, 96), 0xFFFFFFFEu);
          EXPECT_EQ(U32At(r, 100), 3u);
        }},
-      {"a 70-byte ip is cut to 64", R"({"boundchannel":0,"ip":"1234567890123456789012345678901234567890123456789012345678901234567890"})",
+      {"a 70-byte ip is cut to 64",
+       R"({"boundchannel":0,"ip":"1234567890123456789012345678901234567890123456789012345678901234567890"})",
        [](const Bytes& r) { EXPECT_EQ(TextAt(r, 328, 64).size(), 64u); }},
   };
   std::vector<Bytes> channels = TwoChannels();

@@ -40,20 +40,10 @@ inline Bytes Found(const std::vector<uint8_t>& ip, uint32_t port, const std::str
   return r;
 }
 
+// The search results, in the form of a parameter list (the keys a search
+// table needs are among them).
 inline Json::Value SearchTable(const std::vector<Bytes>& found) {
-  Json::Value t(Json::objectValue);
-  t["type"] = IPCSet::kSearchType;
-  t["itemSize"] = static_cast<Json::UInt>(IPCSet::kSearchSize);
-  t["items"] = Json::Value(Json::arrayValue);
-  for (const Bytes& r : found) {
-    Json::Value f(Json::objectValue);
-    f["at"] = 0;
-    f["hex"] = Hex(r.data(), r.size());
-    Json::Value fields(Json::arrayValue);
-    fields.append(f);
-    t["items"].append(fields);
-  }
-  return t;
+  return Param(IPCSet::kSearchType, found, {}, false, IPCSet::kSearchSize);
 }
 
 // A recorder with these channel records (one per channel) and search results,
@@ -63,7 +53,8 @@ struct Recorder {
     Json::Value channelParam = Param(IPCSet::kChannelType, channels, {}, true, IPCSet::kChannelSize);
     channelParam["channelAt"]["selector"] = true;
     Json::Value cameraNet = Param(IPCSet::kCameraNetType, {}, {}, false, IPCSet::kCameraNetSize);
-    Json::Value profile = paramtest::DeviceProfile(Params({channelParam, cameraNet}), static_cast<int>(channels.size()));
+    Json::Value profile =
+        paramtest::DeviceProfile(Params({channelParam, cameraNet}), static_cast<int>(channels.size()));
     profile["deviceInfo"]["UserKey"] = kUserKey;
     profile["temporary"].append(SearchTable(found));
     sim = std::make_unique<paramtest::SimLogin>(profile);

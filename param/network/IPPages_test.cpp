@@ -19,7 +19,9 @@ struct ListDevice : NetDevice {
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
-  std::vector<Bytes> SentItems() { return KxNetTestWrites().empty() ? std::vector<Bytes>() : KxNetTestWrites().back().items; }
+  std::vector<Bytes> SentItems() {
+    return KxNetTestWrites().empty() ? std::vector<Bytes>() : KxNetTestWrites().back().items;
+  }
 };
 
 // 589: the texts end within their fields, so that what is shown is all they hold.
@@ -123,7 +125,8 @@ TEST(IPFilter, CountsTheUsedEntriesUpToTheFirstEmptyOne) {
   };
   std::vector<Bytes> gap = Entries(3, 32);
   gap[0][8] = 0;  // the first entry empty, later ones used
-  const Case cases[] = {{"three of 32", Entries(3, 32), 3}, {"all of 4", Entries(4, 4), 4}, {"the first empty", gap, 0}};
+  const Case cases[] = {
+      {"three of 32", Entries(3, 32), 3}, {"all of 4", Entries(4, 4), 4}, {"the first empty", gap, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes head = Sized(8);
@@ -146,7 +149,8 @@ TEST(IPFilter, QueryJsonChoosesTheChannelsRead) {
     const char* request;
     int64_t mask;  // -1: no call
   };
-  const Case cases[] = {{R"({"ch":0})", 0xFFFF}, {R"({"ch":1})", 0xFFFFFFFF}, {"{}", 0xFFFF}, {"null", -1}, {"[1]", -1}};
+  const Case cases[] = {
+      {R"({"ch":0})", 0xFFFF}, {R"({"ch":1})", 0xFFFFFFFF}, {"{}", 0xFFFF}, {"null", -1}, {"[1]", -1}};
   for (const Case& c : cases) {
     const size_t before = KxNetTestCalls().size();
     PageAnswer answer = d.page->QueryJson(J(c.request));
@@ -189,7 +193,8 @@ TEST(IPFilter, RefusedWritesSendNothing) {
   ListDevice d(547, Entries(1, 2), Sized(8));
   EXPECT_EQ(d.page->Set(J("{}")), ParamResultFailed);  // nothing read yet
   d.Read();
-  for (const char* set : {R"({"IpInfo":[{},{},{}]})", R"({"IpInfo":{}})", R"({"IpInfo":[{"Enable":"x"}]})", "null", "[]"})
+  for (const char* set :
+       {R"({"IpInfo":[{},{},{}]})", R"({"IpInfo":{}})", R"({"IpInfo":[{"Enable":"x"}]})", "null", "[]"})
     EXPECT_EQ(d.page->Set(J(set)), ParamResultFailed) << set;
   EXPECT_TRUE(KxNetTestWrites().empty());
   ListDevice none(547, {}, Sized(8), 16);
@@ -201,8 +206,8 @@ TEST(IPFilter, RefusedWritesSendNothing) {
 TEST(IPFilterList, ShowsAndWritesBothListsWhole) {
   Bytes block = Sized(5136);
   le::PutU32(block.data(), block.size(), 8, 1);  // a count that does not limit the lists
-  block[7] = 0x5A;                              // reserved, kept
-  block[2576 + 33] = 0x77;                      // a reserved byte of a white-list entry, kept
+  block[7] = 0x5A;                               // reserved, kept
+  block[2576 + 33] = 0x77;                       // a reserved byte of a white-list entry, kept
   ListDevice d(863, {}, block);
   Json::Value shown = d.Read();
   EXPECT_EQ(shown["Blacklist"].size(), 64u);
