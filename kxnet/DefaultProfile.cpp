@@ -48,6 +48,37 @@ const char* DefaultProfileText() {
     "DeviceType": "NVR",
     "SerialNumber": "KXN16-0000-0001"
   },
+  "params": [
+    {"type": 530, "itemSize": 528, "channelAt": {"selector": true}, "items": [
+        [{"at": 4, "u32": 1}, {"at": 8, "bytes": [192, 168, 1, 64]}, {"at": 12, "u32": 9000}, {"at": 16, "text": "admin", "width": 36}, {"at": 89, "u8": 1}, {"at": 90, "u8": 1}, {"at": 91, "u8": 1}, {"at": 140, "text": "IPC-B2", "width": 36}, {"at": 284, "bytes": [255, 255, 255, 0]}, {"at": 328, "text": "192.168.1.64", "width": 64}, {"at": 392, "bytes": [192, 168, 1, 1]}],
+        [{"at": 4, "u32": 2}],
+        [{"at": 4, "u32": 4}],
+        [{"at": 4, "u32": 8}],
+        [{"at": 4, "u32": 16}],
+        [{"at": 4, "u32": 32}],
+        [{"at": 4, "u32": 64}],
+        [{"at": 4, "u32": 128}],
+        [{"at": 4, "u32": 256}],
+        [{"at": 4, "u32": 512}],
+        [{"at": 4, "u32": 1024}],
+        [{"at": 4, "u32": 2048}],
+        [{"at": 4, "u32": 4096}],
+        [{"at": 4, "u32": 8192}],
+        [{"at": 4, "u32": 16384}],
+        [{"at": 4, "u32": 32768}]
+    ]},
+    {"type": 547, "itemSize": 16, "wholeSize": 8, "perChannel": false, "count": 32,
+     "whole": [{"at": 4, "u8": 1}],
+     "items": [[{"at": 8, "bytes": [192, 168, 1, 10]}, {"at": 12, "u8": 1}]]},
+    {"type": 589, "itemSize": 284, "perChannel": false, "count": 2, "items": [
+      [{"at": 4, "u32": 1}, {"at": 8, "u8": 1}, {"at": 12, "text": "Custom1", "width": 16}, {"at": 28, "u32": 554},
+       {"at": 36, "text": "/stream/main", "width": 120}, {"at": 156, "u32": 554}, {"at": 160, "u8": 1},
+       {"at": 164, "text": "/stream/sub", "width": 120}],
+      [{"at": 4, "u32": 2}, {"at": 12, "text": "Custom2", "width": 16}, {"at": 28, "u32": 8554},
+       {"at": 36, "text": "/live/0", "width": 120}]
+    ]},
+    {"type": 848, "itemSize": 832, "perChannel": false, "count": 0}
+  ],
   "autoParams": true,
   "replies": [
     {"main": 890, "sub": 610, "pushes": [

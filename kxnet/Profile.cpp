@@ -10,7 +10,7 @@
 //               "count" (records of a list), "item": [field...] (every record),
 //               "items": [[field...] per record], "whole": [field...],
 //               "defaults": {"item", "items", "whole"},
-//               "channelAt": {"at", "width": 1 or 4}}],
+//               "channelAt": {"at", "width": 1 or 4} | {"selector": true}}],
 //   "autoParams": bool,
 //   "pushes": [push...], "replies": [{"main", "sub", "pushes": [push...]}],
 //   "temporary": [{"type", "itemSize", "items": [[field...]...]}],
@@ -356,7 +356,10 @@ bool ParseParam(const Json::Value& p, int channels, ParamTable& out, std::string
     return false;
   }
   if (p.isMember("channelAt")) {
-    out.channelAt = static_cast<int>(OptionalInt(p["channelAt"], "at", -1));
+    // {"selector": true}: records name their channel by a selector word at 4.
+    const Json::Value& selector = p["channelAt"].isObject() ? p["channelAt"]["selector"] : Json::Value();
+    out.channelSelector = selector.isBool() && selector.asBool();
+    out.channelAt = static_cast<int>(OptionalInt(p["channelAt"], "at", out.channelSelector ? 4 : -1));
     out.channelWidth = static_cast<int>(OptionalInt(p["channelAt"], "width", 4));
     if (out.channelAt < 0 || (out.channelWidth != 1 && out.channelWidth != 4)) {
       error = "parameter " + std::to_string(out.type) + ": bad \"channelAt\"";

@@ -56,6 +56,8 @@ struct ParamTable {
   // Where a written record names its channel (-1: records go by position).
   int channelAt = -1;
   int channelWidth = 4;
+  // The word at channelAt is a channel selector (ChannelSelector.h).
+  bool channelSelector = false;
 };
 
 // Records a search-style query finds.

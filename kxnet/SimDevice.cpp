@@ -1,6 +1,8 @@
 #include "kxnet/SimDevice.h"
 
 #include <chrono>
+#include "kxnet/ChannelSelector.h"
+#include "kxnet/SearchKey.h"
 #include "kxnet/SimStream.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetBackup.h"
@@ -154,6 +156,7 @@ ParamResult SimDevice::Write(const Account& account, uint32_t type, const ParamD
         const Bytes& item = in.items[i];
         target = table->channelWidth == 1 ? le::U8(item.data(), item.size(), table->channelAt)
                                           : le::U32(item.data(), item.size(), table->channelAt);
+        if (table->channelSelector && !ChannelOfSelector(static_cast<uint32_t>(target), target)) return kParamFailed;
       }
       if (target >= table->items.size()) return kParamFailed;
       targets.push_back(target);
@@ -257,7 +260,8 @@ ParamResult SimLink::ReadParams(uint32_t type, const ParamSelect& select, bool d
 
 ParamResult SimLink::WriteParams(uint32_t type, const ParamData& in) { return m_device->Write(m_account, type, in); }
 
-ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes&, uint32_t itemSize, std::vector<Bytes>& out) {
+ParamResult SimLink::ReadTemporary(uint32_t type, const Bytes& input, uint32_t itemSize, std::vector<Bytes>& out) {
+  if (!SearchKeyAccepted(m_device->Profile().deviceInfo, input)) return kParamFailed;
   for (const SearchTable& table : m_device->Profile().temporary)
     if (table.type == type) {
       if (table.itemSize != itemSize) return kParamFailed;
