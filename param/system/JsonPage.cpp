@@ -13,12 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "common/Json.h"
+#include "common/Routes.h"
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
 #include "param/TablePage.h"
-#include "param/system/JsonWriteRoutes.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -39,10 +40,24 @@ std::chrono::milliseconds WriteTimeout() {
   return std::chrono::milliseconds(ms);
 }
 
+// One asynchronous write: where its answer goes, and where and when it
+// started. The page owns it; its route leads the answer to it.
+struct PendingWrite {
+  std::weak_ptr<CDeviceSession> session;  // the session the write went to
+  CTablePage::Source on;
+  std::chrono::steady_clock::time_point since;
+  std::uintptr_t route = 0;
+};
+
+Routes<PendingWrite>& WriteRoutes() {
+  static Routes<PendingWrite> routes;
+  return routes;
+}
+
 class JsonPage : public CParamBase {
  public:
   JsonPage() = default;
-  ~JsonPage() override { CJsonWriteRoutes::Close(m_route); }
+  ~JsonPage() override { EndWrite(); }
 
   using CParamBase::QueryJson;
   using CParamBase::Set;
@@ -56,12 +71,12 @@ class JsonPage : public CParamBase {
   CTablePage::Source Now() const { return {m_pDevice ? m_pDevice->DeviceId() : 0, Login()}; }
   // Whether the last asynchronous write still waits; ends it when not.
   bool Pending();
+  // Closes the write's route (an answer that still comes is dropped).
+  void EndWrite();
 
   std::string m_strAnswer;
   bool m_bAnswered = false;
-  std::uintptr_t m_route = 0;  // the pending write's route; 0: none
-  CTablePage::Source m_pendingOn;
-  std::chrono::steady_clock::time_point m_pendingSince;
+  std::unique_ptr<PendingWrite> m_write;  // the last asynchronous write
 };
 
 void JsonPage::QueryJsonCallback(const char* text, int, void* user) {
@@ -89,13 +104,20 @@ PageAnswer JsonPage::QueryJson(const Json::Value& request) {
   return answer;
 }
 
+void JsonPage::EndWrite() {
+  if (!m_write) return;
+  WriteRoutes().Close(m_write->route);
+  m_write.reset();
+}
+
 bool JsonPage::Pending() {
-  if (!m_route) return false;
-  const bool waiting = CJsonWriteRoutes::IsOpen(m_route) && m_pendingOn == Now() &&
-                       std::chrono::steady_clock::now() - m_pendingSince < WriteTimeout();
-  if (waiting) return true;
-  CJsonWriteRoutes::Close(m_route);  // an answer that still comes is dropped
-  m_route = 0;
+  if (!m_write) return false;
+  // The answer closes the route; a session gone or left takes no answer.
+  const bool open = WriteRoutes().Reach(m_write->route, [](PendingWrite&) {});
+  if (open && !m_write->session.expired() && m_write->on == Now() &&
+      std::chrono::steady_clock::now() - m_write->since < WriteTimeout())
+    return true;
+  EndWrite();
   return false;
 }
 
@@ -113,23 +135,22 @@ int JsonPage::Set(const Json::Value& param) {
   if (!m_pDevice) return kAsyncNotStarted;
   r.Async = 1;
   // Open before the start: the answer may come before the start returns.
-  m_route = CJsonWriteRoutes::Open(m_pDevice->Self());
-  m_pendingOn = Now();
-  m_pendingSince = std::chrono::steady_clock::now();
-  r.User = reinterpret_cast<void*>(m_route);
+  m_write = std::make_unique<PendingWrite>();
+  m_write->session = m_pDevice->Self();
+  m_write->on = Now();
+  m_write->since = std::chrono::steady_clock::now();
+  m_write->route = WriteRoutes().Open(m_write.get());
+  r.User = reinterpret_cast<void*>(m_write->route);
   if (KxNetAsyncStartSetParamJson(Login(), &r)) return kAsyncStarted;
-  CJsonWriteRoutes::Close(m_route);
-  m_route = 0;
+  EndWrite();
   return kAsyncNotStarted;
 }
 
-// The device's answer, on a library thread: to the session the write went
-// to, once; the page itself is never touched.
+// The device's answer, on a library thread: once, to the session the write
+// went to; the page itself is never touched.
 void JsonPage::SetJsonCallback(int, const char* text, int, void* user) {
   if (!user) return;
   try {
-    std::shared_ptr<CDeviceSession> session = CJsonWriteRoutes::Take(reinterpret_cast<std::uintptr_t>(user));
-    if (!session) return;
     Json::Value answer;
     Json::Value data(Json::objectValue);
     if (JsonParse(text ? std::string(text) : std::string(), answer) && answer.isObject()) {
@@ -139,7 +160,13 @@ void JsonPage::SetJsonCallback(int, const char* text, int, void* user) {
       data["ParamData"] = kParseErr;
     }
     data["Page"] = kPageId;
-    session->PostEvent(kWriteAnswer, kParamAnswer, std::move(data));
+    const auto route = reinterpret_cast<std::uintptr_t>(user);
+    std::shared_ptr<CDeviceSession> session;  // released after the table's lock
+    WriteRoutes().Reach(route, [&](PendingWrite& write) {
+      session = write.session.lock();
+      if (session) session->PostEvent(kWriteAnswer, kParamAnswer, std::move(data));
+    });
+    WriteRoutes().Close(route);  // answered: the next write may start
   } catch (const std::exception&) {
     // Nothing may unwind into the library's thread.
   }

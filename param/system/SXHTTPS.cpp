@@ -1,7 +1,5 @@
-// HTTPS with a user certificate: the switches and, on a write, a certificate
-// file and its private-key file read into one 10296-byte block. Files are
-// read exactly as long as they were when their lengths were taken, and the
-// key leaves no copy in the page once it has been sent.
+#include "param/system/SXHTTPS.h"
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -12,7 +10,6 @@
 #include "common/TextConv.h"
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
-#include "param/TablePage.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 #include "session/SecureWipe.h"
@@ -47,30 +44,18 @@ struct OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 };
 
-class SXHTTPS : public CParamBase {
- public:
-  SXHTTPS() : m_Record(kSize, 0) { le::PutU32(m_Record.data(), kSize, 0, kSize); }
-  ~SXHTTPS() override { WipeBytes(m_Record.data(), m_Record.size()); }
+}  // namespace
 
-  PageAnswer Query(int bDefault) override;
-  int Set(const Json::Value& param) override;
+SXHTTPS::SXHTTPS() : m_Record(kSize, 0) { le::PutU32(m_Record.data(), kSize, 0, kSize); }
+SXHTTPS::~SXHTTPS() { WipeBytes(m_Record.data(), m_Record.size()); }
 
-  static void OnWholeData(const void* data, void* user) {
-    auto* page = static_cast<SXHTTPS*>(user);
-    std::memcpy(page->m_Record.data(), data, kSize);
-    page->m_bDelivered = true;
-  }
+void SXHTTPS::OnWholeData(const void* data, void* user) {
+  auto* page = static_cast<SXHTTPS*>(user);
+  std::memcpy(page->m_Record.data(), data, kSize);
+  page->m_bDelivered = true;
+}
 
- private:
-  // Puts both files into `record`: 0 when done, else the answer.
-  int ReadFiles(const std::string& cerPath, const std::string& keyPath, std::vector<uint8_t>& record) const;
-  CTablePage::Source Now() const { return {m_pDevice ? m_pDevice->DeviceId() : 0, Login()}; }
-
-  std::vector<uint8_t> m_Record;
-  bool m_bDelivered = false;
-  bool m_bHeld = false;
-  CTablePage::Source m_from;  // where the held record was read
-};
+CTablePage::Source SXHTTPS::Now() const { return {m_pDevice ? m_pDevice->DeviceId() : 0, Login()}; }
 
 PageAnswer SXHTTPS::Query(int) {
   // A defaults request reads the current values too.
@@ -145,7 +130,5 @@ int SXHTTPS::Set(const Json::Value& param) {
   m_Record = std::move(record);
   return ParamSetResult(result);
 }
-
-}  // namespace
 
 KX_REGISTER_PAGE(827, SXHTTPS);
