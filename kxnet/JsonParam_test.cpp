@@ -121,7 +121,8 @@ TEST_F(JsonParamTest, AnAsynchronousWriteAnswersOnceOnALibraryThreadAndLeaves) {
   ASSERT_TRUE(t.Wait(1));
   EXPECT_EQ(t.Got()[0], "{\"data\":{\"result\":7}}");
   EXPECT_NE(t.threads[0], std::this_thread::get_id());
-  for (int i = 0; i < 500 && KxNetTestOpenHandles() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && KxNetTestOpenHandles() != 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(KxNetTestOpenHandles(), 1);  // the login alone
 
   KxNetTestSetAsyncSetReply("not json", 0);

@@ -138,8 +138,8 @@ TEST(JsonPage, AsynchronousAnswersArriveAsWriteAnswerEventsOfTheDevice) {
                 "0");
       const std::string started = R"({"Data":{"Page":429,"ParamData":{"result":-1}},"MainType":5,"SubType":35})"
                                   "\n";
-      const std::string answered = std::string(R"({"Data":{"Page":429,"ParamData":)") + c.paramData +
-                                   R"(},"MainType":5,"SubType":35})" + "\n";
+      const std::string answered =
+          std::string(R"({"Data":{"Page":429,"ParamData":)") + c.paramData + R"(},"MainType":5,"SubType":35})" + "\n";
       ASSERT_TRUE(page.WaitEvent([&](const FiredEvent& e) { return e.text == started; }));
       ASSERT_TRUE(page.WaitEvent([&](const FiredEvent& e) { return e.text == answered; }));
       page.Pump(std::chrono::milliseconds(30));

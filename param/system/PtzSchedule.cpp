@@ -11,20 +11,13 @@ using namespace pf;
 constexpr uint32_t kSlots = 8;
 
 constexpr Field Task(const char* key, uint8_t bit) {
-  return Week(key, kSlots, {.bit = bit, .stride = 4, .write = bit == 0 ? SlotWrite::Reset : SlotWrite::Merge},
-              "PTZ");
+  return Week(key, kSlots, {.bit = bit, .stride = 4, .write = bit == 0 ? SlotWrite::Reset : SlotWrite::Merge}, "PTZ");
 }
 
 constexpr Field kFields[] = {
-    Task("PTZ0", 0),
-    Task("PTZ1", 1),
-    Task("PTZ2", 2),
-    Task("PTZ3", 3),
-    Task("PTZ4", 4),
-    Task("PTZ5", 5),
-    Task("PTZ6", 6),
-    Task("PTZ7", 7),
-    U32("Recovertime", 1544).AsBits32(),
+    Task("PTZ0", 0),          Task("PTZ1", 1), Task("PTZ2", 2),
+    Task("PTZ3", 3),          Task("PTZ4", 4), Task("PTZ5", 5),
+    Task("PTZ6", 6),          Task("PTZ7", 7), U32("Recovertime", 1544).AsBits32(),
     U8("CruiseSwhich", 1548),
 };
 

@@ -190,8 +190,7 @@ bool SysParamUSer::Written(const Json::Value& list, Json::Value& out) {
     // A mask coming back is no password: the device keeps its own.
     if ((changed && *changed == 0) || (masked && c32.isString() && c32.asString() == kLongMask))
       user.removeMember("c32Password");
-    else if (c32.isNull())
-      user["c32Password"] = "";
+    else if (c32.isNull()) user["c32Password"] = "";
   }
   if (out.empty()) return true;
   RecordToJson(0);

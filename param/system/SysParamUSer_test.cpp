@@ -26,8 +26,9 @@ std::string TextAt(const Bytes& r, size_t at, size_t width) { return le::Text(r.
 
 struct Users : Device {
   Users()
-      : Device(505, Params({Param(505, {User("admin", "adm", "admin-long", 1), User("guest", "gst", "", 2),
-                                         User("op", "opr", "op-long", 3)},
+      : Device(505, Params({Param(505,
+                                  {User("admin", "adm", "admin-long", 1), User("guest", "gst", "", 2),
+                                   User("op", "opr", "op-long", 3)},
                                   Pattern(48, 505), false)})) {}
   Json::Value Read(int client) {
     Json::Value request(Json::objectValue);
@@ -152,9 +153,7 @@ TEST(SysParamUSer, WritesByMode) {
          EXPECT_EQ(Bytes(w[1].begin() + 208, w[1].begin() + 240), Bytes(32, 0));
        }},
       {"UserRtsp sets bit 4 and keeps the others", 0, [](Json::Value& l) { l[1]["UserRtsp"] = 3; }, 1,
-       [](const std::vector<Bytes>& w, const std::vector<Bytes>& read) {
-         EXPECT_EQ(w[1][64], read[1][64] | 0x10);
-       }},
+       [](const std::vector<Bytes>& w, const std::vector<Bytes>& read) { EXPECT_EQ(w[1][64], read[1][64] | 0x10); }},
       {"more users than records", 0, [](Json::Value& l) { l.append(l[0]); }, 0, nullptr},
       {"a user that is no object", 0, [](Json::Value& l) { l[1] = 5; }, 0, nullptr},
       {"bChangedPsw of a wrong kind", 0, [](Json::Value& l) { l[1]["bChangedPsw"] = "yes"; }, 0, nullptr},

@@ -35,7 +35,8 @@ TEST(SystemEndToEnd, APasswordSaveAndAnAsynchronousJsonWriteThroughKxhost) {
   host.Send(R"({"host":"wait","match":{"MainType":0,"SubType":101}})");
   host.Send(R"({"MainType":106,"Data":{"saveType":800,"nPage":505,"pswVal":"n3w-secret"}})");
   host.LineWith("\"answer\"");  // the login's
-  EXPECT_EQ(J(host.LineWith("\"answer\""))["answer"], R"({"Code":0,"Data":"null"})" "\n");
+  EXPECT_EQ(J(host.LineWith("\"answer\""))["answer"], R"({"Code":0,"Data":"null"})"
+                                                      "\n");
   host.Send(R"({"MainType":33,"Data":{"Page":505,"Type":0,"SubType":1000}})");
   host.Send(R"({"host":"wait","match":{"MainType":5,"SubType":34,"Data":{"Page":505}}})");
   Json::Value users = J(host.LineWith("\"SubType\":34"))["data"]["Data"]["ParamData"];
@@ -50,8 +51,10 @@ TEST(SystemEndToEnd, APasswordSaveAndAnAsynchronousJsonWriteThroughKxhost) {
   host.Send(R"({"host":"sleep","ms":200})");
   // The device may answer before the page's own answer is fired.
   std::set<std::string> answers;
-  for (int i = 0; i < 2; ++i) answers.insert(JsonWrite(J(host.LineWith("\"SubType\":35"))["data"]["Data"]["ParamData"]));
-  EXPECT_EQ(answers, (std::set<std::string>{"{\"result\":-1}\n", "{\"data\":{\"result\":0},\"msg\":\"ok\",\"result\":0}\n"}));
+  for (int i = 0; i < 2; ++i)
+    answers.insert(JsonWrite(J(host.LineWith("\"SubType\":35"))["data"]["Data"]["ParamData"]));
+  EXPECT_EQ(answers,
+            (std::set<std::string>{"{\"result\":-1}\n", "{\"data\":{\"result\":0},\"msg\":\"ok\",\"result\":0}\n"}));
   EXPECT_EQ(host.Exit(), 0);
   std::filesystem::remove(profiles);
 }

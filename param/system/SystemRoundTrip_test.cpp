@@ -36,8 +36,14 @@ struct Row {
   Bytes (*sound)(Bytes);
   Bytes (*soundItem)(FieldList, Bytes) = nullptr;  // the records, as sound does the block
 };
-const Row kRows[] = {{503, nullptr}, {504, nullptr}, {510, nullptr}, {524, &SoundGeneralSettings},
-                     {525, nullptr}, {556, nullptr}, {505, nullptr, &PadTexts}, {822, nullptr},
+const Row kRows[] = {{503, nullptr},
+                     {504, nullptr},
+                     {510, nullptr},
+                     {524, &SoundGeneralSettings},
+                     {525, nullptr},
+                     {556, nullptr},
+                     {505, nullptr, &PadTexts},
+                     {822, nullptr},
                      {868, nullptr, &SoundPtzSchedule}};
 
 TEST(SystemRoundTrip, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
