@@ -39,6 +39,22 @@ bool RequestText(const Request* request, std::string& text) {
   return true;
 }
 
+// A call answered during the call: logged, held and injected as every call
+// is, then `device`(link, text) on a well-formed request.
+template <typename Request, typename Device>
+int SyncCall(const char* call, KxHandle login, const Request* request, Device device) {
+  std::string text;
+  const bool textOk = RequestText(request, text);
+  LogCall(call, login, request ? request->ParamType : 0, 0, text);
+  CallScope scope(login);
+  if (!scope) return 0;
+  auto link = scope.Link(call);
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
+  if (!link || !textOk) return 0;
+  return device(*link, text);
+}
+
 // One answer the start call may wait for (early replies).
 struct Answered {
   std::mutex mutex;
@@ -58,34 +74,20 @@ struct Answered {
 }  // namespace
 
 extern "C" int KxNetQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
-  const char* call = "KxNetQueryParamJson";
-  std::string text;
-  bool textOk = RequestText(request, text);
-  LogCall(call, login, request ? request->ParamType : 0, 0, text);
-  CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
-  if (!link || !textOk || !request->Callback) return 0;
-  std::string answer;
-  // A device without JSON parameters takes the request and delivers nothing.
-  if (link->ReadJson(text, answer)) request->Callback(answer.c_str(), 1, request->User);
-  return 1;
+  return SyncCall("KxNetQueryParamJson", login, request, [request](DeviceLink& link, const std::string& text) {
+    if (!request->Callback) return 0;
+    std::string answer;
+    // A device without JSON parameters takes the request and delivers nothing.
+    if (link.ReadJson(text, answer)) request->Callback(answer.c_str(), 1, request->User);
+    return 1;
+  });
 }
 
 extern "C" int KxNetSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
-  const char* call = "KxNetSetParamJson";
-  std::string text;
-  bool textOk = RequestText(request, text);
-  LogCall(call, login, request ? request->ParamType : 0, 0, text);
-  CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
-  std::string answer;
-  return link && textOk && link->WriteJson(text, answer) ? 1 : 0;
+  return SyncCall("KxNetSetParamJson", login, request, [](DeviceLink& link, const std::string& text) {
+    std::string answer;
+    return link.WriteJson(text, answer) ? 1 : 0;
+  });
 }
 
 extern "C" KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {

@@ -42,6 +42,12 @@ struct Texts {
   }
 };
 
+// Polls until `done` holds, for at most a second.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return done();
+}
+
 class JsonParamTest : public NetTest {
  protected:
   void SetUp() override {
@@ -121,9 +127,7 @@ TEST_F(JsonParamTest, AnAsynchronousWriteAnswersOnceOnALibraryThreadAndLeaves) {
   ASSERT_TRUE(t.Wait(1));
   EXPECT_EQ(t.Got()[0], "{\"data\":{\"result\":7}}");
   EXPECT_NE(t.threads[0], std::this_thread::get_id());
-  for (int i = 0; i < 500 && KxNetTestOpenHandles() != 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_EQ(KxNetTestOpenHandles(), 1);  // the login alone
+  EXPECT_TRUE(Eventually([] { return KxNetTestOpenHandles() == 1; }));  // the login alone
 
   KxNetTestSetAsyncSetReply("not json", 0);
   KxNetTestSetEarlyReplies(1);
@@ -143,8 +147,7 @@ TEST_F(JsonParamTest, AWriteThatNeverAnswersEndsWithItsLogin) {
   KxNetTestSetAsyncSetReply(nullptr, 0);
   KxNetTestHold("KxNetAsyncStartSetParamJson");
   ASSERT_NE(KxNetAsyncStartSetParamJson(login, &w), 0);  // held: its answer is due now
-  for (int i = 0; i < 500 && KxNetTestHeldCount("KxNetAsyncStartSetParamJson") != 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetAsyncStartSetParamJson") == 1; }));
   EXPECT_EQ(KxNetTestOpenHandles(), 3);
   KxNetConnectionStop(&login);
   t.dead = true;
