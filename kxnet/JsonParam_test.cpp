@@ -91,6 +91,7 @@ TEST_F(JsonParamTest, AReadDeliversTheDevicesTextDuringTheCallOrNothing) {
   EXPECT_EQ(calls.back().arg1, 429);
   EXPECT_EQ(calls.back().data, "{\"Get\":1}\n");
   EXPECT_EQ(Read(0, t), 0);
+  KxNetConnectionStop(&login);
 
   ASSERT_EQ(1, KxNetTestAddProfile(Write(TestProfile()).c_str()));  // a device without JSON parameters
   Recorder r2;
