@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Json.h"
+#include "common/SameSecret.h"
 #include "control/AsyncQueryRoutes.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
@@ -23,19 +24,6 @@ void SendSimpleCmd(CDeviceSession* session, std::uint32_t mainType, std::uint32_
   param.CmdMainType = mainType;
   param.CmdSubType = subType;
   KxNetSimpleCmd(session->Login(), &param);
-}
-
-// Equal texts, in a time that depends on their lengths only, so that the
-// time of a wrong guess tells nothing about how much of it was right.
-bool SameSecret(const char* a, std::size_t aSize, const std::string& b) {
-  const std::size_t n = aSize > b.size() ? aSize : b.size();
-  unsigned char diff = aSize != b.size() ? 1 : 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = i < aSize ? static_cast<unsigned char>(a[i]) : 0;
-    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-    diff |= static_cast<unsigned char>(x ^ y);
-  }
-  return diff == 0;
 }
 
 template <std::size_t N>

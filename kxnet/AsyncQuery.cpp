@@ -13,8 +13,23 @@ AsyncQuery::AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& 
                        std::weak_ptr<Connection> connection)
     : m_handle(handle),
       m_login(login),
-      m_callback(request.Callback),
-      m_user(request.User),
+      m_deliver(request.Callback ? Deliver([callback = request.Callback, user = request.User](
+                                               const char* answer, int flag) { callback(answer, flag, user); })
+                                 : Deliver()),
+      m_gate(kStartCall),
+      m_once(false),
+      m_text(std::move(text)),
+      m_connection(std::move(connection)),
+      m_strand(Strand::Create()) {}
+
+AsyncQuery::AsyncQuery(KxHandle handle, KxHandle login, Deliver deliver, std::string text,
+                       std::weak_ptr<Connection> connection, std::string gate, AsyncQueryReply reply)
+    : m_handle(handle),
+      m_login(login),
+      m_deliver(std::move(deliver)),
+      m_gate(std::move(gate)),
+      m_once(true),
+      m_ownReply(std::move(reply)),
       m_text(std::move(text)),
       m_connection(std::move(connection)),
       m_strand(Strand::Create()) {}
@@ -22,19 +37,21 @@ AsyncQuery::AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& 
 AsyncQuery::~AsyncQuery() { Stop(); }
 
 void AsyncQuery::Start() {
-  AsyncQueryReply reply = AsyncQueries::Get().Reply();
-  if (reply.delayMs < 0 || !m_callback) return;  // a device that never answers
+  AsyncQueryReply reply = m_once ? m_ownReply : AsyncQueries::Get().Reply();
+  if (reply.delayMs < 0 || !m_deliver) return;  // a device that never answers
   // The strand runs the answer; the query outlives it (Stop waits for it).
   m_strand->PostAfter(reply.delayMs, [this, reply] {
     // A test may hold the answer; a stop cuts the wait short and drops it.
-    if (!TestHooks::Get().Gate(kStartCall, [this] { return m_stopped.load(); })) return;
+    if (!TestHooks::Get().Gate(m_gate, [this] { return m_stopped.load(); })) return;
     auto connection = m_connection.lock();
     if (!connection || !connection->LoggedIn()) {
-      m_callback("", 0, m_user);  // the link went down before the device answered
-      return;
+      m_deliver("", 0);  // the link went down before the device answered
+    } else {
+      const std::string& text = reply.echo ? m_text : reply.text;
+      m_deliver(text.c_str(), reply.flag);
     }
-    const std::string& text = reply.echo ? m_text : reply.text;
-    m_callback(text.c_str(), reply.flag, m_user);
+    // Last: when the table held the only reference, this ends the call.
+    if (m_once) AsyncQueries::Get().Take(m_login, m_handle);
   });
 }
 

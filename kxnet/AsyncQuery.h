@@ -4,6 +4,7 @@
 // connection nor a subscription; its handles come from the same pool.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,10 +16,24 @@ namespace kxnet {
 
 class Connection;
 
+// How the simulated devices answer (the test API sets it).
+struct AsyncQueryReply {
+  bool echo = true;  // answer with the request's own text
+  std::string text;
+  int flag = 1;
+  int delayMs = 0;  // negative: never
+};
+
 class AsyncQuery {
  public:
   AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& request, std::string text,
              std::weak_ptr<Connection> connection);
+  // How another kind of asynchronous call answers: the text and the flag.
+  using Deliver = std::function<void(const char* text, int flag)>;
+  // Such a call: it answers through `deliver` as `reply` says, holds at the
+  // hold of `gate`, and leaves the table once it has answered.
+  AsyncQuery(KxHandle handle, KxHandle login, Deliver deliver, std::string text, std::weak_ptr<Connection> connection,
+             std::string gate, AsyncQueryReply reply);
   ~AsyncQuery();
 
   KxHandle Handle() const { return m_handle; }
@@ -33,20 +48,14 @@ class AsyncQuery {
 
   const KxHandle m_handle;
   const KxHandle m_login;
-  const KxNetParamJsonCallback m_callback;
-  void* const m_user;
+  const Deliver m_deliver;
+  const std::string m_gate;  // the call whose hold holds the answer
+  const bool m_once;         // answers once, then leaves the table
+  const AsyncQueryReply m_ownReply;
   const std::string m_text;  // our copy: the caller frees its own at once
   const std::weak_ptr<Connection> m_connection;
   std::atomic<bool> m_stopped{false};
   std::shared_ptr<Strand> m_strand;
-};
-
-// How the simulated devices answer (the test API sets it).
-struct AsyncQueryReply {
-  bool echo = true;  // answer with the request's own text
-  std::string text;
-  int flag = 1;
-  int delayMs = 0;  // negative: never
 };
 
 class AsyncQueries {

@@ -79,6 +79,10 @@ class DeviceLink {
   // The live stream of a channel and stream type; null when the device has
   // no such channel.
   virtual std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) = 0;
+  // JSON parameters: the device's text for a read (false: it has none), and
+  // a write (false: refused) with what the device answers it.
+  virtual bool ReadJson(const std::string& request, std::string& text) = 0;
+  virtual bool WriteJson(const std::string& text, std::string& answer) = 0;
 };
 
 struct LoginRequest {

@@ -97,11 +97,19 @@ struct DeviceProfile {
   // By stream type (0 main, 1 sub, ...); a type past the end uses the last.
   std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
   bool audio = true;  // streams carry G.711 sound beside the video
+  // JSON parameters: the text a read delivers (none without one) and the
+  // answer to an asynchronous write.
+  bool hasJsonParam = false;
+  std::string jsonParam;
+  std::string jsonSetAnswer = "{\"data\":{\"result\":0}}";
 };
 
 // False with a reason when the text is not a usable profile.
 bool ParseProfile(const std::string& text, DeviceProfile& out, std::string& error);
 bool ParseProfile(const Json::Value& root, DeviceProfile& out, std::string& error);
+
+// Reads "jsonParam" and "jsonSetAnswer" (see JsonProfile.cpp).
+bool ParseJsonParams(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // Reads "streams" and "audio" (see StreamProfile.cpp).
 bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error);

@@ -47,6 +47,7 @@ extern "C" int KxNetTestSetDeviceOnline(const char* address, int port, int onlin
 extern "C" void KxNetTestReset() {
   AsyncQueries::Get().StopAll();
   AsyncQueries::Get().SetReply(AsyncQueryReply());
+  KxNetTestSetAsyncSetReply(nullptr, 0);
   Previews::Get().StopAll();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();

@@ -119,7 +119,7 @@ TEST(PageRegistry, EveryPageBuiltServesOneOfTheIdsUnderItsName) {
     EXPECT_EQ(id->second, built.name);
     EXPECT_TRUE(CPageRegistry::Global().Create(built.pageId)) << built.name;
   }
-  EXPECT_FALSE(CPageRegistry::Global().Create(429));  // not built yet
+  EXPECT_FALSE(CPageRegistry::Global().Create(9999));  // no page has that id
 }
 
 TEST(PageRegistry, RefusesATakenIdAndATableThatDoesNotFit) {

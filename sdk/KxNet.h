@@ -309,3 +309,38 @@ KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* r
 // of the query runs or will run.
 int KxNetAsyncStopQueryParamJson(KxHandle login, KxHandle query);
 }
+
+// ---- JSON parameters ------------------------------------------------------
+
+extern "C" {
+
+// The answer to an asynchronous JSON write: 1 when the device answered (the
+// text is its answer), 0 when it could not (the text is empty); the answer
+// text, zero-terminated, and its length. Valid only during the call.
+typedef void (*KxNetSetParamJsonCallback)(int flag, const char* text, int length, void* user);
+
+// Request of KxNetSetParamJson and KxNetAsyncStartSetParamJson (264 bytes
+// on the 32-bit original). The text needs to live only during the call.
+struct ParamJsonSetRequest {
+  uint32_t ParamType;    // 429: JSON parameters
+  const char* JsonText;  // UTF-8, need not be zero-terminated
+  uint32_t JsonLength;   // bytes, without a terminating zero
+  KxNetSetParamJsonCallback Callback;
+  void* User;     // handed back to the callback
+  uint8_t Async;  // 1: an asynchronous write
+  uint8_t Reserved[243];
+};
+
+// Reads the device's JSON parameters with the request's text (a
+// ParamJsonRequest of the read): the device's answer reaches the request's
+// callback (text, 1, user) before the call returns, or not at all when the
+// device has none. Nonzero: the device took the request.
+int KxNetQueryParamJson(KxHandle login, const ParamJsonRequest* request);
+// Writes the text; nonzero: written. The callback is not called.
+int KxNetSetParamJson(KxHandle login, const ParamJsonSetRequest* request);
+// Starts a write whose answer comes once, on the library's own thread,
+// possibly late, possibly before this call returns, possibly never. Returns
+// its handle (0: not started). The write ends with its answer; a stop of its
+// login ends it too, and once that stop returns its callback does not run.
+KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request);
+}

@@ -144,3 +144,14 @@ std::vector<KxNetTestWrite> KxNetTestWrites();
 // type, or its common block when `whole`. False when there is none.
 bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramType, int index, bool whole,
                            std::vector<uint8_t>& out);
+
+// ---- JSON parameter writes ----
+// How devices answer the asynchronous JSON writes started from now on: with
+// `text` (null: the device's own answer, its profile's "jsonSetAnswer"),
+// `delayMs` after the start (negative: never). The default, restored by
+// KxNetTestReset: the device's answer, at once. Holding
+// "KxNetAsyncStartSetParamJson" holds the answers (not the start); with
+// KxNetTestSetEarlyReplies the start returns only after an answer due at
+// once has run. Calls log arg1 ParamType and data the JSON text; the start
+// also arg2 the handle it returned.
+extern "C" void KxNetTestSetAsyncSetReply(const char* text, int delayMs);

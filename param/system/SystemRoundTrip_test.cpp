@@ -23,12 +23,28 @@ Bytes SoundGeneralSettings(Bytes r) {
   return r;
 }
 
+// The PTZ schedule keeps the tasks' eight bits of each slot word: a write
+// clears the rest.
+Bytes SoundPtzSchedule(FieldList, Bytes r) {
+  for (size_t at = 8; at < 1352; ++at)
+    if ((at - 8) % 4) r[at] = 0;
+  return r;
+}
+
 struct Row {
   int pageId;
   Bytes (*sound)(Bytes);
+  Bytes (*soundItem)(FieldList, Bytes) = nullptr;  // the records, as sound does the block
 };
-const Row kRows[] = {{503, nullptr}, {504, nullptr}, {510, nullptr}, {524, &SoundGeneralSettings},
-                     {525, nullptr}, {556, nullptr}};
+const Row kRows[] = {{503, nullptr},
+                     {504, nullptr},
+                     {510, nullptr},
+                     {524, &SoundGeneralSettings},
+                     {525, nullptr},
+                     {556, nullptr},
+                     {505, nullptr, &PadTexts},
+                     {822, nullptr},
+                     {868, nullptr, &SoundPtzSchedule}};
 
 TEST(SystemRoundTrip, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
   for (const Row& row : kRows) {
@@ -39,7 +55,10 @@ TEST(SystemRoundTrip, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     const PageLayout& layout = table->Layout();
     const bool records = layout.form == Form::Records;
     std::vector<Bytes> items;
-    for (int i = 0; records && i < 3; ++i) items.push_back(TopBits(Pattern(layout.itemSize, row.pageId * 10 + i)));
+    for (int i = 0; records && i < 3; ++i) {
+      items.push_back(TopBits(Pattern(layout.itemSize, row.pageId * 10 + i)));
+      if (row.soundItem) items.back() = row.soundItem(layout.itemFields, items.back());
+    }
     Bytes whole;
     if (layout.wholeSize) whole = TopBits(Pattern(layout.wholeSize, row.pageId));
     if (row.sound) whole = row.sound(whole);

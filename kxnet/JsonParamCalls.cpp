@@ -1,0 +1,144 @@
+// JSON parameters: the read delivers the device's text during the call; the
+// synchronous write answers at once; the asynchronous write answers once,
+// later, on its own thread, as an asynchronous query does (kxnet/AsyncQuery.h).
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "kxnet/AsyncQuery.h"
+#include "kxnet/Handles.h"
+#include "kxnet/TestHooks.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+
+using namespace kxnet;
+
+namespace {
+
+constexpr uint32_t kMaxJsonText = 1u << 20;
+constexpr auto kEarlyWait = std::chrono::seconds(5);
+
+// How the devices answer asynchronous writes (the test API sets it).
+struct SetReply {
+  std::mutex mutex;
+  bool own = true;  // the device's own answer
+  std::string text;
+  int delayMs = 0;
+};
+SetReply& Reply() {
+  static SetReply* reply = new SetReply();  // lives to the end of the process
+  return *reply;
+}
+
+// The request's text, when its length and pointer make sense.
+template <typename Request>
+bool RequestText(const Request* request, std::string& text) {
+  if (!request || request->JsonLength > kMaxJsonText || (request->JsonLength && !request->JsonText)) return false;
+  text.assign(request->JsonLength ? request->JsonText : "", request->JsonLength);
+  return true;
+}
+
+// A call answered during the call: logged, held and injected as every call
+// is, then `device`(link, text) on a well-formed request.
+template <typename Request, typename Device>
+int SyncCall(const char* call, KxHandle login, const Request* request, Device device) {
+  std::string text;
+  const bool textOk = RequestText(request, text);
+  LogCall(call, login, request ? request->ParamType : 0, 0, text);
+  CallScope scope(login);
+  if (!scope) return 0;
+  auto link = scope.Link(call);
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
+  if (!link || !textOk) return 0;
+  return device(*link, text);
+}
+
+// One answer the start call may wait for (early replies).
+struct Answered {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  void Set() {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    cv.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait_for(lock, kEarlyWait, [this] { return done; });
+  }
+};
+
+}  // namespace
+
+extern "C" int KxNetQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
+  return SyncCall("KxNetQueryParamJson", login, request, [request](DeviceLink& link, const std::string& text) {
+    if (!request->Callback) return 0;
+    std::string answer;
+    // A device without JSON parameters takes the request and delivers nothing.
+    if (link.ReadJson(text, answer)) request->Callback(answer.c_str(), 1, request->User);
+    return 1;
+  });
+}
+
+extern "C" int KxNetSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
+  return SyncCall("KxNetSetParamJson", login, request, [](DeviceLink& link, const std::string& text) {
+    std::string answer;
+    return link.WriteJson(text, answer) ? 1 : 0;
+  });
+}
+
+extern "C" KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
+  const char* call = "KxNetAsyncStartSetParamJson";
+  std::string text;
+  bool textOk = RequestText(request, text);
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(call, injection)) {
+    LogCall(call, login, request ? request->ParamType : 0, injection.result, text);
+    return injection.result;
+  }
+  // A call on the login: a stop of the login waits for it, so the write is
+  // in the table before the login's calls are ended.
+  CallScope scope(login);
+  std::shared_ptr<DeviceLink> link;
+  if (scope && scope->LoggedIn()) link = scope->Link();  // the hold holds the answer, not the start
+  std::string answer;
+  if (!link || !textOk || !request->Callback || !link->WriteJson(text, answer)) {
+    LogCall(call, login, request ? request->ParamType : 0, 0, text);
+    return 0;
+  }
+  AsyncQueryReply reply;
+  reply.echo = false;
+  {
+    SetReply& set = Reply();
+    std::lock_guard<std::mutex> lock(set.mutex);
+    reply.text = set.own ? answer : set.text;
+    reply.delayMs = set.delayMs;
+  }
+  auto answered = std::make_shared<Answered>();
+  AsyncQuery::Deliver deliver = [callback = request->Callback, user = request->User, answered](const char* answer,
+                                                                                               int flag) {
+    callback(flag, answer, static_cast<int>(std::strlen(answer)), user);
+    answered->Set();
+  };
+  const bool early = TestHooks::Get().earlyReplies.load() && reply.delayMs == 0;
+  KxHandle handle = Handles::Get().Reserve();
+  LogCall(call, login, request->ParamType, handle, text);
+  auto write = std::make_shared<AsyncQuery>(handle, login, std::move(deliver), std::move(text),
+                                            Handles::Get().FindConnection(login), call, std::move(reply));
+  AsyncQueries::Get().Put(write);
+  write->Start();
+  write.reset();  // the table holds it until it answers or its login stops
+  if (early) answered->Wait();
+  return handle;
+}
+
+extern "C" void KxNetTestSetAsyncSetReply(const char* text, int delayMs) {
+  SetReply& set = Reply();
+  std::lock_guard<std::mutex> lock(set.mutex);
+  set.own = text == nullptr;
+  set.text = text ? text : "";
+  set.delayMs = delayMs;
+}

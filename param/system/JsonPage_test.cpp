@@ -1,0 +1,154 @@
+// The JSON pass-through page on a simulated device: the read passes the text
+// as written, the writes answer 1/0 or -1/-2/-3, and a pending asynchronous
+// write ends with its answer, its session, its login or its time-out.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <thread>
+
+#include "param/system/SystemTestSupport.h"
+#include "testing/PageHarness.h"
+
+using namespace systest;
+
+namespace {
+
+constexpr char kStart[] = "KxNetAsyncStartSetParamJson";
+
+struct JsonDevice : Device {
+  explicit JsonDevice(const Json::Value& extra = J(R"({"jsonParam":{"Cruise":{"Speed":3}}})"))
+      : Device(429, Json::Value(Json::arrayValue), extra) {}
+};
+
+TEST(JsonPage, AReadPassesTheTextAsWrittenAndAnswersTheDevicesJson) {
+  JsonDevice d;
+  const Json::Value request = J(R"({"Cmd":"Get","Ch":[1,2]})");
+  EXPECT_EQ(Text(d.page->QueryJson(request)), "{\"Cruise\":{\"Speed\":3}}\n");
+  std::vector<KxNetTestCall> calls = KxNetTestCalls();
+  EXPECT_EQ(calls.back().name, "KxNetQueryParamJson");
+  EXPECT_EQ(calls.back().arg1, 429);
+  EXPECT_EQ(calls.back().data, "{\"Ch\":[1,2],\"Cmd\":\"Get\"}\n");
+  EXPECT_EQ(Text(d.page->QueryJson(Json::Value())), "err");
+  EXPECT_EQ(KxNetTestCallCount("KxNetQueryParamJson"), 1);
+}
+
+TEST(JsonPage, AReadWithoutJsonFromTheDeviceAnswersErr) {
+  for (const char* extra : {"{}", R"({"jsonParam":"not json"})"}) {
+    SCOPED_TRACE(extra);
+    JsonDevice d(J(extra));
+    EXPECT_EQ(Text(d.page->QueryJson(J(R"({"Cmd":"Get"})"))), "err");
+    EXPECT_EQ(KxNetTestCallCount("KxNetQueryParamJson"), 1);
+  }
+}
+
+TEST(JsonPage, SynchronousWritesAnswerOneOrZero) {
+  JsonDevice d;
+  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":4},"Async":false})")), 1);
+  EXPECT_EQ(KxNetTestCalls().back().data, "{\"Async\":false,\"Cruise\":{\"Speed\":4}}\n");
+  KxNetTestInjectResult("KxNetSetParamJson", 0);
+  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":4}})")), 0);
+  EXPECT_EQ(d.page->Set(J("null")), 0);
+  EXPECT_EQ(d.page->Set(J(R"({"Async":"yes"})")), 0);
+  EXPECT_EQ(KxNetTestCallCount("KxNetSetParamJson"), 2);
+  EXPECT_EQ(KxNetTestCallCount(kStart), 0);
+}
+
+TEST(JsonPage, APendingWriteAnswersMinus3UntilItsAnswerOrItsTimeOut) {
+  JsonDevice d;
+  const Json::Value write = J(R"({"Async":true,"Cruise":{"Speed":1}})");
+  KxNetTestSetAsyncSetReply(nullptr, -1);  // a device that never answers
+  EXPECT_EQ(d.page->Set(write), -1);
+  EXPECT_EQ(d.page->Set(write), -3);
+  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":1}})")), -3);
+  EXPECT_EQ(KxNetTestCallCount(kStart), 1);
+  EXPECT_EQ(KxNetTestCallCount("KxNetSetParamJson"), 0);
+  EXPECT_EQ(Text(d.page->QueryJson(J("{}"))), "{\"Cruise\":{\"Speed\":3}}\n");  // reads go on
+
+  ::setenv("KX_JSON_WRITE_TIMEOUT_MS", "30", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  KxNetTestSetAsyncSetReply(nullptr, 0);
+  EXPECT_EQ(d.page->Set(write), -1);
+  ::unsetenv("KX_JSON_WRITE_TIMEOUT_MS");
+  // Answered: the next write may start.
+  for (int i = 0; i < 500 && d.page->Set(write) == -3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(KxNetTestCallCount(kStart), 3);
+}
+
+TEST(JsonPage, AnAnswerBeforeTheStartReturnsEndsThePendingWrite) {
+  JsonDevice d;
+  KxNetTestSetEarlyReplies(1);
+  const Json::Value write = J(R"({"Async":true})");
+  EXPECT_EQ(d.page->Set(write), -1);
+  EXPECT_EQ(d.page->Set(write), -1);
+  EXPECT_EQ(KxNetTestCallCount(kStart), 2);
+}
+
+TEST(JsonPage, ARefusedStartAnswersMinus2AndLeavesNothingPending) {
+  JsonDevice d;
+  KxNetTestInjectResult(kStart, 0);
+  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -2);
+  KxNetTestSetAsyncSetReply(nullptr, -1);
+  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+}
+
+TEST(JsonPage, AnotherLoginEndsThePendingWrite) {
+  JsonDevice d;
+  KxNetTestSetAsyncSetReply(nullptr, -1);
+  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+  d.sim.Session()->SetLoginForTesting(d.sim.Login() + 1000);  // logged in again
+  EXPECT_EQ(d.page->Set(J(R"({"Cruise":1})")), 0);            // no such login: refused, not pending
+}
+
+TEST(JsonPage, AnAnswerAfterTheTeardownReachesNothing) {
+  for (int round = 0; round < 3; ++round) {
+    JsonDevice d;
+    KxNetTestHold(kStart);
+    EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+    for (int i = 0; i < 500 && KxNetTestHeldCount(kStart) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::thread teardown([&] { d.page.reset(); });
+    KxNetTestUnhold(kStart);
+    teardown.join();
+  }
+}
+
+TEST(JsonPage, AsynchronousAnswersArriveAsWriteAnswerEventsOfTheDevice) {
+  struct Case {
+    const char* reply;
+    const char* paramData;
+  };
+  const Case cases[] = {
+      {R"({"code":7,"data":{"result":0}})", R"({"code":7,"data":{"result":0},"result":0})"},
+      {R"({"code":7})", R"({"code":7,"result":null})"},
+      {R"({"data":5})", R"({"data":5,"result":null})"},
+      {"not json", R"("JsonPage json parse err.")"},
+      {"[1]", R"("JsonPage json parse err.")"},
+  };
+  KxNetTestReset();
+  Json::Value profile = JsonDevice::Profile(Json::Value(Json::arrayValue), J("{}"), 4);
+  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(profile).c_str()), 1) << KxNetTestProfileError();
+  {
+    PageHarness page;
+    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.reply);
+      KxNetTestSetAsyncSetReply(c.reply, 20);
+      page.Events().clear();
+      EXPECT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":429,"Type":1,"SubType":2000,"Param":{"Async":true}}})"),
+                "0");
+      const std::string started = R"({"Data":{"Page":429,"ParamData":{"result":-1}},"MainType":5,"SubType":35})"
+                                  "\n";
+      const std::string answered =
+          std::string(R"({"Data":{"Page":429,"ParamData":)") + c.paramData + R"(},"MainType":5,"SubType":35})" + "\n";
+      ASSERT_TRUE(page.WaitEvent([&](const FiredEvent& e) { return e.text == started; }));
+      ASSERT_TRUE(page.WaitEvent([&](const FiredEvent& e) { return e.text == answered; }));
+      page.Pump(std::chrono::milliseconds(30));
+      size_t answers = 0;
+      for (const FiredEvent& e : page.Events()) answers += e.text.find("\"SubType\":35") != std::string::npos;
+      EXPECT_EQ(answers, 2u);
+    }
+  }
+  KxNetTestReset();
+}
+
+}  // namespace

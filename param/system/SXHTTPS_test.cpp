@@ -1,0 +1,161 @@
+// The certificate pages: the block a write gives the device, the files read
+// exactly as long as they were when their lengths were taken, the refusals
+// that send nothing, and no copy of the private key kept after the send.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "param/system/SXHTTPS.h"
+#include "param/system/SystemTestSupport.h"
+#include "testing/TempDrive.h"
+
+using namespace systest;
+
+namespace {
+
+constexpr size_t kSize = 10296;
+
+Bytes FileBytes(size_t size, uint8_t seed) {
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
+  return b;
+}
+
+struct Https : Device {
+  Https() : Device(827, Params({Block(827, Pattern(kSize, 827))})) {}
+  void File(const std::string& name, const Bytes& bytes) {
+    std::ofstream(drive.OnC(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  int Write(const char* cer, const char* key) {
+    Json::Value w = J(R"({"HttpsEnable":1,"FileType":2})");
+    if (cer) w["CerFile"] = std::string("C:\\") + cer;
+    if (key) w["KeyFile"] = std::string("C:\\") + key;
+    return page->Set(w);
+  }
+  const SXHTTPS& Page() const { return dynamic_cast<const SXHTTPS&>(*page); }
+  TempDrive drive;
+};
+
+TEST(SXHTTPS, TheTwoFilesGoBackToBackAndTheKeyIsNotKept) {
+  Https h;
+  const Bytes cer = FileBytes(3000, 1), key = FileBytes(1700, 100);
+  h.File("cer.pem", cer);
+  h.File("key.pem", key);
+  ASSERT_TRUE(h.page->Query(0).Ok());
+  ASSERT_EQ(h.Write("cer.pem", "key.pem"), ParamResultDone);
+  std::vector<KxNetTestWrite> writes = Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  const Bytes& w = writes[0].whole;
+  ASSERT_EQ(w.size(), kSize);
+  EXPECT_EQ(le::U32(w.data(), kSize, 0), kSize);
+  EXPECT_EQ(w[4], 1);
+  EXPECT_EQ(w[5], 2);
+  EXPECT_EQ(le::U32(w.data(), kSize, 16), 3000u);
+  EXPECT_EQ(le::U32(w.data(), kSize, 20), 1700u);
+  EXPECT_EQ(Bytes(w.begin() + 24, w.begin() + 56), Bytes(32, 0));
+  EXPECT_EQ(Bytes(w.begin() + 56, w.begin() + 3056), cer);
+  EXPECT_EQ(w[3056], key[0]);
+  EXPECT_EQ(Bytes(w.begin() + 3056, w.begin() + 4756), key);
+  EXPECT_EQ(Bytes(w.begin() + 4756, w.end()), Bytes(kSize - 4756, 0));
+  const Bytes& kept = h.Page().Record();
+  EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 3056), Bytes(w.begin(), w.begin() + 3056));
+  EXPECT_EQ(Bytes(kept.begin() + 3056, kept.end()), Bytes(kSize - 3056, 0));
+}
+
+TEST(SXHTTPS, RefusedWritesSendNothing) {
+  struct Case {
+    const char* name;
+    const char* cer;
+    const char* key;
+    int result;
+  };
+  const Case cases[] = {
+      {"too large together", "big.pem", "key.pem", 11},
+      {"a missing file", "cer.pem", "none.pem", 10},
+      {"a missing file beside one too large", "huge.pem", "none.pem", 10},
+      {"a folder", "cer.pem", "dir", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Https h;
+    h.File("big.pem", FileBytes(9000, 1));
+    h.File("huge.pem", FileBytes(20000, 1));
+    h.File("cer.pem", FileBytes(100, 1));
+    h.File("key.pem", FileBytes(2000, 1));
+    std::filesystem::create_directory(h.drive.OnC("dir"));
+    ASSERT_TRUE(h.page->Query(0).Ok());
+    const Bytes before = h.Page().Record();
+    EXPECT_EQ(h.Write(c.cer, c.key), c.result);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(h.Page().Record(), before);
+  }
+}
+
+TEST(SXHTTPS, WithoutBothFilesTheSwitchesGoAlone) {
+  Https h;
+  h.File("cer.pem", FileBytes(100, 1));
+  EXPECT_EQ(h.Write("cer.pem", nullptr), ParamResultFailed);  // not read yet
+  ASSERT_TRUE(h.page->Query(0).Ok());
+  ASSERT_EQ(h.Write("cer.pem", nullptr), ParamResultDone);
+  const Bytes w = Writes().at(0).whole;
+  const Bytes read = Pattern(kSize, 827);
+  EXPECT_EQ(Bytes(w.begin() + 7, w.begin() + 16), Bytes(read.begin() + 7, read.begin() + 16));  // reserved
+  EXPECT_EQ(w[6], read[6]);                                                                     // no "FileExist"
+  EXPECT_EQ(Bytes(w.begin() + 16, w.end()), Bytes(kSize - 16, 0));
+}
+
+TEST(SXHTTPS, AFileIsReadExactlyAsLongAsItWasWhenItsLengthWasTaken) {
+  Https h;
+  ASSERT_TRUE(h.page->Query(0).Ok());
+  h.File("key.pem", FileBytes(100, 9));
+  // A file whose length says 0 but that reads on: nothing of it is sent.
+  std::filesystem::create_symlink("/proc/self/status", h.drive.OnC("grows"));
+  ASSERT_EQ(h.Write("grows", "key.pem"), ParamResultDone);
+  const Bytes w = Writes().at(0).whole;
+  EXPECT_EQ(le::U32(w.data(), kSize, 16), 0u);
+  EXPECT_EQ(Bytes(w.begin() + 56, w.begin() + 156), FileBytes(100, 9));
+  EXPECT_EQ(Bytes(w.begin() + 156, w.end()), Bytes(kSize - 156, 0));
+  // A file that reads short of its length is not sent at all.
+  const char* shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
+  if (!std::filesystem::exists(shortFile)) GTEST_SKIP() << "no file that reads short of its length here";
+  std::filesystem::create_symlink(shortFile, h.drive.OnC("shrinks"));
+  EXPECT_EQ(h.Write("shrinks", "key.pem"), 10);
+  EXPECT_EQ(Writes().size(), 1u);
+}
+
+TEST(SendCertificate, TheFileOrNoneAndTheRecordKept) {
+  Device d(823, Json::Value(Json::arrayValue), J(R"({"autoParams":true})"));
+  TempDrive drive;
+  auto file = [&](const std::string& name, const Bytes& bytes) {
+    std::ofstream(drive.OnC(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  file("big.crt", FileBytes(3000, 1));
+  file("small.crt", FileBytes(10, 50));
+  file("over.crt", FileBytes(5121, 1));
+  ASSERT_EQ(d.page->Set(J(R"({"CerType":3,"bInstall":true,"filePath":"C:\\big.crt"})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(J(R"({"CerType":4,"bInstall":true,"filePath":"C:\\small.crt"})")), ParamResultDone);
+  std::vector<KxNetTestWrite> writes = Writes();
+  ASSERT_EQ(writes.size(), 2u);
+  const Bytes& w = writes[1].whole;
+  ASSERT_EQ(w.size(), 5144u);
+  EXPECT_EQ(le::U32(w.data(), w.size(), 0), 5144u);
+  EXPECT_EQ(le::U32(w.data(), w.size(), 4), 4u);
+  EXPECT_EQ(Bytes(w.begin() + 8, w.begin() + 18), FileBytes(10, 50));
+  EXPECT_EQ(Bytes(w.begin() + 18, w.begin() + 5128), Bytes(5110, 0));  // nothing of the earlier file
+  EXPECT_EQ(le::U32(w.data(), w.size(), 5128), 10u);
+
+  for (const char* refused : {R"({"CerType":1,"bInstall":true,"filePath":"C:\\over.crt"})",
+                              R"({"CerType":1,"bInstall":true,"filePath":"C:\\none.crt"})", "null"})
+    EXPECT_EQ(d.page->Set(J(refused)), ParamResultFailed) << refused;
+  EXPECT_EQ(Writes().size(), 2u);
+  ASSERT_EQ(d.page->Set(J(R"({"CerType":7,"bInstall":false})")), ParamResultDone);
+  const Bytes last = Writes().back().whole;
+  EXPECT_EQ(le::U32(last.data(), last.size(), 4), 7u);
+  EXPECT_EQ(le::U32(last.data(), last.size(), 5128), 0u);
+  EXPECT_EQ(Bytes(last.begin() + 8, last.begin() + 5128), Bytes(5120, 0));
+  EXPECT_EQ(Text(d.page->Query(0)), "err");
+}
+
+}  // namespace
