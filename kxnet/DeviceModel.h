@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "kxnet/RemoteScript.h"
 
 namespace kxnet {
 
@@ -79,6 +80,9 @@ class DeviceLink {
   // The live stream of a channel and stream type; null when the device has
   // no such channel.
   virtual std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) = 0;
+  // How the device answers a remote test, and how it runs an upgrade.
+  virtual RemoteTestScript RemoteTest(int testId) { return RemoteTestScript{.testId = testId}; }
+  virtual UpgradeScript Upgrade() { return UpgradeScript(); }
 };
 
 struct LoginRequest {

@@ -17,7 +17,8 @@
 //   "ptzPreset": number, "ptzDelayMs": number,
 //   "log": {"itemSize", "entries": [[field...] per entry]},
 //   "backup": {"size", "fields": [field...]} (the block, header as given),
-//   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool
+//   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool,
+//   "remoteTests": [...], "upgrade": {...} (see RemoteProfile.cpp)
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -524,6 +525,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     error = "\"ptzDelayMs\" out of range";
     return false;
   }
+  if (!ParseRemoteTasks(root, out, error)) return false;
   return ParseStreams(root, out, error);
 }
 

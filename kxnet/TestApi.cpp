@@ -4,6 +4,7 @@
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
+#include "kxnet/RemoteTask.h"
 #include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
@@ -48,6 +49,7 @@ extern "C" void KxNetTestReset() {
   AsyncQueries::Get().StopAll();
   AsyncQueries::Get().SetReply(AsyncQueryReply());
   Previews::Get().StopAll();
+  ResetRemoteTasks(true);
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
