@@ -7,6 +7,8 @@ class CCurrentDevice;
 class CPtzQueue;
 class CParamManager;
 struct AsyncQuery;
+class CParamRemoteTest;
+class CParamRemoteUpgrade;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -17,5 +19,7 @@ struct CommandContext {
   CPtzQueue* ptz = nullptr;          // null after the teardown
   CParamManager* params = nullptr;   // null after the teardown
   AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
+  CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
+  CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   // The live-view grid and the playback manager join here as they land.
 };

@@ -10,6 +10,8 @@
 #include "control/PtzQueue.h"
 #include "control/Resources.h"
 #include "param/ParamManager.h"
+#include "param/system/ParamRemoteTest.h"
+#include "param/system/ParamRemoteUpgrade.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
 
@@ -29,6 +31,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pPtzQueue = std::make_unique<CPtzQueue>(this);
   m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
+  m_pRemoteTest = std::make_unique<CParamRemoteTest>();
+  m_pRemoteUpgrade = std::make_unique<CParamRemoteUpgrade>();
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -65,6 +69,9 @@ void CKxVideoCtrl::Uninit() {
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
   m_pParamManager.reset();
+  // They stop nothing; their routes close, so late answers find no one.
+  m_pRemoteTest.reset();
+  m_pRemoteUpgrade.reset();
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
@@ -91,7 +98,10 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 }
 
 CommandContext CKxVideoCtrl::Context() {
-  return CommandContext{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  CommandContext context{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  context.remoteTest = m_pRemoteTest.get();
+  context.remoteUpgrade = m_pRemoteUpgrade.get();
+  return context;
 }
 
 void CKxVideoCtrl::OnSize(UINT, int, int) {
