@@ -247,6 +247,7 @@ TEST_F(RemoteTasks, EveryStopWaitsForTheRunningCallback) {
     SCOPED_TRACE(how);
     if (!login) {
       std::remove(firmware.c_str());
+      status.statuses.clear();
       SetUp();
     }
     answers.sleepMs = 20;
