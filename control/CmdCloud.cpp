@@ -74,7 +74,8 @@ CString OnCmdSendCloudProvision(CommandContext&, const CommandArgs& args) {
   if (!data.isObject()) return CodeAnswer(3);
   std::vector<uint8_t> record(kCloudRecordSize, 0);
   le::PutU32(record.data(), record.size(), 0, kCloudRecordSize);
-  bool built = TakeFields(kCloudFields, data, record.data(), record.size(), FieldCtx{nullptr, record.data(), record.size()});
+  bool built =
+      TakeFields(kCloudFields, data, record.data(), record.size(), FieldCtx{nullptr, record.data(), record.size()});
   CDeviceSession* session = GetDeviceSessionMap()->Find(args.Int("ID"));
   int result = 0;
   if (built && session) {

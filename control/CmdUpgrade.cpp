@@ -63,7 +63,8 @@ CString OnCmdStartUpgrade(CommandContext& ctx, const CommandArgs& args) {
     for (Json::ArrayIndex i = 0; i < ex.size() && i < 8; ++i) words[i] = JsonAsInt32(ex[i]).value_or(0);
   CParamRemoteUpgrade& upgrade = *ctx.remoteUpgrade;
   upgrade.m_pDevice = FindDevice(args);
-  int started = upgrade.StartUpgrade(args.Int("Filetype"), path, args.Int("Channelmask"), args.Int("time_sleep"), words);
+  int started =
+      upgrade.StartUpgrade(args.Int("Filetype"), path, args.Int("Channelmask"), args.Int("time_sleep"), words);
   // A refused start gets no progress events: the page learns it here.
   return CodeAnswer(started == 0 ? 0 : 3);
 }

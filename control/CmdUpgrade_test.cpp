@@ -92,12 +92,18 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     std::vector<uint32_t> words;  // Channelmask, then the eight words
     std::vector<int> statuses;
   } cases[] = {
-      {R"(,"Filetype":0,"Channelmask":5,"Channelmask_EX":[1])", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {R"(,"Filetype":0,"Channelmask":5,"Channelmask_EX":[1])",
+       0,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0},
        {50, 50, 77, -1, -1, 764, 9}},
       {R"(,"Filetype":7,"Channelmask":5)", 7, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {50, 50, 77, -1, -1, 764, 9}},
-      {R"(,"Filetype":2,"Channelmask":5,"Channelmask_EX":[1,null,3],"time_sleep":4)", 2, {5, 1, 0, 3, 0, 0, 0, 0, 0},
+      {R"(,"Filetype":2,"Channelmask":5,"Channelmask_EX":[1,null,3],"time_sleep":4)",
+       2,
+       {5, 1, 0, 3, 0, 0, 0, 0, 0},
        {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 9}},
-      {R"(,"Filetype":2,"Channelmask_EX":[1,2,3,4,5,6,7,8,9])", 2, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+      {R"(,"Filetype":2,"Channelmask_EX":[1,2,3,4,5,6,7,8,9])",
+       2,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8},
        {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 9}},
   };
   size_t seen = 0;
@@ -275,8 +281,9 @@ TEST_F(CloudCommands, CredentialsFile) {
 TEST_F(CloudCommands, ProvisioningRecord) {
   int id = LoginDevice(page);
   auto send = [&](int device, const std::string& endPoint) {
-    return page.Send(Cmd(36, 122, R"({"ID":)" + std::to_string(device) + R"(,"Data":{"EndPoint":")" + endPoint +
-                                      R"(","CertPem":"CERT","PrivateKey":"KEY","ThingName":"thing"}})"));
+    return page.Send(Cmd(36, 122,
+                         R"({"ID":)" + std::to_string(device) + R"(,"Data":{"EndPoint":")" + endPoint +
+                             R"(","CertPem":"CERT","PrivateKey":"KEY","ThingName":"thing"}})"));
   };
   KxNetTestInjectResult("KxNetSetParam", 1);
   EXPECT_EQ(send(id, std::string(64, 'e')), "{\"Code\":0}\n");

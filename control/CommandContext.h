@@ -16,9 +16,9 @@ struct CommandContext {
   CEventTarget* target = nullptr;
   // The device the parameter requests go to (session/CurrentDevice.h).
   CCurrentDevice* currentDevice = nullptr;
-  CPtzQueue* ptz = nullptr;          // null after the teardown
-  CParamManager* params = nullptr;   // null after the teardown
-  AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
+  CPtzQueue* ptz = nullptr;                      // null after the teardown
+  CParamManager* params = nullptr;               // null after the teardown
+  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
   CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
   CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   // The live-view grid and the playback manager join here as they land.

@@ -60,8 +60,7 @@ bool TestScript(KxHandle login, uint16_t testId, RemoteTestScript& out) {
 }
 
 // Starts a test task; 0 when the login cannot take it.
-KxHandle StartTest(const char* call, KxHandle login, const RemoteTestParam* param, RemoteTask::Kind kind,
-                   int* result) {
+KxHandle StartTest(const char* call, KxHandle login, const RemoteTestParam* param, RemoteTask::Kind kind, int* result) {
   RemoteTestScript script;
   if (!ValidTest(param) || !TestScript(login, param->TestType, script)) return 0;
   KeepTest(call, login, *param);

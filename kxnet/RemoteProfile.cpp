@@ -25,8 +25,8 @@ bool Int(const Json::Value& obj, const char* key, int64_t lo, int64_t hi, int64_
     return true;
   }
   if (!v.isIntegral() || (v.isInt64() ? v.asInt64() < lo || v.asInt64() > hi : true)) {
-    error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
-            std::to_string(hi);
+    error =
+        std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
     return false;
   }
   out = v.asInt64();

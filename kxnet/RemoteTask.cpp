@@ -90,16 +90,13 @@ void RemoteTasks::Put(std::shared_ptr<RemoteTask> task) {
 std::shared_ptr<RemoteTask> RemoteTasks::Take(KxHandle handle, RemoteTask::Kind kind, KxHandle login) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_tasks.find(handle);
-  if (it == m_tasks.end() || it->second->GetKind() != kind || (login && it->second->Login() != login))
-    return nullptr;
+  if (it == m_tasks.end() || it->second->GetKind() != kind || (login && it->second->Login() != login)) return nullptr;
   auto found = std::move(it->second);
   m_tasks.erase(it);
   return found;
 }
 
-std::shared_ptr<RemoteTask> RemoteTasks::Finished(KxHandle handle) {
-  return Take(handle, RemoteTask::kTest);
-}
+std::shared_ptr<RemoteTask> RemoteTasks::Finished(KxHandle handle) { return Take(handle, RemoteTask::kTest); }
 
 void RemoteTasks::StopForLogin(KxHandle login) {
   std::vector<std::shared_ptr<RemoteTask>> ending;

@@ -41,10 +41,8 @@ MailTestAccount ReadMailTestAccount() {
           Setting("KX_TEST_MAIL_PASSWORD", "KxTest2019")};
 }
 
-CParamRemoteTest::~CParamRemoteTest() {
-  if (m_longRoute) remote_routes::Close(m_longRoute);
-  for (std::uintptr_t route : m_routes) remote_routes::Close(route);
-}
+CParamRemoteTest::CParamRemoteTest() = default;
+CParamRemoteTest::~CParamRemoteTest() = default;
 
 int CParamRemoteTest::RunTest(int testId, const Json::Value& data) {
   Json::Value copy = data;
@@ -61,33 +59,30 @@ int CParamRemoteTest::RunTest(int testId, const Json::Value& data) {
   param.Data = request.record.empty() ? nullptr : request.record.data();
   param.DataSize = static_cast<uint32_t>(request.record.size());
   param.TimeoutMs = request.timeoutMs;
-  std::uintptr_t route = 0;
+  std::unique_ptr<RemoteRouteHandle> route;
   if (request.withCallback) {
     // Opened before the call: the answer may come before it returns.
-    route = remote_routes::Open(RemoteRoute{m_pDevice->DeviceId(), 0});
+    route = std::make_unique<RemoteRouteHandle>(RemoteRoute{m_pDevice->DeviceId(), 0});
     param.Callback = &RemoteTestCallback;
-    param.User = reinterpret_cast<void*>(route);
+    param.User = route->User();
   }
   int result = 1;
   switch (request.call) {
-    case RemoteTestRequest::kLong: {
+    case RemoteTestRequest::kLong:
       // A new long test takes the place of the one before as far as this
       // object knows: the earlier one's answers go nowhere from now on.
-      if (m_longRoute) remote_routes::Close(m_longRoute);
+      m_longRoute.reset();
       m_hTest = KxNetRemoteTestEx(login, &param);
-      m_longRoute = m_hTest ? route : 0;
-      if (!m_hTest) remote_routes::Close(route);
+      if (m_hTest) m_longRoute = std::move(route);
       break;
-    }
     case RemoteTestRequest::kStopLong:
-      if (m_longRoute) remote_routes::Close(m_longRoute);
-      m_longRoute = 0;
-      m_routes.push_back(route);
+      m_longRoute.reset();  // closed before the stop
+      m_routes.push_back(std::move(route));
       KxNetRemoteTestStopEx(login, &param, m_hTest);
       m_hTest = 0;
       break;
     case RemoteTestRequest::kPlain:
-      if (route) m_routes.push_back(route);
+      if (route) m_routes.push_back(std::move(route));
       result = KxNetRemoteTest(login, &param);
       break;
   }

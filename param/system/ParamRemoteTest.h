@@ -10,16 +10,19 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sdk/KxNet.h"
 
 class CDeviceSession;
+class RemoteRouteHandle;
 
 class CParamRemoteTest {
  public:
-  CParamRemoteTest() = default;
+  CParamRemoteTest();
+  // Closes the routes; stops nothing.
   virtual ~CParamRemoteTest();
   CParamRemoteTest(const CParamRemoteTest&) = delete;
   CParamRemoteTest& operator=(const CParamRemoteTest&) = delete;
@@ -33,8 +36,8 @@ class CParamRemoteTest {
   KxHandle m_hTest = 0;                 // the running long test; 0 once stopped
 
  private:
-  std::uintptr_t m_longRoute = 0;      // the running long test's route
-  std::vector<std::uintptr_t> m_routes;  // the ordinary tests' routes
+  std::unique_ptr<RemoteRouteHandle> m_longRoute;            // the running long test's route
+  std::vector<std::unique_ptr<RemoteRouteHandle>> m_routes;  // the ordinary tests' routes
 };
 
 // The library's answer on one of its threads; `route` is the user word.

@@ -22,7 +22,9 @@ bool ZeroFrom(const Bytes& r, size_t from, size_t to) {
 
 class RemoteTestRequests : public ::testing::Test {
  protected:
-  RemoteTestRequests() : sim(paramtest::DeviceProfile(Json::Value(Json::arrayValue))) { test.m_pDevice = sim.Session(); }
+  RemoteTestRequests() : sim(paramtest::DeviceProfile(Json::Value(Json::arrayValue))) {
+    test.m_pDevice = sim.Session();
+  }
   KxNetTestRemoteSent Last() {
     auto sent = KxNetTestRemoteSentList();
     if (sent.empty()) return {};
@@ -44,16 +46,15 @@ TEST_F(RemoteTestRequests, MailTestsSendTheirRecordAndAutoTakesTheControlsAccoun
   } cases[] = {
       {413, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 308,
        account.host, account.sender, account.password},
-      {412, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestStopEx",
-       308, account.host, account.sender, account.password},
-      {427, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestEx",
-       1044, account.host, account.sender, account.password},
+      {412, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestStopEx", 308,
+       account.host, account.sender, account.password},
+      {427, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 1044,
+       account.host, account.sender, account.password},
       {413, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"pw","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 308,
        "Auto", "Auto", "pw"},
       {301, R"({"SMTP":"Auto","username":"Auto","SendEmailPW":"Auto","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 308,
        "Auto", "Auto", "Auto"},
-      {413, R"({"SMTP":")" + forty + R"(","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 308,
-       forty.substr(0, 36), "", ""},
+      {413, R"({"SMTP":")" + forty + R"(","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 308, forty.substr(0, 36), "", ""},
       {427, R"({"SMTP":")" + forty + R"(","RecvEmail":"r@x"})", "KxNetRemoteTestEx", 1044, forty, "", ""},
   };
   for (const Case& c : cases) {
@@ -72,7 +73,7 @@ TEST_F(RemoteTestRequests, MailTestsSendTheirRecordAndAutoTakesTheControlsAccoun
     EXPECT_EQ(TextAt(sent.record, 4 + 2 * w, w), "r@x");
     EXPECT_EQ(TextAt(sent.record, again, w), "r@x");
     if (c.smtp.size() == 40 && w == 36) EXPECT_EQ(sent.record[39], 's');  // no room for a zero
-    if (c.id == 412) EXPECT_EQ(test.m_hTest, 0);  // the stop clears the handle
+    if (c.id == 412) EXPECT_EQ(test.m_hTest, 0);                          // the stop clears the handle
   }
 }
 
@@ -178,7 +179,8 @@ TEST(RemoteTestResults, AnswersReadByTestId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Json::Value out;
-    bool posted = DecodeRemoteTestResult(c.id, c.answer.empty() ? "" : c.answer.data(), static_cast<int>(c.answer.size()), out);
+    bool posted =
+        DecodeRemoteTestResult(c.id, c.answer.empty() ? "" : c.answer.data(), static_cast<int>(c.answer.size()), out);
     EXPECT_EQ(posted, !c.expected.empty());
     if (!c.expected.empty()) EXPECT_EQ(out, J(c.expected));
   }

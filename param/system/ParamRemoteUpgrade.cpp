@@ -37,18 +37,27 @@ bool MakeProgress(const RemoteRoute& route, const void* context, Json::Value& da
 
 int UpgradeStatus(int code, int value) {
   switch (code) {
-    case 390: case 391: case 392: case 393: case 395: case 396: case 397: case 398: case 399: case 764:
+    case 390:
+    case 391:
+    case 392:
+    case 393:
+    case 395:
+    case 396:
+    case 397:
+    case 398:
+    case 399:
+    case 764:
       return code;
-    case 394: case 402:
+    case 394:
+    case 402:
       return value;
     default:
       return -1;
   }
 }
 
-CParamRemoteUpgrade::~CParamRemoteUpgrade() {
-  if (m_route) remote_routes::Close(m_route);
-}
+CParamRemoteUpgrade::CParamRemoteUpgrade() = default;
+CParamRemoteUpgrade::~CParamRemoteUpgrade() = default;
 
 int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath, int channelMask, int timeSleep,
                                       const int32_t channelMaskEx[8]) {
@@ -70,21 +79,17 @@ int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath,
     m_bChannelUpgrade = 1;
   }
   // Opened before the call: progress may come before it returns.
-  const std::uintptr_t route = remote_routes::Open(RemoteRoute{m_pDevice->DeviceId(), m_bChannelUpgrade});
-  param.User = reinterpret_cast<void*>(route);
+  auto route = std::make_unique<RemoteRouteHandle>(RemoteRoute{m_pDevice->DeviceId(), m_bChannelUpgrade});
+  param.User = route->User();
   m_hUpgrade = KxNetStartRemoteUpgradeEx(m_pDevice->Login(), &param);
-  if (m_hUpgrade == 0) {
-    remote_routes::Close(route);
-    return -1;
-  }
-  m_route = route;
+  if (m_hUpgrade == 0) return -1;
+  m_route = std::move(route);
   return 0;
 }
 
 void CParamRemoteUpgrade::StopUpgrade() {
   if (m_hUpgrade == 0) return;
-  if (m_route) remote_routes::Close(m_route);
-  m_route = 0;
+  m_route.reset();  // closed before the stop
   KxNetStopRemoteUpgrade(&m_hUpgrade);
   m_hUpgrade = 0;
 }

@@ -8,15 +8,18 @@
 // the object's deletion close it; deletion stops nothing.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "sdk/KxNet.h"
 
 class CDeviceSession;
+class RemoteRouteHandle;
 
 class CParamRemoteUpgrade {
  public:
-  CParamRemoteUpgrade() = default;
+  CParamRemoteUpgrade();
+  // Closes the route; stops nothing.
   virtual ~CParamRemoteUpgrade();
   CParamRemoteUpgrade(const CParamRemoteUpgrade&) = delete;
   CParamRemoteUpgrade& operator=(const CParamRemoteUpgrade&) = delete;
@@ -33,7 +36,7 @@ class CParamRemoteUpgrade {
   int m_bChannelUpgrade = 0;            // 1: the latest start went with channel masks
 
  private:
-  std::uintptr_t m_route = 0;  // the held upgrade's route
+  std::unique_ptr<RemoteRouteHandle> m_route;  // the held upgrade's route
 };
 
 // Progress on one of the library's threads; `route` is the user word.

@@ -70,9 +70,7 @@ constexpr Field kWifi[] = {Text("ssid", 0, 36), Text("pskValue", 200, 36)};
 
 constexpr uint32_t kAlgorithmSize = 261152;
 constexpr uint32_t kAlgParamWidth = kAlgorithmSize - 32;
-bool AlgType(const FieldCtx& c, int32_t type) {
-  return static_cast<int32_t>(le::U32(c.record, c.size, 8)) == type;
-}
+bool AlgType(const FieldCtx& c, int32_t type) { return static_cast<int32_t>(le::U32(c.record, c.size, 8)) == type; }
 constexpr Field kModeParam[] = {I32("type", 0).AsInt(), Text("param", 4, 512)};
 constexpr Field kAlgorithm[] = {
     I32("type", 8).AsInt(),
@@ -84,8 +82,8 @@ constexpr Field kAlgorithm[] = {
 };
 constexpr Field kAlgorithmQuery[] = {I32("type", 8).AsInt()};
 
-constexpr Field kReport[] = {U8("alarmType", 16).AsUInt(), U8("reportType", 17).AsUInt(),
-                             U8("censusType", 18).AsUInt(), U32("channel", 20).AsUInt()};
+constexpr Field kReport[] = {U8("alarmType", 16).AsUInt(), U8("reportType", 17).AsUInt(), U8("censusType", 18).AsUInt(),
+                             U32("channel", 20).AsUInt()};
 
 // A test id, the fields of its record and its size (0: no record), the call
 // and the time-out.

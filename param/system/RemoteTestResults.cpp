@@ -54,9 +54,11 @@ struct ResultRow {
 };
 
 const ResultRow kResults[] = {
-    {309, 16, kDisk},      {321, 504, kMessage},  {336, 40, kScreen},         {337, 512, kCommand},
-    {365, 72, kAddress},   {367, 72, kSigned},    {403, 40, kError},          {438, 72, kUnsigned},
-    {710, 296, kReport},   {436, kAlgorithmSize, kAlgorithm},
+    {309, 16, kDisk},    {321, 504, kMessage},
+    {336, 40, kScreen},  {337, 512, kCommand},
+    {365, 72, kAddress}, {367, 72, kSigned},
+    {403, 40, kError},   {438, 72, kUnsigned},
+    {710, 296, kReport}, {436, kAlgorithmSize, kAlgorithm},
 };
 
 const ResultRow kDefaultRow{0, 504, kDefault};
