@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -86,6 +87,7 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
   extra["upgrade"] = Parse(R"({"everyMs":1,"codes":[{"code":402,"progress":[50,3]},{"code":402,"progress":[50,-1]},
       {"code":394,"info":77},{"code":400},{"code":401},{"code":764},{"code":402,"info":9}]})");
   int id = LoginDevice(page, extra);
+  constexpr int kAny = INT_MIN;
   struct Case {
     std::string more;
     uint32_t type;
@@ -112,7 +114,9 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     ASSERT_EQ(page.Send(Start(id, c.more)), "{\"Code\":0}\n");
     ASSERT_FALSE(WaitFor(page, 6, 0, seen + 7).isNull());
     std::vector<int> statuses = Statuses(page);
-    EXPECT_EQ(std::vector<int>(statuses.begin() + seen, statuses.end()), c.statuses);
+    ASSERT_EQ(statuses.size(), seen + 7);
+    for (size_t i = 0; i < 7; ++i)
+      if (c.statuses[i] != kAny) EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i;
     EXPECT_EQ(EventsOf(page, 6, 0).back()["Data"]["upgradetype"], c.type == 2 ? 1 : 0);
     seen += 7;
     std::vector<uint8_t> r = LastUpgradeRecord();
@@ -174,9 +178,13 @@ TEST_F(UpgradeCommands, ResultsDuringAndAfterTeardownReachNobody) {
       page.Release();  // the control goes while answers still come
     } else {
       page.Send(Cmd(4, 0, ids + "}"));
-      size_t n = page.Events().size();
+      // What was posted before the routes closed may still be queued.
+      page.Pump(std::chrono::milliseconds(5));
+      auto results = [&] { return EventsOf(page, 7, 309).size() + EventsOf(page, 7, 301).size(); };
+      size_t n = results();
       page.Pump(std::chrono::milliseconds(30));
-      EXPECT_EQ(page.Events().size(), n);
+      EXPECT_EQ(results(), n);
+      EXPECT_LT(n, 700u);
     }
     EXPECT_EQ(remote_routes::OpenCount(), routesBefore);
     GetDeviceSessionMap()->StopAll();

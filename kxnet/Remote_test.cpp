@@ -152,8 +152,11 @@ TEST_F(RemoteTasks, TestsAreAnsweredAsTheProfileSays) {
   p = Test(999);
   KxNetRemoteTest(login, &p);
   ASSERT_TRUE(answers.WaitCount(7));
-  EXPECT_TRUE(answers.At(5).null);
-  EXPECT_EQ(answers.At(6).bytes, std::vector<uint8_t>(504, 0));
+  // Each test has its own thread: the two may come in either order.
+  Answers::Answer nullAnswer = answers.At(5), unknown = answers.At(6);
+  if (nullAnswer.id != 335) std::swap(nullAnswer, unknown);
+  EXPECT_TRUE(nullAnswer.null);
+  EXPECT_EQ(unknown.bytes, std::vector<uint8_t>(504, 0));
   // Never; a test the device refuses answers its result and nothing else.
   p = Test(334);
   EXPECT_EQ(KxNetRemoteTest(login, &p), 1);

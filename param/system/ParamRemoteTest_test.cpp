@@ -72,8 +72,12 @@ TEST_F(RemoteTestRequests, MailTestsSendTheirRecordAndAutoTakesTheControlsAccoun
     // The receiver twice.
     EXPECT_EQ(TextAt(sent.record, 4 + 2 * w, w), "r@x");
     EXPECT_EQ(TextAt(sent.record, again, w), "r@x");
-    if (c.smtp.size() == 40 && w == 36) EXPECT_EQ(sent.record[39], 's');  // no room for a zero
-    if (c.id == 412) EXPECT_EQ(test.m_hTest, 0);                          // the stop clears the handle
+    if (c.smtp.size() == 40 && w == 36) {
+      EXPECT_EQ(sent.record[39], 's');  // no room for a zero
+    }
+    if (c.id == 412) {
+      EXPECT_EQ(test.m_hTest, 0);  // the stop clears the handle
+    }
   }
 }
 
@@ -179,10 +183,10 @@ TEST(RemoteTestResults, AnswersReadByTestId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Json::Value out;
-    bool posted =
-        DecodeRemoteTestResult(c.id, c.answer.empty() ? "" : c.answer.data(), static_cast<int>(c.answer.size()), out);
+    bool posted = DecodeRemoteTestResult(c.id, c.answer.empty() ? static_cast<const void*>("") : c.answer.data(),
+                                         static_cast<int>(c.answer.size()), out);
     EXPECT_EQ(posted, !c.expected.empty());
-    if (!c.expected.empty()) EXPECT_EQ(out, J(c.expected));
+    if (!c.expected.empty()) { EXPECT_EQ(out, J(c.expected)); }
   }
   Json::Value out;
   EXPECT_FALSE(DecodeRemoteTestResult(309, nullptr, 16, out));

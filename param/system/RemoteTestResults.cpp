@@ -85,7 +85,7 @@ bool DecodeRemoteTestResult(int testId, const void* data, int size, Json::Value&
   if (testId == 366) return true;
   if (testId == 420) {  // the whole answer, one entry per 236 bytes
     const size_t count = length / kWifiEntry;
-    out["COUNT"] = static_cast<Json::UInt>(count);
+    out["COUNT"] = static_cast<Json::Int>(count);
     if (count == 0) return true;
     Json::Value& list = out["DATA"] = Json::Value(Json::arrayValue);
     for (size_t i = 0; i < count; ++i) list.append(ShowRecord(kWifi, bytes + i * kWifiEntry, kWifiEntry));
