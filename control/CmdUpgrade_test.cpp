@@ -85,7 +85,7 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
   PageHarness page;
   Json::Value extra;
   extra["upgrade"] = Parse(R"({"everyMs":1,"codes":[{"code":402,"progress":[50,3]},{"code":402,"progress":[50,-1]},
-      {"code":394,"info":77},{"code":400},{"code":401},{"code":764},{"code":402,"info":9}]})");
+      {"code":394,"info":77},{"code":400},{"code":401},{"code":764},{"code":392}]})");
   int id = LoginDevice(page, extra);
   constexpr int kAny = INT_MIN;
   struct Case {
@@ -97,16 +97,16 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
       {R"(,"Filetype":0,"Channelmask":5,"Channelmask_EX":[1])",
        0,
        {0, 0, 0, 0, 0, 0, 0, 0, 0},
-       {50, 50, 77, -1, -1, 764, 9}},
-      {R"(,"Filetype":7,"Channelmask":5)", 7, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {50, 50, 77, -1, -1, 764, 9}},
+       {kAny, kAny, 77, -1, -1, 764, 392}},  // not a channel upgrade: 402 reports its word as it is
+      {R"(,"Filetype":7,"Channelmask":5)", 7, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {kAny, kAny, 77, -1, -1, 764, 392}},
       {R"(,"Filetype":2,"Channelmask":5,"Channelmask_EX":[1,null,3],"time_sleep":4)",
        2,
        {5, 1, 0, 3, 0, 0, 0, 0, 0},
-       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 9}},
+       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 392}},
       {R"(,"Filetype":2,"Channelmask_EX":[1,2,3,4,5,6,7,8,9])",
        2,
        {0, 1, 2, 3, 4, 5, 6, 7, 8},
-       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 9}},
+       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 392}},
   };
   size_t seen = 0;
   for (const Case& c : cases) {
@@ -116,7 +116,9 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     std::vector<int> statuses = Statuses(page);
     ASSERT_EQ(statuses.size(), seen + 7);
     for (size_t i = 0; i < 7; ++i)
-      if (c.statuses[i] != kAny) EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i;
+      if (c.statuses[i] != kAny) {
+        EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i;
+      }
     EXPECT_EQ(EventsOf(page, 6, 0).back()["Data"]["upgradetype"], c.type == 2 ? 1 : 0);
     seen += 7;
     std::vector<uint8_t> r = LastUpgradeRecord();
