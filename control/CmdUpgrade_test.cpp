@@ -116,9 +116,7 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     std::vector<int> statuses = Statuses(page);
     ASSERT_EQ(statuses.size(), seen + 7);
     for (size_t i = 0; i < 7; ++i)
-      if (c.statuses[i] != kAny) {
-        EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i;
-      }
+      if (c.statuses[i] != kAny) { EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i; }
     EXPECT_EQ(EventsOf(page, 6, 0).back()["Data"]["upgradetype"], c.type == 2 ? 1 : 0);
     seen += 7;
     std::vector<uint8_t> r = LastUpgradeRecord();
