@@ -8,6 +8,8 @@ class CPtzQueue;
 class CParamManager;
 struct AsyncQuery;
 class CTimeline;
+class CParamRemoteTest;
+class CParamRemoteUpgrade;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -15,9 +17,14 @@ struct CommandContext {
   CEventTarget* target = nullptr;
   // The device the parameter requests go to (session/CurrentDevice.h).
   CCurrentDevice* currentDevice = nullptr;
-  CPtzQueue* ptz = nullptr;          // null after the teardown
-  CParamManager* params = nullptr;   // null after the teardown
-  AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
-  CTimeline* timeline = nullptr;     // null after the teardown
+  CPtzQueue* ptz = nullptr;                      // null after the teardown
+  CParamManager* params = nullptr;               // null after the teardown
+  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
+  CTimeline* timeline = nullptr;                 // null after the teardown
+  CPtzQueue* ptz = nullptr;                      // null after the teardown
+  CParamManager* params = nullptr;               // null after the teardown
+  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
+  CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
+  CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   // The live-view grid and the playback manager join here as they land.
 };

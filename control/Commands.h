@@ -54,3 +54,10 @@ CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);        /
 
 // The time line (CmdTimeline.cpp)
 CString OnCmdTimeline(CommandContext& ctx, const CommandArgs& args);  // 90
+// Upgrade, remote tests and cloud provisioning (CmdUpgrade.cpp, CmdCloud.cpp)
+CString OnCmdSelectUpgradeFile(CommandContext& ctx, const CommandArgs& args);     // 36, 37 and 120
+CString OnCmdStartUpgrade(CommandContext& ctx, const CommandArgs& args);          // 36, 38
+CString OnCmdStopUpgrade(CommandContext& ctx, const CommandArgs& args);           // 36, 39
+CString OnCmdReadCloudCredentials(CommandContext& ctx, const CommandArgs& args);  // 36, 121
+CString OnCmdSendCloudProvision(CommandContext& ctx, const CommandArgs& args);    // 36, 122
+CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);            // 41

@@ -11,6 +11,8 @@
 #include "control/PtzQueue.h"
 #include "control/Resources.h"
 #include "param/ParamManager.h"
+#include "param/system/ParamRemoteTest.h"
+#include "param/system/ParamRemoteUpgrade.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
 #include "video/Timeline.h"
@@ -32,6 +34,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pPtzQueue = std::make_unique<CPtzQueue>(this);
   m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
+  m_pRemoteTest = std::make_unique<CParamRemoteTest>();
+  m_pRemoteUpgrade = std::make_unique<CParamRemoteUpgrade>();
 
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
@@ -69,6 +73,9 @@ void CKxVideoCtrl::Uninit() {
   m_pPtzQueue.reset();
   m_pParamManager.reset();
   m_pTimeline.reset();
+  // They stop nothing; their routes close, so late answers find no one.
+  m_pRemoteTest.reset();
+  m_pRemoteUpgrade.reset();
   // 5. The drawing library's token.
   m_gdiplusToken = 0;
 }
@@ -97,6 +104,8 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 CommandContext CKxVideoCtrl::Context() {
   CommandContext context{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
   context.timeline = m_pTimeline.get();
+  context.remoteTest = m_pRemoteTest.get();
+  context.remoteUpgrade = m_pRemoteUpgrade.get();
   return context;
 }
 

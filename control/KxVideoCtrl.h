@@ -15,6 +15,8 @@
 class CPtzQueue;
 class CParamManager;
 class CTimeline;
+class CParamRemoteTest;
+class CParamRemoteUpgrade;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -46,6 +48,8 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   std::unique_ptr<CParamManager> m_pParamManager;  // null after the teardown
   std::unique_ptr<CTimeline> m_pTimeline;          // null after the teardown
   AsyncQuery m_asyncQuery;
+  std::unique_ptr<CParamRemoteTest> m_pRemoteTest;        // null after the teardown
+  std::unique_ptr<CParamRemoteUpgrade> m_pRemoteUpgrade;  // null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.

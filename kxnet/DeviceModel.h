@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "kxnet/RemoteScript.h"
 
 namespace kxnet {
 
@@ -83,6 +84,9 @@ class DeviceLink {
   // a write (false: refused) with what the device answers it.
   virtual bool ReadJson(const std::string& request, std::string& text) = 0;
   virtual bool WriteJson(const std::string& text, std::string& answer) = 0;
+  // How the device answers a remote test, and how it runs an upgrade.
+  virtual RemoteTestScript RemoteTest(int testId) { return RemoteTestScript{.testId = testId}; }
+  virtual UpgradeScript Upgrade() { return UpgradeScript(); }
 };
 
 struct LoginRequest {

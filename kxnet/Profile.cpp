@@ -19,6 +19,7 @@
 //   "backup": {"size", "fields": [field...]} (the block, header as given),
 //   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool,
 //   "jsonParam": text or JSON value, "jsonSetAnswer": text or JSON value
+//   "remoteTests": [...], "upgrade": {...} (see RemoteProfile.cpp)
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -529,6 +530,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     return false;
   }
   if (!ParseJsonParams(root, out, error)) return false;
+  if (!ParseRemoteTasks(root, out, error)) return false;
   return ParseStreams(root, out, error);
 }
 

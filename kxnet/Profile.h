@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "kxnet/DeviceModel.h"
+#include "kxnet/RemoteScript.h"
 
 namespace Json {
 class Value;
@@ -102,6 +103,9 @@ struct DeviceProfile {
   bool hasJsonParam = false;
   std::string jsonParam;
   std::string jsonSetAnswer = "{\"data\":{\"result\":0}}";
+  // Remote tests by test id, and the upgrade script (RemoteProfile.cpp).
+  std::vector<RemoteTestScript> remoteTests;
+  UpgradeScript upgrade;
 };
 
 // False with a reason when the text is not a usable profile.
@@ -113,6 +117,9 @@ bool ParseJsonParams(const Json::Value& root, DeviceProfile& out, std::string& e
 
 // Reads "streams" and "audio" (see StreamProfile.cpp).
 bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error);
+
+// Reads "remoteTests" and "upgrade" (see RemoteProfile.cpp).
+bool ParseRemoteTasks(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // Applies a list of field writers to a record (see Profile.cpp).
 bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);

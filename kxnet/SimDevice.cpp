@@ -319,4 +319,12 @@ std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
   return std::make_unique<SimStream>(spec, profile.audio);
 }
 
+RemoteTestScript SimLink::RemoteTest(int testId) {
+  for (const RemoteTestScript& script : m_device->Profile().remoteTests)
+    if (script.testId == testId) return script;
+  return RemoteTestScript{.testId = testId};
+}
+
+UpgradeScript SimLink::Upgrade() { return m_device->Profile().upgrade; }
+
 }  // namespace kxnet

@@ -70,6 +70,8 @@ class SimLink : public DeviceLink {
   std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) override;
   bool ReadJson(const std::string& request, std::string& text) override;  // JsonProfile.cpp
   bool WriteJson(const std::string& text, std::string& answer) override;
+  RemoteTestScript RemoteTest(int testId) override;
+  UpgradeScript Upgrade() override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

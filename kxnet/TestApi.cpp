@@ -4,6 +4,7 @@
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
+#include "kxnet/RemoteTask.h"
 #include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
@@ -49,6 +50,7 @@ extern "C" void KxNetTestReset() {
   AsyncQueries::Get().SetReply(AsyncQueryReply());
   KxNetTestSetAsyncSetReply(nullptr, 0);
   Previews::Get().StopAll();
+  ResetRemoteTasks(true);
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();

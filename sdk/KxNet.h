@@ -308,6 +308,65 @@ KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* r
 // query's own stops nothing and answers 0. Once the call returns, no callback
 // of the query runs or will run.
 int KxNetAsyncStopQueryParamJson(KxHandle login, KxHandle query);
+
+// ---- Remote tests ---------------------------------------------------------
+
+// A test's answer: the test id (its low 16 bits), the answer record and its
+// size, and the request's User word. The record is valid only during the call.
+typedef void (*KxNetRemoteTestCallback)(uint16_t testId, const void* data, int size, void* user);
+
+// Request of the remote tests (24 bytes on the 32-bit original). The record
+// needs to live only during the call; the library copies it.
+struct RemoteTestParam {
+  uint16_t TestType;
+  uint16_t Reserved;
+  const void* Data;  // the test's record, or null
+  uint32_t DataSize;
+  void* User;
+  KxNetRemoteTestCallback Callback;
+  uint32_t TimeoutMs;
+};
+
+// 1: the device took the test; its answer comes later on the library's own
+// thread, possibly before the call returns, possibly never.
+int KxNetRemoteTest(KxHandle login, const RemoteTestParam* param);
+// A long test: runs until stopped. Returns its handle (0: not started).
+KxHandle KxNetRemoteTestEx(KxHandle login, const RemoteTestParam* param);
+// Stops the long test `test` of `login` with the stop request `param` (whose
+// own answer may follow like a test's). Once it returns, no callback of the
+// stopped test runs or will run. 1: the test was running.
+int KxNetRemoteTestStopEx(KxHandle login, const RemoteTestParam* param, KxHandle test);
+
+// ---- Remote firmware upgrade ----------------------------------------------
+
+// Progress of an upgrade: the code, a word whose meaning depends on the code
+// (a value, or the address of a progress record, hence pointer-sized), and
+// the request's User word. A progress record is valid only during the call.
+typedef void (*KxNetUpgradeCallback)(int code, intptr_t info, void* user);
+
+// Request of KxNetStartRemoteUpgradeEx (92 bytes on the 32-bit original).
+struct UpgradeParam {
+  const char* FilePath;  // UTF-8, zero-terminated; needed only during the call
+  KxNetUpgradeCallback Callback;
+  void* User;
+  uint32_t UpgradeType;
+  uint32_t Channelmask;
+  uint32_t TimeSleep;
+  uint32_t Reserved1;
+  uint32_t ChannelmaskEx[8];
+  uint32_t Reserved2[8];
+};
+
+// The progress record of code 402 of a channel upgrade: a value at 4 and a
+// signed byte at 8.
+enum { KXNET_UPGRADE_PROGRESS_SIZE = 12 };
+
+// Returns the upgrade's handle (0: not started). The upgrade runs on the
+// library's own thread and reports until stopped, also after its last code.
+KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam* param);
+// Takes the address of the caller's handle field; the caller clears it. Once
+// it returns, no callback of the upgrade runs or will run. 1: it was running.
+int KxNetStopRemoteUpgrade(KxHandle* upgrade);
 }
 
 // ---- JSON parameters ------------------------------------------------------

@@ -155,3 +155,22 @@ bool KxNetTestStoredRecord(const std::string& address, int port, uint32_t paramT
 // once has run. Calls log arg1 ParamType and data the JSON text; the start
 // also arg2 the handle it returned.
 extern "C" void KxNetTestSetAsyncSetReply(const char* text, int delayMs);
+// What a remote test or upgrade start sent, as the device got it: the call
+// ("KxNetRemoteTest", "KxNetRemoteTestEx", "KxNetRemoteTestStopEx" or
+// "KxNetStartRemoteUpgradeEx"), the test id, time-out and record; for an
+// upgrade the 92-byte request as the 32-bit original lays it (pointers as 0)
+// and the path. Kept apart from the call log: test records hold passwords.
+// Holding a start call holds the answers or progress of what it started; a
+// held callback of a stopped test or upgrade is dropped.
+struct KxNetTestRemoteSent {
+  std::string call;
+  KxHandle login = 0;
+  int testId = 0;
+  uint32_t timeoutMs = 0;
+  std::vector<uint8_t> record;
+  std::string path;
+};
+// Oldest first; the last 1000 are kept.
+std::vector<KxNetTestRemoteSent> KxNetTestRemoteSentList();
+// Tests and upgrades running now (an ordinary test until its last answer).
+extern "C" int KxNetTestRemoteTasks();

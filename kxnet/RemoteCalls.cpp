@@ -1,0 +1,182 @@
+// Remote tests and the remote firmware upgrade, and their test controls.
+// The call log keeps ids, sizes and paths only: test records carry
+// passwords, so they are kept apart for the tests (KxNetTestRemoteSent).
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include "kxnet/Handles.h"
+#include "kxnet/RemoteTask.h"
+#include "kxnet/TestHooks.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+#include "sdk/LeBytes.h"
+
+using namespace kxnet;
+
+namespace {
+
+const uint32_t kMaxTestRecord = 1u << 20;
+const size_t kMaxSent = 1000;
+const char* const kTestCall = "KxNetRemoteTest";
+const char* const kLongTestCall = "KxNetRemoteTestEx";
+const char* const kUpgradeCall = "KxNetStartRemoteUpgradeEx";
+
+std::mutex g_sentMutex;
+std::deque<KxNetTestRemoteSent> g_sent;
+
+void Keep(KxNetTestRemoteSent sent) {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  g_sent.push_back(std::move(sent));
+  if (g_sent.size() > kMaxSent) g_sent.pop_front();
+}
+
+bool ValidTest(const RemoteTestParam* param) {
+  return param && param->DataSize <= kMaxTestRecord && (param->DataSize == 0 || param->Data);
+}
+
+void KeepTest(const char* call, KxHandle login, const RemoteTestParam& param) {
+  KxNetTestRemoteSent sent;
+  sent.call = call;
+  sent.login = login;
+  sent.testId = param.TestType;
+  sent.timeoutMs = param.TimeoutMs;
+  if (param.Data) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(param.Data);
+    sent.record.assign(bytes, bytes + param.DataSize);
+  }
+  Keep(std::move(sent));
+}
+
+// The device's script for a test on a logged-in login; false when none.
+bool TestScript(KxHandle login, uint16_t testId, RemoteTestScript& out) {
+  CallScope scope(login);
+  if (!scope) return false;
+  auto link = scope->Link();
+  if (!link) return false;
+  out = link->RemoteTest(testId);
+  out.testId = testId;
+  return true;
+}
+
+// Starts a test task; 0 when the login cannot take it.
+KxHandle StartTest(const char* call, KxHandle login, const RemoteTestParam* param, RemoteTask::Kind kind, int* result) {
+  RemoteTestScript script;
+  if (!ValidTest(param) || !TestScript(login, param->TestType, script)) return 0;
+  KeepTest(call, login, *param);
+  if (result) *result = script.result;
+  if (kind == RemoteTask::kTest && script.result != 1) return 0;  // the device did not take it
+  KxHandle handle = Handles::Get().Reserve();
+  auto task = std::make_shared<RemoteTask>(handle, login, kind, call);
+  RemoteTasks::Get().Put(task);
+  task->RunTest(script, param->Callback, param->User);
+  return handle;
+}
+
+// The 92-byte request as the 32-bit original lays it, pointers as 0.
+std::vector<uint8_t> UpgradeImage(const UpgradeParam& param) {
+  std::vector<uint8_t> image(92, 0);
+  le::PutU32(image.data(), image.size(), 12, param.UpgradeType);
+  le::PutU32(image.data(), image.size(), 16, param.Channelmask);
+  le::PutU32(image.data(), image.size(), 20, param.TimeSleep);
+  for (int i = 0; i < 8; ++i) le::PutU32(image.data(), image.size(), 28 + 4 * i, param.ChannelmaskEx[i]);
+  return image;
+}
+
+bool Readable(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  char byte;
+  return file && file.read(&byte, 1) && file.gcount() == 1;
+}
+
+}  // namespace
+
+extern "C" int KxNetRemoteTest(KxHandle login, const RemoteTestParam* param) {
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(kTestCall, injection)) {
+    LogCall(kTestCall, login, param ? param->TestType : 0, injection.result);
+    return injection.result;
+  }
+  int result = 0;
+  StartTest(kTestCall, login, param, RemoteTask::kTest, &result);
+  LogCall(kTestCall, login, param ? param->TestType : 0, param ? param->DataSize : 0);
+  return result;
+}
+
+extern "C" KxHandle KxNetRemoteTestEx(KxHandle login, const RemoteTestParam* param) {
+  TestHooks::Injection injection;
+  KxHandle handle = TestHooks::Get().TakeInjection(kLongTestCall, injection)
+                        ? injection.result
+                        : StartTest(kLongTestCall, login, param, RemoteTask::kLongTest, nullptr);
+  LogCall(kLongTestCall, login, param ? param->TestType : 0, handle);
+  return handle;
+}
+
+extern "C" int KxNetRemoteTestStopEx(KxHandle login, const RemoteTestParam* param, KxHandle test) {
+  const char* call = "KxNetRemoteTestStopEx";
+  LogCall(call, login, test, param ? param->TestType : 0);
+  auto task = RemoteTasks::Get().Take(test, RemoteTask::kLongTest, login);
+  if (task) task->Stop();
+  // The stop request is a test of its own, answered as the device scripts it.
+  StartTest(call, login, param, RemoteTask::kTest, nullptr);
+  return task ? 1 : 0;
+}
+
+extern "C" KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam* param) {
+  const char* path = param && param->FilePath ? param->FilePath : "";
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(kUpgradeCall, injection)) {
+    LogCall(kUpgradeCall, login, param ? param->UpgradeType : 0, injection.result, path);
+    return injection.result;
+  }
+  KxHandle handle = 0;
+  UpgradeScript script;
+  bool linked = false;
+  {
+    CallScope scope(login);
+    auto link = scope ? scope->Link() : nullptr;
+    if (link && param) {
+      script = link->Upgrade();
+      linked = true;
+    }
+  }
+  if (linked) {
+    KxNetTestRemoteSent sent;
+    sent.call = kUpgradeCall;
+    sent.login = login;
+    sent.record = UpgradeImage(*param);
+    sent.path = path;
+    Keep(std::move(sent));
+    handle = Handles::Get().Reserve();
+    auto task = std::make_shared<RemoteTask>(handle, login, RemoteTask::kUpgrade, kUpgradeCall);
+    RemoteTasks::Get().Put(task);
+    task->RunUpgrade(script, Readable(path), param->Callback, param->User);
+  }
+  LogCall(kUpgradeCall, login, param ? param->UpgradeType : 0, handle, path);
+  return handle;
+}
+
+extern "C" int KxNetStopRemoteUpgrade(KxHandle* upgrade) {
+  LogCall("KxNetStopRemoteUpgrade", upgrade ? *upgrade : 0);
+  if (!upgrade) return 0;
+  auto task = RemoteTasks::Get().Take(*upgrade, RemoteTask::kUpgrade);
+  if (!task) return 0;
+  task->Stop();
+  return 1;
+}
+
+std::vector<KxNetTestRemoteSent> KxNetTestRemoteSentList() {
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  return {g_sent.begin(), g_sent.end()};
+}
+
+extern "C" int KxNetTestRemoteTasks() { return RemoteTasks::Get().Count(); }
+
+namespace kxnet {
+void ResetRemoteTasks(bool forgetSent) {
+  RemoteTasks::Get().StopAll();
+  if (!forgetSent) return;
+  std::lock_guard<std::mutex> lock(g_sentMutex);
+  g_sent.clear();
+}
+}  // namespace kxnet

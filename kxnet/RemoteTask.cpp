@@ -1,0 +1,131 @@
+#include "kxnet/RemoteTask.h"
+
+#include <vector>
+#include "kxnet/TestHooks.h"
+
+namespace kxnet {
+
+RemoteTask::RemoteTask(KxHandle handle, KxHandle login, Kind kind, const char* holdCall)
+    : m_handle(handle), m_login(login), m_kind(kind), m_holdCall(holdCall), m_strand(Strand::Create()) {}
+
+RemoteTask::~RemoteTask() { Stop(); }
+
+bool RemoteTask::Pass() {
+  return TestHooks::Get().Gate(m_holdCall, [this] { return m_stopped.load(); });
+}
+
+void RemoteTask::MarkFirst() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_firstDone = true;
+  m_cv.notify_all();
+}
+
+void RemoteTask::RunTest(const RemoteTestScript& script, KxNetRemoteTestCallback callback, void* user) {
+  const bool oneShot = m_kind == kTest;
+  if (script.never || !callback) {
+    if (oneShot && !script.never) m_strand->Post([this] { RemoteTasks::Get().Finished(m_handle); });
+    return;
+  }
+  const uint16_t testId = static_cast<uint16_t>(script.testId);
+  for (int i = 0; i < script.times; ++i) {
+    const bool last = i + 1 == script.times;
+    m_strand->PostAfter(script.delayMs + i * script.everyMs, [this, script, callback, user, testId, last, oneShot] {
+      if (Pass()) {
+        const void* data = script.nullAnswer ? nullptr : script.answer.data();
+        callback(testId, data, static_cast<int>(script.answer.size()), user);
+      }
+      MarkFirst();
+      // The task may be freed here: nothing of it is touched after.
+      if (last && oneShot) auto done = RemoteTasks::Get().Finished(m_handle);
+    });
+  }
+  if (!script.early) return;
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_cv.wait(lock, [this] { return m_firstDone || m_stopped.load(); });
+}
+
+void RemoteTask::RunUpgrade(const UpgradeScript& script, bool readable, KxNetUpgradeCallback callback, void* user) {
+  if (!callback) return;
+  std::vector<UpgradeStep> steps = script.steps;
+  if (!readable) steps = {UpgradeStep{script.failCode}};
+  int due = 0;
+  for (const UpgradeStep& step : steps) {
+    m_strand->PostAfter(due, [this, step, callback, user] {
+      if (!Pass()) return;
+      uint8_t record[KXNET_UPGRADE_PROGRESS_SIZE] = {};
+      intptr_t info = static_cast<intptr_t>(step.info);
+      if (step.progress) {
+        const uint32_t value = static_cast<uint32_t>(step.value);
+        for (int b = 0; b < 4; ++b) record[4 + b] = static_cast<uint8_t>(value >> (8 * b));
+        record[8] = static_cast<uint8_t>(step.part);
+        info = reinterpret_cast<intptr_t>(record);
+      }
+      callback(step.code, info, user);
+    });
+    due += script.everyMs;
+  }
+}
+
+void RemoteTask::Stop() {
+  m_stopped = true;
+  TestHooks::Get().WakeGates();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cv.notify_all();
+  }
+  m_strand->Stop();
+}
+
+RemoteTasks& RemoteTasks::Get() {
+  static RemoteTasks* tasks = new RemoteTasks();  // lives to the end of the process
+  return *tasks;
+}
+
+void RemoteTasks::Put(std::shared_ptr<RemoteTask> task) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  KxHandle handle = task->Handle();
+  m_tasks[handle] = std::move(task);
+}
+
+std::shared_ptr<RemoteTask> RemoteTasks::Take(KxHandle handle, RemoteTask::Kind kind, KxHandle login) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_tasks.find(handle);
+  if (it == m_tasks.end() || it->second->GetKind() != kind || (login && it->second->Login() != login)) return nullptr;
+  auto found = std::move(it->second);
+  m_tasks.erase(it);
+  return found;
+}
+
+std::shared_ptr<RemoteTask> RemoteTasks::Finished(KxHandle handle) { return Take(handle, RemoteTask::kTest); }
+
+void RemoteTasks::StopForLogin(KxHandle login) {
+  std::vector<std::shared_ptr<RemoteTask>> ending;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_tasks.begin(); it != m_tasks.end();) {
+      if (it->second->Login() == login) {
+        ending.push_back(std::move(it->second));
+        it = m_tasks.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& task : ending) task->Stop();  // outside the lock: a stop waits for callbacks
+}
+
+void RemoteTasks::StopAll() {
+  std::map<KxHandle, std::shared_ptr<RemoteTask>> ending;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ending.swap(m_tasks);
+  }
+  for (auto& entry : ending) entry.second->Stop();
+}
+
+int RemoteTasks::Count() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<int>(m_tasks.size());
+}
+
+}  // namespace kxnet

@@ -1,0 +1,78 @@
+// Remote tests and firmware upgrades running on a login. Each has its own
+// callback thread; a stop (of the task, its login or the library) returns
+// only when no callback of it runs or will run. Ordinary tests leave the
+// table after their last answer; long tests and upgrades stay until stopped.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include "kxnet/RemoteScript.h"
+#include "kxnet/Strand.h"
+#include "sdk/KxNet.h"
+
+namespace kxnet {
+
+class RemoteTask {
+ public:
+  enum Kind { kTest, kLongTest, kUpgrade };
+  // `holdCall`: the start call whose hold holds this task's callbacks.
+  RemoteTask(KxHandle handle, KxHandle login, Kind kind, const char* holdCall);
+  ~RemoteTask();
+  RemoteTask(const RemoteTask&) = delete;
+  RemoteTask& operator=(const RemoteTask&) = delete;
+
+  KxHandle Handle() const { return m_handle; }
+  KxHandle Login() const { return m_login; }
+  Kind GetKind() const { return m_kind; }
+
+  // Schedules the test's answers; with an early script, returns after the
+  // first one ran (or the task stopped).
+  void RunTest(const RemoteTestScript& script, KxNetRemoteTestCallback callback, void* user);
+  // Schedules the progress codes; `readable`: the firmware file could be read.
+  void RunUpgrade(const UpgradeScript& script, bool readable, KxNetUpgradeCallback callback, void* user);
+  void Stop();
+
+ private:
+  // Waits while a test holds the start call; false once stopped.
+  bool Pass();
+  void MarkFirst();
+
+  const KxHandle m_handle;
+  const KxHandle m_login;
+  const Kind m_kind;
+  const char* const m_holdCall;
+  std::atomic<bool> m_stopped{false};
+  std::shared_ptr<Strand> m_strand;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_firstDone = false;
+};
+
+class RemoteTasks {
+ public:
+  static RemoteTasks& Get();
+
+  void Put(std::shared_ptr<RemoteTask> task);
+  // Removes the task when it is of `kind` (and, with a login, of that login);
+  // the caller stops it.
+  std::shared_ptr<RemoteTask> Take(KxHandle handle, RemoteTask::Kind kind, KxHandle login = 0);
+  // An ordinary test after its last answer, on its own thread.
+  std::shared_ptr<RemoteTask> Finished(KxHandle handle);
+  void StopForLogin(KxHandle login);
+  void StopAll();
+  int Count();
+
+ private:
+  RemoteTasks() = default;
+  std::mutex m_mutex;
+  std::map<KxHandle, std::shared_ptr<RemoteTask>> m_tasks;
+};
+
+// KxNetRelease and the test reset: every task stops; the reset also forgets
+// what was sent.
+void ResetRemoteTasks(bool forgetSent);
+
+}  // namespace kxnet
