@@ -52,6 +52,25 @@ class StreamSource {
   virtual bool Next(Bytes& frame, uint64_t& timestampUs) = 0;
 };
 
+// Whom a talk is with: the device itself, or one of its channels.
+struct TalkTarget {
+  bool channelTalk = false;  // the camera behind an IP channel
+  bool fullTalk = false;
+  bool analogTalk = false;  // an analog channel with its own audio
+  int channel = 0;
+};
+
+// The device's end of a two-way talk. Calls may come from two threads at
+// once (one speaks, the other hears).
+class TalkStream {
+ public:
+  virtual ~TalkStream() = default;
+  // The device's next 40 ms of sound: one audio frame (sdk/KxFrame.h).
+  virtual void Speak(Bytes& frame) = 0;
+  // One frame of the client's sound; false when it is no audio frame.
+  virtual bool Hear(const uint8_t* frame, size_t length) = 0;
+};
+
 // One logged-in link. Calls may come from any thread, concurrently.
 class DeviceLink {
  public:
@@ -79,6 +98,8 @@ class DeviceLink {
   // The live stream of a channel and stream type; null when the device has
   // no such channel.
   virtual std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) = 0;
+  // A two-way talk; null when the device refuses the target.
+  virtual std::unique_ptr<TalkStream> OpenTalk(const TalkTarget&) { return nullptr; }
 };
 
 struct LoginRequest {

@@ -6,6 +6,7 @@
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
+#include "kxnet/Talk.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -84,6 +85,7 @@ extern "C" int KxNetRelease() {
   ++g_releaseCount;
   AsyncQueries::Get().StopAll();
   Previews::Get().StopAll();
+  Talks().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -148,6 +150,7 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   // Queries and previews started on the login end with it.
   AsyncQueries::Get().StopForLogin(connection->Handle());
   Previews::Get().StopForLogin(connection->Handle());
+  Talks().StopForLogin(connection->Handle());
   return 1;
 }
 

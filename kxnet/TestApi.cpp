@@ -4,7 +4,9 @@
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
+#include "kxnet/SimTalk.h"
 #include "kxnet/SimWorld.h"
+#include "kxnet/Talk.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
 
@@ -48,6 +50,8 @@ extern "C" void KxNetTestReset() {
   AsyncQueries::Get().StopAll();
   AsyncQueries::Get().SetReply(AsyncQueryReply());
   Previews::Get().StopAll();
+  Talks().StopAll();
+  ForgetTalksHeard();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
@@ -121,7 +125,8 @@ extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Tex
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
 extern "C" int KxNetTestOpenHandles() {
-  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count();
+  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() +
+         Talks().Count();
 }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }

@@ -15,6 +15,8 @@ int KxPlayTestDeinitCount();
 void KxPlayTestResetVolume();
 // Players alive now.
 int KxPlayTestPlayerCount();
+// The next `count` creations of players of `kind` answer 0.
+void KxPlayTestFailCreate(int kind, int count);
 }
 
 // The picture last shown in `window` (BGRA, rows of width * 4 bytes) and
