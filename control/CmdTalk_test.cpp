@@ -10,7 +10,7 @@
 #include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
 #include "session/SessionTestUtil.h"
-#include "testing/WavWriter.h"
+#include "testing/SoundTestSupport.h"
 
 namespace sessiontest {
 namespace {

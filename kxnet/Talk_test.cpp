@@ -6,30 +6,13 @@
 #include "kxnet/NetTestSupport.h"
 #include "sdk/G711.h"
 #include "sdk/KxFrame.h"
+#include "testing/SoundTestSupport.h"
 
 namespace kxnettest {
 namespace {
 
-struct TalkLog {
-  std::mutex mutex;
-  std::vector<std::vector<uint8_t>> frames;
-  std::atomic<bool> stopped{false};
-  std::atomic<int> afterStop{0};
-  static void Audio(const void* frame, int length, void* user) {
-    auto* log = static_cast<TalkLog*>(user);
-    if (log->stopped) ++log->afterStop;
-    const uint8_t* p = static_cast<const uint8_t*>(frame);
-    std::lock_guard<std::mutex> lock(log->mutex);
-    log->frames.emplace_back(p, p + length);
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return frames.size();
-  }
-  bool WaitFor(size_t n) {
-    for (int i = 0; i < 500 && Count() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return Count() >= n;
-  }
+struct TalkLog : wavtest::FrameLog {
+  static void Audio(const void* frame, int length, void* user) { static_cast<TalkLog*>(user)->Add(frame, length); }
 };
 
 std::vector<uint8_t> SoundFrame(const std::vector<uint8_t>& alaw, uint8_t codec = kxframe::kAlaw) {
@@ -73,21 +56,12 @@ TEST_F(TalkTest, DeviceAnswersWithATone) {
   EXPECT_GE(span, std::chrono::milliseconds(180)) << "paced at 40 ms";
   EXPECT_EQ(KxNetStopDualtalk(&talk), 1);
   log.stopped = true;
-  kxframe::Header h;
-  const std::vector<uint8_t> frame = log.frames[2];
-  ASSERT_TRUE(kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h));
-  EXPECT_EQ(h.kind, kxframe::kAudio);
-  EXPECT_EQ(h.codec, kxframe::kAlaw);
-  ASSERT_EQ(h.size, 320u);
-  int peak = 0, crossings = 0, last = 0;
-  for (size_t i = 0; i < h.size; ++i) {
-    const int s = g711::AlawDecode(frame[kxframe::kHeaderSize + i]);
-    peak = std::max(peak, std::abs(s));
-    if (i && (last < 0) != (s < 0)) ++crossings;
-    last = s;
-  }
-  EXPECT_NEAR(peak, 8000, 400);
-  EXPECT_NEAR(crossings, 80, 2) << "1 kHz over 40 ms";
+  wavtest::Tone tone;
+  ASSERT_TRUE(wavtest::ToneOf(log.frames[2], tone));
+  EXPECT_EQ(tone.codec, kxframe::kAlaw);
+  ASSERT_EQ(tone.samples, 320u);
+  EXPECT_NEAR(tone.peak, 8000, 400);
+  EXPECT_NEAR(tone.crossings, 80, 2) << "1 kHz over 40 ms";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(log.afterStop, 0);
   EXPECT_EQ(KxNetStopDualtalk(&talk), 0) << "stopped already";

@@ -14,7 +14,7 @@
 #include "sdk/KxFrame.h"
 #include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
-#include "testing/WavWriter.h"
+#include "testing/SoundTestSupport.h"
 
 namespace {
 
@@ -89,23 +89,10 @@ TEST(WavFile, ResamplesToTheNearestSample) {
 
 // ---- The talk player --------------------------------------------------------
 
-struct MicLog {
-  std::mutex mutex;
-  std::vector<std::vector<uint8_t>> frames;
+struct MicLog : wavtest::FrameLog {
   static int Take(const void* frame, int length, void* context) {
-    auto* log = static_cast<MicLog*>(context);
-    const uint8_t* p = static_cast<const uint8_t*>(frame);
-    std::lock_guard<std::mutex> lock(log->mutex);
-    log->frames.emplace_back(p, p + length);
+    static_cast<MicLog*>(context)->Add(frame, length);
     return 1;
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return frames.size();
-  }
-  bool WaitFor(size_t n) {
-    for (int i = 0; i < 500 && Count() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return Count() >= n;
   }
 };
 
@@ -172,21 +159,12 @@ TEST_F(TalkPlayerTest, MicrophoneFramesCarryTheToneAtTheTalksRate) {
     const size_t after = log.Count();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(log.Count(), after) << "no microphone frame after the stop";
-    kxframe::Header h;
-    const std::vector<uint8_t>& frame = log.frames[1];
-    ASSERT_TRUE(kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h));
-    EXPECT_EQ(h.kind, kxframe::kAudio);
-    EXPECT_EQ(h.codec, rate == 8000 ? kxframe::kAlaw : kxframe::kAlaw16k);
-    ASSERT_EQ(h.size, rate / 25);
-    int peak = 0, crossings = 0, last = 0;
-    for (size_t i = 0; i < h.size; ++i) {
-      const int s = g711::AlawDecode(frame[kxframe::kHeaderSize + i]);
-      peak = std::max(peak, std::abs(s));
-      if (i && (last < 0) != (s < 0)) ++crossings;
-      last = s;
-    }
-    EXPECT_NEAR(peak, 8000, 400);
-    EXPECT_NEAR(crossings, 2 * 600 / 25, 2) << "a 600 Hz tone over 40 ms";
+    wavtest::Tone tone;
+    ASSERT_TRUE(wavtest::ToneOf(log.frames[1], tone));
+    EXPECT_EQ(tone.codec, rate == 8000 ? kxframe::kAlaw : kxframe::kAlaw16k);
+    ASSERT_EQ(tone.samples, rate / 25);
+    EXPECT_NEAR(tone.peak, 8000, 400);
+    EXPECT_NEAR(tone.crossings, 2 * 600 / 25, 2) << "a 600 Hz tone over 40 ms";
   }
 }
 

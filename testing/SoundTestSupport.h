@@ -1,9 +1,17 @@
-// Writes small WAV files for the talk tests.
+// For the talk tests: small WAV files, and what an A-law frame sounds like.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
+#include "sdk/G711.h"
+#include "sdk/KxFrame.h"
 #include "sdk/LeBytes.h"
 
 namespace wavtest {
@@ -41,6 +49,50 @@ inline std::vector<uint8_t> WavBytes(int rate, int channels, int bits, const std
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Frames a talk callback received, in order.
+struct FrameLog {
+  std::mutex mutex;
+  std::vector<std::vector<uint8_t>> frames;
+  std::atomic<bool> stopped{false};  // set by the test once the talk is stopped
+  std::atomic<int> afterStop{0};
+  void Add(const void* frame, int length) {
+    if (stopped) ++afterStop;
+    const uint8_t* p = static_cast<const uint8_t*>(frame);
+    std::lock_guard<std::mutex> lock(mutex);
+    frames.emplace_back(p, p + length);
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames.size();
+  }
+  bool WaitFor(size_t n) {
+    for (int i = 0; i < 500 && Count() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Count() >= n;
+  }
+};
+
+// The peak and the zero crossings of the sound in one audio frame
+// (sdk/KxFrame.h); false when it is no frame.
+struct Tone {
+  int peak = 0;
+  int crossings = 0;
+  uint32_t samples = 0;
+  uint8_t codec = 0;
+};
+inline bool ToneOf(const std::vector<uint8_t>& frame, Tone& tone) {
+  kxframe::Header h;
+  if (!kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h) || h.kind != kxframe::kAudio) return false;
+  tone = Tone{0, 0, h.size, h.codec};
+  int last = 0;
+  for (size_t i = 0; i < h.size; ++i) {
+    const int s = g711::AlawDecode(frame[kxframe::kHeaderSize + i]);
+    tone.peak = std::max(tone.peak, std::abs(s));
+    if (i && (last < 0) != (s < 0)) ++tone.crossings;
+    last = s;
+  }
+  return true;
 }
 
 }  // namespace wavtest
