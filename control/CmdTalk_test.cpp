@@ -3,6 +3,7 @@
 // session ends stops the talk first.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
