@@ -19,7 +19,7 @@ CString OnCmdAudio(CommandContext&, const CommandArgs& args) {
         return ResultCode(0);
       }
       return ResultCode(session->StartTalk(args.Int("Channel"), args.Int("fullTalk"), args.Int("deviceTalk")) == 0 ? 0
-                                                                                                                    : 3);
+                                                                                                                   : 3);
     case 98:
       session->SetTalkVolume(static_cast<int>(std::min<unsigned>(args.UInt("Volume"), 100u)));
       return ResultCode(0);

@@ -43,8 +43,8 @@ class TalkTest : public SessionTest {
     return id;
   }
   static std::string Talk(int id, int subType, const std::string& more = "") {
-    return R"({"MainType":101,"SubType":)" + std::to_string(subType) + R"(,"Data":{"ID":)" + std::to_string(id) +
-           more + "}}";
+    return R"({"MainType":101,"SubType":)" + std::to_string(subType) + R"(,"Data":{"ID":)" + std::to_string(id) + more +
+           "}}";
   }
   static int Code(const std::optional<std::string>& answer) {
     Json::Value v = Parse(answer.value_or(""));

@@ -125,8 +125,7 @@ extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Tex
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
 extern "C" int KxNetTestOpenHandles() {
-  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() +
-         Talks().Count();
+  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() + Talks().Count();
 }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }

@@ -10,7 +10,7 @@ namespace kxplay {
 namespace {
 
 const auto kFrameSpan = std::chrono::milliseconds(40);
-const size_t kMaxHeld = 50;  // two seconds of the device's sound
+const size_t kMaxHeld = 50;      // two seconds of the device's sound
 const uint32_t kAlawFrames = 3;  // the format value of G.711 A-law frames
 
 int RateOfCodec(uint8_t codec) {
@@ -36,8 +36,7 @@ int TalkPlayer::Start(const void* format) {
   if (!format) return -1;
   const size_t n = 20;
   const uint32_t rate = le::U32(format, n, 0);
-  if ((rate != 8000 && rate != 16000) || le::U32(format, n, 4) != 16 || le::U32(format, n, 8) != kAlawFrames)
-    return -1;
+  if ((rate != 8000 && rate != 16000) || le::U32(format, n, 4) != 16 || le::U32(format, n, 8) != kAlawFrames) return -1;
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_running) return 0;
   m_running = true;

@@ -19,8 +19,7 @@
 namespace {
 
 TEST(G711, EveryCodeSurvivesDecodeAndEncode) {
-  for (int c = 0; c < 256; ++c)
-    EXPECT_EQ(g711::AlawEncode(g711::AlawDecode(static_cast<uint8_t>(c))), c) << c;
+  for (int c = 0; c < 256; ++c) EXPECT_EQ(g711::AlawEncode(g711::AlawDecode(static_cast<uint8_t>(c))), c) << c;
 }
 
 TEST(G711, DecodedSamplesStayWithinTheirStep) {

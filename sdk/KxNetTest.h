@@ -155,9 +155,9 @@ struct KxNetTestTalk {
   int fullTalk = 0;
   int analogChannelTalk = 0;
   int channel = 0;
-  int rate = 0;          // of the last frame heard; 0 before the first
-  int64_t heard = 0;     // frames heard
-  int64_t spoken = 0;    // frames the device sent
+  int rate = 0;               // of the last frame heard; 0 before the first
+  int64_t heard = 0;          // frames heard
+  int64_t spoken = 0;         // frames the device sent
   std::vector<uint8_t> alaw;  // the sound heard, in order (its first 4 MB)
 };
 bool KxNetTestTalkHeard(const std::string& address, int port, KxNetTestTalk& out);
