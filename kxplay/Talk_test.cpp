@@ -47,7 +47,7 @@ TEST(WavFile, ReadsPcmOfEveryLayoutItTakes) {
   };
   // A cut file gives the whole frames it holds.
   std::vector<uint8_t> cut = wavtest::WavBytes(8000, 2, 16, {1, 3, 5, 7, 9, 11});
-  cut.resize(cut.size() - 3);
+  cut.erase(cut.end() - 3, cut.end());
   for (const Case& c : cases) {
     kxplay::WavSound sound;
     std::string error;
