@@ -88,6 +88,13 @@ const CommandEntry kCommands[] = {
     {90, 108, OnCmdTimeline, {Optional("type", K::Int), Optional("color", K::Value)}, A::Text(u"0")},
     {90, kAny, nullptr, {}, A::Text(u"0")},
     {91, kAny, nullptr, {}, A::Text(u"0")},
+    {101,
+     0,
+     OnCmdAudio,
+     {kDeviceId, Lenient("Switch", K::UInt), Lenient("Channel", K::Number), Lenient("fullTalk", K::Number),
+      Lenient("deviceTalk", K::Number)}},
+    {101, 98, OnCmdAudio, {kDeviceId, Lenient("Volume", K::UInt)}},
+    {101, kAny, OnCmdAudio, {kDeviceId}},
     {105, kAny, OnCmdSimpleCmdPreset, {kDeviceId, Lenient("type", K::UInt)}},
     // Without a parameter manager the command fails whatever its arguments.
     {106,

@@ -27,6 +27,9 @@ CString OnCmdShowFolder(CommandContext& ctx, const CommandArgs& args);         /
 CString OnCmdGetVersion(CommandContext& ctx, const CommandArgs& args);         // 28
 CString OnCmdGetFirstDayOfWeek(CommandContext& ctx, const CommandArgs& args);  // 31
 
+// Two-way talk (CmdTalk.cpp)
+CString OnCmdAudio(CommandContext& ctx, const CommandArgs& args);  // 101
+
 // PTZ (CmdPtz.cpp)
 CString OnCmdPtz(CommandContext& ctx, const CommandArgs& args);  // 30
 

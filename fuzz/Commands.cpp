@@ -146,6 +146,18 @@ const Shape kShapes[] = {
        if (p.Chance(8)) d = p.Odd();
        return d;
      }},
+    {101,
+     {0, 98, 1},
+     [](Picker& p, const ParamMemory&) {
+       Json::Value d(Json::objectValue);
+       d["ID"] = p.Id();
+       d["Switch"] = p.Number({0, 1});
+       d["Channel"] = p.Number({0, 1, 5, 16, -1});
+       d["fullTalk"] = p.Number({0, 1});
+       d["deviceTalk"] = p.Number({0, 1, 2});
+       d["Volume"] = p.Number({0, 50, 100, 1000});
+       return d;
+     }},
     {105,
      {0},
      [](Picker& p, const ParamMemory&) {

@@ -53,6 +53,25 @@ class StreamSource {
   virtual bool Next(Bytes& frame, uint64_t& timestampUs) = 0;
 };
 
+// Whom a talk is with: the device itself, or one of its channels.
+struct TalkTarget {
+  bool channelTalk = false;  // the camera behind an IP channel
+  bool fullTalk = false;
+  bool analogTalk = false;  // an analog channel with its own audio
+  int channel = 0;
+};
+
+// The device's end of a two-way talk. Calls may come from two threads at
+// once (one speaks, the other hears).
+class TalkStream {
+ public:
+  virtual ~TalkStream() = default;
+  // The device's next 40 ms of sound: one audio frame (sdk/KxFrame.h).
+  virtual void Speak(Bytes& frame) = 0;
+  // One frame of the client's sound; false when it is no audio frame.
+  virtual bool Hear(const uint8_t* frame, size_t length) = 0;
+};
+
 // One logged-in link. Calls may come from any thread, concurrently.
 class DeviceLink {
  public:
@@ -87,6 +106,8 @@ class DeviceLink {
   // How the device answers a remote test, and how it runs an upgrade.
   virtual RemoteTestScript RemoteTest(int testId) { return RemoteTestScript{.testId = testId}; }
   virtual UpgradeScript Upgrade() { return UpgradeScript(); }
+  // A two-way talk; null when the device refuses the target.
+  virtual std::unique_ptr<TalkStream> OpenTalk(const TalkTarget&) { return nullptr; }
 };
 
 struct LoginRequest {

@@ -7,6 +7,7 @@
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
 #include "kxnet/RemoteTask.h"
+#include "kxnet/Talk.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -86,6 +87,7 @@ extern "C" int KxNetRelease() {
   AsyncQueries::Get().StopAll();
   Previews::Get().StopAll();
   ResetRemoteTasks(false);
+  Talks().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -151,6 +153,7 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   AsyncQueries::Get().StopForLogin(connection->Handle());
   Previews::Get().StopForLogin(connection->Handle());
   RemoteTasks::Get().StopForLogin(connection->Handle());
+  Talks().StopForLogin(connection->Handle());
   return 1;
 }
 

@@ -72,6 +72,7 @@ class SimLink : public DeviceLink {
   bool WriteJson(const std::string& text, std::string& answer) override;
   RemoteTestScript RemoteTest(int testId) override;
   UpgradeScript Upgrade() override;
+  std::unique_ptr<TalkStream> OpenTalk(const TalkTarget& target) override;  // SimTalk.cpp
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

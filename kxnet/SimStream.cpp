@@ -4,26 +4,11 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include "sdk/G711.h"
 #include "sdk/KxFrame.h"
 
 namespace kxnet {
 namespace {
-
-// G.711 A-law of one 16-bit sample.
-uint8_t Alaw(int16_t sample) {
-  static const int kSegmentEnd[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-  int value = sample >> 3;
-  int mask = 0xD5;
-  if (value < 0) {
-    mask = 0x55;
-    value = -value - 1;
-  }
-  int seg = 0;
-  while (seg < 8 && value > kSegmentEnd[seg]) ++seg;
-  if (seg >= 8) return static_cast<uint8_t>(0x7F ^ mask);
-  int bits = (seg << 4) | ((seg < 2 ? value >> 1 : value >> seg) & 0x0F);
-  return static_cast<uint8_t>(bits ^ mask);
-}
 
 uint64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -40,7 +25,7 @@ const Bytes& ToneFrame(int fps) {
   if (tone.empty()) {
     const int samples = 8000 / fps;
     for (int i = 0; i < samples; ++i)
-      tone.push_back(Alaw(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 400 * i / 8000.0))));
+      tone.push_back(g711::AlawEncode(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 400 * i / 8000.0))));
   }
   return tone;
 }

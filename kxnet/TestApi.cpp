@@ -5,7 +5,9 @@
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
 #include "kxnet/RemoteTask.h"
+#include "kxnet/SimTalk.h"
 #include "kxnet/SimWorld.h"
+#include "kxnet/Talk.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
 
@@ -51,6 +53,8 @@ extern "C" void KxNetTestReset() {
   KxNetTestSetAsyncSetReply(nullptr, 0);
   Previews::Get().StopAll();
   ResetRemoteTasks(true);
+  Talks().StopAll();
+  ForgetTalksHeard();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
@@ -124,7 +128,7 @@ extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Tex
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
 extern "C" int KxNetTestOpenHandles() {
-  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count();
+  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() + Talks().Count();
 }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }

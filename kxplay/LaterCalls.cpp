@@ -1,5 +1,5 @@
 // Calls whose features (synchronous groups, view areas, fisheye, on-screen
-// text, local recording, snapshots, talk) come later. Until then each
+// text, local recording, snapshots) come later. Until then each
 // answers failure, so a caller never takes them for done.
 #include "sdk/KxPlay.h"
 
@@ -15,7 +15,4 @@ int KxPlayStartlocalrecord(KxPlayer, const char*, int, int) { return -1; }
 int KxPlayStartlocalrecordFileEx(KxPlayer, const void*) { return -1; }
 int KxPlayStoplocalrecord(KxPlayer, void*, int*) { return -1; }
 int KxPlayCapturePicture(KxPlayer, const char*) { return -1; }
-int KxPlayStartDualTalk(KxPlayer, const void*) { return -1; }
-int KxPlayStopDualTalk(KxPlayer) { return -1; }
-int KxPlayRegisterSetDualCallback(KxPlayer, KxPlayMicCallback, void*) { return -1; }
 }

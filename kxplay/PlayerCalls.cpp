@@ -1,5 +1,7 @@
 // The per-player calls: each finds its player and hands the call on.
+#include "kxplay/CreateFailure.h"
 #include "kxplay/Players.h"
+#include "kxplay/TalkTable.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
@@ -21,10 +23,12 @@ int With(KxPlayer player, F f) {
 
 extern "C" KxPlayer KxPlayCreatePlayInstance(int kind) {
   if (kind < KXPLAY_RECORDED || kind > KXPLAY_SYNC_MASTER) return 0;
+  if (kxplay::TakeCreateFailure(kind)) return 0;
   return Players::Get().Create(kind);
 }
 
 extern "C" int KxPlayDestroyPlayInstance(KxPlayer player) {
+  kxplay::TalkTable::Get().Remove(player);
   auto found = Players::Get().Take(player);
   if (!found) return -1;
   found->Stop();
@@ -51,6 +55,7 @@ extern "C" int KxPlaySetCushionRange(KxPlayer player, int enable, int depthMs) {
 }
 
 extern "C" int KxPlayInputNetFrame(KxPlayer player, const void* frame, int length) {
+  if (auto talk = kxplay::TalkTable::Get().Obtain(player)) return talk->Input(frame, length);
   auto found = Players::Get().Find(player);
   return found ? found->Input(frame, length) : -1;
 }
@@ -71,6 +76,7 @@ extern "C" int KxPlayCloseSound(KxPlayer player) {
   return With(player, [](Player& p) { p.SetSound(false); });
 }
 extern "C" int KxPlaySetPlayVolume_s(KxPlayer player, int volume) {
+  if (auto talk = kxplay::TalkTable::Get().Obtain(player)) talk->SetVolume(volume);
   return With(player, [&](Player& p) { p.SetVolume(volume); });
 }
 extern "C" int KxPlayRenderActualProportion(KxPlayer player, int on) {

@@ -5,7 +5,8 @@
 // Header, 24 bytes, little-endian:
 //   0  u32  magic "KXF1" (bytes 4B 58 46 31)
 //   4  u8   kind: 1 video, 2 audio, 3 end of stream (no payload)
-//   5  u8   codec: video 1 H.264 (Annex B); audio 1 G.711 A-law, 8 kHz mono
+//   5  u8   codec: video 1 H.264 (Annex B); audio 1 G.711 A-law, 8 kHz mono,
+//           audio 2 G.711 A-law, 16 kHz mono (talk)
 //   6  u8   flags: bit 0 key frame (a video frame that decodes on its own)
 //   7  u8   frame rate of the video stream (0: unknown)
 //   8  u64  timestamp: microseconds since 1970 on the device's clock
@@ -21,7 +22,7 @@ namespace kxframe {
 
 enum : uint32_t { kMagic = 0x3146584B, kHeaderSize = 24, kMaxPayload = 8u << 20 };
 enum Kind : uint8_t { kVideo = 1, kAudio = 2, kEnd = 3 };
-enum Codec : uint8_t { kH264 = 1, kAlaw = 1 };
+enum Codec : uint8_t { kH264 = 1, kAlaw = 1, kAlaw16k = 2 };
 enum Flags : uint8_t { kKey = 1 };
 
 struct Header {

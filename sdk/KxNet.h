@@ -402,4 +402,36 @@ int KxNetSetParamJson(KxHandle login, const ParamJsonSetRequest* request);
 // its handle (0: not started). The write ends with its answer; a stop of its
 // login ends it too, and once that stop returns its callback does not run.
 KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request);
+// ---- Two-way talk -----------------------------------------------------------
+
+// The device's sound: one audio frame in the framing of sdk/KxFrame.h
+// (G.711 A-law, 40 ms), valid only during the call.
+typedef void (*KxNetTalkAudioCallback)(const void* frame, int length, void* user);
+
+// Request of KxNetStartDualtalk (52 bytes on the 32-bit original). With
+// neither channel flag the talk is with the device itself.
+struct DualTalkParam {
+  KxNetTalkAudioCallback AudioCallback;
+  void* User;  // handed back to the callback
+  uint32_t Reserved1[2];
+  uint8_t ChannelTalk;        // 1: with the camera behind IP channel `Channel`
+  uint8_t FullTalk;           // 1: that camera's full talk
+  uint8_t AnalogChannelTalk;  // 1: on analog channel `Channel`, which has its own audio
+  uint8_t Reserved2;
+  uint32_t Channel;
+  uint8_t Reserved3[28];
+};
+
+// Returns the talk handle (0: no such login, not logged in, or the device
+// refused the target). The device's sound then arrives every 40 ms on the
+// library's own thread, until the talk is stopped, its login stops or its
+// link drops (the talk then falls silent).
+KxHandle KxNetStartDualtalk(KxHandle login, const DualTalkParam* param);
+// Sends one frame of the caller's sound (an audio frame of sdk/KxFrame.h,
+// G.711 A-law at 8 or 16 kHz) to the device. 1: sent; 0: no such talk, its
+// link is down, or no audio frame.
+int KxNetSendDualtalkData(KxHandle talk, int length, const void* frame);
+// Ends a talk (1: it was open). Once the call returns, no callback of the
+// talk runs or will run. A login that stops ends its talks.
+int KxNetStopDualtalk(KxHandle* talk);
 }

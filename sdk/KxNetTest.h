@@ -94,8 +94,8 @@ int KxNetTestPreviewStats(KxHandle preview, int64_t* delivered, int64_t* refused
 
 // ---- What was done ----
 int KxNetTestCallCount(const char* call);
-// Handles open now (connections, subscriptions, asynchronous queries and
-// previews).
+// Handles open now (connections, subscriptions, asynchronous queries,
+// previews and talks).
 int KxNetTestOpenHandles();
 }
 
@@ -118,6 +118,9 @@ int KxNetTestOpenHandles();
 //   KxNetStartPreview: arg1 channel, arg2 stream type, data "auto" when
 //     auto-connect is set
 //   KxNetStopPreview: `handle` the preview, arg1 the login
+//   KxNetStartDualtalk: `handle` the talk returned, arg1 the login, arg2
+//     Channel, data the flags "channel", "full", "analog" as set
+//   KxNetStopDualtalk: `handle` the talk
 // `handle` is the login or subscription handle passed (or returned by
 // start calls). Passwords are never recorded.
 struct KxNetTestCall {
@@ -174,3 +177,16 @@ struct KxNetTestRemoteSent {
 std::vector<KxNetTestRemoteSent> KxNetTestRemoteSentList();
 // Tests and upgrades running now (an ordinary test until its last answer).
 extern "C" int KxNetTestRemoteTasks();
+// What a simulated device heard of its latest talk (a new talk with the
+// device starts afresh). False when it never talked since the last reset.
+struct KxNetTestTalk {
+  int channelTalk = 0;  // the target asked for
+  int fullTalk = 0;
+  int analogChannelTalk = 0;
+  int channel = 0;
+  int rate = 0;               // of the last frame heard; 0 before the first
+  int64_t heard = 0;          // frames heard
+  int64_t spoken = 0;         // frames the device sent
+  std::vector<uint8_t> alaw;  // the sound heard, in order (its first 4 MB)
+};
+bool KxNetTestTalkHeard(const std::string& address, int port, KxNetTestTalk& out);

@@ -129,8 +129,25 @@ int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int 
 int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam, 264 bytes
 int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
 int KxPlayCapturePicture(KxPlayer player, const char* path);
-typedef int (*KxPlayMicCallback)(const void* data, int length, void* context);
-int KxPlayStartDualTalk(KxPlayer player, const void* format);  // TalkAudioFormat, 20 bytes
+}
+
+// ---- Two-way talk (players of kind KXPLAY_TALK) ---------------------------
+
+extern "C" {
+// TalkAudioFormat, 20 bytes, little-endian: 0 sample rate (8000 or 16000),
+// 4 bits per sample (16), 8 the format (3: G.711 A-law frames of
+// sdk/KxFrame.h, codec 1 at 8 kHz, 2 at 16 kHz), 12 and 16 zero.
+// Starts the talk: the device's frames handed to KxPlayInputNetFrame play
+// at the player's volume (100 at start for a talk player), and the
+// microphone (KX_MIC_WAV: a WAV file, else a 600 Hz tone) goes to the
+// callback in 40 ms frames of the same format. 0: started or running
+// already; -1: no talk player, or a format it cannot play.
+int KxPlayStartDualTalk(KxPlayer player, const void* format);
+// Stops the talk; once it returns, no microphone callback of the player
+// runs or will run. A callback must not destroy its own player.
 int KxPlayStopDualTalk(KxPlayer player);
+// The microphone's frames: (frame, length, context), on the talk's own
+// thread; the answer is not read.
+typedef int (*KxPlayMicCallback)(const void* frame, int length, void* context);
 int KxPlayRegisterSetDualCallback(KxPlayer player, KxPlayMicCallback callback, void* context);
 }

@@ -15,6 +15,8 @@ int KxPlayTestDeinitCount();
 void KxPlayTestResetVolume();
 // Players alive now.
 int KxPlayTestPlayerCount();
+// The next `count` creations of players of `kind` answer 0.
+void KxPlayTestFailCreate(int kind, int count);
 }
 
 // The pixels of `window`'s surface, where players draw (BGRA, rows of

@@ -96,8 +96,17 @@ class CDeviceSession {
   // A copy taken under the information lock; safe on any thread.
   DeviceInfo DeviceInfoCopy() const;
 
-  // Two-way talk's own stop (no-op while no talk runs).
+  // ---- Two-way talk (SessionTalk.cpp; start, stop and volume take turns) ----
+  // 0: started, or a talk runs already (its target stays); -1: failed.
+  int StartTalk(int channel, int fullTalk, int deviceTalk);
+  // Stops the talk's network stream, then its player (no-op while no talk runs).
   void StopTalk();
+  // The talk player's volume; nothing while no talk runs.
+  void SetTalkVolume(int volume);
+  bool Talking() const;
+  // The talk's handles (0 while none runs), for the callbacks and tests.
+  KxHandle TalkHandle() const { return m_hTalk.load(); }
+  std::int32_t TalkPlayer() const { return m_hTalkPlayer.load(); }
 
   // The session that owns this object in the registry, for leases.
   std::weak_ptr<CDeviceSession> Self() const { return m_self; }
@@ -162,11 +171,13 @@ class CDeviceSession {
   ConnectionParam m_ConnectionParam{};
   int m_nLan = 0;
   std::atomic<std::uint8_t> m_bLoggedIn{0};
-  std::uint8_t m_bTalking = 0;
+  std::uint8_t m_bTalking = 0;  // m_csTalk
   std::atomic<std::uint8_t> m_bAlarmReport{0};
   std::atomic<KxHandle> m_hLogin{0};
-  KxHandle m_hTalk = 0;
-  KxHandle m_hTalkPlayer = 0;
+  // Read by the talk's callbacks on library threads; written under m_csTalk.
+  std::atomic<KxHandle> m_hTalk{0};
+  std::atomic<std::int32_t> m_hTalkPlayer{0};
+  mutable std::mutex m_csTalk;  // start, stop and volume in turn
   // Started by the login event under m_csSubscribers; guarded by it.
   KxHandle m_hAlarmRequest = 0;
   KxHandle m_hAlarmParam = 0;
@@ -208,3 +219,5 @@ void AlarmParamCallback(const char* json, int length, void* user);
 void AlarmParamLinkCallback(int state, void* user);
 void AlarmParamInfoCallback(const char* json, int length, void* user);
 void AlarmParamInfoLinkCallback(int state, void* user);
+void TalkAudioCallback(const void* frame, int length, void* user);
+int MicAudioCallback(const void* first, int second, void* user);
