@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "kxnet/RecordIndex.h"
 
 namespace kxnet {
 
@@ -79,6 +80,13 @@ class DeviceLink {
   // The live stream of a channel and stream type; null when the device has
   // no such channel.
   virtual std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) = 0;
+  // What the device has recorded and how many channels it has; false when
+  // it keeps no recordings.
+  virtual bool Recordings(RecordIndex& index, int& channels) {
+    (void)index;
+    (void)channels;
+    return false;
+  }
 };
 
 struct LoginRequest {

@@ -5,6 +5,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Download.h"
 #include "kxnet/Preview.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
@@ -84,6 +85,7 @@ extern "C" int KxNetRelease() {
   ++g_releaseCount;
   AsyncQueries::Get().StopAll();
   Previews::Get().StopAll();
+  Downloads::Get().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -148,6 +150,7 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   // Queries and previews started on the login end with it.
   AsyncQueries::Get().StopForLogin(connection->Handle());
   Previews::Get().StopForLogin(connection->Handle());
+  Downloads::Get().StopForLogin(connection->Handle());
   return 1;
 }
 

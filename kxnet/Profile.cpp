@@ -524,7 +524,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
     error = "\"ptzDelayMs\" out of range";
     return false;
   }
-  return ParseStreams(root, out, error);
+  return ParseStreams(root, out, error) && ParseRecords(root, out, error);
 }
 
 }  // namespace kxnet

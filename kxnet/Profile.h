@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "kxnet/DeviceModel.h"
+#include "kxnet/RecordIndex.h"
 
 namespace Json {
 class Value;
@@ -95,6 +96,7 @@ struct DeviceProfile {
   // By stream type (0 main, 1 sub, ...); a type past the end uses the last.
   std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
   bool audio = true;  // streams carry G.711 sound beside the video
+  RecordIndex records;  // what the record search finds and downloads replay
 };
 
 // False with a reason when the text is not a usable profile.
@@ -103,6 +105,9 @@ bool ParseProfile(const Json::Value& root, DeviceProfile& out, std::string& erro
 
 // Reads "streams" and "audio" (see StreamProfile.cpp).
 bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error);
+
+// Reads "records" (see RecordProfile.cpp).
+bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // Applies a list of field writers to a record (see Profile.cpp).
 bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);

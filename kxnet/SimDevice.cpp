@@ -315,4 +315,10 @@ std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
   return std::make_unique<SimStream>(spec, profile.audio);
 }
 
+bool SimLink::Recordings(RecordIndex& index, int& channels) {
+  index = m_device->Profile().records;
+  channels = m_device->Profile().channels;
+  return true;
+}
+
 }  // namespace kxnet

@@ -68,6 +68,7 @@ class SimLink : public DeviceLink {
   bool ExportBackup(Bytes& block) override;
   bool ImportBackup(const Bytes& block) override;
   std::unique_ptr<StreamSource> OpenStream(int channel, int streamType) override;
+  bool Recordings(RecordIndex& index, int& channels) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

@@ -3,6 +3,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Download.h"
 #include "kxnet/Preview.h"
 #include "kxnet/SimWorld.h"
 #include "kxnet/TestHooks.h"
@@ -48,6 +49,7 @@ extern "C" void KxNetTestReset() {
   AsyncQueries::Get().StopAll();
   AsyncQueries::Get().SetReply(AsyncQueryReply());
   Previews::Get().StopAll();
+  Downloads::Get().StopAll();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
