@@ -7,6 +7,9 @@ class CCurrentDevice;
 class CPtzQueue;
 class CParamManager;
 struct AsyncQuery;
+struct PlaybackState;
+class CRecordSearch;
+class CDownloadQueue;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -18,4 +21,8 @@ struct CommandContext {
   CParamManager* params = nullptr;   // null after the teardown
   AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
   // The live-view grid and the playback manager join here as they land.
+  // Until then the control owns the record search and the download queue.
+  PlaybackState* playback = nullptr;
+  CRecordSearch* recordSearch = nullptr;  // null after the teardown
+  CDownloadQueue* downloads = nullptr;    // null after the teardown
 };

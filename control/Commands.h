@@ -51,3 +51,13 @@ CString OnCmdWriteTextFile(CommandContext& ctx, const CommandArgs& args);      /
 CString OnCmdSaveImage(CommandContext& ctx, const CommandArgs& args);          // 145
 CString OnCmdReadFile(CommandContext& ctx, const CommandArgs& args);           // 147, 148
 CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);        // 109
+
+// The playback view (CmdPlayback.cpp)
+struct DownloadSettings;
+CString OnCmdRecordByDay(CommandContext& ctx, const CommandArgs& args);    // 75, 13
+CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args);  // 75, 14
+CString OnCmdStartDownload(CommandContext& ctx, const CommandArgs& args);  // 75, 87
+CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75, 88
+CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
+// The naming settings of downloads: the edition and the user's settings now.
+DownloadSettings CurrentDownloadSettings();

@@ -11,9 +11,12 @@
 #include "control/AsyncQueryRoutes.h"
 #include "platform/OleControl.h"
 #include "session/EventTarget.h"
+#include "video/PlaybackState.h"
 
 class CPtzQueue;
 class CParamManager;
+class CRecordSearch;
+class CDownloadQueue;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -44,6 +47,11 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   std::unique_ptr<CPtzQueue> m_pPtzQueue;          // null after the teardown
   std::unique_ptr<CParamManager> m_pParamManager;  // null after the teardown
   AsyncQuery m_asyncQuery;
+  // The record search and the download queue of the playback view, until
+  // the playback manager owns them.
+  PlaybackState m_playbackState;
+  std::unique_ptr<CRecordSearch> m_pRecordSearch;    // null after the teardown
+  std::unique_ptr<CDownloadQueue> m_pDownloadQueue;  // null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.
