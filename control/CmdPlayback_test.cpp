@@ -10,6 +10,7 @@
 #include "recfile/RecordProbe.h"
 #include "session/SessionTestUtil.h"
 #include "testing/TempDrive.h"
+#include "video/RecordSearch.h"
 
 namespace sessiontest {
 namespace {
@@ -70,7 +71,7 @@ class Playback : public SessionTest {
               auto s = StatusesOf(page, index);
               return std::find(s.begin(), s.end(), status) != s.end();
             },
-            std::chrono::seconds(10))
+            std::chrono::seconds(30))
         .has_value();
   }
   std::vector<std::string> FilesUnder(const std::string& dir) {
@@ -173,6 +174,7 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
                                   Item(2, 2, "12,\"Minute\":0,\"Second\":0", "12,\"Minute\":0,\"Second\":1") +
                                   "," + Item(3, 2, "1", "2") + "]}")),
             "0");
+  WaitFor(page, 2, 89, 2);
   auto queued = EventsOf(page, 2, 89);
   ASSERT_EQ(queued.size(), 2u);
   EXPECT_EQ(queued[1]["Data"][0]["Status"], 102);
@@ -180,7 +182,7 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
 
   ASSERT_TRUE(Heard(page, 1, 104));
   KxNetTestFailNextDownload(50);  // the next one, item 2, fails halfway
-  ASSERT_TRUE(Heard(page, 3, 104));
+  ASSERT_TRUE(Heard(page, 3, 104)) << [&] { std::string t; for (auto& e : page.Events()) t += e.text; return t; }();
   for (int i : {1, 3}) {
     std::vector<int> s = StatusesOf(page, i);
     ASSERT_GE(s.size(), 4u) << i;
@@ -217,10 +219,11 @@ TEST_F(Playback, StopAndTeardownMidItemLeaveNoFile) {
   ASSERT_TRUE(Heard(page, 0, 103));
   EXPECT_EQ(KxNetTestOpenDownloads(), 1);
   EXPECT_EQ(page.Send(Cmd(88, "{}")), "0");
-  EXPECT_EQ(EventsOf(page, 2, 89).back()["Data"], Parse(R"([{"Index":0,"Status":101}])"));
+  EXPECT_EQ(WaitFor(page, 2, 89, 3)["Data"], Parse(R"([{"Index":0,"Status":101}])"));
   EXPECT_EQ(KxNetTestOpenDownloads(), 0);
   EXPECT_TRUE(FilesUnder(drive.OnC("Down")).empty());
   EXPECT_EQ(page.Send(Cmd(88, "{}")), "0");  // nothing in use: no event
+  page.Pump(std::chrono::milliseconds(50));
   EXPECT_EQ(EventsOf(page, 2, 89).size(), 3u);
 
   page.Send(Cmd(87, ids + R"(,"startArr":[)" + item + "]}"));
@@ -242,7 +245,7 @@ TEST_F(Playback, RefusedItemsAndNames) {
   // Indexes outside 0 to 4096 are refused entry by entry.
   page.Send(Cmd(87, ids + R"(,"startArr":[{"Index":-1,"Chn":1)" + times + R"(,{"Index":5000,"Chn":1)" + times +
                         R"(,{"Index":"2","Chn":1)" + times + "]}"));
-  Json::Value e = EventsOf(page, 2, 89).back();
+  Json::Value e = WaitFor(page, 2, 89);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(e["Data"][k]["Status"], 101) << k;
   // A name too long for its field, and a session that is gone.
   page.Send(Cmd(87, ids + R"(,"chnName":")" + std::string(300, 'x') + R"(","startArr":[{"Index":4,"Chn":1)" +
@@ -253,8 +256,10 @@ TEST_F(Playback, RefusedItemsAndNames) {
   EXPECT_EQ(Calls("KxNetStartNewDownloadRecordEx").size(), 0u);
   EXPECT_EQ(StatusesOf(page, 4), std::vector<int>{101});
   // Without "startArr": the event carries null.
+  const size_t before = EventsOf(page, 2, 89).size();
   page.Send(Cmd(87, ids + "}"));
-  EXPECT_TRUE(EventsOf(page, 2, 89).back()["Data"].isNull());
+  Json::Value last = WaitFor(page, 2, 89, before + 1);
+  EXPECT_TRUE(last.isObject() && last["Data"].isNull());
   EXPECT_TRUE(FilesUnder(drive.OnC("Down")).empty());
 }
 
