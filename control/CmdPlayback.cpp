@@ -16,9 +16,12 @@ namespace {
 
 RecordTime TimeOf(const Json::Value& v, const char* y, const char* mo, const char* d, const char* h, const char* mi,
                   const char* s) {
-  return RecordTime{static_cast<uint16_t>(JsonInt(v, y)), static_cast<uint8_t>(JsonInt(v, mo)),
-                    static_cast<uint8_t>(JsonInt(v, d)),  static_cast<uint8_t>(JsonInt(v, h)),
-                    static_cast<uint8_t>(JsonInt(v, mi)), static_cast<uint8_t>(JsonInt(v, s)),
+  return RecordTime{static_cast<uint16_t>(JsonInt(v, y)),
+                    static_cast<uint8_t>(JsonInt(v, mo)),
+                    static_cast<uint8_t>(JsonInt(v, d)),
+                    static_cast<uint8_t>(JsonInt(v, h)),
+                    static_cast<uint8_t>(JsonInt(v, mi)),
+                    static_cast<uint8_t>(JsonInt(v, s)),
                     0};
 }
 
@@ -48,10 +51,15 @@ CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args) {
   ask.recordType = args.Number("RecordType");
   ask.streamType = args.Int("StreamType");
   ask.mdAttribute = args.Int("MDAttribute");
-  ask.begin = RecordTime{static_cast<uint16_t>(JsonInt(begin, "Year")), static_cast<uint8_t>(JsonInt(begin, "Month")),
-                         1, 0, 0, 0, 0};
-  ask.end = RecordTime{static_cast<uint16_t>(JsonInt(end, "Year")), static_cast<uint8_t>(JsonInt(end, "Month")),
-                       static_cast<uint8_t>(JsonInt(end, "Day")), 0, 0, 0, 0};
+  ask.begin = RecordTime{
+      static_cast<uint16_t>(JsonInt(begin, "Year")), static_cast<uint8_t>(JsonInt(begin, "Month")), 1, 0, 0, 0, 0};
+  ask.end = RecordTime{static_cast<uint16_t>(JsonInt(end, "Year")),
+                       static_cast<uint8_t>(JsonInt(end, "Month")),
+                       static_cast<uint8_t>(JsonInt(end, "Day")),
+                       0,
+                       0,
+                       0,
+                       0};
   return ResultCode(ctx.recordSearch->QueryRecordByMonth(ask));
 }
 
@@ -98,8 +106,9 @@ CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs&) {
 CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args) {
   if (!ctx.playback) return CString(u"0");
   PlaybackState& s = *ctx.playback;
-  if (args.Given("bpbSearchByTime")) s.bSearchByTime = JsonAsBool(args.Value("bpbSearchByTime")).value_or(
-                                         JsonAsInt32Bits(args.Value("bpbSearchByTime")).value_or(0) != 0);
+  if (args.Given("bpbSearchByTime"))
+    s.bSearchByTime = JsonAsBool(args.Value("bpbSearchByTime"))
+                          .value_or(JsonAsInt32Bits(args.Value("bpbSearchByTime")).value_or(0) != 0);
   if (args.Given("bpbSearchBeginTime"))
     s.tmSearchBegin = TimeOf(args.Value("bpbSearchBeginTime"), "year", "month", "day", "hour", "minute", "second");
   if (args.Given("bpbSearchEndTime"))

@@ -53,8 +53,8 @@ class Playback : public SessionTest {
   }
   static std::string Item(int index, int chn, const std::string& begin, const std::string& end) {
     return R"({"Index":)" + std::to_string(index) + R"(,"Chn":)" + std::to_string(chn) +
-           R"(,"Begin":{"Year":2024,"Month":2,"Day":1,"Hour":)" + begin + R"(},"End":{"Year":2024,"Month":2,"Day":1,"Hour":)" +
-           end + "}}";
+           R"(,"Begin":{"Year":2024,"Month":2,"Day":1,"Hour":)" + begin +
+           R"(},"End":{"Year":2024,"Month":2,"Day":1,"Hour":)" + end + "}}";
   }
   // The statuses the page heard for one index, in order.
   static std::vector<int> StatusesOf(PageHarness& page, int index) {
@@ -88,8 +88,9 @@ class Playback : public SessionTest {
 TEST_F(Playback, MonthSearchInBothForms) {
   PageHarness page;
   int id = Login(page);
-  const std::string month = R"({"ID":)" + std::to_string(id) +
-                            R"(,"RecordType":0,"RecordTime":{"Begin":{"Year":2024,"Month":2},"End":{"Year":2024,"Month":2,"Day":29}}})";
+  const std::string month =
+      R"({"ID":)" + std::to_string(id) +
+      R"(,"RecordType":0,"RecordTime":{"Begin":{"Year":2024,"Month":2},"End":{"Year":2024,"Month":2,"Day":29}}})";
   for (bool newSearch : {false, true}) {
     page.Ctrl()->m_playbackState.bNewSearch = newSearch;
     page.Events().clear();
@@ -103,7 +104,7 @@ TEST_F(Playback, MonthSearchInBothForms) {
   EXPECT_EQ(Calls("KxNetAsyncQueryRecord").size(), 1u);
   auto calls = Calls("KxNetAsyncQueryRecordFileByMonth");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].arg1, -1);  // "RecordType" 0: every type
+  EXPECT_EQ(calls[0].arg1, -1);                       // "RecordType" 0: every type
   EXPECT_EQ(calls[0].data, "1706745600-1709251199");  // 2024-02-01 00:00:00 to 02-29 23:59:59
   EXPECT_EQ(page.Send(Cmd(14, R"({"ID":999})")), "{\"Code\":3,\"Data\":\"null\"}\n");
 }
@@ -125,7 +126,7 @@ TEST_F(Playback, DaySearchCollectsEveryChannelInOrder) {
         "Year":2024},"DownloadRecord":0,"End":{"Day":1,"Hour":12,"Minute":0,"Month":2,"Reserved":0,"Second":1,
         "Year":2024},"Size":65536,"Status":101,"Type":4})"));
     EXPECT_EQ(d[1], Parse(R"({"Channel":3,"Code":3,"Data":null})"));
-    EXPECT_EQ(d[2]["Data"].size(), 1u);  // channel 1: the clip of the 1st only
+    EXPECT_EQ(d[2]["Data"].size(), 1u);                               // channel 1: the clip of the 1st only
     EXPECT_EQ(d[3], Parse(R"({"Channel":9,"Code":4,"Data":null})"));  // the device has 4 channels
     std::vector<int> panes(16, -1);
     panes[0] = 2;
@@ -171,8 +172,8 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
                                   Item(1, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1") + "]}")),
             "0");
   EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"chnName":"Yard/..","startArr":[)" +
-                                  Item(2, 2, "12,\"Minute\":0,\"Second\":0", "12,\"Minute\":0,\"Second\":1") +
-                                  "," + Item(3, 2, "1", "2") + "]}")),
+                                  Item(2, 2, "12,\"Minute\":0,\"Second\":0", "12,\"Minute\":0,\"Second\":1") + "," +
+                                  Item(3, 2, "1", "2") + "]}")),
             "0");
   WaitFor(page, 2, 89, 2);
   auto queued = EventsOf(page, 2, 89);
@@ -182,7 +183,11 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
 
   ASSERT_TRUE(Heard(page, 1, 104));
   KxNetTestFailNextDownload(50);  // the next one, item 2, fails halfway
-  ASSERT_TRUE(Heard(page, 3, 104)) << [&] { std::string t; for (auto& e : page.Events()) t += e.text; return t; }();
+  ASSERT_TRUE(Heard(page, 3, 104)) << [&] {
+    std::string t;
+    for (auto& e : page.Events()) t += e.text;
+    return t;
+  }();
   for (int i : {1, 3}) {
     std::vector<int> s = StatusesOf(page, i);
     ASSERT_GE(s.size(), 4u) << i;
@@ -241,15 +246,16 @@ TEST_F(Playback, RefusedItemsAndNames) {
   PageHarness page;
   int id = Login(page);
   const std::string ids = R"({"ID":)" + std::to_string(id);
-  const std::string times = R"(,"Begin":{"Year":2024,"Month":2,"Day":1,"Hour":8},"End":{"Year":2024,"Month":2,"Day":1,"Hour":8,"Second":1}})";
+  const std::string times =
+      R"(,"Begin":{"Year":2024,"Month":2,"Day":1,"Hour":8},"End":{"Year":2024,"Month":2,"Day":1,"Hour":8,"Second":1}})";
   // Indexes outside 0 to 4096 are refused entry by entry.
   page.Send(Cmd(87, ids + R"(,"startArr":[{"Index":-1,"Chn":1)" + times + R"(,{"Index":5000,"Chn":1)" + times +
                         R"(,{"Index":"2","Chn":1)" + times + "]}"));
   Json::Value e = WaitFor(page, 2, 89);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(e["Data"][k]["Status"], 101) << k;
   // A name too long for its field, and a session that is gone.
-  page.Send(Cmd(87, ids + R"(,"chnName":")" + std::string(300, 'x') + R"(","startArr":[{"Index":4,"Chn":1)" +
-                        times + "]}"));
+  page.Send(
+      Cmd(87, ids + R"(,"chnName":")" + std::string(300, 'x') + R"(","startArr":[{"Index":4,"Chn":1)" + times + "]}"));
   ASSERT_TRUE(Heard(page, 4, 101));
   page.Send(Cmd(87, R"({"ID":999,"startArr":[{"Index":6,"Chn":1)" + times + "]}"));
   ASSERT_TRUE(Heard(page, 6, 101));

@@ -100,8 +100,8 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 }
 
 CommandContext CKxVideoCtrl::Context() {
-  return CommandContext{this,           &m_CurrentDevice,        m_pPtzQueue.get(),     m_pParamManager.get(),
-                        &m_asyncQuery, &m_playbackState,        m_pRecordSearch.get(), m_pDownloadQueue.get()};
+  return CommandContext{this,          &m_CurrentDevice, m_pPtzQueue.get(),     m_pParamManager.get(),
+                        &m_asyncQuery, &m_playbackState, m_pRecordSearch.get(), m_pDownloadQueue.get()};
 }
 
 void CKxVideoCtrl::OnSize(UINT, int, int) {

@@ -60,8 +60,7 @@ void Download::Step() {
       info.startUs = static_cast<uint64_t>(m_job.begin) * 1000000ULL;
       info.channel = static_cast<uint32_t>(m_job.channel + 1);
       info.backInfo = m_job.backInfo;
-      m_writer = recfile::CreateRecordWriter(recfile::ContainerForName(m_job.hostPath), PartName(m_job.hostPath),
-                                             info);
+      m_writer = recfile::CreateRecordWriter(recfile::ContainerForName(m_job.hostPath), PartName(m_job.hostPath), info);
       if (!m_writer) return Finish(false);
       batch = std::max<int64_t>(1, int64_t{fps} * m_job.speed * kStepMs / 1000);
     }
@@ -72,7 +71,7 @@ void Download::Step() {
     const int percent = static_cast<int>(m_written * 100 / m_total);
     if (m_job.failAtPercent >= 0 && percent >= m_job.failAtPercent) return Finish(false);
     if (m_written >= m_total) return Finish(true);
-    if (percent != m_percent) {
+    if (percent / 10 != m_percent / 10) {
       m_percent = percent;
       Report(KXNET_DOWNLOAD_PROGRESS, percent);
       if (m_stopping) return;  // stopped from its own callback

@@ -57,7 +57,7 @@ class Download : public std::enable_shared_from_this<Download> {
   std::unique_ptr<recfile::RecordWriter> m_writer;
   int64_t m_total = 0;  // frames to write
   int64_t m_written = 0;
-  int m_percent = -1;
+  int m_percent = -10;  // reported in steps of 10
   bool m_done = false;
 };
 

@@ -124,7 +124,5 @@ extern "C" int KxNetStopDownloadRecord(KxHandle* download) {
   return StopDownload("KxNetStopDownloadRecord", download, true);
 }
 
-extern "C" void KxNetTestFailNextDownload(int atPercent) {
-  Downloads::Get().failNext = std::clamp(atPercent, 0, 99);
-}
+extern "C" void KxNetTestFailNextDownload(int atPercent) { Downloads::Get().failNext = std::clamp(atPercent, 0, 99); }
 extern "C" int KxNetTestOpenDownloads() { return Downloads::Get().Count(); }

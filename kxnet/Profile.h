@@ -96,7 +96,8 @@ struct DeviceProfile {
   // By stream type (0 main, 1 sub, ...); a type past the end uses the last.
   std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
   bool audio = true;  // streams carry G.711 sound beside the video
-  RecordIndex records;  // what the record search finds and downloads replay
+  // What the record search finds and downloads replay.
+  RecordIndex records;
 };
 
 // False with a reason when the text is not a usable profile.

@@ -20,8 +20,8 @@ bool ParseTime(const Json::Value& v, int64_t& out) {
   if (std::sscanf(v.asCString(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
                   &tm.tm_min, &tm.tm_sec, &tail) != 6)
     return false;
-  if (tm.tm_year < 1970 || tm.tm_year > 2100 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 ||
-      tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
+  if (tm.tm_year < 1970 || tm.tm_year > 2100 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
+      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
     return false;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
@@ -46,8 +46,7 @@ bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& erro
     error = "\"records\" must be an object";
     return false;
   }
-  if (!IntIn(r, "days", 0, 366, out.records.days) ||
-      !IntIn(r, "downloadSpeed", 1, 1000, out.records.downloadSpeed)) {
+  if (!IntIn(r, "days", 0, 366, out.records.days) || !IntIn(r, "downloadSpeed", 1, 1000, out.records.downloadSpeed)) {
     error = "records \"days\" must be 0 to 366 and \"downloadSpeed\" 1 to 1000";
     return false;
   }
@@ -61,8 +60,9 @@ bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& erro
     int type = kRecordNormal;
     if (!s.isObject() || !ParseTime(s["begin"], seg.begin) || !ParseTime(s["end"], seg.end) || seg.end <= seg.begin ||
         !IntIn(s, "channel", 0, 255, seg.channel) || !IntIn(s, "type", 1, INT32_MAX, type)) {
-      error = "each record segment needs \"begin\" before \"end\" (\"YYYY-MM-DD HH:MM:SS\"), "
-              "a \"channel\" of 0 to 255 and a positive \"type\"";
+      error =
+          "each record segment needs \"begin\" before \"end\" (\"YYYY-MM-DD HH:MM:SS\"), "
+          "a \"channel\" of 0 to 255 and a positive \"type\"";
       return false;
     }
     seg.type = static_cast<uint32_t>(type);

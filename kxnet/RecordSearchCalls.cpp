@@ -33,9 +33,13 @@ RecordTime TimeOf(int64_t seconds) {
   const time_t s = static_cast<time_t>(seconds);
   std::tm tm{};
   gmtime_r(&s, &tm);
-  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
-                    static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_hour),
-                    static_cast<uint8_t>(tm.tm_min), static_cast<uint8_t>(tm.tm_sec), 0};
+  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
+                    static_cast<uint8_t>(tm.tm_mon + 1),
+                    static_cast<uint8_t>(tm.tm_mday),
+                    static_cast<uint8_t>(tm.tm_hour),
+                    static_cast<uint8_t>(tm.tm_min),
+                    static_cast<uint8_t>(tm.tm_sec),
+                    0};
 }
 
 // The record index of a logged-in login; false when there is none.
@@ -64,8 +68,7 @@ int QueryMonth(KxHandle login, const MonthAsk& ask) {
     LogCall(ask.call, login, ask.type, 0);
     return 0;
   }
-  LogCall(ask.call, login, ask.type, 0,
-          std::to_string(Seconds(ask.begin)) + "-" + std::to_string(Seconds(ask.end)));
+  LogCall(ask.call, login, ask.type, 0, std::to_string(Seconds(ask.begin)) + "-" + std::to_string(Seconds(ask.end)));
   SearchThread().Post([ask, index, channels] {
     if (!TestHooks::Get().Gate(ask.call, [] { return false; })) return;
     const int64_t from = Seconds(ask.begin), to = Seconds(ask.end), now = Now();

@@ -12,8 +12,13 @@ namespace kxnettest {
 namespace {
 
 RecordTime T(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return RecordTime{static_cast<uint16_t>(y), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
-                    static_cast<uint8_t>(h), static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0};
+  return RecordTime{static_cast<uint16_t>(y),
+                    static_cast<uint8_t>(mo),
+                    static_cast<uint8_t>(d),
+                    static_cast<uint8_t>(h),
+                    static_cast<uint8_t>(mi),
+                    static_cast<uint8_t>(s),
+                    0};
 }
 
 // What the search and download callbacks saw, in order.
@@ -45,8 +50,8 @@ struct Answers {
     static_cast<Answers*>(user)->Note(Time(a->Day).substr(0, 10));
   }
   static void File(const RecordFileEntry* f, void* user) {
-    static_cast<Answers*>(user)->Note(f ? Time(f->Begin) + "/" + Time(f->End) + " t" + std::to_string(f->Type) +
-                                              " n" + std::to_string(f->Size)
+    static_cast<Answers*>(user)->Note(f ? Time(f->Begin) + "/" + Time(f->End) + " t" + std::to_string(f->Type) + " n" +
+                                              std::to_string(f->Size)
                                         : "end");
   }
   static void Fail(int, void* user) { static_cast<Answers*>(user)->Note("fail"); }
@@ -113,7 +118,7 @@ TEST_F(Records, DaySearchesAnswerInTheOrderSent) {
     return KxNetAsyncQueryRecordFileByDay(login, &q);
   };
   EXPECT_EQ(1, day(1, -1));
-  EXPECT_EQ(1, day(0, 2));  // motion only: channel 0 has none
+  EXPECT_EQ(1, day(0, 2));   // motion only: channel 0 has none
   EXPECT_EQ(1, day(9, -1));  // no such channel
   RecordQueryExParam old{};
   old.QueryType = 101;
@@ -125,10 +130,9 @@ TEST_F(Records, DaySearchesAnswerInTheOrderSent) {
   old.User = &a;
   EXPECT_EQ(1, KxNetAsyncQueryRecordEx(login, &old));
   ASSERT_TRUE(a.WaitFor("end") && a.Seen().size() >= 8);
-  EXPECT_EQ(a.Seen(), (std::vector<std::string>{
-                          "2024-02-01 08:00:00/2024-02-01 08:00:02 t2 n48",
-                          "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n48", "end", "end", "fail", "end",
-                          "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n28", "end"}));
+  EXPECT_EQ(a.Seen(), (std::vector<std::string>{"2024-02-01 08:00:00/2024-02-01 08:00:02 t2 n48",
+                                                "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n48", "end", "end", "fail",
+                                                "end", "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n28", "end"}));
   // Not logged in: refused, nothing comes.
   EXPECT_EQ(0, KxNetAsyncQueryRecordFileByDay(login + 1000, nullptr));
 }
@@ -186,9 +190,7 @@ TEST_F(Records, DownloadsWriteDecodableFilesUnderTheirNameOnlyWhenComplete) {
     ASSERT_TRUE(recfile::ProbeRecording(dir + "/" + name, probe));
     EXPECT_EQ(probe.pictures, 100);  // 2 s at 50 fps
     EXPECT_EQ(probe.width, 160);
-    if (std::string(name) == "clip.kf") {
-      EXPECT_EQ(probe.channel, 2);
-    }
+    if (std::string(name) == "clip.kf") { EXPECT_EQ(probe.channel, 2); }
     EXPECT_EQ(1, KxNetStopDownloadFile(&h));
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"clip.264", "clip.avi", "clip.kf", "clip.mp4"}));
@@ -231,9 +233,10 @@ TEST_F(Records, AFailedOrStoppedDownloadLeavesNoFile) {
 }
 
 TEST_F(Records, ProfileRecordKeysAreChecked) {
-  for (const char* bad : {R"("records": 3)", R"("records": {"days": -1})", R"("records": {"downloadSpeed": 0})",
-                          R"("records": {"segments": [{"begin": "2024-02-01 08:00:00", "end": "2024-02-01 07:00:00"}]})",
-                          R"("records": {"segments": [{"begin": "2024-13-01 08:00:00", "end": "2024-13-01 09:00:00"}]})"}) {
+  for (const char* bad :
+       {R"("records": 3)", R"("records": {"days": -1})", R"("records": {"downloadSpeed": 0})",
+        R"("records": {"segments": [{"begin": "2024-02-01 08:00:00", "end": "2024-02-01 07:00:00"}]})",
+        R"("records": {"segments": [{"begin": "2024-13-01 08:00:00", "end": "2024-13-01 09:00:00"}]})"}) {
     std::string text = R"({"address": "10.9.9.9", "port": 1, )" + std::string(bad) + "}";
     EXPECT_EQ(0, KxNetTestAddProfile(text.c_str())) << bad;
   }

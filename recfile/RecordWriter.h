@@ -19,8 +19,8 @@ struct VideoInfo {
   int width = 0;
   int height = 0;
   int fps = 25;
-  uint64_t startUs = 0;  // time of the first frame, microseconds since 1970
-  uint32_t channel = 0;  // 1-based
+  uint64_t startUs = 0;                 // time of the first frame, microseconds since 1970
+  uint32_t channel = 0;                 // 1-based
   std::array<uint8_t, 112> backInfo{};  // the tagged device header of ".kf" (zeros: none)
 };
 

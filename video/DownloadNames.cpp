@@ -60,8 +60,7 @@ std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
       return Is(n, u"PELAR") ? ".pf" : ".264";
     case 3: {
       const uint32_t high = U32(n, kHighTypeAt), low = U32(n, kLowTypeAt);
-      const bool standard =
-          high == 0x4B580305 && (low == 0x2120105 || (Is(n, u"TORVA") && low == 0x120105));
+      const bool standard = high == 0x4B580305 && (low == 0x2120105 || (Is(n, u"TORVA") && low == 0x120105));
       if (Is(n, u"PELAR")) return ".pf";
       if (Is(n, u"VELMORA")) return kf();
       if (standard) return PrivateBit(n) ? kf() : ".264";

@@ -23,7 +23,7 @@ struct DownloadNaming {
 };
 
 struct DownloadName {
-  std::string path;  // Windows form, extension included
+  std::string path;            // Windows form, extension included
   bool privateFormat = false;  // ".kf"
 };
 

@@ -61,7 +61,7 @@ TEST(DownloadNames, ExtensionsByEditionFileTypeAndDevice) {
       {u"VELMORA", 1, {3}, ".kf"},
       {u"", 1, {3, 0, false, kStdHigh, 0x2120105}, ".264"},
       {u"", 1, {3, 0, true, kStdHigh, 0x2120105}, ".kf"},
-      {u"", 1, {3, 0, false, kStdHigh, 0x120105}, ".kf"},      // not standard outside Torva
+      {u"", 1, {3, 0, false, kStdHigh, 0x120105}, ".kf"},  // not standard outside Torva
       {u"TORVA", 1, {3, 0, false, kStdHigh, 0x120105}, ".264"},
       {u"YUX", 1, {3}, ".Qyux"},
       {u"", 1, {3}, ".kf"},
@@ -102,8 +102,14 @@ TEST(DownloadNames, NamesFromThePageAndTheLoginStayOneComponent) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"..", "_"}, {".", "_"}, {"..\\..\\Windows", ".._.._Windows"}, {"a/b:c*?\"<>|", "a_b_c______"},
-               {"C:", "C_"}, {"tab\there", "tab_here"}, {"Hof Süd", "Hof Süd"}, {"", ""}};
+  } cases[] = {{"..", "_"},
+               {".", "_"},
+               {"..\\..\\Windows", ".._.._Windows"},
+               {"a/b:c*?\"<>|", "a_b_c______"},
+               {"C:", "C_"},
+               {"tab\there", "tab_here"},
+               {"Hof Süd", "Hof Süd"},
+               {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(CleanPathComponent(c.in), c.out) << c.in;
 
   Device kind4{4};
@@ -116,12 +122,12 @@ TEST(DownloadNames, NamesFromThePageAndTheLoginStayOneComponent) {
 }
 
 TEST(RecordTypes, IndexAndMaskForms) {
-  const std::pair<int64_t, int32_t> byIndex[] = {{0, -1},   {1, 1},     {3, 4},           {5, 16}, {6, 16},
-                                                 {7, 32},   {18, 65536}, {19, 0x7FFFFFFF}, {20, 0}, {-1, 0}};
+  const std::pair<int64_t, int32_t> byIndex[] = {{0, -1}, {1, 1},      {3, 4},           {5, 16}, {6, 16},
+                                                 {7, 32}, {18, 65536}, {19, 0x7FFFFFFF}, {20, 0}, {-1, 0}};
   for (auto [index, bits] : byIndex) EXPECT_EQ(MapRecordType(index), bits) << index;
-  const std::pair<uint32_t, int32_t> byMask[] = {{0, 0},        {0x21, -1},      {1u << 3, 2},   {1u << 6, 8},
-                                                 {1u << 11, 64}, {1u << 16, 512}, {1u << 17, 0},  {1u << 21, 8192},
-                                                 {1u << 22, 0},  {(1u << 9) | (1u << 14), 128}};
+  const std::pair<uint32_t, int32_t> byMask[] = {
+      {0, 0},          {0x21, -1},    {1u << 3, 2},     {1u << 6, 8},  {1u << 11, 64},
+      {1u << 16, 512}, {1u << 17, 0}, {1u << 21, 8192}, {1u << 22, 0}, {(1u << 9) | (1u << 14), 128}};
   for (auto [mask, bits] : byMask) EXPECT_EQ(MapRecordTypeMask(mask), bits) << mask;
   EXPECT_EQ(RecordTypeFor(1, 0x21, true), -1);  // the mask form whatever the device
   EXPECT_EQ(RecordTypeFor(0, 7, true), 7);      // UI type '2' or '4': the page's value

@@ -27,9 +27,12 @@ bool IsPlaybackCode(int code) {
 }
 
 RecordTime TimeOf(const Json::Value& v) {
-  return RecordTime{static_cast<uint16_t>(JsonInt(v, "Year")), static_cast<uint8_t>(JsonInt(v, "Month")),
-                    static_cast<uint8_t>(JsonInt(v, "Day")),   static_cast<uint8_t>(JsonInt(v, "Hour")),
-                    static_cast<uint8_t>(JsonInt(v, "Minute")), static_cast<uint8_t>(JsonInt(v, "Second")),
+  return RecordTime{static_cast<uint16_t>(JsonInt(v, "Year")),
+                    static_cast<uint8_t>(JsonInt(v, "Month")),
+                    static_cast<uint8_t>(JsonInt(v, "Day")),
+                    static_cast<uint8_t>(JsonInt(v, "Hour")),
+                    static_cast<uint8_t>(JsonInt(v, "Minute")),
+                    static_cast<uint8_t>(JsonInt(v, "Second")),
                     0};
 }
 
@@ -42,8 +45,7 @@ Json::Value StatusEntry(int index, int status) {
 
 }  // namespace
 
-CDownloadQueue::CDownloadQueue(PlaybackState& state, CEventTarget* control,
-                               std::function<DownloadSettings()> settings)
+CDownloadQueue::CDownloadQueue(PlaybackState& state, CEventTarget* control, std::function<DownloadSettings()> settings)
     : m_state(state), m_pParent(control), m_settings(std::move(settings)) {}
 
 CDownloadQueue::~CDownloadQueue() { Shutdown(); }
@@ -117,9 +119,8 @@ void CDownloadQueue::OnTimer() {
 }
 
 void CDownloadQueue::StartNextDownload(int index) {
-  RecordFileInfo* item = index >= 0 && static_cast<size_t>(index) < m_arrDownload.size()
-                             ? m_arrDownload[index].get()
-                             : nullptr;
+  RecordFileInfo* item =
+      index >= 0 && static_cast<size_t>(index) < m_arrDownload.size() ? m_arrDownload[index].get() : nullptr;
   if (!item || !item->inUse || item->status != DOWNLOAD_QUEUED) return;
   CDeviceSession* session = GetDeviceSessionMap()->Find(item->deviceId);
   KxHandle handle = 0;
@@ -140,7 +141,7 @@ void CDownloadQueue::StartNextDownload(int index) {
     const DownloadName name = MakeDownloadName(naming);
 
     DownloadRequest r;
-    r.call = !m_state.bNewSearch      ? DownloadCall::OldRecord
+    r.call = !m_state.bNewSearch     ? DownloadCall::OldRecord
              : m_state.bSearchByTime ? DownloadCall::ByTime
                                      : DownloadCall::ByFile;
     r.login = session->Login();

@@ -59,7 +59,7 @@ struct DownloadCommand {
   int deviceId = 0;
   std::string password;  // "downPsw"
   std::string chnName;
-  bool devFlag = false;                      // "devFlag" present and not null
+  bool devFlag = false;                   // "devFlag" present and not null
   const Json::Value* startArr = nullptr;  // null: absent
 };
 
@@ -72,7 +72,7 @@ class CDownloadQueue : public CWnd {
   ~CDownloadQueue() override;
 
   void StartDownload(const DownloadCommand& cmd);  // SubType 87
-  void StopDownload();                            // SubType 88
+  void StopDownload();                             // SubType 88
   // Teardown: every download stops, nothing more reaches the page.
   void Shutdown();
 

@@ -2,11 +2,11 @@
 
 namespace {
 // Device bits by page index.
-constexpr int32_t kByIndex[] = {-1,   1,    2,    4,     8,     16,    16,    32,    64,        128,
-                                256,  512,  1024, 2048,  4096,  8192,  16384, 32768, 65536, 0x7FFFFFFF};
+constexpr int32_t kByIndex[] = {-1,  1,   2,    4,    8,    16,   16,    32,    64,    128,
+                                256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 0x7FFFFFFF};
 // Device bits by page mask bit (0: adds nothing).
-constexpr int32_t kByMaskBit[] = {-1,  1,   2,    2,    4, 16,   8,    16, 32, 128, 256,
-                                  64,  1024, 2048, 128, 256, 512, 0,   1024, 0, 4096, 8192};
+constexpr int32_t kByMaskBit[] = {-1, 1,    2,    2,   4,   16,  8, 16,   32, 128,  256,
+                                  64, 1024, 2048, 128, 256, 512, 0, 1024, 0,  4096, 8192};
 }  // namespace
 
 int32_t MapRecordType(int64_t index) {
