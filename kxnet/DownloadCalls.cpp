@@ -14,17 +14,6 @@ using namespace kxnet;
 
 namespace {
 
-int64_t Seconds(const RecordTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.Year - 1900;
-  tm.tm_mon = t.Month - 1;
-  tm.tm_mday = t.Day;
-  tm.tm_hour = t.Hour;
-  tm.tm_min = t.Minute;
-  tm.tm_sec = t.Second;
-  return static_cast<int64_t>(timegm(&tm));
-}
-
 // The text of a fixed field: up to its first zero, at most `width` bytes.
 std::string Field(const char* field, size_t width) {
   if (!field) return {};
@@ -38,8 +27,8 @@ KxHandle StartDownload(const char* call, DownloadJob job, const std::string& nam
     LogCall(call, 0);
     return injection.result;
   }
-  job.begin = Seconds(begin);
-  job.end = Seconds(end);
+  job.begin = RecordSeconds(begin);
+  job.end = RecordSeconds(end);
   auto connection = Handles::Get().FindConnection(job.login);
   auto link = connection && !connection->IsSavePassword() && !connection->Stopped() ? connection->Link() : nullptr;
   RecordIndex index;
@@ -67,6 +56,16 @@ KxHandle StartDownload(const char* call, DownloadJob job, const std::string& nam
   return handle;
 }
 
+DownloadJob JobOf(KxHandle login, int channel, uint8_t streamType, KxNetDownloadCallback callback, void* user) {
+  DownloadJob job;
+  job.login = login;
+  job.channel = channel;
+  job.streamType = streamType;
+  job.callback = callback;
+  job.user = user;
+  return job;
+}
+
 int StopDownload(const char* call, KxHandle* handle, bool oldKind) {
   LogCall(call, handle ? *handle : 0);
   if (!handle) return 0;
@@ -80,12 +79,7 @@ int StopDownload(const char* call, KxHandle* handle, bool oldKind) {
 
 extern "C" KxHandle KxNetStartDownloadByTime(KxHandle login, const DownloadByTimeParam* p) {
   if (!p) return StartDownload("KxNetStartDownloadByTime", DownloadJob{}, {}, RecordTime{}, RecordTime{});
-  DownloadJob job;
-  job.login = login;
-  job.channel = p->Channel;
-  job.streamType = p->StreamType;
-  job.callback = p->Callback;
-  job.user = p->User;
+  DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
   return StartDownload("KxNetStartDownloadByTime", std::move(job), Field(p->FileName, sizeof p->FileName), p->Begin,
                        p->End);
 }
@@ -93,12 +87,7 @@ extern "C" KxHandle KxNetStartDownloadByTime(KxHandle login, const DownloadByTim
 extern "C" KxHandle KxNetStartDownloadByFile(KxHandle login, const DownloadByFileParam* p) {
   const char* call = "KxNetStartDownloadByFile";
   if (!p || !p->File) return StartDownload(call, DownloadJob{}, {}, RecordTime{}, RecordTime{});
-  DownloadJob job;
-  job.login = login;
-  job.channel = p->Channel;
-  job.streamType = p->StreamType;
-  job.callback = p->Callback;
-  job.user = p->User;
+  DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
   if (p->BackInfo) std::memcpy(job.backInfo.data(), p->BackInfo, job.backInfo.size());
   return StartDownload(call, std::move(job), Field(p->NameBlock, 256), p->File->Begin, p->File->End);
 }
@@ -106,13 +95,8 @@ extern "C" KxHandle KxNetStartDownloadByFile(KxHandle login, const DownloadByFil
 extern "C" KxHandle KxNetStartNewDownloadRecordEx(KxHandle login, const NewDownloadParam* p) {
   const char* call = "KxNetStartNewDownloadRecordEx";
   if (!p || !p->File) return StartDownload(call, DownloadJob{}, {}, RecordTime{}, RecordTime{});
-  DownloadJob job;
-  job.login = login;
+  DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
   job.oldKind = true;
-  job.channel = p->Channel;
-  job.streamType = p->StreamType;
-  job.callback = p->Callback;
-  job.user = p->User;
   // The password at byte 264 is the device's business; it is neither kept nor logged.
   return StartDownload(call, std::move(job), Field(p->NameBlock, 260), p->File->Begin, p->File->End);
 }

@@ -4,6 +4,7 @@
 #include "kxnet/RecordIndex.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace kxnet {
 namespace {
@@ -26,6 +27,30 @@ bool Matches(const RecordSegment& s, int channel, int64_t from, int64_t to, int3
 }
 
 }  // namespace
+
+int64_t RecordSeconds(const RecordTime& t) {
+  std::tm tm{};
+  tm.tm_year = t.Year - 1900;
+  tm.tm_mon = t.Month - 1;
+  tm.tm_mday = t.Day;
+  tm.tm_hour = t.Hour;
+  tm.tm_min = t.Minute;
+  tm.tm_sec = t.Second;
+  return static_cast<int64_t>(timegm(&tm));
+}
+
+RecordTime RecordTimeOf(int64_t seconds) {
+  const time_t s = static_cast<time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&s, &tm);
+  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
+                    static_cast<uint8_t>(tm.tm_mon + 1),
+                    static_cast<uint8_t>(tm.tm_mday),
+                    static_cast<uint8_t>(tm.tm_hour),
+                    static_cast<uint8_t>(tm.tm_min),
+                    static_cast<uint8_t>(tm.tm_sec),
+                    0};
+}
 
 uint32_t SegmentFileSize(const RecordSegment& segment) {
   // About 512 kbit/s of video.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sdk/KxNet.h"
+
 namespace kxnet {
 
 // Record type bits of the segments the built-in index makes.
@@ -24,6 +26,10 @@ struct RecordIndex {
   int downloadSpeed = 8;
   std::vector<RecordSegment> segments;  // besides the built-in days
 };
+
+// A device time as seconds since 1970 (UTC calendar), and back.
+int64_t RecordSeconds(const RecordTime& t);
+RecordTime RecordTimeOf(int64_t seconds);
 
 // Bytes a segment's file claims to hold.
 uint32_t SegmentFileSize(const RecordSegment& segment);

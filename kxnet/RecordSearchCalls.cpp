@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "kxnet/Handles.h"
+#include "kxnet/RecordIndex.h"
 #include "kxnet/Strand.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNet.h"
@@ -16,30 +17,6 @@ namespace {
 Strand& SearchThread() {
   static std::shared_ptr<Strand>* strand = new std::shared_ptr<Strand>(Strand::Create());  // lives to the end
   return **strand;
-}
-
-int64_t Seconds(const RecordTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.Year - 1900;
-  tm.tm_mon = t.Month - 1;
-  tm.tm_mday = t.Day;
-  tm.tm_hour = t.Hour;
-  tm.tm_min = t.Minute;
-  tm.tm_sec = t.Second;
-  return static_cast<int64_t>(timegm(&tm));
-}
-
-RecordTime TimeOf(int64_t seconds) {
-  const time_t s = static_cast<time_t>(seconds);
-  std::tm tm{};
-  gmtime_r(&s, &tm);
-  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
-                    static_cast<uint8_t>(tm.tm_mon + 1),
-                    static_cast<uint8_t>(tm.tm_mday),
-                    static_cast<uint8_t>(tm.tm_hour),
-                    static_cast<uint8_t>(tm.tm_min),
-                    static_cast<uint8_t>(tm.tm_sec),
-                    0};
 }
 
 // The record index of a logged-in login; false when there is none.
@@ -68,10 +45,11 @@ int QueryMonth(KxHandle login, const MonthAsk& ask) {
     LogCall(ask.call, login, ask.type, 0);
     return 0;
   }
-  LogCall(ask.call, login, ask.type, 0, std::to_string(Seconds(ask.begin)) + "-" + std::to_string(Seconds(ask.end)));
+  LogCall(ask.call, login, ask.type, 0,
+          std::to_string(RecordSeconds(ask.begin)) + "-" + std::to_string(RecordSeconds(ask.end)));
   SearchThread().Post([ask, index, channels] {
     if (!TestHooks::Get().Gate(ask.call, [] { return false; })) return;
-    const int64_t from = Seconds(ask.begin), to = Seconds(ask.end), now = Now();
+    const int64_t from = RecordSeconds(ask.begin), to = RecordSeconds(ask.end), now = Now();
     std::vector<bool> days;
     for (int c = 0; c < channels && c < 256; ++c) {
       if (!(ask.mask[c / 32] & (1u << (c % 32)))) continue;
@@ -84,7 +62,8 @@ int QueryMonth(KxHandle login, const MonthAsk& ask) {
     }
     for (size_t k = 0; k < days.size(); ++k) {
       if (!days[k]) continue;
-      RecordMonthAnswer answer{sizeof(RecordMonthAnswer), TimeOf((from / 86400 + static_cast<int64_t>(k)) * 86400)};
+      RecordMonthAnswer answer{sizeof(RecordMonthAnswer),
+                               RecordTimeOf((from / 86400 + static_cast<int64_t>(k)) * 86400)};
       ask.callback(&answer, ask.user);
     }
   });
@@ -110,18 +89,18 @@ int QueryDay(KxHandle login, const DayAsk& ask) {
     return 0;
   }
   LogCall(ask.call, login, ask.channel, ask.type,
-          std::to_string(Seconds(ask.begin)) + "-" + std::to_string(Seconds(ask.end)));
+          std::to_string(RecordSeconds(ask.begin)) + "-" + std::to_string(RecordSeconds(ask.end)));
   SearchThread().Post([ask, index, channels] {
     if (!TestHooks::Get().Gate(ask.call, [] { return false; })) return;
     if (ask.channel < 0 || ask.channel >= channels) {
       if (ask.onFail) ask.onFail(0, ask.user);
     } else {
       for (const RecordSegment& s :
-           FindSegments(index, ask.channel, Seconds(ask.begin), Seconds(ask.end), ask.type, Now())) {
+           FindSegments(index, ask.channel, RecordSeconds(ask.begin), RecordSeconds(ask.end), ask.type, Now())) {
         RecordFileEntry e{};
         e.Size = ask.entrySize;
-        e.Begin = TimeOf(s.begin);
-        e.End = TimeOf(s.end);
+        e.Begin = RecordTimeOf(s.begin);
+        e.End = RecordTimeOf(s.end);
         e.Type = s.type;
         e.FileSize = SegmentFileSize(s);
         ask.onFile(&e, ask.user);
