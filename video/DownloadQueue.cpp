@@ -158,8 +158,9 @@ void CDownloadQueue::StartNextDownload(int index) {
     r.backInfo = MakeBackInfo(item->channel + 1, name.privateFormat && item->devFlag, info);
     r.password = std::span<const char>(item->password.data(), item->passwordLength);
     r.callback = &CDownloadQueue::DownloadCallback;
-    // A name that does not fit its field is refused, never cut.
-    if (r.name.size() <= MaxDownloadName(r.call)) {
+    // A name that does not fit its field is refused, never cut; without a
+    // download folder there is nowhere the file may go.
+    if (r.name.size() <= MaxDownloadName(r.call) && !settings.downFolder.empty()) {
       CreateDirectoryPath(r.name);
       item->route = DownloadRoutes().Open(this);
       r.user = reinterpret_cast<void*>(item->route);
