@@ -53,7 +53,8 @@ std::string CheckPageLayout(const PageLayout& s) {
   const bool records = s.form == Form::Records;
   if ((s.flags & (kWholeInRecords | kWholeReadOnly | kRecordsShownOnly)) && !(records && s.wholeSize))
     return name + ": common-block flags without a common block";
-  if ((s.flags & kReadBeforeWrite) && !records) return name + ": a read before writing without record list";
+  if ((s.flags & kReadBeforeWrite) && !(records || s.form == Form::Buffers))
+    return name + ": a read before writing without records or buffers";
   if ((s.flags & kRecordsShownOnly) && (s.flags & kWholeReadOnly)) return name + ": a write that sends nothing";
   if ((s.flags & kNoChannelMask) && (!records || s.queryChannels))
     return name + ": no channel selection on a page that selects channels";

@@ -38,7 +38,8 @@ enum PageFlag : uint16_t {
   kDefaultsNoRight = 1 << 4,   // a defaults query answered "no right" is refused, as a current one is
   kReadBeforeWrite = 1 << 5,   // Records: a write reads the records again and changes those (none when
                                // that read fails or delivers another count); pages that share a
-                               // parameter type so never send back another page's later change
+                               // parameter type so never send back another page's later change.
+                               // Buffers: a write reads the current buffers again (none when that fails)
   kRecordsShownOnly = 1 << 6,  // Records: the records are shown, never sent back; a write sends
                                // the common block alone, written by the first element (or none)
   kNoChannelMask = 1 << 7,     // Records: a whole read passes no channel selection (every record)

@@ -220,7 +220,7 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   return m_Json;
 }
 
-PageAnswer CTablePage::QueryBuffers(bool defaults) {
+int CTablePage::ReadBuffers(bool defaults) {
   m_bHeld = false;
   m_Buffer = m_layout.wholeSize ? SizedBlock(m_layout.wholeSize) : std::vector<uint8_t>();
   m_ItemBuffer.assign(size_t{m_layout.itemSize} * m_layout.itemCount, 0);
@@ -233,9 +233,14 @@ PageAnswer CTablePage::QueryBuffers(bool defaults) {
   request.ItemCount = m_layout.itemCount;
   int result =
       defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParamEx(Login(), &request);
-  if (result == KXNET_PARAM_FAILED || !ItemBufferDelivered()) return PageStatus::Err;
+  if (result == KXNET_PARAM_FAILED || !ItemBufferDelivered()) return KXNET_PARAM_FAILED;
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
+  return result;
+}
+
+PageAnswer CTablePage::QueryBuffers(bool defaults) {
+  if (ReadBuffers(defaults) == KXNET_PARAM_FAILED) return PageStatus::Err;
   NoteDevice();
   if (!m_layout.itemCount) {
     m_Json = Json::Value(Json::objectValue);

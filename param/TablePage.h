@@ -82,6 +82,9 @@ class CTablePage : public CParamBase {
   PageStatus ReadRecords(bool defaults);
   PageAnswer QueryRecords(bool defaults);
   PageAnswer QueryBlock(bool defaults);
+  // Reads the fixed buffers: the library's result (failed also when no
+  // record arrived); the buffers are held unless it failed.
+  int ReadBuffers(bool defaults);
   PageAnswer QueryBuffers(bool defaults);
   int SetRecords(const Json::Value& root);
   int SetBlock(const Json::Value& root);

@@ -89,6 +89,12 @@ int CTablePage::SetBuffers(const Json::Value& root) {
   const char* key = m_layout.itemsKey;
   const bool isObject = key || !m_layout.itemCount;  // records under a key, or a whole buffer alone
   if (!(isObject ? root.isObject() : root.isArray()) || !m_bHeld) return ParamResultFailed;
+  if (m_layout.flags & kReadBeforeWrite) {
+    // The request changes the buffers as the device holds them now; a page
+    // sharing them may have written its own fields since.
+    const int read = ReadBuffers(false);
+    if (read == KXNET_PARAM_FAILED || read == KXNET_PARAM_NO_RIGHT) return ParamSetResult(read);
+  }
   const Json::Value* list = key ? root.find(key, key + std::strlen(key)) : &root;
   std::vector<uint8_t> whole = m_Buffer;
   std::vector<uint8_t> items = m_ItemBuffer;

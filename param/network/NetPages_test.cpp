@@ -106,7 +106,12 @@ TEST(NetworkPages, TheSizeWordGoesBackAsReadOrAsTheBlocksSize) {
   };
   const Case cases[] = {{512, 304, true},  {514, 264, true},  {813, 912, true}, {713, 48, true},
                         {809, 304, false}, {872, 392, false}, {717, 56, false}, {819, 104, false}};
-  for (const Case& c : cases) {
+  // The platform, service and cloud pages (709: its first four bytes).
+  const Case services[] = {{529, 88, false},  {709, 2400, true}, {722, 4348, true}, {548, 88, false}, {825, 296, true},
+                           {804, 1028, true}, {810, 160, false}, {563, 496, true},  {564, 240, true}};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(services), std::end(services));
+  for (const Case& c : all) {
     SCOPED_TRACE(c.pageId);
     Bytes r = Sized(c.size);
     le::PutU32(r.data(), r.size(), 0, static_cast<uint32_t>(c.size - 4));
