@@ -10,6 +10,9 @@ struct AsyncQuery;
 class CTimeline;
 class CParamRemoteTest;
 class CParamRemoteUpgrade;
+struct PlaybackState;
+class CRecordSearch;
+class CDownloadQueue;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -27,4 +30,8 @@ struct CommandContext {
   CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
   CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   // The live-view grid and the playback manager join here as they land.
+  // Until then the control owns the record search and the download queue.
+  PlaybackState* playback = nullptr;
+  CRecordSearch* recordSearch = nullptr;  // null after the teardown
+  CDownloadQueue* downloads = nullptr;    // null after the teardown
 };

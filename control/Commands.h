@@ -64,3 +64,12 @@ CString OnCmdStopUpgrade(CommandContext& ctx, const CommandArgs& args);         
 CString OnCmdReadCloudCredentials(CommandContext& ctx, const CommandArgs& args);  // 36, 121
 CString OnCmdSendCloudProvision(CommandContext& ctx, const CommandArgs& args);    // 36, 122
 CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);            // 41
+// The playback view (CmdPlayback.cpp)
+struct DownloadSettings;
+CString OnCmdRecordByDay(CommandContext& ctx, const CommandArgs& args);    // 75, 13
+CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args);  // 75, 14
+CString OnCmdStartDownload(CommandContext& ctx, const CommandArgs& args);  // 75, 87
+CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75, 88
+CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
+// The naming settings of downloads: the edition and the user's settings now.
+DownloadSettings CurrentDownloadSettings();

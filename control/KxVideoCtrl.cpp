@@ -16,6 +16,8 @@
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
 #include "video/Timeline.h"
+#include "video/DownloadQueue.h"
+#include "video/RecordSearch.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -31,6 +33,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
   m_pTimeline = std::make_unique<CTimeline>(IsClientName);
+  m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
+  m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
   m_pPtzQueue = std::make_unique<CPtzQueue>(this);
   m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
@@ -59,6 +63,9 @@ CKxVideoCtrl::~CKxVideoCtrl() {
 void CKxVideoCtrl::Uninit() {
   m_bTornDown = true;
   // 1. Stop all video (live-view grid, playback, region editor) once those exist.
+  // Downloads stop and searches are cancelled: no answer reaches them after.
+  if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
+  if (m_pRecordSearch) m_pRecordSearch->Cancel();
   // 2. Leave the map of live controls; the last one removes the Escape hook.
   if (g_mapLiveCtrls.erase(m_nMapKey) && g_mapLiveCtrls.empty() && g_hKeyboardHook) {
     UnhookWindowsHookEx(g_hKeyboardHook);
@@ -71,6 +78,8 @@ void CKxVideoCtrl::Uninit() {
   // (its destructor stops its worker after the request it holds), time line,
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
+  m_pDownloadQueue.reset();
+  m_pRecordSearch.reset();
   m_pParamManager.reset();
   m_pTimeline.reset();
   // They stop nothing; their routes close, so late answers find no one.
@@ -102,7 +111,8 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
 }
 
 CommandContext CKxVideoCtrl::Context() {
-  CommandContext context{this, &m_CurrentDevice, m_pPtzQueue.get(), m_pParamManager.get(), &m_asyncQuery};
+  CommandContext context{this,          &m_CurrentDevice, m_pPtzQueue.get(),     m_pParamManager.get(),
+                         &m_asyncQuery, &m_playbackState, m_pRecordSearch.get(), m_pDownloadQueue.get()};
   context.timeline = m_pTimeline.get();
   context.remoteTest = m_pRemoteTest.get();
   context.remoteUpgrade = m_pRemoteUpgrade.get();

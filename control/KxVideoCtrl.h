@@ -11,12 +11,15 @@
 #include "control/AsyncQueryRoutes.h"
 #include "platform/OleControl.h"
 #include "session/EventTarget.h"
+#include "video/PlaybackState.h"
 
 class CPtzQueue;
 class CParamManager;
 class CTimeline;
 class CParamRemoteTest;
 class CParamRemoteUpgrade;
+class CRecordSearch;
+class CDownloadQueue;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -50,6 +53,11 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   AsyncQuery m_asyncQuery;
   std::unique_ptr<CParamRemoteTest> m_pRemoteTest;        // null after the teardown
   std::unique_ptr<CParamRemoteUpgrade> m_pRemoteUpgrade;  // null after the teardown
+  // The record search and the download queue of the playback view, until
+  // the playback manager owns them.
+  PlaybackState m_playbackState;
+  std::unique_ptr<CRecordSearch> m_pRecordSearch;    // null after the teardown
+  std::unique_ptr<CDownloadQueue> m_pDownloadQueue;  // null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.

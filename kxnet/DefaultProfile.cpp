@@ -111,6 +111,10 @@ const char* DefaultProfileText() {
        {"at": 272, "text": "IPC-D4", "width": 24}, {"at": 296, "text": "Demo", "width": 40}]
     ]}
   ],
+  "records": {"segments": [
+    {"channel": 0, "begin": "2026-12-01 09:00:00", "end": "2026-12-01 09:00:20", "type": 2},
+    {"channel": 1, "begin": "2026-12-01 09:30:00", "end": "2026-12-01 09:30:16", "type": 4}
+  ]},
   "ptzPreset": 1
 })json";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "kxnet/RemoteScript.h"
+#include "kxnet/RecordIndex.h"
 
 namespace kxnet {
 
@@ -108,6 +109,13 @@ class DeviceLink {
   virtual UpgradeScript Upgrade() { return UpgradeScript(); }
   // A two-way talk; null when the device refuses the target.
   virtual std::unique_ptr<TalkStream> OpenTalk(const TalkTarget&) { return nullptr; }
+  // What the device has recorded and how many channels it has; false when
+  // it keeps no recordings.
+  virtual bool Recordings(RecordIndex& index, int& channels) {
+    (void)index;
+    (void)channels;
+    return false;
+  }
 };
 
 struct LoginRequest {

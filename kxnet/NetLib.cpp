@@ -5,6 +5,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Download.h"
 #include "kxnet/Preview.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/Talk.h"
@@ -88,6 +89,7 @@ extern "C" int KxNetRelease() {
   Previews::Get().StopAll();
   ResetRemoteTasks(false);
   Talks().StopAll();
+  Downloads::Get().StopAll();
   Handles::Get().StopAll();
   return 1;
 }
@@ -154,6 +156,7 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   Previews::Get().StopForLogin(connection->Handle());
   RemoteTasks::Get().StopForLogin(connection->Handle());
   Talks().StopForLogin(connection->Handle());
+  Downloads::Get().StopForLogin(connection->Handle());
   return 1;
 }
 

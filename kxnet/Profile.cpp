@@ -531,7 +531,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
   }
   if (!ParseJsonParams(root, out, error)) return false;
   if (!ParseRemoteTasks(root, out, error)) return false;
-  return ParseStreams(root, out, error);
+  return ParseStreams(root, out, error) && ParseRecords(root, out, error);
 }
 
 }  // namespace kxnet

@@ -8,6 +8,7 @@
 #include <vector>
 #include "kxnet/DeviceModel.h"
 #include "kxnet/RemoteScript.h"
+#include "kxnet/RecordIndex.h"
 
 namespace Json {
 class Value;
@@ -106,6 +107,8 @@ struct DeviceProfile {
   // Remote tests by test id, and the upgrade script (RemoteProfile.cpp).
   std::vector<RemoteTestScript> remoteTests;
   UpgradeScript upgrade;
+  // What the record search finds and downloads replay.
+  RecordIndex records;
 };
 
 // False with a reason when the text is not a usable profile.
@@ -120,6 +123,8 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
 
 // Reads "remoteTests" and "upgrade" (see RemoteProfile.cpp).
 bool ParseRemoteTasks(const Json::Value& root, DeviceProfile& out, std::string& error);
+// Reads "records" (see RecordProfile.cpp).
+bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // Applies a list of field writers to a record (see Profile.cpp).
 bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);

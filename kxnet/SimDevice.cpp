@@ -327,4 +327,10 @@ RemoteTestScript SimLink::RemoteTest(int testId) {
 
 UpgradeScript SimLink::Upgrade() { return m_device->Profile().upgrade; }
 
+bool SimLink::Recordings(RecordIndex& index, int& channels) {
+  index = m_device->Profile().records;
+  channels = m_device->Profile().channels;
+  return true;
+}
+
 }  // namespace kxnet

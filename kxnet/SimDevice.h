@@ -73,6 +73,7 @@ class SimLink : public DeviceLink {
   RemoteTestScript RemoteTest(int testId) override;
   UpgradeScript Upgrade() override;
   std::unique_ptr<TalkStream> OpenTalk(const TalkTarget& target) override;  // SimTalk.cpp
+  bool Recordings(RecordIndex& index, int& channels) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

@@ -3,6 +3,7 @@
 #include <string>
 #include "kxnet/AsyncQuery.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Download.h"
 #include "kxnet/Preview.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/SimTalk.h"
@@ -55,6 +56,7 @@ extern "C" void KxNetTestReset() {
   ResetRemoteTasks(true);
   Talks().StopAll();
   ForgetTalksHeard();
+  Downloads::Get().StopAll();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();

@@ -434,4 +434,182 @@ int KxNetSendDualtalkData(KxHandle talk, int length, const void* frame);
 // Ends a talk (1: it was open). Once the call returns, no callback of the
 // talk runs or will run. A login that stops ends its talks.
 int KxNetStopDualtalk(KxHandle* talk);
+// ---- Record search ----------------------------------------------------------
+
+// A time on the device's calendar (8 bytes, byte-exact).
+struct RecordTime {
+  uint16_t Year;
+  uint8_t Month;
+  uint8_t Day;
+  uint8_t Hour;
+  uint8_t Minute;
+  uint8_t Second;
+  uint8_t Reserved;
+};
+
+// One record file as a day search delivers it: 28 bytes in the old form,
+// 48 in the new one (byte-exact; the new form adds 20 reserved bytes).
+struct RecordFileEntry {
+  uint32_t Size;  // 28 or 48
+  RecordTime Begin;
+  RecordTime End;
+  uint32_t Type;      // record type bits
+  uint32_t FileSize;  // bytes
+  uint8_t Reserved[20];
+};
+enum { KXNET_RECORD_ENTRY_OLD = 28, KXNET_RECORD_ENTRY_NEW = 48 };
+static_assert(sizeof(RecordTime) == 8 && sizeof(RecordFileEntry) == KXNET_RECORD_ENTRY_NEW, "byte-exact records");
+
+// One day of a month search that holds recordings.
+struct RecordMonthAnswer {
+  uint32_t Size;
+  RecordTime Day;  // year, month and day are set
+};
+
+// Month answers: one call per day with recordings. Day answers: one call per
+// file of the channel being answered, then one with null when it ends. The
+// failure callback comes before that end when the channel's query failed.
+// Records are valid only during the call. All run on the library's search
+// thread, in the order the queries were sent.
+typedef void (*KxNetRecordMonthCallback)(const RecordMonthAnswer* answer, void* user);
+typedef void (*KxNetRecordFileCallback)(const RecordFileEntry* file, void* user);
+typedef void (*KxNetRecordFailCallback)(int unused, void* user);
+
+// Request of KxNetAsyncQueryRecordFileByMonth (388 bytes on the 32-bit original).
+struct RecordMonthQuery {
+  uint32_t ChannelMask[8];  // channel c: bit c % 32 of word c / 32
+  int32_t RecordType;       // bits; -1 all
+  uint8_t StreamType;
+  RecordTime Begin;
+  RecordTime End;
+  KxNetRecordMonthCallback Callback;
+  void* User;
+  int32_t MDAttribute;
+};
+
+// Request of KxNetAsyncQueryRecord (152 bytes on the 32-bit original).
+struct RecordQueryParam {
+  int32_t QueryType;  // 102: days of a month
+  int32_t Channel;    // -1: all
+  RecordTime Begin;
+  RecordTime End;
+  int32_t RecordType;
+  int32_t Reserved;
+  KxNetRecordMonthCallback Callback;
+  void* User;
+};
+
+// Request of KxNetAsyncQueryRecordFileByDay (368 bytes on the 32-bit original).
+struct RecordDayQuery {
+  int32_t Channel;
+  int32_t RecordType;
+  uint8_t StreamType;
+  RecordTime Begin;
+  RecordTime End;
+  int32_t Fixed;  // 2
+  KxNetRecordFileCallback FileCallback;
+  void* User;
+  KxNetRecordFailCallback FailCallback;
+  int32_t MDAttribute;
+};
+
+// Request of KxNetAsyncQueryRecordEx (168 bytes on the 32-bit original).
+struct RecordQueryExParam {
+  int32_t QueryType;  // 101: files of a day
+  int32_t Channel;
+  RecordTime Begin;
+  RecordTime End;
+  int32_t RecordType;
+  KxNetRecordFileCallback FileCallback;
+  int32_t Reserved;
+  void* User;
+  uint8_t StreamType;
+  KxNetRecordFailCallback FailCallback;
+  int32_t MDAttribute;
+};
+
+// The query runs on the library's search thread; 1: sent, 0: refused (no
+// request, unknown login or not logged in: no callback comes).
+int KxNetAsyncQueryRecordFileByMonth(KxHandle login, const RecordMonthQuery* query);
+int KxNetAsyncQueryRecord(KxHandle login, const RecordQueryParam* query);
+int KxNetAsyncQueryRecordFileByDay(KxHandle login, const RecordDayQuery* query);
+int KxNetAsyncQueryRecordEx(KxHandle login, const RecordQueryExParam* query);
+
+// ---- Downloads ------------------------------------------------------------
+
+// Codes of the download callback (value in brackets).
+enum {
+  KXNET_DOWNLOAD_ENDED = 290,     // the download is over, done or failed (0)
+  KXNET_DOWNLOAD_COMPLETE = 291,  // the file stands complete under its name (0)
+  KXNET_DOWNLOAD_PROGRESS = 295,  // percent done (0-100), or 101: it failed
+  KXNET_DOWNLOAD_FAILED = 101     // the progress value of a failed download
+};
+// Runs on the download's own thread; `unused` is 0.
+typedef void (*KxNetDownloadCallback)(int code, int value, int unused, void* user);
+
+// Size of the tagged private-format header (RecordBackInfo): "BackInfo",
+// u32 512, u32 channel (1-based), then MacAddr, SerialNumber and DeviceType
+// in 32 bytes each. The recording file's layout: sdk/KxRecordFile.h.
+enum { KXNET_BACK_INFO_SIZE = 112 };
+
+// Request of KxNetStartDownloadByTime (568 bytes on the 32-bit original).
+struct DownloadByTimeParam {
+  int32_t Channel;
+  int32_t FileType;  // the search's time-file type
+  uint8_t StreamType;
+  RecordTime Begin;
+  RecordTime End;
+  char FileName[256];  // zero-terminated
+  int32_t Fixed;       // 1
+  int64_t TotalSize;
+  KxNetDownloadCallback Callback;
+  void* User;
+  int32_t MaxSingleFileSize;
+  int32_t MDAttribute;
+};
+
+// Request of KxNetStartDownloadByFile (284 bytes on the 32-bit original).
+struct DownloadByFileParam {
+  int32_t Channel;
+  uint8_t StreamType;
+  int32_t Fixed;                // 2
+  const RecordFileEntry* File;  // the file as the day search gave it
+  const char* NameBlock;        // 512 bytes: the zero-terminated name in the first 256
+  int32_t Fixed2;               // 1
+  KxNetDownloadCallback Callback;
+  void* User;
+  const uint8_t* BackInfo;  // KXNET_BACK_INFO_SIZE bytes
+  int32_t MDAttribute;
+};
+
+// Request of KxNetStartNewDownloadRecordEx (284 bytes on the 32-bit original).
+enum { KXNET_NEW_DOWNLOAD_BLOCK = 584 };
+struct NewDownloadParam {
+  int32_t Channel;
+  const RecordFileEntry* File;
+  // KXNET_NEW_DOWNLOAD_BLOCK bytes: the zero-terminated name in the first
+  // 260, u32 1 at 260, the zero-terminated password (at most 64 bytes) from 264.
+  const char* NameBlock;
+  int32_t Fixed;  // 1
+  uint8_t Reserved;
+  uint8_t StreamType;
+  int32_t MDAttribute;
+  KxNetDownloadCallback Callback;
+  void* User;
+};
+
+// A download writes the recording into `<name>.part` at a bounded speed and
+// renames it to the name when complete; a failed one leaves no file. The
+// container follows the extension: .mp4 and .avi as such, .kf our own
+// (sdk/KxRecordFile.h), anything else raw H.264. Returns the download handle,
+// 0 when refused (unknown login, not logged in, no such channel, a name that
+// is empty or maps to no folder).
+KxHandle KxNetStartDownloadByTime(KxHandle login, const DownloadByTimeParam* param);
+KxHandle KxNetStartDownloadByFile(KxHandle login, const DownloadByFileParam* param);
+KxHandle KxNetStartNewDownloadRecordEx(KxHandle login, const NewDownloadParam* param);
+// Stops a download of the new calls (File) or of the old one (Record); 1 when
+// it was open. Once the call returns, no callback of it runs or will run,
+// and an unfinished file is gone.
+int KxNetStopDownloadFile(KxHandle* download);
+int KxNetStopDownloadRecord(KxHandle* download);
 }

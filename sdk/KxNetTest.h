@@ -92,6 +92,14 @@ int KxNetTestRestorePreview(KxHandle preview);
 // Frames the data callback took, and offers it refused as "buffer full".
 int KxNetTestPreviewStats(KxHandle preview, int64_t* delivered, int64_t* refused);
 
+// ---- Downloads ----
+// The next download started fails once it is `atPercent` done (0-99): it
+// reports 295 with 101, then 290, and leaves no file. Holding
+// "KxNetDownloadData" pauses every download where it stands.
+void KxNetTestFailNextDownload(int atPercent);
+// Downloads open now.
+int KxNetTestOpenDownloads();
+
 // ---- What was done ----
 int KxNetTestCallCount(const char* call);
 // Handles open now (connections, subscriptions, asynchronous queries,

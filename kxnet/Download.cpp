@@ -1,0 +1,155 @@
+#include "kxnet/Download.h"
+
+#include <cstdio>
+
+#include "kxnet/TestHooks.h"
+#include "sdk/KxFrame.h"
+
+namespace kxnet {
+namespace {
+const int kStepMs = 40;
+std::string PartName(const std::string& path) { return path + ".part"; }
+}  // namespace
+
+Download::Download(KxHandle handle, DownloadJob job, std::unique_ptr<StreamSource> source)
+    : m_handle(handle), m_job(std::move(job)), m_strand(Strand::Create()), m_source(std::move(source)) {}
+
+Download::~Download() { Stop(); }
+
+void Download::Start() {
+  std::weak_ptr<Download> weak = weak_from_this();
+  m_strand->Post([weak] {
+    if (auto self = weak.lock()) self->Step();
+  });
+}
+
+void Download::Stop() {
+  m_stopping = true;
+  TestHooks::Get().WakeGates();
+  m_strand->Stop();
+  if (!m_done) {
+    // Stopped midway: the partial file goes, no name ever held it.
+    m_writer.reset();
+    std::remove(PartName(m_job.hostPath).c_str());
+    m_done = true;
+  }
+}
+
+void Download::Report(int code, int value) {
+  if (m_job.callback) m_job.callback(code, value, 0, m_job.user);
+}
+
+void Download::Step() {
+  if (m_done) return;
+  if (!TestHooks::Get().Gate("KxNetDownloadData", [this] { return m_stopping.load(); })) return;
+  Bytes frame;
+  uint64_t ts = 0;
+  int64_t batch = 0;
+  kxframe::Header h;
+  while (true) {
+    if (!m_source->Next(frame, ts) || !kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h))
+      return Finish(false);
+    if (h.kind != kxframe::kVideo) continue;
+    const int fps = h.fps ? h.fps : 25;
+    if (!m_writer) {
+      m_total = std::max<int64_t>(1, (m_job.end - m_job.begin) * fps);
+      recfile::VideoInfo info;
+      info.width = h.width;
+      info.height = h.height;
+      info.fps = fps;
+      info.startUs = static_cast<uint64_t>(m_job.begin) * 1000000ULL;
+      info.channel = static_cast<uint32_t>(m_job.channel + 1);
+      info.backInfo = m_job.backInfo;
+      m_writer = recfile::CreateRecordWriter(recfile::ContainerForName(m_job.hostPath), PartName(m_job.hostPath), info);
+      if (!m_writer) return Finish(false);
+      batch = std::max<int64_t>(1, int64_t{fps} * m_job.speed * kStepMs / 1000);
+    }
+    const uint64_t at = static_cast<uint64_t>(m_job.begin) * 1000000ULL +
+                        static_cast<uint64_t>(m_written) * 1000000ULL / static_cast<uint64_t>(fps);
+    if (!m_writer->WriteVideo(frame.data() + kxframe::kHeaderSize, h.size, h.key, at)) return Finish(false);
+    ++m_written;
+    const int percent = static_cast<int>(m_written * 100 / m_total);
+    if (m_job.failAtPercent >= 0 && percent >= m_job.failAtPercent) return Finish(false);
+    if (m_written >= m_total) return Finish(true);
+    if (percent / 10 != m_percent / 10) {
+      m_percent = percent;
+      Report(KXNET_DOWNLOAD_PROGRESS, percent);
+      if (m_stopping) return;  // stopped from its own callback
+    }
+    if (--batch <= 0) break;
+  }
+  std::weak_ptr<Download> weak = weak_from_this();
+  m_strand->PostAfter(kStepMs, [weak] {
+    if (auto self = weak.lock()) self->Step();
+  });
+}
+
+void Download::Finish(bool ok) {
+  const std::string part = PartName(m_job.hostPath);
+  ok = ok && m_writer && m_writer->Close();
+  m_writer.reset();
+  ok = ok && std::rename(part.c_str(), m_job.hostPath.c_str()) == 0;
+  if (!ok) std::remove(part.c_str());
+  m_done = true;
+  if (ok) {
+    Report(KXNET_DOWNLOAD_PROGRESS, 100);
+    Report(KXNET_DOWNLOAD_COMPLETE, 0);
+  } else {
+    Report(KXNET_DOWNLOAD_PROGRESS, KXNET_DOWNLOAD_FAILED);
+  }
+  Report(KXNET_DOWNLOAD_ENDED, 0);
+}
+
+// ---- Downloads ---------------------------------------------------------------
+
+Downloads& Downloads::Get() {
+  static Downloads* downloads = new Downloads();  // lives to the end of the process
+  return *downloads;
+}
+
+void Downloads::Put(std::shared_ptr<Download> download) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_downloads[download->Handle()] = std::move(download);
+}
+
+std::shared_ptr<Download> Downloads::Take(KxHandle handle, bool oldKind) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_downloads.find(handle);
+  if (it == m_downloads.end() || it->second->OldKind() != oldKind) return nullptr;
+  auto found = std::move(it->second);
+  m_downloads.erase(it);
+  return found;
+}
+
+void Downloads::StopForLogin(KxHandle login) {
+  std::vector<std::shared_ptr<Download>> stopping;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_downloads.begin(); it != m_downloads.end();) {
+      if (it->second->Login() == login) {
+        stopping.push_back(std::move(it->second));
+        it = m_downloads.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& d : stopping) d->Stop();
+}
+
+void Downloads::StopAll() {
+  std::map<KxHandle, std::shared_ptr<Download>> stopping;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    stopping.swap(m_downloads);
+  }
+  for (auto& entry : stopping) entry.second->Stop();
+  failNext = -1;
+}
+
+int Downloads::Count() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<int>(m_downloads.size());
+}
+
+}  // namespace kxnet

@@ -1,0 +1,83 @@
+// One download: a recorded span of a channel replayed from the channel's
+// loop into a file, faster than real time by the device's download speed,
+// with progress and end codes on the download's own thread. The file grows
+// as `<name>.part` and takes its name only when complete.
+#pragma once
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "kxnet/DeviceModel.h"
+#include "kxnet/Strand.h"
+#include "recfile/RecordWriter.h"
+#include "sdk/KxNet.h"
+
+namespace kxnet {
+
+struct DownloadJob {
+  KxHandle login = 0;
+  bool oldKind = false;  // started by KxNetStartNewDownloadRecordEx
+  int channel = 0;
+  int streamType = 0;
+  int64_t begin = 0;  // seconds since 1970
+  int64_t end = 0;
+  std::string hostPath;  // the final name on the host
+  std::array<uint8_t, 112> backInfo{};
+  int speed = 8;
+  int failAtPercent = -1;  // test control: fail once this far
+  KxNetDownloadCallback callback = nullptr;
+  void* user = nullptr;
+};
+
+class Download : public std::enable_shared_from_this<Download> {
+ public:
+  Download(KxHandle handle, DownloadJob job, std::unique_ptr<StreamSource> source);
+  ~Download();
+
+  KxHandle Handle() const { return m_handle; }
+  bool OldKind() const { return m_job.oldKind; }
+  KxHandle Login() const { return m_job.login; }
+  void Start();
+  // Returns when no callback runs or will run; an unfinished file is removed.
+  void Stop();
+
+ private:
+  void Step();
+  void Finish(bool ok);
+  void Report(int code, int value);
+
+  const KxHandle m_handle;
+  const DownloadJob m_job;
+  std::shared_ptr<Strand> m_strand;
+  std::atomic<bool> m_stopping{false};
+
+  // Owned by the strand's thread (and by Stop once the strand is stopped).
+  std::unique_ptr<StreamSource> m_source;
+  std::unique_ptr<recfile::RecordWriter> m_writer;
+  int64_t m_total = 0;  // frames to write
+  int64_t m_written = 0;
+  int m_percent = -10;  // reported in steps of 10
+  bool m_done = false;
+};
+
+// The open downloads, by handle.
+class Downloads {
+ public:
+  static Downloads& Get();
+  void Put(std::shared_ptr<Download> download);
+  // Removes the download when it is of that kind; the caller stops it.
+  std::shared_ptr<Download> Take(KxHandle handle, bool oldKind);
+  void StopForLogin(KxHandle login);
+  void StopAll();
+  int Count();
+  // Test control: the next download fails at this percent.
+  std::atomic<int> failNext{-1};
+
+ private:
+  Downloads() = default;
+  std::mutex m_mutex;
+  std::map<KxHandle, std::shared_ptr<Download>> m_downloads;
+};
+
+}  // namespace kxnet

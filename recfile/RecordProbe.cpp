@@ -1,0 +1,112 @@
+#include "recfile/RecordProbe.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "sdk/KxFrame.h"
+#include "sdk/KxRecordFile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace recfile {
+namespace {
+
+// Decodes H.264 packets and counts the pictures.
+class PictureCounter {
+ public:
+  explicit PictureCounter(const AVCodecParameters* par) {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    m_ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (m_ctx && par) avcodec_parameters_to_context(m_ctx, par);
+    if (m_ctx && avcodec_open2(m_ctx, codec, nullptr) < 0) avcodec_free_context(&m_ctx);
+    m_frame = av_frame_alloc();
+  }
+  ~PictureCounter() {
+    av_frame_free(&m_frame);
+    avcodec_free_context(&m_ctx);
+  }
+  bool Ok() const { return m_ctx && m_frame; }
+  void Send(const AVPacket* pkt, ProbeResult& out) {
+    if (avcodec_send_packet(m_ctx, pkt) < 0) return;
+    while (avcodec_receive_frame(m_ctx, m_frame) >= 0) {
+      ++out.pictures;
+      out.width = m_frame->width;
+      out.height = m_frame->height;
+    }
+  }
+
+ private:
+  AVCodecContext* m_ctx = nullptr;
+  AVFrame* m_frame = nullptr;
+};
+
+bool ProbeKf(const std::vector<uint8_t>& file, ProbeResult& out) {
+  const size_t n = file.size();
+  if (n < kxrecord::kHeaderSize || le::U32(file.data(), n, 0) != kxrecord::kMagic) return false;
+  out.format = "kf";
+  out.channel = static_cast<int>(le::U32(file.data(), n, 24));
+  size_t at = le::U16(file.data(), n, 6);
+  PictureCounter counter(nullptr);
+  if (!counter.Ok()) return false;
+  AVPacket* pkt = av_packet_alloc();
+  kxframe::Header h;
+  while (at + kxframe::kHeaderSize <= n) {
+    const size_t size = le::U32(file.data(), n, at + 16);
+    if (size > n - at - kxframe::kHeaderSize ||
+        !kxframe::Parse(file.data() + at, static_cast<int64_t>(kxframe::kHeaderSize + size), h))
+      break;
+    if (h.kind == kxframe::kVideo && av_new_packet(pkt, static_cast<int>(h.size)) >= 0) {
+      std::copy_n(file.data() + at + kxframe::kHeaderSize, h.size, pkt->data);
+      counter.Send(pkt, out);
+      av_packet_unref(pkt);
+    }
+    at += kxframe::kHeaderSize + h.size;
+  }
+  counter.Send(nullptr, out);
+  av_packet_free(&pkt);
+  return out.pictures > 0;
+}
+
+}  // namespace
+
+bool ProbeRecording(const std::string& hostPath, ProbeResult& out) {
+  out = ProbeResult{};
+  {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return false;
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (in.gcount() == 4 && le::U32(magic, 4, 0) == kxrecord::kMagic) {
+      in.seekg(0);
+      std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return ProbeKf(file, out);
+    }
+  }
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, hostPath.c_str(), nullptr, nullptr) < 0) return false;
+  bool ok = false;
+  if (avformat_find_stream_info(fmt, nullptr) >= 0) {
+    const int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (v >= 0) {
+      out.format = fmt->iformat->name;
+      PictureCounter counter(fmt->streams[v]->codecpar);
+      AVPacket* pkt = av_packet_alloc();
+      while (counter.Ok() && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == v) counter.Send(pkt, out);
+        av_packet_unref(pkt);
+      }
+      if (counter.Ok()) counter.Send(nullptr, out);
+      av_packet_free(&pkt);
+      ok = out.pictures > 0;
+    }
+  }
+  avformat_close_input(&fmt);
+  return ok;
+}
+
+}  // namespace recfile

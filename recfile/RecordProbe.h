@@ -1,0 +1,20 @@
+// Opens a recording file as a player would and decodes every picture in it:
+// MP4, AVI and raw H.264 through libavformat, ".kf" through its header and
+// frames. For tests and tools that check what a download or recording wrote.
+#pragma once
+#include <string>
+
+namespace recfile {
+
+struct ProbeResult {
+  std::string format;  // the demuxer's name, or "kf"
+  int pictures = 0;    // decoded pictures
+  int width = 0;
+  int height = 0;
+  int channel = 0;  // ".kf" only: the header's channel
+};
+
+// False when the file cannot be opened or holds no decodable picture.
+bool ProbeRecording(const std::string& hostPath, ProbeResult& out);
+
+}  // namespace recfile

@@ -1,0 +1,104 @@
+#include "video/DownloadNames.h"
+
+#include <cstdio>
+
+#include "sdk/LeBytes.h"
+
+namespace {
+
+// Offsets in the device information record.
+constexpr size_t kLowTypeAt = 0;
+constexpr size_t kHighTypeAt = 4;
+constexpr size_t kAnalogChNumAt = 245;
+constexpr size_t kControlBitAt = 464;
+constexpr uint32_t kPrivateFormatBit = 1u << 30;
+
+bool Is(const DownloadNaming& n, const char16_t* edition) { return n.edition == edition; }
+
+uint32_t U32(const DownloadNaming& n, size_t at) { return le::U32(n.deviceInfo.data(), n.deviceInfo.size(), at); }
+
+bool PrivateBit(const DownloadNaming& n) { return (U32(n, kControlBitAt) & kPrivateFormatBit) != 0; }
+
+std::string Format(const char* format, auto... args) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+}  // namespace
+
+std::string CleanPathComponent(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+  }
+  if (out == "." || out == "..") out = "_";
+  return out;
+}
+
+std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
+  privateFormat = false;
+  auto kf = [&] {
+    privateFormat = true;
+    return std::string(".kf");
+  };
+  switch (n.recFileType) {
+    case 1:
+      break;
+    case 2:
+      return ".avi";
+    case 4:
+      return ".mp4";
+    default:
+      return "";
+  }
+  switch (n.deviceKind) {
+    case 6:
+      if (Is(n, u"YUX")) return ".Qyux";
+      if (PrivateBit(n)) return kf();
+      return Is(n, u"PELAR") ? ".pf" : ".264";
+    case 3: {
+      const uint32_t high = U32(n, kHighTypeAt), low = U32(n, kLowTypeAt);
+      const bool standard = high == 0x4B580305 && (low == 0x2120105 || (Is(n, u"TORVA") && low == 0x120105));
+      if (Is(n, u"PELAR")) return ".pf";
+      if (Is(n, u"VELMORA")) return kf();
+      if (standard) return PrivateBit(n) ? kf() : ".264";
+      return Is(n, u"YUX") ? ".Qyux" : kf();
+    }
+    case 4:
+      return Is(n, u"YUX") ? ".Qyux" : kf();
+    default:
+      return "";
+  }
+}
+
+DownloadName MakeDownloadName(const DownloadNaming& n) {
+  const int number = n.channel + 1;
+  const bool travendor = Is(n, u"TRAVENDOR");
+  std::string text;
+  bool longForm = false;
+  if (n.chnName.empty()) {
+    const int analog = le::U8(n.deviceInfo.data(), n.deviceInfo.size(), kAnalogChNumAt);
+    if (n.deviceKind == 6 && number > analog) {
+      text = Format("%sCH%02d", "IP ", number - analog);
+    } else if (n.deviceKind == 4 && travendor) {
+      text = Format("IPCH%02d", number);
+      longForm = true;
+    } else {
+      text = Format("CH%02d", number);
+    }
+  } else {
+    text = CleanPathComponent(n.chnName);
+    longForm = travendor;
+  }
+  const RecordTime& b = n.begin;
+  const RecordTime& e = n.end;
+  std::string times = Format("_%04d%02d%02d%02d%02d%02d_", b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second);
+  times += longForm ? Format("%04d%02d%02d%02d%02d%02d", e.Year, e.Month, e.Day, e.Hour, e.Minute, e.Second)
+                    : Format("%02d%02d%02d", e.Hour, e.Minute, e.Second);
+  DownloadName out;
+  out.path = n.downFolder + "\\" + CleanPathComponent(n.ipFolder) + "\\" + text + times +
+             DownloadExtension(n, out.privateFormat);
+  return out;
+}
