@@ -20,18 +20,15 @@ struct CommandContext {
   CEventTarget* target = nullptr;
   // The device the parameter requests go to (session/CurrentDevice.h).
   CCurrentDevice* currentDevice = nullptr;
-  CPtzQueue* ptz = nullptr;                      // null after the teardown
-  CParamManager* params = nullptr;               // null after the teardown
-  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
-  CTimeline* timeline = nullptr;                 // null after the teardown
-  CPtzQueue* ptz = nullptr;                      // null after the teardown
-  CParamManager* params = nullptr;               // null after the teardown
-  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
-  CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
-  CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
+  CPtzQueue* ptz = nullptr;          // null after the teardown
+  CParamManager* params = nullptr;   // null after the teardown
+  AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
   // The live-view grid and the playback manager join here as they land.
   // Until then the control owns the record search and the download queue.
   PlaybackState* playback = nullptr;
-  CRecordSearch* recordSearch = nullptr;  // null after the teardown
-  CDownloadQueue* downloads = nullptr;    // null after the teardown
+  CRecordSearch* recordSearch = nullptr;         // null after the teardown
+  CDownloadQueue* downloads = nullptr;           // null after the teardown
+  CTimeline* timeline = nullptr;                 // null after the teardown
+  CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
+  CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
 };
