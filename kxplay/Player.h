@@ -9,7 +9,9 @@
 #include <thread>
 #include "kxplay/Decoder.h"
 #include "kxplay/JitterBuffer.h"
+#include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
+#include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
 #include "sdk/KxPlay.h"
 
@@ -47,6 +49,8 @@ class Player {
   void SetMode(int mode);
   PlayFigures Figures();
   void ClearTime();
+  void SetViewArea(const ViewCut& cut);
+  OsdStrings& Osd() { return m_osd; }
   int Kind() const { return m_kind; }
 
  private:
@@ -84,7 +88,10 @@ class Player {
   bool m_keepProportion = false;
   bool m_masked = false;
   PlayFigures m_figures;
+  ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
+
+  OsdStrings m_osd;  // its own lock
 
   // Owned by the player's thread.
   Decoder m_video{Decoder::kH264};
