@@ -1,5 +1,7 @@
 #include "video/BasicVideoDlg.h"
 
+#include <cstring>
+
 #include "common/Base64.h"
 #include "common/TextConv.h"
 #include "platform/Picture.h"
@@ -8,6 +10,7 @@
 #include "session/DeviceSessionMap.h"
 #include "session/EventTarget.h"
 #include "video/PaneRegistry.h"
+#include "video/PictureFromBase64.h"
 
 namespace {
 
@@ -108,6 +111,7 @@ int CBasicVideoDlg::StopLive() {
     std::lock_guard<std::mutex> lock(m_drawing.lock);
     if (m_drawing.digitalZoom || m_drawing.regionDraw) m_drawing.dragRect = RECT{};
   }
+  m_zoom.Reset();
   m_stream.bitRateText = 0;
   return sessionGone ? 3 : 0;
 }
@@ -179,8 +183,8 @@ int CBasicVideoDlg::SetStillPicture(int state, const char* base64) {
   m_showStatic.m_nPicState = state;
   if (!base64) return 1;
   if (!*base64) return 0;
-  const std::vector<std::uint8_t> bytes = Base64Decode(base64);
-  HBITMAP picture = bytes.empty() ? nullptr : LoadPictureData(bytes.data(), bytes.size());
+  // A text that is no picture keeps the picture shown before.
+  HBITMAP picture = LoadPictureFromBase64(std::strlen(base64), base64);
   if (!picture) return 0;
   m_showStatic.SetPicture(picture);
   m_showStatic.m_bKeepProportion = 1;
@@ -219,7 +223,10 @@ LRESULT CBasicVideoDlg::OnPlayerMessage(WPARAM code, LPARAM) {
   return 0;
 }
 
-void CBasicVideoDlg::OnSize(UINT, int cx, int cy) { Layout(cx, cy); }
+void CBasicVideoDlg::OnSize(UINT, int cx, int cy) {
+  Layout(cx, cy);
+  if (m_stream.player) RelayoutOsd();
+}
 
 void CBasicVideoDlg::Layout(int cx, int cy) {
   if (!m_showStatic.HasWindow()) return;

@@ -21,6 +21,8 @@
 #include "platform/Wnd.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxPlay.h"
+#include "video/PaneOsd.h"
+#include "video/PaneZoom.h"
 #include "video/ShowStaic.h"
 
 // Posted by the pane's player, code in wParam.
@@ -115,6 +117,18 @@ class CBasicVideoDlg : public CWnd {
   // for an empty text.
   int SetStillPicture(int state, const char* base64);
 
+  // Shows or removes the on-screen item of an overlay code (a device
+  // message code or an information overlay); unknown codes do nothing.
+  void SetInfoOverlay(int code, BYTE shown, BYTE red, BYTE green, BYTE blue, BYTE picture);
+  // Places the player's on-screen items again after a size change.
+  void RelayoutOsd();
+  void ToggleDigitalZoom();
+  // Zooms to a released drag rectangle (surface pixels); false when it was
+  // too small or the zoom inside the zoom was not applied.
+  bool ZoomTo(const RECT& drag);
+  // The whole picture again; zoom stays on.
+  void ResetZoom();
+
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
@@ -127,6 +141,8 @@ class CBasicVideoDlg : public CWnd {
   PaneSound m_sound;
   PaneLoading m_loading;
   PaneDrawing m_drawing;
+  PaneOsd m_osd;
+  PaneZoom m_zoom;  // the window's thread only
 
   std::uintptr_t Route() const { return m_route; }
 
@@ -145,6 +161,10 @@ class CBasicVideoDlg : public CWnd {
   // Stops the preview with the login it was started on, then the player.
   void StopStreamAndPlayer();
   void Draw(HDC dc);
+  void ApplyZoomView();
+  OverlayFigures Figures() const;
+  RECT SurfaceClient() const;
 
   std::uintptr_t m_route = 0;
+  BOOL m_rectMoved = 0;  // a double click set the drag rectangle moving
 };
