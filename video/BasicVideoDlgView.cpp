@@ -32,9 +32,10 @@ void CBasicVideoDlg::SetInfoOverlay(int code, BYTE shown, BYTE red, BYTE green, 
   const KxPlayer player = m_stream.player;
   OsdSink sink{[player](int slot, const OsdItem& item) { KxPlaySetOsdString(player, slot, &item); },
                [player](int slot) { KxPlayRemoveOsdstring(player, slot); }};
-  RECT client{};
-  if (m_hWnd) GetClientRect(&client);
-  m_osd.SetInfoOverlay(code, shown != 0, red, green, blue, picture != 0, client, SurfaceClient(), Figures(), sink);
+  // The player draws in the surface's pixels: the letters' row is laid out
+  // on the surface too, or the title would push it below the picture.
+  const RECT surface = SurfaceClient();
+  m_osd.SetInfoOverlay(code, shown != 0, red, green, blue, picture != 0, surface, surface, Figures(), sink);
 }
 
 void CBasicVideoDlg::RelayoutOsd() {

@@ -8,9 +8,8 @@ namespace {
 struct CodeSlot {
   int code, slot;
 };
-constexpr CodeSlot kCodes[] = {{213, 0}, {212, 1},   {192, 2},         {191, 3},         {207, 4},
-                               {215, 5}, {216, 6},   {218, 7},         {251, 10},        {187, 11},
-                               {191113, 32}, {180704, 33}, {171218, 34}, {208, 35}};
+constexpr CodeSlot kCodes[] = {{213, 0}, {212, 1},  {192, 2},  {191, 3},     {207, 4},     {215, 5},     {216, 6},
+                               {218, 7}, {251, 10}, {187, 11}, {191113, 32}, {180704, 33}, {171218, 34}, {208, 35}};
 
 struct Letter {
   int slot;
@@ -18,8 +17,8 @@ struct Letter {
   const char* pelar;
   int width;
 };
-constexpr Letter kLetters[] = {{0, "H", "H", 20}, {1, "R", "C", 20}, {2, "I", "A", 20}, {3, "M", "M", 20},
-                               {4, "C", "C", 20}, {5, "L", "L", 20}, {6, "O", "O", 20}, {7, "P", "P", 20},
+constexpr Letter kLetters[] = {{0, "H", "H", 20},  {1, "R", "C", 20},     {2, "I", "A", 20}, {3, "M", "M", 20},
+                               {4, "C", "C", 20},  {5, "L", "L", 20},     {6, "O", "O", 20}, {7, "P", "P", 20},
                                {10, "S", "S", 20}, {11, "PIR", "PIR", 50}};
 
 constexpr int kLetterHeight = 22, kRowStep = 25, kRowIndent = 10;

@@ -21,8 +21,7 @@ class PaneZoom {
   // The cut that shows `view` of a surface of width x height for a picture of
   // pictureWidth x pictureHeight. False when a size is 0: with no surface
   // the caller shows the whole picture, with no picture yet nothing.
-  static bool CutFor(const RECT& view, int width, int height, int pictureWidth, int pictureHeight,
-                     ViewCutPixels& cut);
+  static bool CutFor(const RECT& view, int width, int height, int pictureWidth, int pictureHeight, ViewCutPixels& cut);
 
  private:
   RECT m_view{};

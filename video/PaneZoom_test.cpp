@@ -24,9 +24,7 @@ TEST(PaneZoom, DragsNarrowTheView) {
       {"too small keeps the view", {{{100, 100, 300, 300}, true}, {{10, 10, 19, 50}, false}}, {100, 100, 300, 300}},
       // The centre quarter twice: the centre sixteenth.
       {"zoom inside zoom", {{{100, 100, 300, 300}, true}, {{100, 100, 300, 300}, true}}, {150, 150, 250, 250}},
-      {"inside a zoom, too small after mapping",
-       {{{0, 0, 40, 40}, true}, {{0, 0, 90, 90}, false}},
-       {0, 0, 40, 40}},
+      {"inside a zoom, too small after mapping", {{{0, 0, 40, 40}, true}, {{0, 0, 90, 90}, false}}, {0, 0, 40, 40}},
   };
   for (const Case& c : cases) {
     PaneZoom zoom;
