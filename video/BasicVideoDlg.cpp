@@ -31,6 +31,14 @@ const MessageMap CBasicVideoDlg::kMessages{&CWnd::kMessages,
                                                on::Message(WM_ERASEBKGND, &CBasicVideoDlg::OnEraseBkgnd),
                                                on::Size(&CBasicVideoDlg::OnSize),
                                                on::Paint(&CBasicVideoDlg::OnPaint),
+                                               on::Message(WM_SETCURSOR, &CBasicVideoDlg::OnSetCursor),
+                                               on::Message(WM_LBUTTONDOWN, &CBasicVideoDlg::OnLButtonDown),
+                                               on::Message(WM_MOUSEMOVE, &CBasicVideoDlg::OnMouseMove),
+                                               on::Message(WM_LBUTTONUP, &CBasicVideoDlg::OnLButtonUp),
+                                               on::Message(WM_LBUTTONDBLCLK, &CBasicVideoDlg::OnLButtonDblClk),
+                                               on::Message(WM_RBUTTONUP, &CBasicVideoDlg::OnRButtonUp),
+                                               on::Message(WM_RBUTTONDBLCLK, &CBasicVideoDlg::OnRButtonDblClk),
+                                               on::Message(WM_MOUSEWHEEL, &CBasicVideoDlg::OnMouseWheel),
                                            }};
 
 CBasicVideoDlg::CBasicVideoDlg() : m_route(PaneRoutes().Open(this)) {}

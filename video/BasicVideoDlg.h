@@ -30,6 +30,9 @@ constexpr UINT WM_PLAYER_MESSAGE = 0x403;
 // Posted to the pane itself with a stream status in wParam while the
 // loading picture is wanted.
 constexpr UINT WM_PANE_STATUS = 0x40B;
+// Posted to the owner on a left press with neither zoom nor region drawing
+// on; the pane's position in wParam.
+constexpr UINT WM_PANE_DRAG_START = 0x404;
 
 enum PaneKind : std::uint8_t { PANE_KIND_LIVE = 1, PANE_KIND_PLAYBACK = 2, PANE_KIND_REGION = 7 };
 
@@ -129,6 +132,15 @@ class CBasicVideoDlg : public CWnd {
   // The whole picture again; zoom stays on.
   void ResetZoom();
 
+  // The context menu at the cursor, for the page's {"Mainstream",
+  // "Substream","Mobilestream"} flags; the chosen item's pane event.
+  void ShowContextMenu(const Json::Value& streams);
+  // A context-menu command as if chosen: its pane event (and the bit-rate
+  // flag flipped for "Show Bit Rate").
+  void OnMenuCommand(int id);
+  // Fisheye PTZ by the page's direction code: the player's answer.
+  int FishEyeControl(int direction, int speed, int start);
+
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
@@ -162,6 +174,19 @@ class CBasicVideoDlg : public CWnd {
   void StopStreamAndPlayer();
   void Draw(HDC dc);
   void ApplyZoomView();
+  // The mouse; each posts its message on to the parent as it came.
+  LRESULT OnSetCursor(WPARAM, LPARAM);
+  LRESULT OnLButtonDown(WPARAM, LPARAM);
+  LRESULT OnMouseMove(WPARAM, LPARAM);
+  LRESULT OnLButtonUp(WPARAM, LPARAM);
+  LRESULT OnLButtonDblClk(WPARAM, LPARAM);
+  LRESULT OnRButtonUp(WPARAM, LPARAM);
+  LRESULT OnRButtonDblClk(WPARAM, LPARAM);
+  LRESULT OnMouseWheel(WPARAM, LPARAM);
+  void PostToParent(UINT message, WPARAM, LPARAM);
+  POINT CursorOf(LPARAM) const;
+  bool ModeOn();
+  void SendFishMouse(int action, POINT point, bool windowSize, float wheel = 0);
   OverlayFigures Figures() const;
   RECT SurfaceClient() const;
 
