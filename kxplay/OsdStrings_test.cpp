@@ -54,13 +54,9 @@ TEST_F(PlayerTest, OsdTextIsDrawnOverThePicture) {
   // A big pure-green block of letters in the top left corner.
   const auto item = Item("MMMM", 60, 0, 255, 0, {0, 0, 200, 60});
   ASSERT_EQ(0, KxPlaySetOsdString(player, 3, item.data()));
-  Feed(player);
-  KxPlayStartPlay(player);
-  ASSERT_TRUE(Shown(3));
-  KxPlayStopPlay(player);
   std::vector<uint8_t> bgra;
   int w = 0, h = 0;
-  ASSERT_TRUE(KxPlayTestLastPicture(window, bgra, w, h));
+  ASSERT_TRUE(PlayedPicture(player, 3, bgra, w, h));
   auto green = [&](int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)

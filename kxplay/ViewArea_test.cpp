@@ -32,12 +32,10 @@ TEST(ViewArea, CutsAreTakenFromEachSide) {
     bool ok;
     int width, height, firstLuma, firstChroma;
   } cases[] = {
-      {{0, 0, 0, 0}, true, 64, 32, 0, 0},
-      {{16, 16, 8, 8}, true, 32, 16, 16, 4},
+      {{0, 0, 0, 0}, true, 64, 32, 0, 0},   {{16, 16, 8, 8}, true, 32, 16, 16, 4},
       {{17, 0, 3, 0}, true, 48, 30, 16, 1},  // odd top left moves to even pixels
       {{32, 32, 0, 0}, false, 0, 0, 0, 0},   // nothing left
-      {{60, 10, 0, 0}, false, 0, 0, 0, 0},
-      {{-1, 0, 0, 0}, false, 0, 0, 0, 0},
+      {{60, 10, 0, 0}, false, 0, 0, 0, 0},  {{-1, 0, 0, 0}, false, 0, 0, 0, 0},
   };
   Picture picture;
   for (const Case& c : cases) {

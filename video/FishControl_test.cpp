@@ -18,9 +18,8 @@ float FloatAt(const FishRequest& r, size_t offset) {
 }
 
 TEST(FishControl, DirectionsBecomePtzActions) {
-  const int table[][2] = {{1, 2},  {2, 3},   {3, 0},   {4, 1},  {5, 4},  {6, 5},  {7, 6}, {8, 7},
-                          {9, 11}, {10, 11}, {11, 8},  {12, 9}, {13, 11}, {20, 11}, {21, 10},
-                          {0, 11}, {22, 11}, {-5, 11}};
+  const int table[][2] = {{1, 2},   {2, 3},  {3, 0},  {4, 1},   {5, 4},   {6, 5},   {7, 6},  {8, 7},   {9, 11},
+                          {10, 11}, {11, 8}, {12, 9}, {13, 11}, {20, 11}, {21, 10}, {0, 11}, {22, 11}, {-5, 11}};
   for (const auto& row : table) EXPECT_EQ(row[1], FishPtzAction(row[0])) << row[0];
 }
 

@@ -44,9 +44,14 @@ TEST(PaneMenu, CommandsBecomePaneEvents) {
     int subType;
     const char* data;
   } cases[] = {
-      {30000, true, 8, "All=1 stream=0"}, {30002, true, 8, "All=1 stream=2"}, {30003, true, 8, "All=0 stream=0"},
-      {30005, true, 8, "All=0 stream=2"}, {30006, true, 71, "fullscreen=0"},  {30007, true, 107, "Flag=1"},
-      {29999, false, 0, ""},              {30008, false, 0, ""},
+      {30000, true, 8, "All=1 stream=0"},
+      {30002, true, 8, "All=1 stream=2"},
+      {30003, true, 8, "All=0 stream=0"},
+      {30005, true, 8, "All=0 stream=2"},
+      {30006, true, 71, "fullscreen=0"},
+      {30007, true, 107, "Flag=1"},
+      {29999, false, 0, ""},
+      {30008, false, 0, ""},
   };
   for (const Case& c : cases) {
     int sub = 0;
