@@ -231,8 +231,10 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
     view = m_view;
   }
   if (!window) return;
+  const AVFrame* dewarped = m_fisheye.Dewarp(picture);
+  const AVFrame& source = dewarped ? *dewarped : picture;
   AVFrame cut;
-  const AVFrame& shown = !view.Whole() && CutPicture(picture, view, cut) ? cut : picture;
+  const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
   // On-screen texts need a device context: they go the way of the callback.
   if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, draw, drawContext);
   else DrawIntoWindow(shown, window, keep, masked);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include "kxplay/Decoder.h"
+#include "kxplay/Fisheye.h"
 #include "kxplay/JitterBuffer.h"
 #include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
@@ -51,6 +52,7 @@ class Player {
   void ClearTime();
   void SetViewArea(const ViewCut& cut);
   OsdStrings& Osd() { return m_osd; }
+  Fisheye& Fish() { return m_fisheye; }
   int Kind() const { return m_kind; }
 
  private:
@@ -91,7 +93,8 @@ class Player {
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 
-  OsdStrings m_osd;  // its own lock
+  OsdStrings m_osd;   // its own lock
+  Fisheye m_fisheye;  // its own lock
 
   // Owned by the player's thread.
   Decoder m_video{Decoder::kH264};

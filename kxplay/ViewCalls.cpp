@@ -1,5 +1,5 @@
 // The calls on what a player shows over and of the picture: on-screen
-// texts and the view area.
+// texts, the view area and the fisheye view.
 #include "kxplay/Players.h"
 #include "sdk/KxPlay.h"
 
@@ -28,4 +28,14 @@ extern "C" int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, 
   if (!found) return -1;
   found->SetViewArea(kxplay::ViewCut{cutLeft, cutRight, cutTop, cutBottom});
   return 0;
+}
+
+extern "C" int KxPlayFishSetMode(KxPlayer player, int mode) {
+  auto found = Players::Get().Find(player);
+  return found && found->Fish().SetMode(mode) ? 0 : -1;
+}
+
+extern "C" int KxPlayFishControl(KxPlayer player, void* request) {
+  auto found = Players::Get().Find(player);
+  return found && found->Fish().Control(request) ? 0 : -1;
 }

@@ -134,11 +134,18 @@ int KxPlayRemoveOsdstring(KxPlayer player, int index);
 // (the last set, shown or not). Either may be null.
 int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
 
+// Fisheye: the picture dewarped before it is shown. Modes: 0 as it comes,
+// 1 a 360-degree panorama, 2 one 90-degree view, 3 four views (2 x 2); -1
+// for another mode. KxPlayFishControl takes a FishControlParam (288 bytes):
+// 4 class (0 PTZ, 1 mouse, 2 state), 16 action, 20 and 24 floats (speed,
+// or the cursor as fractions of the pane), 28 the wheel delta (float) or
+// for PTZ a stop byte; a state query answers the selected view at 284.
+int KxPlayFishSetMode(KxPlayer player, int mode);
+int KxPlayFishControl(KxPlayer player, void* request);
+
 // ---- Declared for the features that come later; each answers -1 for now --
 
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
-int KxPlayFishSetMode(KxPlayer player, int mode);
-int KxPlayFishControl(KxPlayer player, void* request);  // FishControlParam, 288 bytes
 int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int flag);
 int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam, 264 bytes
 int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
