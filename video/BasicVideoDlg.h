@@ -21,6 +21,7 @@
 #include "platform/Wnd.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxPlay.h"
+#include "video/PaneMarkers.h"
 #include "video/PaneOsd.h"
 #include "video/PaneZoom.h"
 #include "video/ShowStaic.h"
@@ -96,6 +97,8 @@ struct PaneDrawing {
   BOOL digitalZoom = 0;
   BOOL regionDraw = 0;
   RECT dragRect{};
+  PaneMarkers markers;
+  BOOL fisheyeViewShown = 0;  // set by the grid while a fisheye view shows
 };
 
 class CBasicVideoDlg : public CWnd {
@@ -140,6 +143,12 @@ class CBasicVideoDlg : public CWnd {
   void OnMenuCommand(int id);
   // Fisheye PTZ by the page's direction code: the player's answer.
   int FishEyeControl(int direction, int speed, int start);
+  // Writes {"chSelect":n}, the player's selected fisheye view.
+  void GetFishEyeState(std::string& result);
+  // The page's view markers; turns marker editing on.
+  void SetOsdPositions(const Json::Value& positions);
+  // Posts the markers to the page (live event 104).
+  void ReportOsdPositions();
 
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
@@ -173,6 +182,7 @@ class CBasicVideoDlg : public CWnd {
   // Stops the preview with the login it was started on, then the player.
   void StopStreamAndPlayer();
   void Draw(HDC dc);
+  void DrawDragRect(HDC dc, const RECT& drag);
   void ApplyZoomView();
   // The mouse; each posts its message on to the parent as it came.
   LRESULT OnSetCursor(WPARAM, LPARAM);

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/Json.h"
 #include "platform/Cursor.h"
+#include "session/EventTarget.h"
 #include "platform/MenuTrack.h"
 #include "platform/WindowTree.h"
 #include "video/BasicVideoDlg.h"
@@ -59,7 +61,20 @@ LRESULT CBasicVideoDlg::OnLButtonDown(WPARAM w, LPARAM l) {
     std::lock_guard<std::mutex> lock(m_drawing.lock);
     m_drawing.dragRect = RECT{p.x, p.y, p.x, p.y};
   }
-  if (m_stream.fisheyeOn) {
+  RECT client{};
+  GetClientRect(&client);
+  int marker = -1;
+  {
+    std::lock_guard<std::mutex> lock(m_drawing.lock);
+    PaneMarkers& markers = m_drawing.markers;
+    if (markers.m_editing && m_look.channel == 0) marker = markers.HitTest(p, RectWidth(client), RectHeight(client));
+    if (marker > 0) markers.StartMove(marker, p);
+  }
+  if (marker > 0) {
+    RECT pane{};
+    ::GetWindowRect(m_hWnd, &pane);
+    ClipCursor(&pane);
+  } else if (m_stream.fisheyeOn) {
     SendFishMouse(FISH_MOUSE_LEFT_DOWN, p, true);
     RECT pane{};
     ::GetWindowRect(m_hWnd, &pane);
@@ -85,8 +100,17 @@ LRESULT CBasicVideoDlg::OnMouseMove(WPARAM w, LPARAM l) {
       d.right = p.x;
       d.bottom = p.y;
     }
-  } else if (m_stream.fisheyeOn) {
-    SendFishMouse(FISH_MOUSE_MOVE, p, true);
+  } else {
+    RECT client{};
+    GetClientRect(&client);
+    bool moved = false, editing;
+    {
+      std::lock_guard<std::mutex> lock(m_drawing.lock);
+      editing = m_drawing.markers.m_editing && w == MK_LBUTTON;
+      if (editing) moved = m_drawing.markers.MoveTo(p, RectWidth(client), RectHeight(client));
+    }
+    if (moved) ReportOsdPositions();
+    else if (!editing && m_stream.fisheyeOn) SendFishMouse(FISH_MOUSE_MOVE, p, true);
   }
   PostToParent(WM_MOUSEMOVE, w, l);
   return 0;
@@ -129,6 +153,12 @@ LRESULT CBasicVideoDlg::OnLButtonUp(WPARAM w, LPARAM l) {
   } else if (m_stream.fisheyeOn) {
     SendFishMouse(FISH_MOUSE_LEFT_UP, p, true);
     ClipCursor(nullptr);
+  } else {
+    std::lock_guard<std::mutex> lock(m_drawing.lock);
+    if (m_drawing.markers.m_editing) {
+      ClipCursor(nullptr);
+      m_drawing.markers.EndMove();
+    }
   }
   PostToParent(WM_LBUTTONUP, w, l);
   return 0;
@@ -227,4 +257,28 @@ void CBasicVideoDlg::OnMenuCommand(int id) {
   if (!PaneMenuEvent(id, flipped, subType, data)) return;
   if (id == PANE_MENU_BIT_RATE) m_stream.bitRateText = flipped ? 1 : 0;
   SendEvent(subType, data);
+}
+
+void CBasicVideoDlg::GetFishEyeState(std::string& result) {
+  FishRequest request = FishStateRequest();
+  KxPlayFishControl(m_stream.player, request.data());
+  Json::Value answer(Json::objectValue);
+  answer["chSelect"] = FishSelectedView(request);
+  result = JsonWrite(answer);
+}
+
+void CBasicVideoDlg::SetOsdPositions(const Json::Value& positions) {
+  std::lock_guard<std::mutex> lock(m_drawing.lock);
+  m_drawing.markers.Set(positions);
+}
+
+void CBasicVideoDlg::ReportOsdPositions() {
+  Json::Value event(Json::objectValue);
+  event["MainType"] = 1;
+  event["SubType"] = 104;
+  {
+    std::lock_guard<std::mutex> lock(m_drawing.lock);
+    event["Data"] = m_drawing.markers.Report();
+  }
+  PostJsonTextToControl(m_look.eventWindow, PrepareJsonEvent(event).text);
 }

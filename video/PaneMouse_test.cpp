@@ -65,3 +65,51 @@ TEST_F(PaneTest, ARightClickAsksForTheMenuAndAChoiceBecomesAnEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace panetest;
+
+TEST_F(PaneTest, FisheyeMouseSelectsAViewThePageCanRead) {
+  CBasicVideoDlg& pane = NewPane(0);
+  pane.m_stream.fisheyeMode = 3;
+  ASSERT_EQ(0, pane.StartLive(deviceId, 1));
+  ASSERT_TRUE(Shown(pane));
+  std::string state;
+  pane.GetFishEyeState(state);
+  EXPECT_EQ("{\"chSelect\":0}\n", state);
+  pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, (100 << 16) | 130);  // bottom right of 160 x 120
+  pane.SendMessage(WM_LBUTTONUP, 0, (100 << 16) | 130);
+  pane.GetFishEyeState(state);
+  EXPECT_EQ("{\"chSelect\":3}\n", state);
+  EXPECT_EQ(0, pane.FishEyeControl(11, 3, 1));
+  EXPECT_TRUE(PaneEvents(50000).empty()) << "a fisheye press is the player's";
+  pane.StopLive();
+}
+
+TEST_F(PaneTest, DraggingAMarkerReportsThePositions) {
+  CBasicVideoDlg& pane = NewPane(0);
+  pane.SetOsdPositions(Parse(R"({"Channel":1,"posArr":[{"x":0,"y":0,"w":160,"h":120},
+                                 {"x":-40,"y":0,"w":160,"h":120}]})"));
+  // Marker 1's centre: ((-40 + 80) / 160 x 160, 60) = (40, 60).
+  pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, (60 << 16) | 40);
+  pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, (50 << 16) | 60);
+  pane.SendMessage(WM_LBUTTONUP, 0, (50 << 16) | 60);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (const FiredEvent& e : page->Events())
+          if (Parse(e.text)["SubType"] == 104) return true;
+        return false;
+      },
+      std::chrono::seconds(5)));
+  Json::Value report;
+  for (const FiredEvent& e : page->Events())
+    if (Parse(e.text)["SubType"] == 104) report = Parse(e.text);
+  EXPECT_EQ(1, report["MainType"].asInt());
+  ASSERT_EQ(4u, report["Data"]["posArr"].size());
+  EXPECT_EQ(-20, report["Data"]["posArr"][1]["x"].asInt());
+  EXPECT_EQ(10, report["Data"]["posArr"][1]["y"].asInt());
+  EXPECT_TRUE(PaneEvents(50000).empty()) << "a press on a marker moves it";
+}
+
+}  // namespace
