@@ -3,10 +3,11 @@
 // every pane and saves a screenshot. With --show the grid also appears in
 // a window (SDL2) until that window is closed.
 //
-//   kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays]
+//   kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays] [--fisheye]
 //
 // --overlays: status letters and the information overlays on every pane,
 // and the last pane digitally zoomed on the middle of its picture.
+// --fisheye: pane N (0 to 3) plays in fisheye mode N.
 //
 // Exit status 0 when every pane showed N pictures (default 25) and the
 // screenshot was saved.
@@ -42,6 +43,7 @@ struct Options {
   bool show = false;
   int frames = 25;
   bool overlays = false;
+  bool fisheye = false;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -49,6 +51,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     const std::string a = argv[i];
     if (a == "--show") o.show = true;
     else if (a == "--overlays") o.overlays = true;
+    else if (a == "--fisheye") o.fisheye = true;
     else if (a == "--shot" && i + 1 < argc) o.shot = argv[++i];
     else if (a == "--frames" && i + 1 < argc) o.frames = std::max(1, std::atoi(argv[++i]));
     else return false;
@@ -147,7 +150,7 @@ void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArgs(argc, argv, options)) {
-    std::fprintf(stderr, "usage: kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays]\n");
+    std::fprintf(stderr, "usage: kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays] [--fisheye]\n");
     return 2;
   }
   KxPlayInitPlayLib(0, 0, ".");
@@ -191,7 +194,8 @@ int main(int argc, char** argv) {
     pane->m_showStatic.m_clrBack = 0xFF101010;
     pane->Create(root, cells[i]);
     pane->SetSelected(i == 0);
-    if (loggedIn) pane->StartLive(deviceId, 0);
+    pane->m_stream.fisheyeMode = options.fisheye ? i : 0;
+    if (loggedIn) pane->StartLive(deviceId, options.fisheye ? 1 : 0);
     panes[i] = std::move(pane);
   }
   const bool playing =
