@@ -31,7 +31,8 @@ struct Picture {
 
 std::vector<uint8_t> Luma(const AVFrame& f) {
   std::vector<uint8_t> out;
-  for (int y = 0; y < f.height; ++y) out.insert(out.end(), f.data[0] + y * f.linesize[0], f.data[0] + y * f.linesize[0] + f.width);
+  for (int y = 0; y < f.height; ++y)
+    out.insert(out.end(), f.data[0] + y * f.linesize[0], f.data[0] + y * f.linesize[0] + f.width);
   return out;
 }
 

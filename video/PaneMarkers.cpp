@@ -1,9 +1,7 @@
 #include "video/PaneMarkers.h"
 
 namespace {
-int IntOf(const Json::Value& o, const char* key) {
-  return o.isObject() && o[key].isNumeric() ? o[key].asInt() : 0;
-}
+int IntOf(const Json::Value& o, const char* key) { return o.isObject() && o[key].isNumeric() ? o[key].asInt() : 0; }
 constexpr int kEdge = 20;
 }  // namespace
 
@@ -23,8 +21,7 @@ bool PaneMarkers::Set(const Json::Value& positions) {
   const int channel = IntOf(positions, "Channel");
   if (channel == 0)
     for (ViewMarker& m : m_records) m.flag = 1;
-  else if (channel >= 1 && channel <= 3)
-    m_records[static_cast<size_t>(channel)].flag = 1;
+  else if (channel >= 1 && channel <= 3) m_records[static_cast<size_t>(channel)].flag = 1;
   return true;
 }
 
