@@ -83,8 +83,9 @@ bool Fisheye::Control(void* request) {
   std::lock_guard<std::mutex> lock(m_mutex);
   View& v = m_view;
   switch (kind) {
-    case 0: {                                              // PTZ
-      if (le::U8(request, kRequestSize, 28)) return true;  // a stop: nothing moves on its own
+    case 0: {
+      // PTZ. A stop: nothing moves on its own here.
+      if (le::U8(request, kRequestSize, 28)) return true;
       const double step = std::clamp<double>(FloatAt(request, 20), 1, 100);
       if (action == 2) v.pan -= step;
       else if (action == 3) v.pan += step;

@@ -1,7 +1,10 @@
 #include "video/PaneMarkers.h"
 
+#include "common/JsonRead.h"
+
 namespace {
-int IntOf(const Json::Value& o, const char* key) { return o.isObject() && o[key].isNumeric() ? o[key].asInt() : 0; }
+// Not a 32-bit whole number (missing, text, out of range): 0.
+int IntOf(const Json::Value& o, const char* key) { return o.isObject() ? JsonAsInt32(o[key]).value_or(0) : 0; }
 constexpr int kEdge = 20;
 }  // namespace
 

@@ -15,7 +15,8 @@ Json::Value Positions(int channel) {
     o["x"] = -100 + 50 * i;
     o["y"] = 0;
     o["w"] = 400;
-    if (i != 2) o["h"] = 300;  // a missing key counts as 0
+    if (i != 2) o["h"] = 300;   // a missing key counts as 0
+    if (i == 3) o["y"] = 1e30;  // so does a number beyond 32 bits
     v["posArr"].append(o);
   }
   return v;
@@ -49,6 +50,7 @@ TEST(PaneMarkers, SetFlagsByChannel) {
   m.Set(Positions(0));
   EXPECT_EQ(-50, m.m_records[1].x);
   EXPECT_EQ(0, m.m_records[2].h);
+  EXPECT_EQ(0, m.m_records[3].y);
 }
 
 TEST(PaneMarkers, CentresHitsAndMoves) {
