@@ -3,7 +3,11 @@
 // every pane and saves a screenshot. With --show the grid also appears in
 // a window (SDL2) until that window is closed.
 //
-//   kx-four-panes [--shot FILE] [--show] [--frames N]
+//   kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays] [--fisheye]
+//
+// --overlays: status letters and the information overlays on every pane,
+// and the last pane digitally zoomed on the middle of its picture.
+// --fisheye: pane N (0 to 3) plays in fisheye mode N.
 //
 // Exit status 0 when every pane showed N pictures (default 25) and the
 // screenshot was saved.
@@ -38,12 +42,16 @@ struct Options {
   std::string shot = "four-panes.png";
   bool show = false;
   int frames = 25;
+  bool overlays = false;
+  bool fisheye = false;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--show") o.show = true;
+    else if (a == "--overlays") o.overlays = true;
+    else if (a == "--fisheye") o.fisheye = true;
     else if (a == "--shot" && i + 1 < argc) o.shot = argv[++i];
     else if (a == "--frames" && i + 1 < argc) o.frames = std::max(1, std::atoi(argv[++i]));
     else return false;
@@ -99,12 +107,50 @@ void ShowUntilClosed(HWND root) {
   SDL_Quit();
 }
 
+// Letters (H, R, M on every pane, "PIR" on the second), the four
+// information overlays, and a zoom on the last pane; then a few more
+// pictures so that the screenshot holds them.
+void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
+  for (int i = 0; i < kPanes; ++i) {
+    CBasicVideoDlg& pane = *panes[i];
+    pane.m_stream.bitRate = 1023 + 1024u * static_cast<unsigned>(i) * 300;
+    for (int code : {213, 212, 191}) pane.SetInfoOverlay(code, 1, 255, 255, 0, 0);
+    if (i == 1) pane.SetInfoOverlay(187, 1, 255, 80, 80, 0);
+    pane.SetInfoOverlay(208, 1, 255, 255, 255, 0);
+    pane.SetInfoOverlay(171218, 1, 0, 255, 255, 0);
+    pane.SetInfoOverlay(180704, 1, 0, 255, 0, 0);
+    pane.SetInfoOverlay(191113, 1, 255, 160, 0, 0);
+  }
+  CBasicVideoDlg& last = *panes[kPanes - 1];
+  RECT s{};
+  GetClientRect(last.m_showStatic.m_hWnd, &s);
+  last.ToggleDigitalZoom();
+  last.ZoomTo(RECT{s.right / 4, s.bottom / 4, s.right * 3 / 4, s.bottom * 3 / 4});
+  std::vector<int> counts;
+  for (auto& pane : panes) {
+    std::vector<uint8_t> bgra;
+    int w = 0, h = 0, n = 0;
+    KxPlayTestLastPicture(pane->m_showStatic.m_hWnd, bgra, w, h, &n);
+    counts.push_back(n);
+  }
+  PumpUntil(
+      [&] {
+        for (int i = 0; i < kPanes; ++i) {
+          std::vector<uint8_t> bgra;
+          int w = 0, h = 0, n = 0;
+          if (!KxPlayTestLastPicture(panes[i]->m_showStatic.m_hWnd, bgra, w, h, &n) || n < counts[i] + 5) return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(10));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArgs(argc, argv, options)) {
-    std::fprintf(stderr, "usage: kx-four-panes [--shot FILE] [--show] [--frames N]\n");
+    std::fprintf(stderr, "usage: kx-four-panes [--shot FILE] [--show] [--frames N] [--overlays] [--fisheye]\n");
     return 2;
   }
   KxPlayInitPlayLib(0, 0, ".");
@@ -148,7 +194,8 @@ int main(int argc, char** argv) {
     pane->m_showStatic.m_clrBack = 0xFF101010;
     pane->Create(root, cells[i]);
     pane->SetSelected(i == 0);
-    if (loggedIn) pane->StartLive(deviceId, 0);
+    pane->m_stream.fisheyeMode = options.fisheye ? i : 0;
+    if (loggedIn) pane->StartLive(deviceId, options.fisheye ? 1 : 0);
     panes[i] = std::move(pane);
   }
   const bool playing =
@@ -164,6 +211,7 @@ int main(int argc, char** argv) {
                       },
                       std::chrono::seconds(20));
   if (!playing) std::fprintf(stderr, "not every pane showed %d pictures\n", options.frames);
+  if (playing && options.overlays) ShowOverlays(panes);
   PumpMessages();
   const bool saved = SaveWindowPng(root, options.shot);
   if (!saved) std::fprintf(stderr, "screenshot not saved: %s\n", options.shot.c_str());

@@ -1,16 +1,9 @@
-// Calls whose features (synchronous groups, view areas, fisheye, on-screen
-// text, local recording, snapshots) come later. Until then each
-// answers failure, so a caller never takes them for done.
+// Calls whose features (synchronous groups, local recording, snapshots) come
+// later. Until then each answers failure, so a caller never takes them for done.
 #include "sdk/KxPlay.h"
 
 extern "C" {
 int KxPlayAddSyncPlayInstance(KxPlayer, KxPlayer) { return -1; }
-int KxPlayAdjustViewArea(KxPlayer, int, int, int, int) { return -1; }
-int KxPlayFishSetMode(KxPlayer, int) { return -1; }
-int KxPlayFishControl(KxPlayer, void*) { return -1; }
-int KxPlaySetOsdString(KxPlayer, int, const void*) { return -1; }
-int KxPlayRemoveOsdstring(KxPlayer, int) { return -1; }
-int KxPlayGetAllOsdstring(KxPlayer, void*, void*) { return -1; }
 int KxPlayStartlocalrecord(KxPlayer, const char*, int, int) { return -1; }
 int KxPlayStartlocalrecordFileEx(KxPlayer, const void*) { return -1; }
 int KxPlayStoplocalrecord(KxPlayer, void*, int*) { return -1; }

@@ -123,6 +123,11 @@ void Player::ClearTime() {
   m_figures.lastUs = 0;
 }
 
+void Player::SetViewArea(const ViewCut& cut) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_view = cut;
+}
+
 void Player::Post(int code) {
   HWND window;
   UINT message;
@@ -203,6 +208,7 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
   bool keep, masked;
   KxPlayDrawCallback draw;
   void* drawContext;
+  ViewCut view;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     PlayFigures& f = m_figures;
@@ -222,10 +228,16 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
     masked = m_masked;
     draw = m_draw;
     drawContext = m_drawContext;
+    view = m_view;
   }
   if (!window) return;
-  if (draw) DrawWithCallback(picture, window, keep, masked, draw, drawContext);
-  else DrawIntoWindow(picture, window, keep, masked);
+  const AVFrame* dewarped = m_fisheye.Dewarp(picture);
+  const AVFrame& source = dewarped ? *dewarped : picture;
+  AVFrame cut;
+  const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
+  // On-screen texts need a device context: they go the way of the callback.
+  if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, draw, drawContext);
+  else DrawIntoWindow(shown, window, keep, masked);
 }
 
 void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked) {
@@ -259,7 +271,8 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
     if (masked) FillMasked(rows);
     else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
   }
-  draw(m_canvasDc, width, height, context, picture.width, picture.height);
+  m_osd.Draw(m_canvasDc);
+  if (draw) draw(m_canvasDc, width, height, context, picture.width, picture.height);
   bool copied = false;
   {
     BitmapPixels canvas(m_canvas);

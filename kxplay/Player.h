@@ -8,8 +8,11 @@
 #include <mutex>
 #include <thread>
 #include "kxplay/Decoder.h"
+#include "kxplay/Fisheye.h"
 #include "kxplay/JitterBuffer.h"
+#include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
+#include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
 #include "sdk/KxPlay.h"
 
@@ -47,6 +50,9 @@ class Player {
   void SetMode(int mode);
   PlayFigures Figures();
   void ClearTime();
+  void SetViewArea(const ViewCut& cut);
+  OsdStrings& Osd() { return m_osd; }
+  Fisheye& Fish() { return m_fisheye; }
   int Kind() const { return m_kind; }
 
  private:
@@ -84,7 +90,11 @@ class Player {
   bool m_keepProportion = false;
   bool m_masked = false;
   PlayFigures m_figures;
+  ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
+
+  OsdStrings m_osd;   // its own lock
+  Fisheye m_fisheye;  // its own lock
 
   // Owned by the player's thread.
   Decoder m_video{Decoder::kH264};

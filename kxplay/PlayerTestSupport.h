@@ -89,6 +89,16 @@ class PlayerTest : public kxnettest::NetTest {
         std::chrono::seconds(10));
   }
 
+  // Feeds and starts the player until it showed `count` pictures, stops it
+  // and takes the window's last picture.
+  bool PlayedPicture(KxPlayer player, int count, std::vector<uint8_t>& bgra, int& w, int& h) {
+    Feed(player);
+    KxPlayStartPlay(player);
+    const bool shown = Shown(count);
+    KxPlayStopPlay(player);
+    return shown && KxPlayTestLastPicture(window, bgra, w, h);
+  }
+
   kxnettest::Recorder rec;
   KxHandle login = 0;
   HWND window = nullptr;

@@ -80,13 +80,9 @@ TEST_F(PlayerTest, InformationCallsDescribeWhatPlays) {
 TEST_F(PlayerTest, MaskedPlayShowsAPlainField) {
   KxPlayer player = NewPlayer();
   KxPlaySetPlayMode(player, KXPLAY_MODE_MASKED, 0);
-  Feed(player);
-  KxPlayStartPlay(player);
-  ASSERT_TRUE(Shown(2));
-  KxPlayStopPlay(player);
   std::vector<uint8_t> bgra;
   int w = 0, h = 0;
-  ASSERT_TRUE(KxPlayTestLastPicture(window, bgra, w, h));
+  ASSERT_TRUE(PlayedPicture(player, 2, bgra, w, h));
   for (int y = 0; y < h; y += 17)
     for (int x = 0; x < w; x += 13) {
       Pixel p = At(bgra, w, x, y);

@@ -116,15 +116,36 @@ int KxPlayGetFrameInfo(KxPlayer player, void* info);
 int64_t KxPlayGetCurPlayedTime(KxPlayer player);
 int KxPlayClearTime(KxPlayer player);
 
+// ---- On-screen texts and the view area -------------------------------------
+
+// The part of the picture shown, as cuts in decoded picture pixels from
+// each side (all 0: the whole picture); a cut that leaves nothing shows the
+// whole picture. -1 for a negative cut.
+int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, int cutTop, int cutBottom);
+// 36 on-screen texts (indexes 0 to 35), drawn over every picture after it
+// is scaled to the window. An OsdItem is 180 bytes, little-endian: 0 face
+// name (28 bytes, NUL-terminated), 28 pixel size (i32), 32 red, 33 green,
+// 34 blue, 36 left, 40 top, 44 right, 48 bottom (i32, window pixels; the
+// text starts at left, top), 52 text (128 bytes, NUL-terminated, ANSI).
+enum { KXPLAY_OSD_SLOTS = 36, KXPLAY_OSD_ITEM_SIZE = 180 };
+int KxPlaySetOsdString(KxPlayer player, int index, const void* item);
+int KxPlayRemoveOsdstring(KxPlayer player, int index);
+// header: 36 shown flags (32-bit each); items: 36 items, 180 bytes each
+// (the last set, shown or not). Either may be null.
+int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
+
+// Fisheye: the picture dewarped before it is shown. Modes: 0 as it comes,
+// 1 a 360-degree panorama, 2 one 90-degree view, 3 four views (2 x 2); -1
+// for another mode. KxPlayFishControl takes a FishControlParam (288 bytes):
+// 4 class (0 PTZ, 1 mouse, 2 state), 16 action, 20 and 24 floats (speed,
+// or the cursor as fractions of the pane), 28 the wheel delta (float) or
+// for PTZ a stop byte; a state query answers the selected view at 284.
+int KxPlayFishSetMode(KxPlayer player, int mode);
+int KxPlayFishControl(KxPlayer player, void* request);
+
 // ---- Declared for the features that come later; each answers -1 for now --
 
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
-int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, int cutTop, int cutBottom);
-int KxPlayFishSetMode(KxPlayer player, int mode);
-int KxPlayFishControl(KxPlayer player, void* request);                 // FishControlParam, 288 bytes
-int KxPlaySetOsdString(KxPlayer player, int index, const void* item);  // OsdItem, 180 bytes
-int KxPlayRemoveOsdstring(KxPlayer player, int index);
-int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
 int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int flag);
 int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam, 264 bytes
 int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);

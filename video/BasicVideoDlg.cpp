@@ -1,5 +1,7 @@
 #include "video/BasicVideoDlg.h"
 
+#include <cstring>
+
 #include "common/Base64.h"
 #include "common/TextConv.h"
 #include "platform/Picture.h"
@@ -8,6 +10,7 @@
 #include "session/DeviceSessionMap.h"
 #include "session/EventTarget.h"
 #include "video/PaneRegistry.h"
+#include "video/PictureFromBase64.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ const MessageMap CBasicVideoDlg::kMessages{&CWnd::kMessages,
                                                on::Message(WM_ERASEBKGND, &CBasicVideoDlg::OnEraseBkgnd),
                                                on::Size(&CBasicVideoDlg::OnSize),
                                                on::Paint(&CBasicVideoDlg::OnPaint),
+                                               on::Message(WM_SETCURSOR, &CBasicVideoDlg::OnSetCursor),
+                                               on::Message(WM_LBUTTONDOWN, &CBasicVideoDlg::OnLButtonDown),
+                                               on::Message(WM_MOUSEMOVE, &CBasicVideoDlg::OnMouseMove),
+                                               on::Message(WM_LBUTTONUP, &CBasicVideoDlg::OnLButtonUp),
+                                               on::Message(WM_LBUTTONDBLCLK, &CBasicVideoDlg::OnLButtonDblClk),
+                                               on::Message(WM_RBUTTONUP, &CBasicVideoDlg::OnRButtonUp),
+                                               on::Message(WM_RBUTTONDBLCLK, &CBasicVideoDlg::OnRButtonDblClk),
+                                               on::Message(WM_MOUSEWHEEL, &CBasicVideoDlg::OnMouseWheel),
                                            }};
 
 CBasicVideoDlg::CBasicVideoDlg() : m_route(PaneRoutes().Open(this)) {}
@@ -108,6 +119,7 @@ int CBasicVideoDlg::StopLive() {
     std::lock_guard<std::mutex> lock(m_drawing.lock);
     if (m_drawing.digitalZoom || m_drawing.regionDraw) m_drawing.dragRect = RECT{};
   }
+  m_zoom.Reset();
   m_stream.bitRateText = 0;
   return sessionGone ? 3 : 0;
 }
@@ -179,8 +191,8 @@ int CBasicVideoDlg::SetStillPicture(int state, const char* base64) {
   m_showStatic.m_nPicState = state;
   if (!base64) return 1;
   if (!*base64) return 0;
-  const std::vector<std::uint8_t> bytes = Base64Decode(base64);
-  HBITMAP picture = bytes.empty() ? nullptr : LoadPictureData(bytes.data(), bytes.size());
+  // A text that is no picture keeps the picture shown before.
+  HBITMAP picture = LoadPictureFromBase64(std::strlen(base64), base64);
   if (!picture) return 0;
   m_showStatic.SetPicture(picture);
   m_showStatic.m_bKeepProportion = 1;
@@ -219,7 +231,10 @@ LRESULT CBasicVideoDlg::OnPlayerMessage(WPARAM code, LPARAM) {
   return 0;
 }
 
-void CBasicVideoDlg::OnSize(UINT, int cx, int cy) { Layout(cx, cy); }
+void CBasicVideoDlg::OnSize(UINT, int cx, int cy) {
+  Layout(cx, cy);
+  if (m_stream.player) RelayoutOsd();
+}
 
 void CBasicVideoDlg::Layout(int cx, int cy) {
   if (!m_showStatic.HasWindow()) return;

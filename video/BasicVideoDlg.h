@@ -21,6 +21,9 @@
 #include "platform/Wnd.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxPlay.h"
+#include "video/PaneMarkers.h"
+#include "video/PaneOsd.h"
+#include "video/PaneZoom.h"
 #include "video/ShowStaic.h"
 
 // Posted by the pane's player, code in wParam.
@@ -28,6 +31,9 @@ constexpr UINT WM_PLAYER_MESSAGE = 0x403;
 // Posted to the pane itself with a stream status in wParam while the
 // loading picture is wanted.
 constexpr UINT WM_PANE_STATUS = 0x40B;
+// Posted to the owner on a left press with neither zoom nor region drawing
+// on; the pane's position in wParam.
+constexpr UINT WM_PANE_DRAG_START = 0x404;
 
 enum PaneKind : std::uint8_t { PANE_KIND_LIVE = 1, PANE_KIND_PLAYBACK = 2, PANE_KIND_REGION = 7 };
 
@@ -91,6 +97,8 @@ struct PaneDrawing {
   BOOL digitalZoom = 0;
   BOOL regionDraw = 0;
   RECT dragRect{};
+  PaneMarkers markers;
+  BOOL fisheyeViewShown = 0;  // set by the grid while a fisheye view shows
 };
 
 class CBasicVideoDlg : public CWnd {
@@ -115,6 +123,33 @@ class CBasicVideoDlg : public CWnd {
   // for an empty text.
   int SetStillPicture(int state, const char* base64);
 
+  // Shows or removes the on-screen item of an overlay code (a device
+  // message code or an information overlay); unknown codes do nothing.
+  void SetInfoOverlay(int code, BYTE shown, BYTE red, BYTE green, BYTE blue, BYTE picture);
+  // Places the player's on-screen items again after a size change.
+  void RelayoutOsd();
+  void ToggleDigitalZoom();
+  // Zooms to a released drag rectangle (surface pixels); false when it was
+  // too small or the zoom inside the zoom was not applied.
+  bool ZoomTo(const RECT& drag);
+  // The whole picture again; zoom stays on.
+  void ResetZoom();
+
+  // The context menu at the cursor, for the page's {"Mainstream",
+  // "Substream","Mobilestream"} flags; the chosen item's pane event.
+  void ShowContextMenu(const Json::Value& streams);
+  // A context-menu command as if chosen: its pane event (and the bit-rate
+  // flag flipped for "Show Bit Rate").
+  void OnMenuCommand(int id);
+  // Fisheye PTZ by the page's direction code: the player's answer.
+  int FishEyeControl(int direction, int speed, int start);
+  // Writes {"chSelect":n}, the player's selected fisheye view.
+  void GetFishEyeState(std::string& result);
+  // The page's view markers; turns marker editing on.
+  void SetOsdPositions(const Json::Value& positions);
+  // Posts the markers to the page (live event 104).
+  void ReportOsdPositions();
+
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
@@ -127,6 +162,8 @@ class CBasicVideoDlg : public CWnd {
   PaneSound m_sound;
   PaneLoading m_loading;
   PaneDrawing m_drawing;
+  PaneOsd m_osd;
+  PaneZoom m_zoom;  // the window's thread only
 
   std::uintptr_t Route() const { return m_route; }
 
@@ -145,6 +182,24 @@ class CBasicVideoDlg : public CWnd {
   // Stops the preview with the login it was started on, then the player.
   void StopStreamAndPlayer();
   void Draw(HDC dc);
+  void DrawDragRect(HDC dc, const RECT& drag);
+  void ApplyZoomView();
+  // The mouse; each posts its message on to the parent as it came.
+  LRESULT OnSetCursor(WPARAM, LPARAM);
+  LRESULT OnLButtonDown(WPARAM, LPARAM);
+  LRESULT OnMouseMove(WPARAM, LPARAM);
+  LRESULT OnLButtonUp(WPARAM, LPARAM);
+  LRESULT OnLButtonDblClk(WPARAM, LPARAM);
+  LRESULT OnRButtonUp(WPARAM, LPARAM);
+  LRESULT OnRButtonDblClk(WPARAM, LPARAM);
+  LRESULT OnMouseWheel(WPARAM, LPARAM);
+  void PostToParent(UINT message, WPARAM, LPARAM);
+  POINT CursorOf(LPARAM) const;
+  bool ModeOn();
+  void SendFishMouse(int action, POINT point, bool windowSize, float wheel = 0);
+  OverlayFigures Figures() const;
+  RECT SurfaceClient() const;
 
   std::uintptr_t m_route = 0;
+  BOOL m_rectMoved = 0;  // a double click set the drag rectangle moving
 };

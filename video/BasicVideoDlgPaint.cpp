@@ -1,6 +1,7 @@
 // What the pane draws itself: its frame ring and title strip (the window's
 // thread), and what goes over the video (the player's thread).
 #include <cstdio>
+#include <string>
 
 #include "common/DialogFont.h"
 #include "platform/Dc.h"
@@ -76,13 +77,69 @@ void CBasicVideoDlg::OnPaint() {
   EndPaint(m_hWnd, &ps);
 }
 
+namespace {
+
+HFONT ArialFont(int pixels, bool bold) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixels;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  const char16_t face[] = u"Arial";
+  std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
+
+}  // namespace
+
 void CBasicVideoDlg::Draw(HDC dc) {
+  if (!dc) return;
   RECT drag;
+  PaneMarkers markers;
+  BOOL fisheyeView;
   {
     std::lock_guard<std::mutex> lock(m_drawing.lock);
     drag = m_drawing.dragRect;
+    markers = m_drawing.markers;
+    fisheyeView = m_drawing.fisheyeViewShown;
   }
-  if (!dc || RectWidth(drag) <= 0 || RectHeight(drag) <= 0) return;
+  DrawDragRect(dc, drag);
+  SetBkMode(dc, TRANSPARENT);
+  if (fisheyeView && m_look.channel != 0) {
+    HFONT font = ArialFont(32, true);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, RGB(255, 0, 0));
+    Text(dc, 0, 0, Ascii(std::to_string(m_look.channel).c_str()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  if (!markers.m_editing) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  HFONT font = ArialFont(16, true);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetTextColor(dc, RGB(255, 0, 0));
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 2, RGB(255, 255, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen.GetSafeHandle());
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  for (int i = 1; i < PaneMarkers::kRecords; ++i) {
+    POINT c;
+    const ViewMarker& m = markers.m_records[static_cast<size_t>(i)];
+    if (!m.flag || !PaneMarkers::Centre(m, RectWidth(client), RectHeight(client), c)) continue;
+    // A yellow square with its number: outlined, the platform has no blending.
+    RECT r{c.x - PaneMarkers::kSize / 2, c.y - PaneMarkers::kSize / 2, c.x + PaneMarkers::kSize / 2,
+           c.y + PaneMarkers::kSize / 2};
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    const std::u16string number = Ascii(std::to_string(i).c_str());
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(number.c_str()), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
+
+void CBasicVideoDlg::DrawDragRect(HDC dc, const RECT& drag) {
+  if (RectWidth(drag) <= 0 || RectHeight(drag) <= 0) return;
   // The rectangle being drawn with the mouse: a white outline.
   CPen pen;
   pen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));

@@ -1,0 +1,77 @@
+#include "kxplay/OsdStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/Dc.h"
+#include "platform/DcText.h"
+#include "platform/Font.h"
+#include "platform/GdiObjects.h"
+#include "sdk/LeBytes.h"
+
+namespace kxplay {
+
+bool OsdStrings::Set(int index, const void* item) {
+  if (index < 0 || index >= kOsdSlots || !item) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Slot& slot = m_slots[static_cast<size_t>(index)];
+  std::memcpy(slot.item.data(), item, kOsdItemSize);
+  // The text field ends in a NUL whatever the caller left there.
+  slot.item[kOsdItemSize - 1] = 0;
+  slot.item[27] = 0;
+  slot.shown = true;
+  return true;
+}
+
+bool OsdStrings::Remove(int index) {
+  if (index < 0 || index >= kOsdSlots) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_slots[static_cast<size_t>(index)].shown = false;
+  return true;
+}
+
+void OsdStrings::GetAll(void* header, void* items) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    if (header) le::PutU32(header, kOsdHeaderSize, i * 4, m_slots[i].shown ? 1 : 0);
+    if (items) std::memcpy(static_cast<std::uint8_t*>(items) + i * kOsdItemSize, m_slots[i].item.data(), kOsdItemSize);
+  }
+}
+
+bool OsdStrings::Any() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.shown; });
+}
+
+void OsdStrings::Draw(HDC dc) {
+  std::array<Slot, kOsdSlots> slots;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    slots = m_slots;
+  }
+  SetBkMode(dc, TRANSPARENT);
+  for (const Slot& slot : slots) {
+    if (!slot.shown) continue;
+    const void* item = slot.item.data();
+    const std::string text = le::Text(item, kOsdItemSize, 52, 128);
+    if (text.empty()) continue;
+    LOGFONTW lf{};
+    lf.lfHeight = -std::clamp(le::I32(item, kOsdItemSize, 28), 1, 200);
+    const std::string face = le::Text(item, kOsdItemSize, 0, 28);
+    for (size_t i = 0; i < face.size() && i < 31; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(face[i]);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, RGB(slot.item[32], slot.item[33], slot.item[34]));
+    // Bytes of the ANSI page above 0x7F as Latin-1: the texts are short
+    // fixed formats of digits and letters.
+    std::u16string wide(text.begin(), text.end());
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    TextOutW(dc, le::I32(item, kOsdItemSize, 36), le::I32(item, kOsdItemSize, 40),
+             reinterpret_cast<LPCWSTR>(wide.c_str()), static_cast<int>(wide.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+}
+
+}  // namespace kxplay

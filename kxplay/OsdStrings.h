@@ -1,0 +1,36 @@
+// The on-screen texts of one player: 36 indexes, each shown or not with
+// its OsdItem (180 bytes: face, size, colour, rectangle, text), drawn over
+// every picture. The player's thread draws while callers set and remove.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/Gdi.h"
+
+namespace kxplay {
+
+enum { kOsdSlots = 36, kOsdItemSize = 180, kOsdHeaderSize = kOsdSlots * 4 };
+
+class OsdStrings {
+ public:
+  // False for an index outside 0 to 35 or no item.
+  bool Set(int index, const void* item);
+  bool Remove(int index);
+  // header: 36 shown flags (32-bit); items: 36 items. Either may be null.
+  void GetAll(void* header, void* items);
+  bool Any();
+  // Each shown text in its face, pixel size and colour at its rectangle's
+  // top left, on a transparent background.
+  void Draw(HDC dc);
+
+ private:
+  struct Slot {
+    bool shown = false;
+    std::array<std::uint8_t, kOsdItemSize> item{};
+  };
+  std::mutex m_mutex;
+  std::array<Slot, kOsdSlots> m_slots{};
+};
+
+}  // namespace kxplay
