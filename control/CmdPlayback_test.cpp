@@ -166,7 +166,9 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
   page.Ctrl()->m_playbackState.bNewSearch = true;
   const std::string ids = R"({"ID":)" + std::to_string(id);
   // Three commands, each with a channel name of its own; item 3 first in
-  // the array but started last (slot order).
+  // the array but started last (slot order). The first to start, item 1,
+  // fails halfway: set before anything runs, so no start can race it.
+  KxNetTestFailNextDownload(50);
   EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"chnName":"Gate","devFlag":0,"startArr":[)" +
                                   Item(3, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":2") + "," +
                                   Item(1, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1") + "]}")),
@@ -181,14 +183,12 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
   EXPECT_EQ(queued[1]["Data"][0]["Status"], 102);
   EXPECT_FALSE(queued[1]["Data"][1].isMember("Status"));  // slot 3 was in use: the entry as sent
 
-  ASSERT_TRUE(Heard(page, 1, 104));
-  KxNetTestFailNextDownload(50);  // the next one, item 2, fails halfway
   ASSERT_TRUE(Heard(page, 3, 104)) << [&] {
     std::string t;
     for (auto& e : page.Events()) t += e.text;
     return t;
   }();
-  for (int i : {1, 3}) {
+  for (int i : {2, 3}) {
     std::vector<int> s = StatusesOf(page, i);
     ASSERT_GE(s.size(), 4u) << i;
     EXPECT_EQ(s.front(), 103);
@@ -196,13 +196,13 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
     EXPECT_EQ(s[s.size() - 2], 100);
     EXPECT_TRUE(std::is_sorted(s.begin() + 1, s.end() - 1)) << i;  // progress only rises
   }
-  std::vector<int> failed = StatusesOf(page, 2);
+  std::vector<int> failed = StatusesOf(page, 1);
   ASSERT_GE(failed.size(), 2u);
   EXPECT_EQ(failed.front(), 103);
   EXPECT_EQ(failed.back(), 101);
   const std::string down = drive.OnC("Down");
-  EXPECT_EQ(FilesUnder(down), (std::vector<std::string>{".._yard/Gate_20240201080000_080001.mp4",
-                                                        ".._yard/Gate_20240201080000_080002.mp4"}));
+  EXPECT_EQ(FilesUnder(down), (std::vector<std::string>{".._yard/Gate_20240201080000_080002.mp4",
+                                                        ".._yard/Yard_.._20240201120000_120001.mp4"}));
   for (const std::string& f : FilesUnder(down)) {
     recfile::ProbeResult probe;
     ASSERT_TRUE(recfile::ProbeRecording(down + "/" + f, probe)) << f;
