@@ -95,3 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzPage::Get();
   return 0;
 }
+
+// The font library keeps what it loads for drawing text until the process
+// ends; the leak checker at exit is told so, as in the test programs.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

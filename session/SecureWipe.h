@@ -9,4 +9,7 @@ inline void WipeString(std::string& text) {
   text.clear();
 }
 
-inline void WipeBytes(void* bytes, std::size_t size) { explicit_bzero(bytes, size); }
+// An empty range may come as a null pointer, which explicit_bzero must not see.
+inline void WipeBytes(void* bytes, std::size_t size) {
+  if (bytes && size) explicit_bzero(bytes, size);
+}
