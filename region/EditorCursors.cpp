@@ -17,8 +17,8 @@ CursorImage Outlined(POINT hot, const std::function<bool(int, int)>& inside) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       if (!inside(x, y)) continue;
-      const bool edge = x == 0 || y == 0 || !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                        !inside(x, y + 1);
+      const bool edge =
+          x == 0 || y == 0 || !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       image.argb[static_cast<size_t>(y * 32 + x)] = edge ? kBlack : kWhite;
     }
   return image;
@@ -31,9 +31,9 @@ bool InArrow(int x, int y) { return x >= 0 && y >= 0 && y <= 17 && x <= y && 5 *
 // A hand pointing up: the index finger from (5, 0) to (8, 10), the palm
 // below with three folded fingers.
 bool InHand(int x, int y) {
-  if (x >= 5 && x <= 8 && y >= 0 && y <= 12) return true;                   // index finger
+  if (x >= 5 && x <= 8 && y >= 0 && y <= 12) return true;                             // index finger
   if (y >= 7 && y <= 12 && x >= 9 && x <= 17 && (x % 3 != 0 || y >= 9)) return true;  // knuckles
-  return x >= 2 && x <= 17 && y >= 12 && y <= 22;                          // palm
+  return x >= 2 && x <= 17 && y >= 12 && y <= 22;                                     // palm
 }
 
 std::vector<std::uint8_t> Bytes(int id) {

@@ -53,7 +53,7 @@ TEST(FullScreenKxhost, DoubleClickAndEscapeOnThePlainEditorOnly) {
     Png before(Shot(host, "before"));
     host.Send(R"({"host":"mouse","action":"dblclick","x":100,"y":100})");
     host.Send(R"({"host":"sleep","ms":50})");
-    Png during(Shot(host, std::string("during-") + std::to_string(c.request)));
+    Png during(Shot(host, "during-" + std::to_string(c.request) + (c.allowed ? "-allowed" : "")));
     // Escape, and for the other classes a second double click.
     host.Send(R"({"host":"key","vk":27})");
     host.Send(R"({"host":"key","vk":27,"release":true})");

@@ -11,15 +11,16 @@
 #include "video/PaneRegistry.h"
 #include "video/BasicVideoDlg.h"
 
-const MessageMap CParamVideo::kMessages{&CWnd::kMessages,
-                                        {
-                                            on::Message(WM_MOUSEMOVE, &CParamVideo::OnMouseMessage),
-                                            on::Message(WM_LBUTTONDOWN, &CParamVideo::OnButtonDown),
-                                            on::Message(WM_LBUTTONUP, &CParamVideo::OnButtonUp),
-                                            on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
-                                            on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
-                                            on::Size(&CParamVideo::OnSize),
-                                        }};
+const MessageMap CParamVideo::kMessages{
+    &CWnd::kMessages,
+    {
+        on::Message(WM_MOUSEMOVE, &CParamVideo::OnLockedMouse<&CParamVideo::OnMouseMove>),
+        on::Message(WM_LBUTTONDOWN, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonDown>),
+        on::Message(WM_LBUTTONUP, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonUp>),
+        on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
+        on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
+        on::Size(&CParamVideo::OnSize),
+    }};
 
 CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
 
@@ -178,24 +179,6 @@ void CParamVideo::OnLButtonDown(UINT, POINT) {}
 void CParamVideo::OnLButtonUp(UINT, POINT) {}
 void CParamVideo::OnLButtonDblClk(UINT, POINT) {}
 BOOL CParamVideo::OnSetCursor(HWND, UINT, UINT) { return FALSE; }
-
-LRESULT CParamVideo::OnMouseMessage(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnMouseMove(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
-
-LRESULT CParamVideo::OnButtonDown(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnLButtonDown(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
-
-LRESULT CParamVideo::OnButtonUp(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnLButtonUp(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
 
 LRESULT CParamVideo::OnSetCursorMessage(WPARAM w, LPARAM l) {
   {
