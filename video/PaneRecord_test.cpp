@@ -91,8 +91,8 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   recfile::ProbeResult probe;
   ASSERT_TRUE(recfile::ProbeRecording(Host(stopped["Url"]), probe));
   EXPECT_EQ(probe.format.substr(0, 3), "mov");
-  EXPECT_EQ(probe.width, 96) << "the sub stream";
-  EXPECT_EQ(probe.height, 64);
+  EXPECT_EQ(probe.width, 160) << "the main stream";
+  EXPECT_EQ(probe.height, 120);
   // 50 pictures a second: the duration the file states is its pictures',
   // within two, and the time it ran, less the wait for a key frame.
   EXPECT_NEAR(probe.seconds, probe.pictures / 50.0, 2 / 50.0);
@@ -178,6 +178,7 @@ TEST_F(PaneRecord, RefusalsWriteNothing) {
 
 TEST_F(PaneRecord, SnapshotsArePicturesOfThePictureSize) {
   CBasicVideoDlg& pane = LivePane(1);
+  pane.MoveWindow(RECT{0, 0, 300, 200});  // a pane larger than the picture
   struct Case {
     int type;
     const char* ext;
@@ -200,8 +201,8 @@ TEST_F(PaneRecord, SnapshotsArePicturesOfThePictureSize) {
     ASSERT_NE(picture, nullptr);
     SIZE size{};
     GetBitmapSize(picture, &size);
-    EXPECT_EQ(size.cx, 96);
-    EXPECT_EQ(size.cy, 64);
+    EXPECT_EQ(size.cx, 160) << "the picture's size, whatever the pane's";
+    EXPECT_EQ(size.cy, 120);
     DeleteObject(picture);
   }
   EXPECT_EQ(Files(drive.OnC("Cap")).size(), 3u) << "no part files";

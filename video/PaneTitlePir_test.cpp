@@ -72,9 +72,9 @@ TEST_F(PaneTest, ThePirItemIsDrawnAsAPictureInItsColour) {
     if (c.edge) {
       EXPECT_EQ(c.edge, at(10, 90));
       EXPECT_EQ(c.edge, at(59, 111));
-      EXPECT_EQ(0x202020u, at(40, 93)) << "the badge";
+      EXPECT_EQ(0x202020u, at(45, 108)) << "the badge";
     } else {
-      EXPECT_NE(0x202020u, at(40, 93));
+      EXPECT_NE(0x202020u, at(45, 108));
     }
     pane.SetInfoOverlay(187, 0, c.red, c.green, 0, 1);
     EXPECT_EQ('\0', pane.m_drawing.pirItem.text[0]);
