@@ -53,8 +53,8 @@ TEST_F(LocalRecord, EachNameGetsItsContainer) {
     const char* name;
     int fileType;
     const char* format;
-  } cases[] = {{"a.mp4", 1, "mov"}, {"b.avi", 1, "avi"}, {"c.kf", 1, "kf"},   {"d.Qyux", 1, "kf"},
-               {"e.pf", 1, "kf"},   {"f.264", 1, "h264"}, {"g", 4, "mov"}, {"h", 3, "h264"}};
+  } cases[] = {{"a.mp4", 1, "mov"}, {"b.avi", 1, "avi"},  {"c.kf", 1, "kf"}, {"d.Qyux", 1, "kf"},
+               {"e.pf", 1, "kf"},   {"f.264", 1, "h264"}, {"g", 4, "mov"},   {"h", 3, "h264"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + "/" + c.name;

@@ -96,8 +96,7 @@ bool LocalRecorder::Stop(RecordTotals& totals) {
   const std::string part = PartOf(m_path);
   ok = ok && std::rename(part.c_str(), m_path.c_str()) == 0;
   if (!ok) std::remove(part.c_str());
-  m_totals.milliseconds =
-      m_totals.pictures ? static_cast<int64_t>((m_lastUs - m_firstUs) / 1000) + 1000 / m_fps : 0;
+  m_totals.milliseconds = m_totals.pictures ? static_cast<int64_t>((m_lastUs - m_firstUs) / 1000) + 1000 / m_fps : 0;
   totals = m_totals;
   return ok;
 }

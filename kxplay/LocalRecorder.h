@@ -27,8 +27,7 @@ class LocalRecorder {
  public:
   ~LocalRecorder();
   // False while recording, or when the file cannot be created.
-  bool Start(const std::string& hostPath, recfile::Container container,
-             const std::array<uint8_t, 112>& backInfo);
+  bool Start(const std::string& hostPath, recfile::Container container, const std::array<uint8_t, 112>& backInfo);
   void Write(const kxframe::Header& header, const uint8_t* payload);
   // False when none runs or the file could not be finished (then no file
   // is left).

@@ -97,8 +97,8 @@ class Player {
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 
-  OsdStrings m_osd;   // its own lock
-  Fisheye m_fisheye;  // its own lock
+  OsdStrings m_osd;          // its own lock
+  Fisheye m_fisheye;         // its own lock
   LocalRecorder m_recorder;  // its own lock
 
   std::mutex m_lastLock;  // a leaf: guards the last decoded picture

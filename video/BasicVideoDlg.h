@@ -105,10 +105,10 @@ struct PaneDrawing {
 
 // Local recording of the pane's stream; the window's thread only.
 struct PaneRecording {
-  BOOL recording = 0;          // a local recording runs
-  std::string recordPath;      // UTF-8, of the current or last recording
+  BOOL recording = 0;              // a local recording runs
+  std::string recordPath;          // UTF-8, of the current or last recording
   std::uint8_t noRecordEvent = 0;  // the grid's rotation: no stop event
-  BOOL wirelessChannel = 0;    // the grid's "arrBWirelessCh": "W-" names
+  BOOL wirelessChannel = 0;        // the grid's "arrBWirelessCh": "W-" names
 };
 
 class CDeviceSession;

@@ -31,19 +31,19 @@ struct LocalTime {
 LocalTime LocalTimeNow();
 
 struct LocalRecordNaming {
-  RecordDevice device;       // edition, record file type, device kind and information
-  std::u16string folder;     // the settings folder
-  int paneKind = 0;          // 1 live ("Preview"), 2 playback ("Record")
-  int number = 1;            // the channel number, 1-based
-  bool wireless = false;     // "W-" for IP channels
-  std::string ipFolder;      // the login's "strIpFolder"
-  std::string channelName;   // the page's name; empty: made from the number
+  RecordDevice device;      // edition, record file type, device kind and information
+  std::u16string folder;    // the settings folder
+  int paneKind = 0;         // 1 live ("Preview"), 2 playback ("Record")
+  int number = 1;           // the channel number, 1-based
+  bool wireless = false;    // "W-" for IP channels
+  std::string ipFolder;     // the login's "strIpFolder"
+  std::string channelName;  // the page's name; empty: made from the number
   LocalTime time;
-  int capFileType = 0;       // snapshots: 0 bmp, 1 png, else jpg
+  int capFileType = 0;  // snapshots: 0 bmp, 1 png, else jpg
 };
 
 struct LocalRecordName {
-  bool ok = false;  // false: refused, nothing may be written
+  bool ok = false;       // false: refused, nothing may be written
   std::string ansiPath;  // the folders are made along this one
   std::string utf8Path;  // for the player, and the answer's "Url"
   bool privateFormat = false;

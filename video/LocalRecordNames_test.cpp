@@ -55,8 +55,13 @@ TEST(LocalRecordNames, FoldersNamesAndExtensions) {
       // Local recordings give Pelar ".pf" on kind 4; downloads do not.
       {u"PELAR", 1, {4}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.pf", nullptr, false},
       {u"", 1, {4}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.kf", nullptr, true},
-      {u"TRAVENDOR", 4, {6}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.mp4",
-       "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01_20210304050607.mp4", false},
+      {u"TRAVENDOR",
+       4,
+       {6},
+       1,
+       "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.mp4",
+       "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01_20210304050607.mp4",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ansi);
@@ -80,7 +85,10 @@ TEST(LocalRecordNames, ChannelTexts) {
     const char* name;
     const char* text;
   } cases[] = {
-      {10, false, "", "IP CH02"}, {10, true, "", "W-CH02"}, {8, true, "", "CH08"}, {10, false, "Gate", "Gate"},
+      {10, false, "", "IP CH02"},
+      {10, true, "", "W-CH02"},
+      {8, true, "", "CH08"},
+      {10, false, "Gate", "Gate"},
   };
   for (const Case& c : cases) {
     n.number = c.number;

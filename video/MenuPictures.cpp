@@ -56,7 +56,8 @@ constexpr Rgb kStrip = 0x4A4A4A, kStripEdge = 0x5A5A5A, kHot = 0x002D62;
 }  // namespace
 
 const std::vector<std::uint8_t>* MenuPictureResource(int id) {
-  static const std::vector<std::uint8_t> item = BmpFile(24, 40, [](int x, int) { return x == 23 ? kStripEdge : kStrip; });
+  static const std::vector<std::uint8_t> item =
+      BmpFile(24, 40, [](int x, int) { return x == 23 ? kStripEdge : kStrip; });
   static const std::vector<std::uint8_t> check =
       BmpFile(14, 14, [](int x, int y) { return OnTick(x, y) ? 0xFFFFFF : kStrip; });
   static const std::vector<std::uint8_t> checkHot =

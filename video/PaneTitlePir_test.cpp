@@ -62,8 +62,9 @@ TEST_F(PaneTest, ThePirItemIsDrawnAsAPictureInItsColour) {
     std::vector<uint8_t> bgra;
     int w = 0, h = 0, n = 0, start = 0;
     KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &start);
-    ASSERT_TRUE(PumpUntil([&] { return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n > start + 2; },
-                          std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        PumpUntil([&] { return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n > start + 2; },
+                  std::chrono::seconds(5)));
     ASSERT_EQ(160, w);
     auto at = [&](int x, int y) {
       const uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
