@@ -116,8 +116,12 @@ void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
     pane.m_stream.bitRate = 1023 + 1024u * static_cast<unsigned>(i) * 300;
     for (int code : {213, 212, 191}) pane.SetInfoOverlay(code, 1, 255, 255, 0, 0);
     // "PIR" as the pane's own picture: reporting (red) and armed (green).
-    if (i == 1) pane.SetInfoOverlay(187, 1, 255, 0, 0, 1);
-    if (i == 2) pane.SetInfoOverlay(187, 1, 0, 255, 0, 1);
+    // (The picture flag counts from the call after the one that sets it.)
+    const BYTE red = i == 1 ? 255 : 0, green = i == 2 ? 255 : 0;
+    if (i == 1 || i == 2) {
+      pane.SetInfoOverlay(187, 0, red, green, 0, 1);
+      pane.SetInfoOverlay(187, 1, red, green, 0, 1);
+    }
     pane.SetInfoOverlay(208, 1, 255, 255, 255, 0);
     pane.SetInfoOverlay(171218, 1, 0, 255, 255, 0);
     pane.SetInfoOverlay(180704, 1, 0, 255, 0, 0);

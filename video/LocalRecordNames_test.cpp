@@ -13,7 +13,7 @@ namespace {
 
 struct Device {
   int kind = 6;
-  int analog = 0;
+  int analog = 4;
   bool privateBit = false;
 };
 
@@ -24,10 +24,12 @@ std::array<uint8_t, 1232> InfoOf(const Device& d) {
   return info;
 }
 
+const std::u16string kFolder = u"D:\\Rec";
+
 LocalRecordNaming Naming(const char16_t* edition, int fileType, int kind, const std::array<uint8_t, 1232>& info) {
   LocalRecordNaming n;
   n.device = RecordDevice{edition, fileType, kind, info};
-  n.folder = u"D:\\Rec";
+  n.folder = kFolder;
   n.paneKind = 1;
   n.number = 1;
   n.ipFolder = "192.168.1.10";
@@ -50,7 +52,7 @@ TEST(LocalRecordNames, FoldersNamesAndExtensions) {
       {u"", 1, {5}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607", nullptr, false},
       {u"", 3, {6}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607", nullptr, false},
       {u"", 1, {6}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.264", nullptr, false},
-      {u"", 1, {6, 0, true}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.kf", nullptr, true},
+      {u"", 1, {6, 4, true}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.kf", nullptr, true},
       {u"YUX", 1, {4}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.Qyux", nullptr, false},
       // Local recordings give Pelar ".pf" on kind 4; downloads do not.
       {u"PELAR", 1, {4}, 1, "D:\\Rec\\Preview\\192.168.1.10\\20210304\\CH01050607.pf", nullptr, false},

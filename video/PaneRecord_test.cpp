@@ -69,7 +69,7 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   pane.StartLocalRecord("", 0, answer);
   EXPECT_EQ(Parse(R"({"Code":0,"Channel":2})"), answer);
   const std::string url = pane.m_recording.recordPath;
-  EXPECT_EQ(url.substr(0, 27), "C:\\Rec\\Preview\\10.9.0.1\\20") << url;
+  EXPECT_EQ(url.substr(0, 26), "C:\\Rec\\Preview\\10.9.0.1\\20") << url;
   EXPECT_EQ(url.substr(url.size() - 4), ".mp4");
   EXPECT_NE(url.find("\\CH03"), std::string::npos);
 
