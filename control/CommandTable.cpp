@@ -53,6 +53,8 @@ const CommandEntry kCommands[] = {
       Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value), Lenient("x", K::UInt),
       Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
     {31, kAny, OnCmdGetFirstDayOfWeek, {}},
+    // The view switch: the playback manager's part (CmdViews.cpp).
+    {32, kAny, OnCmdSwitchView, {}},
     {33,
      kAny,
      OnCmdParamRequest,
@@ -76,6 +78,8 @@ const CommandEntry kCommands[] = {
     {54, 55, OnCmdChooseParamFolder, {}},
     {54, 56, OnCmdChooseParamFile, {}},
     {54, kAny, nullptr, {}, A::CodeObject(0)},
+    // The layout command: the playback manager's part (CmdViews.cpp).
+    {62, kAny, OnCmdInitLayout, {Lenient("Playback", K::Value)}, A::Text(u"0")},
     // The playback view (CmdPlayback.cpp); the playback commands join these rows.
     {75,
      13,
@@ -98,6 +102,34 @@ const CommandEntry kCommands[] = {
      OnCmdSearchByTime,
      {Lenient("bpbSearchByTime", K::Value), Lenient("bpbSearchBeginTime", K::Value),
       Lenient("bpbSearchEndTime", K::Value), Lenient("maxSingleFileSize", K::Int)}},
+    // The playback manager (CmdPlaybackManager.cpp): one handler, a row per
+    // "SubType"; a pane index that names no pane answers "-1".
+    {75, 17, OnCmdPlaybackManager, {Lenient("bOpen", K::Bool)}},
+    {75, 29, OnCmdPlaybackManager, {}},
+    {75, 71, OnCmdPlaybackManager, {Lenient("FullScreen", K::Bool)}},
+    {75,
+     76,
+     OnCmdPlaybackManager,
+     {Lenient("ID", K::Int), Lenient("chnArr", K::Value), Lenient("synchronous", K::Bool), Lenient("date", K::Value),
+      Lenient("mode", K::Int), Lenient("rectype", K::Number), Lenient("PlayType", K::Int),
+      Lenient("MDAttribute", K::Int)}},
+    {75, 77, OnCmdPlaybackManager, {Lenient("chnArr", K::Value)}},
+    {75, 78, OnCmdPlaybackManager, {Lenient("ShowMode", K::Value)}},
+    {75, 80, OnCmdPlaybackManager, {Lenient("ID", K::Value), Lenient("RatioType", K::Number)}},
+    {75, 81, OnCmdPlaybackManager, {Lenient("modeArr", K::Value), Lenient("chnArr", K::Value)}},
+    {75, 82, OnCmdPlaybackManager, {Lenient("PageIndex", K::Int)}},
+    {75, 83, OnCmdPlaybackManager, {Lenient("Channel", K::Number)}},
+    {75,
+     84,
+     OnCmdPlaybackManager,
+     {Lenient("Year", K::Int), Lenient("Month", K::Int), Lenient("Day", K::Int), Lenient("Hour", K::Int),
+      Lenient("Minute", K::Int), Lenient("Second", K::Int), Lenient("chn", K::Int)}},
+    {75, 98, OnCmdPlaybackManager, {Lenient("Volume", K::Int)}},
+    {75, 102, OnCmdPlaybackManager, {Lenient("bFullscreen", K::Bool)}},
+    {75, 111, OnCmdPlaybackManager, {Lenient("Mode", K::Int), Lenient("Channel", K::Int)}},
+    {75, 118, OnCmdPlaybackManager, {Lenient("chnArr", K::Value)}},
+    {75, 119, OnCmdPlaybackManager, {Lenient("date", K::Value), Lenient("chn", K::Int)}},
+    {75, 50000, OnCmdPlaybackManager, {Lenient("Channel", K::Number)}},
     {75, kAny, nullptr, {}, A::Text(u"0")},
     // The time line: one handler, a row per "SubType"; a value of the wrong
     // kind answers "0" and changes nothing.

@@ -71,5 +71,12 @@ CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args);  // 75
 CString OnCmdStartDownload(CommandContext& ctx, const CommandArgs& args);  // 75, 87
 CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75, 88
 CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
+// The playback manager's own SubTypes of 75 (CmdPlaybackManager.cpp).
+CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args);  // 75
+// The manager's part of the layout command and of the view switch.
+void InitPlaybackLayout(CommandContext& ctx, const Json::Value& playback);
+void ShowPlaybackView(CommandContext& ctx, bool show);
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);  // 62
+CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);  // 32
 // The naming settings of downloads: the edition and the user's settings now.
 DownloadSettings CurrentDownloadSettings();

@@ -23,6 +23,7 @@
 #include "sdk/KxPlay.h"
 #include "video/PaneMarkers.h"
 #include "video/PaneOsd.h"
+#include "video/PanePlayback.h"
 #include "video/PaneZoom.h"
 #include "video/ShowStaic.h"
 
@@ -150,6 +151,19 @@ class CBasicVideoDlg : public CWnd {
   // Posts the markers to the page (live event 104).
   void ReportOsdPositions();
 
+  // Recorded playback (BasicVideoDlgPlayback.cpp). 0 started (or already
+  // playing); 3 no such session or no player. Date and time are words.
+  int StartPlayback(BOOL synchronous, int deviceId, std::uint8_t channel, std::int32_t recordType,
+                    std::uint8_t streamType, int fisheye, int mdAttribute, std::uint32_t date, std::uint32_t time);
+  void StopPlayback();
+  void SetPlayMode(std::uint8_t mode);
+  void SeekPlayback(BOOL clearBuffer, std::uint32_t date, std::uint32_t time);
+  void SetDevicePlayControl(std::uint8_t mode);
+  // The played time shown in a playback pane's title.
+  void SetTitleText(const std::u16string& text);
+  // 1 the frame is taken, 0 the player is full (the library offers it again).
+  static int PlaybackDataCallback(const void* frame, int length, void* user);
+
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
@@ -164,6 +178,7 @@ class CBasicVideoDlg : public CWnd {
   PaneDrawing m_drawing;
   PaneOsd m_osd;
   PaneZoom m_zoom;  // the window's thread only
+  PanePlayback m_playback;
 
   std::uintptr_t Route() const { return m_route; }
 
@@ -199,6 +214,10 @@ class CBasicVideoDlg : public CWnd {
   void SendFishMouse(int action, POINT point, bool windowSize, float wheel = 0);
   OverlayFigures Figures() const;
   RECT SurfaceClient() const;
+
+  // Ends a running local recording of the pane, its file finished.
+  // The pane's local-recording stop joins here once the pane records.
+  void FinishLocalRecord() {}
 
   std::uintptr_t m_route = 0;
   BOOL m_rectMoved = 0;  // a double click set the drag rectangle moving

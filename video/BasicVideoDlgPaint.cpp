@@ -60,6 +60,7 @@ void CBasicVideoDlg::OnPaint() {
     if (m_look.kind == PANE_KIND_PLAYBACK) {
       std::snprintf(number, sizeof number, "%02d", m_stream.playbackChannel + 1);
       Text(mem, w / 2 - 10, b, m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText);
+      Text(mem, w - 105, b, m_playback.timeText);
     } else {
       std::snprintf(number, sizeof number, "%02d", m_look.channel + 1);
       std::u16string left = m_look.zeroChannel ? m_look.titleText : m_look.titleText + Ascii(number);

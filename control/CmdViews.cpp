@@ -1,0 +1,18 @@
+// The layout command ("MainType" 62) and the view switch ("MainType" 32), as
+// far as the playback manager goes: the live-view grid and the region
+// editors add their parts to these handlers.
+#include "control/CommandContext.h"
+#include "control/Commands.h"
+#include "control/Results.h"
+
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args) {
+  if (args.SubType() != 69) return CString(u"0");
+  // The manager's answer is not the command's.
+  InitPlaybackLayout(ctx, args.Value("Playback"));
+  return CString(u"0");
+}
+
+CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args) {
+  ShowPlaybackView(ctx, args.SubType() == 2);
+  return CString(u"0");
+}
