@@ -293,7 +293,9 @@ void CPlayBackDlg::SetVolume(int volume) {
 }
 
 void CPlayBackDlg::SetFullScreen(bool on) {
-  if (!HasWindow()) return;
+  // Asked again for the state it is in, it stays: a second "on" would save
+  // the screen as the normal place, an "off" would show a hidden view.
+  if (!HasWindow() || (on ? 1 : 0) == m_bFullScreen) return;
   m_bFullScreen = on ? 1 : 0;
   if (on) {
     GetClientRect(&m_rcNormal);
