@@ -12,6 +12,7 @@
 #include "kxplay/JitterBuffer.h"
 #include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
+#include "kxplay/SyncGroup.h"
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
 #include "sdk/KxPlay.h"
@@ -47,13 +48,19 @@ class Player {
   void SetSound(bool open);
   void SetVolume(int volume);
   void SetProportion(bool keep);
-  void SetMode(int mode);
+  // False for a mode the player does not know.
+  bool SetMode(int mode, int value);
   PlayFigures Figures();
   void ClearTime();
   void SetViewArea(const ViewCut& cut);
   OsdStrings& Osd() { return m_osd; }
   Fisheye& Fish() { return m_fisheye; }
   int Kind() const { return m_kind; }
+
+  // Synchronous groups: a master's own group, or the one a member joined.
+  std::shared_ptr<SyncGroup> Group();
+  void JoinGroup(std::shared_ptr<SyncGroup> group);
+  void LeaveGroup();
 
  private:
   void Run();
@@ -68,6 +75,8 @@ class Player {
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
+  void StartMembers(bool start);
+  bool SoundPlays();
 
   const KxPlayer m_handle;
   const int m_kind;
@@ -90,6 +99,10 @@ class Player {
   bool m_keepProportion = false;
   bool m_masked = false;
   PlayFigures m_figures;
+  std::shared_ptr<SyncGroup> m_group;
+  bool m_owedData = false;  // a frame was refused: ask for data once drained
+  double m_rate = 1;
+  int m_modeValue = 0;
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 
