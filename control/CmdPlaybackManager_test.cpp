@@ -95,7 +95,7 @@ TEST_F(PlaybackCommands, AnswersToGoodAndBadInput) {
   EXPECT_EQ(Dlg().Pane(1)->m_stream.playbackChannel, 6);
   EXPECT_EQ(Dlg().Pane(2)->m_stream.playbackChannel, 0);
   EXPECT_EQ(Dlg().Pane(3)->m_stream.playbackChannel, 0);
-  EXPECT_EQ(Dlg().Pane(1)->m_playback.timeText, u"2026-12-01 09:00:00");
+  EXPECT_EQ(Dlg().Pane(1)->m_look.timeText, u"2026-12-01 09:00:00");
 }
 
 TEST_F(PlaybackCommands, WindowChannelsNeedFourPanes) {

@@ -3,8 +3,4 @@
 #include "sdk/KxPlay.h"
 
 extern "C" {
-int KxPlayStartlocalrecord(KxPlayer, const char*, int, int) { return -1; }
-int KxPlayStartlocalrecordFileEx(KxPlayer, const void*) { return -1; }
-int KxPlayStoplocalrecord(KxPlayer, void*, int*) { return -1; }
-int KxPlayCapturePicture(KxPlayer, const char*) { return -1; }
 }

@@ -132,8 +132,11 @@ int CBasicVideoDlg::StartPlayback(BOOL synchronous, int deviceId, std::uint8_t c
 
 void CBasicVideoDlg::StopPlayback() {
   if (!m_stream.player) return;
-  // A local recording of this pane ends first, its file finished.
-  FinishLocalRecord();
+  // A local recording of this pane ends first: its file and its event.
+  if (m_recording.recording) {
+    Json::Value ignored;
+    StopLocalRecord(ignored);
+  }
   // After this no data or status callback of the stream runs.
   KxNetStopRecordPlay(&m_stream.recordPlay);
   const KxPlayer player = m_stream.player;
@@ -144,7 +147,7 @@ void CBasicVideoDlg::StopPlayback() {
   m_stream.recordPlay = 0;
   m_stream.login = 0;
   m_stream.player = 0;
-  m_playback.timeText = u"0000-00-00 00:00:00";
+  m_look.timeText = u"0000-00-00 00:00:00";
   InvalidateRect(m_hWnd, nullptr, TRUE);
   std::lock_guard<std::mutex> lock(m_drawing.lock);
   if (m_drawing.digitalZoom) m_drawing.dragRect = RECT{};
@@ -218,16 +221,6 @@ void CBasicVideoDlg::SeekPlayback(BOOL clearBuffer, std::uint32_t date, std::uin
   KxPlaySetPlayMode(player, 2, 0);
   if (clearBuffer) KxPlayClearFrameBuffer(player);
   KxNetReplayRecordData(m_stream.recordPlay);
-}
-
-void CBasicVideoDlg::SetTitleText(const std::u16string& text) {
-  m_playback.timeText = text;
-  if (!m_hWnd) return;
-  RECT client{};
-  GetClientRect(&client);
-  const int b = m_look.borderWidth;
-  const RECT right{client.right - 105, b, client.right, b + m_look.titleHeight};
-  InvalidateRect(m_hWnd, &right, TRUE);
 }
 
 int CBasicVideoDlg::PlaybackDataCallback(const void* frame, int length, void* user) {

@@ -2,7 +2,6 @@
 // only.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/WinTypes.h"
 #include "sdk/KxNet.h"
@@ -17,8 +16,6 @@ struct PanePlayback {
   std::uint32_t date = 0;      // begin date and time words of the running playback
   std::uint32_t time = 0;
   RecordPlayParam saved{};  // the last request, for the restart seek
-  std::u16string timeText = u"0000-00-00 00:00:00";
-  BOOL wirelessChannel = 0;  // set by the owner from its layout
 
   bool Edition(const char16_t* name) const { return isClientName && isClientName(name); }
 };

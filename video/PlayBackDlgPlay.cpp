@@ -59,7 +59,7 @@ std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& star
     const int channel = paneChannels[static_cast<size_t>(u)];
     Json::Value entry(Json::objectValue);
     entry["Channel"] = channel;
-    pane.m_playback.wirelessChannel =
+    pane.m_recording.wirelessChannel =
         static_cast<size_t>(channel) < m_arrWireless.size() ? m_arrWireless[static_cast<size_t>(channel)] : 0;
     entry["Code"] = pane.StartPlayback(m_bSynchronous, m_state.nCurDeviceId, static_cast<std::uint8_t>(channel),
                                        recordType, static_cast<std::uint8_t>(m_state.nStreamType), start.playType,
