@@ -5,6 +5,7 @@
 
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
+#include "platform/Paint.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PaneRegistry.h"
 #include "video/RecordWords.h"

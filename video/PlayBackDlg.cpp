@@ -5,6 +5,7 @@
 #include "common/JsonRead.h"
 #include "common/TextConv.h"
 #include "platform/Mouse.h"
+#include "platform/DcShapes.h"
 #include "platform/Paint.h"
 #include "platform/Window.h"
 #include "session/EventTarget.h"

@@ -9,6 +9,7 @@
 
 #include "common/JsonRead.h"
 #include "session/DeviceSessionMap.h"
+#include "platform/Paint.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PlayBackDlg.h"
 #include "video/RecordTypes.h"

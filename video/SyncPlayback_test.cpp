@@ -26,7 +26,7 @@ TEST_F(SyncPlayback, FourPanesKeepOneClock) {
   while (std::chrono::steady_clock::now() < until) {
     page->Pump(std::chrono::milliseconds(40));
     const std::int64_t master = KxPlayGetCurPlayedTime(Dlg().SyncPlayer());
-    for (int i = 0; i < 4; ++i) worst = std::max(worst, std::llabs(Played(i) - master));
+    for (int i = 0; i < 4; ++i) worst = std::max<std::int64_t>(worst, std::llabs(Played(i) - master));
   }
   EXPECT_LT(worst, 2 * kFrameUs);
 
