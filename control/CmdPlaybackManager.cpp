@@ -19,13 +19,17 @@ CString Done(bool done, const char16_t* text = u"0") { return done ? CString(tex
 
 // "Year" ... "Second" of an object, each 0 when missing.
 std::array<int, 6> DateParts(const Json::Value& v) {
-  return {JsonInt(v, "Year"), JsonInt(v, "Month"), JsonInt(v, "Day"),
+  return {JsonInt(v, "Year"), JsonInt(v, "Month"),  JsonInt(v, "Day"),
           JsonInt(v, "Hour"), JsonInt(v, "Minute"), JsonInt(v, "Second")};
 }
 
 RecordTime RecordTimeOfParts(const std::array<int, 6>& p) {
-  return RecordTime{static_cast<uint16_t>(p[0]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
-                    static_cast<uint8_t>(p[3]),  static_cast<uint8_t>(p[4]), static_cast<uint8_t>(p[5]),
+  return RecordTime{static_cast<uint16_t>(p[0]),
+                    static_cast<uint8_t>(p[1]),
+                    static_cast<uint8_t>(p[2]),
+                    static_cast<uint8_t>(p[3]),
+                    static_cast<uint8_t>(p[4]),
+                    static_cast<uint8_t>(p[5]),
                     0};
 }
 
@@ -70,6 +74,13 @@ CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args) {
   CPlayBackDlg* dlg = ctx.playbackDlg;
   if (!dlg) return args.SubType() == 76 ? ResultCode(2) : CString(u"0");  // torn down
   switch (args.SubType()) {
+    case 9:
+      if (!args.Given("chArr")) return ResultCode(1);
+      return Answered(dlg->CapturePictures(args.Value("chArr"), args.Value("chnNameArr")));
+    case 10:
+      if (!args.Given("Record") || !args.Given("chArr")) return ResultCode(1);
+      return Answered(dlg->SetLocalRecord(args.Bool("Record"), args.Value("chArr"), args.Value("chnNameArr"),
+                                          args.Given("devFlag")));
     case 17:
       dlg->SetSound(args.Bool("bOpen"));
       return ResultCode(0);

@@ -77,6 +77,14 @@ TEST_F(PlaybackCommands, AnswersToGoodAndBadInput) {
       {R"({"MainType":75,"SubType":50000,"Data":{"Channel":3}})", "0"},
       {R"({"MainType":75,"SubType":50000,"Data":{"Channel":"3"}})", "0"},  // no number: pane 0
       {R"({"MainType":75,"SubType":50000,"Data":{"Channel":7}})", "-1"},
+      // Snapshots and local recording: "chArr" is needed, its indexes checked.
+      {R"({"MainType":75,"SubType":9,"Data":{"chnNameArr":["a"]}})", R"({"Code":1,"Data":"null"})"},
+      {R"({"MainType":75,"SubType":9,"Data":{"chArr":[4]}})", "-1"},
+      {R"({"MainType":75,"SubType":9,"Data":{"chArr":[]}})", R"({"Code":0,"Data":[],"Path":""})"},
+      {R"({"MainType":75,"SubType":10,"Data":{"chArr":[0]}})", R"({"Code":1,"Data":"null"})"},
+      {R"({"MainType":75,"SubType":10,"Data":{"Record":true}})", R"({"Code":1,"Data":"null"})"},
+      {R"({"MainType":75,"SubType":10,"Data":{"Record":true,"chArr":[0,"x"]}})", "-1"},
+      {R"({"MainType":75,"SubType":10,"Data":{"Record":false,"chArr":[]}})", R"({"Code":0,"Data":[],"Path":""})"},
       {R"({"MainType":75,"SubType":4242})", "0"},
       {R"({"MainType":75,"SubType":76,"Data":null})", R"({"Code":1,"Data":"null"})"},
   };

@@ -104,6 +104,12 @@ const CommandEntry kCommands[] = {
       Lenient("bpbSearchEndTime", K::Value), Lenient("maxSingleFileSize", K::Int)}},
     // The playback manager (CmdPlaybackManager.cpp): one handler, a row per
     // "SubType"; a pane index that names no pane answers "-1".
+    {75, 9, OnCmdPlaybackManager, {Lenient("chArr", K::Value), Lenient("chnNameArr", K::Value)}},
+    {75,
+     10,
+     OnCmdPlaybackManager,
+     {Lenient("Record", K::Bool), Lenient("chArr", K::Value), Lenient("chnNameArr", K::Value),
+      Lenient("devFlag", K::Value)}},
     {75, 17, OnCmdPlaybackManager, {Lenient("bOpen", K::Bool)}},
     {75, 29, OnCmdPlaybackManager, {}},
     {75, 71, OnCmdPlaybackManager, {Lenient("FullScreen", K::Bool)}},

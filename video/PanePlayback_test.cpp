@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "recfile/RecordProbe.h"
 #include "sdk/KxNetTest.h"
+#include "testing/TempDrive.h"
+#include "video/LocalRecordNames.h"
 #include "video/PaneRegistry.h"
 #include "video/PlaybackTestSupport.h"
 #include "video/RecordWords.h"
@@ -21,9 +25,9 @@ class PanePlayback : public PlaybackTest {
                 std::to_string(pane) + "]}}");
   }
   std::string Seek(int h, int m, int s, int pane = 0) {
-    return Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":)" +
-                std::to_string(h) + R"(,"Minute":)" + std::to_string(m) + R"(,"Second":)" + std::to_string(s) +
-                R"(,"chn":)" + std::to_string(pane) + "}}");
+    return Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":)" + std::to_string(h) +
+                R"(,"Minute":)" + std::to_string(m) + R"(,"Second":)" + std::to_string(s) + R"(,"chn":)" +
+                std::to_string(pane) + "}}");
   }
   // How far pane 0's played time moves during `ms` of real time.
   std::int64_t Advance(int ms) {
@@ -43,6 +47,8 @@ class PanePlayback : public PlaybackTest {
 };
 
 bool EditionIsVelmora(const char16_t* name) { return std::u16string(name) == u"VELMORA"; }
+
+LocalRecordSettings RecordSettings() { return LocalRecordSettings{u"", u"C:\\Rec", u"C:\\Cap", 4, 2}; }
 
 TEST_F(PanePlayback, RequestPlaysToTheEndOfTheDay) {
   Open();
@@ -156,8 +162,7 @@ TEST_F(PanePlayback, DevicePlayControlByKind) {
       const size_t reposBefore = Calls("KxNetReposRecordData").size();
       Mode(s.mode);
       EXPECT_EQ(ControlCodes(), s.codes) << "kind " << c.kind << " mode " << s.mode;
-      EXPECT_EQ(Calls("KxNetReposRecordData").size() > reposBefore, s.seeks) << "kind " << c.kind << " mode "
-                                                                             << s.mode;
+      EXPECT_EQ(Calls("KxNetReposRecordData").size() > reposBefore, s.seeks) << "kind " << c.kind << " mode " << s.mode;
       page->Pump(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(Pane(0).m_playback.playMode, c.steps.back().mode);
@@ -192,6 +197,42 @@ TEST_F(PanePlayback, SeekByRepositionAndByRestart) {
   EXPECT_EQ(0, std::memcmp(&Pane(1).m_playback.saved.Begin, &begin, sizeof begin));
   EXPECT_TRUE(PlayedPast(1, At(10, 50, 0)));
   EXPECT_LT(Played(1), At(10, 50, 3));
+}
+
+// A playback stop, and a synchronous one too, finishes a running local
+// recording first: its file is whole and the pane records no more.
+TEST_F(PanePlayback, StopFinishesLocalRecordingAndSnapshotsGiveTheFolder) {
+  TempDrive drive{"kxpbrec"};
+  LocalRecordSettings (*previous)() = SetLocalRecordSettingsSource(&RecordSettings);
+  Open();
+  Start("[0,1]", false);
+  ASSERT_TRUE(PlayedPast(0, At(10, 0, 1)));
+  ASSERT_TRUE(PlayedPast(1, At(10, 0, 1)));
+  const Json::Value shots =
+      Parse(Send(R"({"MainType":75,"SubType":9,"Data":{"chArr":[2,1],"chnNameArr":["x","cam"]}})"));
+  EXPECT_EQ(shots["Data"][0]["Code"], 3) << "pane 2 plays nothing";
+  EXPECT_EQ(shots["Data"][1]["Code"], 0);
+  const std::string url = shots["Data"][1]["Url"].asString();
+  EXPECT_EQ(shots["Path"].asString(), url.substr(0, url.rfind('\\') + 1));
+  EXPECT_EQ(shots["Path"].asString().back(), '\\');
+
+  const Json::Value started = Parse(Send(R"({"MainType":75,"SubType":10,"Data":{"Record":true,"chArr":[0]}})"));
+  EXPECT_EQ(started["Data"][0]["Code"], 0) << started;
+  ASSERT_TRUE(Pane(0).m_recording.recording);
+  page->Pump(std::chrono::milliseconds(600));
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":[0]}})"),
+            R"({"Code":0,"Data":[{"Channel":0,"Code":0}]})");
+  EXPECT_FALSE(Pane(0).m_recording.recording);
+  const std::string path = Pane(0).m_recording.recordPath;
+  ASSERT_FALSE(path.empty());
+  std::string host = path;
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  host = drive.root + "/C" + host.substr(2);
+  EXPECT_TRUE(std::filesystem::exists(host)) << host;
+  EXPECT_FALSE(std::filesystem::exists(host + ".part"));
+  page.reset();
+  SetLocalRecordSettingsSource(previous);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ void CPlayBackDlg::LoadLayoutConfig(const Json::Value& layout) {
   const Json::Value& wireless = JsonMember(layout, "arrBWirelessCh");
   m_arrWireless.clear();
   if (wireless.isArray()) {
-    for (const Json::Value& v : wireless) m_arrWireless.push_back(static_cast<std::uint32_t>(JsonAsInt32Bits(v).value_or(0)));
+    for (const Json::Value& v : wireless)
+      m_arrWireless.push_back(static_cast<std::uint32_t>(JsonAsInt32Bits(v).value_or(0)));
   } else {
     // A channel count beyond what a recorder has is a page's mistake; the
     // flags of channels past 255 are never read.

@@ -98,6 +98,13 @@ class CPlayBackDlg : public CWnd {
   // time text; false for a bad pane index.
   bool SetTimelineDate(const std::array<int, 6>& date, int pane);
 
+  // SubType 9: each listed pane's snapshot, named by "chnNameArr"; null for
+  // a bad pane index.
+  std::optional<Json::Value> CapturePictures(const Json::Value& chArr, const Json::Value& names);
+  // SubType 10: local recording of the listed panes on or off.
+  std::optional<Json::Value> SetLocalRecord(bool record, const Json::Value& chArr, const Json::Value& names,
+                                            bool devFlag);
+
   // What tests and the other commands look at.
   int PaneCount() const { return static_cast<int>(m_arrVideo.size()); }
   CBasicVideoDlg* Pane(int index) const;

@@ -214,3 +214,60 @@ bool CPlayBackDlg::SetTimelineDate(const std::array<int, 6>& date, int pane) {
   p->SetTitleText(std::u16string(text, text + std::char_traits<char>::length(text)));
   return true;
 }
+
+namespace {
+
+// "chnNameArr"[i] when it is an array of texts, else empty.
+std::string NameAt(const Json::Value& names, size_t i) {
+  if (!names.isArray() || i >= names.size()) return {};
+  return JsonAsText(names[static_cast<Json::ArrayIndex>(i)]).value_or("");
+}
+
+// The folder of the first entry that succeeded, with its final backslash;
+// empty when none did or its "Url" holds no backslash.
+std::string FirstFolder(const Json::Value& entries) {
+  for (const Json::Value& e : entries) {
+    if (JsonInt(e, "Code", -1) != 0) continue;
+    const std::string url = JsonString(e, "Url");
+    const size_t cut = url.rfind('\\');
+    return cut == std::string::npos ? std::string() : url.substr(0, cut + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Json::Value> CPlayBackDlg::CapturePictures(const Json::Value& chArr, const Json::Value& names) {
+  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
+  if (!panes) return std::nullopt;
+  Json::Value data(Json::arrayValue);
+  for (size_t i = 0; i < panes->size(); ++i) {
+    Json::Value entry(Json::objectValue);
+    m_arrVideo[static_cast<size_t>((*panes)[i])]->CapturePicture(NameAt(names, i), entry);
+    data.append(std::move(entry));
+  }
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  answer["Path"] = FirstFolder(data);
+  answer["Data"] = std::move(data);
+  return answer;
+}
+
+std::optional<Json::Value> CPlayBackDlg::SetLocalRecord(bool record, const Json::Value& chArr, const Json::Value& names,
+                                                        bool devFlag) {
+  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
+  if (!panes) return std::nullopt;
+  Json::Value data(Json::arrayValue);
+  for (size_t i = 0; i < panes->size(); ++i) {
+    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>((*panes)[i])];
+    Json::Value entry(Json::objectValue);
+    if (record) pane.StartLocalRecord(NameAt(names, i), devFlag ? 1 : 0, entry);
+    else pane.StopLocalRecord(entry);
+    data.append(std::move(entry));
+  }
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  if (!record) answer["Path"] = FirstFolder(data);
+  answer["Data"] = std::move(data);
+  return answer;
+}

@@ -141,9 +141,9 @@ TEST_F(PlaybackWindow, PagingTable) {
     int panes, showMode, page;
     std::vector<int> shown;
   } cases[] = {
-      {16, 1, 1, Range(4, 7)},  {16, 1, 5, Range(4, 7)}, {16, 1, 9, {}},        {16, 1, 0, Range(0, 3)},
-      {16, 4, 1, Range(9, 15)}, {4, 11, 0, Range(0, 3)}, {4, 11, 1, Range(0, 3)}, {16, 1, -3, {}},
-      {16, 1, 3, Range(12, 15)},
+      {16, 1, 1, Range(4, 7)}, {16, 1, 5, Range(4, 7)},  {16, 1, 9, {}},
+      {16, 1, 0, Range(0, 3)}, {16, 4, 1, Range(9, 15)}, {4, 11, 0, Range(0, 3)},
+      {4, 11, 1, Range(0, 3)}, {16, 1, -3, {}},          {16, 1, 3, Range(12, 15)},
   };
   for (const Case& c : cases) {
     PageHarness local{RECT{0, 0, 640, 480}};
@@ -151,8 +151,7 @@ TEST_F(PlaybackWindow, PagingTable) {
     local.Send(R"({"MainType":62,"SubType":69,"Data":{"Playback":{"videoNums":)" + std::to_string(c.panes) +
                R"(,"showMode":)" + std::to_string(c.showMode) + "}}}");
     local.Pump();
-    EXPECT_EQ(local.Send(R"({"MainType":75,"SubType":82,"Data":{"PageIndex":)" + std::to_string(c.page) + "}}"),
-              "0");
+    EXPECT_EQ(local.Send(R"({"MainType":75,"SubType":82,"Data":{"PageIndex":)" + std::to_string(c.page) + "}}"), "0");
     std::vector<int> shown;
     for (int i = 0; i < dlg.PaneCount(); ++i)
       if (::IsWindowVisible(dlg.Pane(i)->m_hWnd)) shown.push_back(i);

@@ -37,13 +37,14 @@ class PlaybackTest : public SessionTest {
   // `kind`: the device's playback-control kind (device information byte 282).
   void Open(int kind = 0, const std::string& recordEnd = "11:00:00") {
     KxPlayTestForgetPictures();
-    AddDevice(1, 4, Parse(R"({"streams":[{"width":160,"height":120,"fps":25,"gop":5},
+    AddDevice(1, 4,
+              Parse(R"({"streams":[{"width":160,"height":120,"fps":25,"gop":5},
                                      {"width":96,"height":64,"fps":25,"gop":5}],
                           "deviceInfoFields":[{"at":282,"u8":)" +
-                          std::to_string(kind) + R"(}],
+                    std::to_string(kind) + R"(}],
                           "records":{"days":0,"segments":[{"begin":"2026-12-01 10:00:00",
                                                            "end":"2026-12-01 )" +
-                          recordEnd + R"(","type":1}]}})"));
+                    recordEnd + R"(","type":1}]}})"));
     page = std::make_unique<PageHarness>(RECT{0, 0, 640, 480});
     deviceId = DeviceIdOf(page->Send(LoginCommand(1)));
     ASSERT_NE(0, deviceId);

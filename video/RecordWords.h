@@ -16,8 +16,8 @@ inline std::uint32_t TimeWord(const RecordTime& t) {
 }
 inline RecordTime RecordTimeOf(std::uint32_t date, std::uint32_t time) {
   return RecordTime{static_cast<std::uint16_t>(date & 0xFFFF), static_cast<std::uint8_t>(date >> 16),
-                    static_cast<std::uint8_t>(date >> 24),    static_cast<std::uint8_t>(time),
-                    static_cast<std::uint8_t>(time >> 8),     static_cast<std::uint8_t>(time >> 16),
+                    static_cast<std::uint8_t>(date >> 24),     static_cast<std::uint8_t>(time),
+                    static_cast<std::uint8_t>(time >> 8),      static_cast<std::uint8_t>(time >> 16),
                     static_cast<std::uint8_t>(time >> 24)};
 }
 // The end of the day the time word lies in: 23:59:59, the reserved byte kept.

@@ -40,8 +40,7 @@ TEST_F(SyncPlayback, FourPanesKeepOneClock) {
   EXPECT_NE(time.find(R"("chn":2,"date":{"hours":10,"minutes":0,)"), std::string::npos) << time;
 
   // A seek moves every pane.
-  EXPECT_EQ(Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":10,"Minute":30}})"),
-            "0");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":10,"Minute":30}})"), "0");
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(PlayedPast(i, At(10, 30, 0))) << i;
 
   // Stopping names one pane and stops them all.
@@ -91,7 +90,8 @@ TEST_F(SyncPlayback, TeardownWhilePlaying) {
     if (round % 2) Start("[0,1,2,3]", true);
     else Start("[0,2]", false);
     page->Pump(std::chrono::milliseconds(round * 40));
-    if (round % 3 == 0) Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":10,"Minute":5}})");
+    if (round % 3 == 0)
+      Send(R"({"MainType":75,"SubType":84,"Data":{"Year":2026,"Month":12,"Day":1,"Hour":10,"Minute":5}})");
     EXPECT_EQ(Send(R"({"MainType":4,"Data":{}})"), "0");
     EXPECT_EQ(KxPlayTestPlayerCount(), 0) << round;
     page.reset();
