@@ -16,7 +16,12 @@ class PlaybackCommands : public ::testing::Test {
                  "title":{"visible":true,"height":16}}}})");
   }
   CPlayBackDlg& Dlg() { return *page.Ctrl()->m_pPlayBackDlg; }
-  std::string Send(const std::string& json) { return page.Send(json).value_or("<null>"); }
+  std::string Send(const std::string& json) {
+    // Answers end with the writer's line feed.
+    std::string answer = page.Send(json).value_or("<null>");
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
 
   TestPlatform platform;
   PageHarness page{RECT{0, 0, 800, 600}};

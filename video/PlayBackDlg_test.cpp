@@ -17,9 +17,16 @@ namespace {
 class PlaybackWindow : public ::testing::Test {
  protected:
   CPlayBackDlg& Dlg() { return *page.Ctrl()->m_pPlayBackDlg; }
-  std::string Send(const std::string& json) { return page.Send(json).value_or("<null>"); }
+  std::string Send(const std::string& json) {
+    // Answers end with the writer's line feed.
+    std::string answer = page.Send(json).value_or("<null>");
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
   std::string Layout(const std::string& playback) {
-    return Send(R"({"MainType":62,"SubType":69,"Data":{"Playback":)" + playback + "}}");
+    const std::string answer = Send(R"({"MainType":62,"SubType":69,"Data":{"Playback":)" + playback + "}}");
+    Send(R"({"MainType":32,"SubType":2})");  // shown, so its panes count as visible
+    return answer;
   }
   // The panes shown now, by index.
   std::vector<int> Shown() {
@@ -125,6 +132,7 @@ TEST_F(PlaybackWindow, LayoutReadsEveryKey) {
 
 TEST_F(PlaybackWindow, ShowModeAboveTheTableKeepsTheMode) {
   Layout(R"({"videoNums":16,"showMode":15})");
+  Send(R"({"MainType":32,"SubType":2})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 1) << "the constructor's mode stays";
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":4}})"), R"({"Code":0,"Data":"null"})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 9);
@@ -150,6 +158,7 @@ TEST_F(PlaybackWindow, PagingTable) {
     CPlayBackDlg& dlg = *local.Ctrl()->m_pPlayBackDlg;
     local.Send(R"({"MainType":62,"SubType":69,"Data":{"Playback":{"videoNums":)" + std::to_string(c.panes) +
                R"(,"showMode":)" + std::to_string(c.showMode) + "}}}");
+    local.Send(R"({"MainType":32,"SubType":2})");
     local.Pump();
     EXPECT_EQ(local.Send(R"({"MainType":75,"SubType":82,"Data":{"PageIndex":)" + std::to_string(c.page) + "}}"), "0");
     std::vector<int> shown;
@@ -206,8 +215,9 @@ TEST_F(PlaybackWindow, FullScreenByCommandDoubleClickAndEscape) {
   page.Pump();
   EXPECT_FALSE(Dlg().FullScreen());
   EXPECT_EQ(::GetParent(Dlg().m_hWnd), control);
+  // Back over the control, at the size it has now.
   ::GetClientRect(Dlg().m_hWnd, &r);
-  EXPECT_EQ(RectWidth(r), 800);
+  EXPECT_EQ(RectWidth(r), 700);
 
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":71,"Data":{"FullScreen":true}})"), "0");
   EXPECT_TRUE(Dlg().FullScreen());

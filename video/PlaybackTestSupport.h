@@ -62,7 +62,12 @@ class PlaybackTest : public SessionTest {
     SessionTest::TearDown();
   }
 
-  std::string Send(const std::string& json) { return page->Send(json).value_or("<null>"); }
+  std::string Send(const std::string& json) {
+    // Answers end with the writer's line feed.
+    std::string answer = page->Send(json).value_or("<null>");
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
   // Starts panes from 2026-12-01 at h:m:s.
   std::string Start(const std::string& panes, bool synchronous, int h = 10, int m = 0, int s = 0) {
     return Send(R"({"MainType":75,"SubType":76,"Data":{"ID":)" + std::to_string(deviceId) + R"(,"chnArr":)" + panes +
