@@ -6,9 +6,9 @@
 #include "control/Commands.h"
 #include "region/ParamVideoSlot.h"
 
-CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args) {
+void SwitchRegionView(CommandContext& ctx, const CommandArgs& args) {
   CParamVideoSlot* slot = ctx.regionEditor;
-  if (!slot) return CString(u"0");
+  if (!slot) return;
   switch (args.SubType()) {
     case 1:  // the live-view grid
     case 2:  // the playback manager
@@ -20,12 +20,10 @@ CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args) {
       slot->Show(true);
       break;
   }
-  return CString(u"0");
 }
 
-CString OnCmdKeepEditorLayout(CommandContext& ctx, const CommandArgs& args) {
-  if (ctx.regionEditor) ctx.regionEditor->KeepConfig(args.Value("Paramvideo"));
-  return CString(u"0");
+void KeepEditorLayout(CommandContext& ctx, const Json::Value& paramVideo) {
+  if (ctx.regionEditor) ctx.regionEditor->KeepConfig(paramVideo);
 }
 
 CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args) {

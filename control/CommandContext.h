@@ -14,6 +14,7 @@ struct PlaybackState;
 class CRecordSearch;
 class CDownloadQueue;
 class CParamVideoSlot;
+class CPlayBackDlg;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -33,4 +34,5 @@ struct CommandContext {
   CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
   CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   CParamVideoSlot* regionEditor = nullptr;       // null after the teardown
+  CPlayBackDlg* playbackDlg = nullptr;           // null after the teardown
 };

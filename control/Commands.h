@@ -65,8 +65,9 @@ CString OnCmdReadCloudCredentials(CommandContext& ctx, const CommandArgs& args);
 CString OnCmdSendCloudProvision(CommandContext& ctx, const CommandArgs& args);    // 36, 122
 CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);            // 41
 // The region editor (CmdRegionEditor.cpp)
-CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);        // 32
-CString OnCmdKeepEditorLayout(CommandContext& ctx, const CommandArgs& args);  // 62, 69: "Paramvideo" only
+// The editor's part of the view switch (32) and of the layout command (62/69).
+void SwitchRegionView(CommandContext& ctx, const CommandArgs& args);
+void KeepEditorLayout(CommandContext& ctx, const Json::Value& paramVideo);
 CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args);        // 85
 CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args);    // 132
 // The playback view (CmdPlayback.cpp)
@@ -76,5 +77,12 @@ CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args);  // 75
 CString OnCmdStartDownload(CommandContext& ctx, const CommandArgs& args);  // 75, 87
 CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75, 88
 CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
+// The playback manager's own SubTypes of 75 (CmdPlaybackManager.cpp).
+CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args);  // 75
+// The manager's part of the layout command and of the view switch.
+void InitPlaybackLayout(CommandContext& ctx, const Json::Value& playback);
+void ShowPlaybackView(CommandContext& ctx, bool show);
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);  // 62
+CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);  // 32
 // The naming settings of downloads: the edition and the user's settings now.
 DownloadSettings CurrentDownloadSettings();

@@ -9,6 +9,7 @@
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
 #include "region/ParamVideoSlot.h"
+#include "video/PlayBackDlg.h"
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -83,9 +84,10 @@ void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
     bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
     if (code != HC_ACTION || !release) return;
   }
-  // Leaving full screen in the grid and the playback manager joins here as
-  // those windows land.
+  // Leaving full screen in the grid joins here as it lands.
   if (m_pParamVideo) m_pParamVideo->ExitFullScreen();
+  if (m_pPlayBackDlg && m_pPlayBackDlg->HasWindow() && m_pPlayBackDlg->FullScreen())
+    m_pPlayBackDlg->SetFullScreen(false);
   PostMessage(WM_ESC_PRESSED, 0, 0);
   PostMessage(WM_SIZE, 0, 0);
 }

@@ -17,6 +17,7 @@
 #include "session/DeviceSessionMap.h"
 #include "video/Timeline.h"
 #include "video/DownloadQueue.h"
+#include "video/PlayBackDlg.h"
 #include "video/RecordSearch.h"
 #include "region/ParamVideoSlot.h"
 
@@ -33,6 +34,7 @@ CKxVideoCtrl::CKxVideoCtrl() {
   // playback manager and time line; then, in this order, the PTZ queue with
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
+  m_pPlayBackDlg = std::make_unique<CPlayBackDlg>(m_playbackState, IsClientName);
   m_pTimeline = std::make_unique<CTimeline>(IsClientName);
   m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
   m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
@@ -66,6 +68,8 @@ void CKxVideoCtrl::Uninit() {
   m_bTornDown = true;
   // 1. Stop all video (live-view grid, playback, region editor) once those exist.
   if (m_pParamVideo && m_pParamVideo->Editor()) m_pParamVideo->Editor()->StopAllVideo();
+  // After this no stream, status or player callback reaches a playback pane.
+  if (m_pPlayBackDlg) m_pPlayBackDlg->StopAllPlayback();
   // Downloads stop and searches are cancelled: no answer reaches them after.
   if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
   if (m_pRecordSearch) m_pRecordSearch->Cancel();
@@ -81,6 +85,7 @@ void CKxVideoCtrl::Uninit() {
   // (its destructor stops its worker after the request it holds), time line,
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
+  m_pPlayBackDlg.reset();
   m_pDownloadQueue.reset();
   m_pRecordSearch.reset();
   m_pParamVideo.reset();
@@ -121,6 +126,7 @@ CommandContext CKxVideoCtrl::Context() {
   context.remoteTest = m_pRemoteTest.get();
   context.remoteUpgrade = m_pRemoteUpgrade.get();
   context.regionEditor = m_pParamVideo.get();
+  context.playbackDlg = m_pPlayBackDlg.get();
   return context;
 }
 
@@ -129,6 +135,9 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
   GetClientRect(&client);
   // Every child that exists and has a window covers the whole client area;
   // the view commands decide which one shows.
+  // A manager in full screen keeps the screen; it comes back on its own.
+  if (m_pPlayBackDlg && m_pPlayBackDlg->HasWindow() && !m_pPlayBackDlg->FullScreen())
+    m_pPlayBackDlg->MoveWindow(client);
   if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
   if (m_pParamVideo) m_pParamVideo->FitToOwner();
 }

@@ -21,6 +21,7 @@ class CParamRemoteUpgrade;
 class CRecordSearch;
 class CDownloadQueue;
 class CParamVideoSlot;
+class CPlayBackDlg;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -61,6 +62,8 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   std::unique_ptr<CDownloadQueue> m_pDownloadQueue;  // null after the teardown
   // The region editor, its layout value and its factory.
   std::unique_ptr<CParamVideoSlot> m_pParamVideo;  // null after the teardown
+  // The playback manager: its window comes with the layout command.
+  std::unique_ptr<CPlayBackDlg> m_pPlayBackDlg;  // null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.

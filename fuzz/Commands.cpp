@@ -110,6 +110,39 @@ const Shape kShapes[] = {
        return d;
      }},
     {54, {55, 56, 0}, [](Picker&, const ParamMemory&) { return Json::Value(); }},
+    // The playback manager: its layout, then every "SubType" on one data
+    // object of all their keys.
+    {62,
+     {69},
+     [](Picker& p, const ParamMemory&) {
+       Json::Value d(Json::objectValue);
+       d["Playback"]["videoNums"] = p.Number({0, 1, 4, 16, 256});
+       d["Playback"]["showMode"] = p.Number({0, 1, 4, 11, 15, -1});
+       return d;
+     }},
+    {75,
+     {76, 77, 81, 83, 84, 78, 82, 50000, 17, 98, 80, 29, 111, 118, 119, 102},
+     [](Picker& p, const ParamMemory&) {
+       Json::Value d(Json::objectValue);
+       d["ID"] = p.Id();
+       d["chnArr"] = p.ArrayOf(4, [&p] { return p.Number({0, 1, 3, 4, -1, 255}); });
+       d["modeArr"] = p.ArrayOf(2, [&p] { return p.Number({1, 2, 16, 17, 18, 19, 49}); });
+       d["synchronous"] = p.Flag();
+       d["date"]["Year"] = p.Number({2026, 0});
+       d["date"]["Month"] = p.Number({12, 13});
+       d["date"]["Day"] = p.Number({1, 32});
+       d["date"]["Hour"] = p.Number({10, 25});
+       d["Hour"] = p.Number({10, 0});
+       d["Channel"] = p.Number({0, 3, 4, 256, -1});
+       d["chn"] = p.Number({0, 3, 4, -1});
+       d["ShowMode"] = p.Number({0, 1, 14, 15});
+       d["PageIndex"] = p.Number({0, 1, 5, -3});
+       d["RatioType"] = p.Number({0, 1});
+       d["Mode"] = p.Number({0, 1, 3});
+       d["Volume"] = p.Number({0, 50, 100});
+       d["bOpen"] = p.Flag();
+       return d;
+     }},
     // The time line: every "SubType" draws on one data object of all their keys.
     {90,
      {92, 93, 94, 95, 72, 99, 100, 108, 1},

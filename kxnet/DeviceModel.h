@@ -13,6 +13,7 @@
 
 namespace kxnet {
 
+class RecordedStream;
 using Bytes = std::vector<uint8_t>;
 
 // What a device pushes over a link, to be delivered no earlier than
@@ -116,6 +117,10 @@ class DeviceLink {
     (void)channels;
     return false;
   }
+  // What a channel recorded, of the record types in `typeMask` (-1: all),
+  // to be played back (kxnet/RecordedStream.h); null when the device has no
+  // such channel or keeps no recordings.
+  virtual std::unique_ptr<RecordedStream> OpenRecording(int channel, int streamType, int32_t typeMask);
 };
 
 struct LoginRequest {

@@ -89,18 +89,23 @@ int LoopLength(const LoopSpec& spec) {
 }
 
 std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec) {
+  const auto start = std::chrono::system_clock::now();
+  return EncodeCard(spec, LoopLength(spec),
+                    [&](int i) { return ClockText(start + std::chrono::milliseconds(1000LL * i / spec.fps)); });
+}
+
+std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
+                                              const std::function<std::string(int)>& clockOf) {
   Encoder enc;
   if (!enc.Open(spec)) return nullptr;
   auto loop = std::make_shared<EncodedLoop>();
   loop->width = spec.width;
   loop->height = spec.height;
   loop->fps = spec.fps;
-  const int count = LoopLength(spec);
-  const auto start = std::chrono::system_clock::now();
   std::vector<uint8_t> bgra;
   CardText text = spec.text;
   for (int i = 0; i < count; ++i) {
-    text.clock = ClockText(start + std::chrono::milliseconds(1000LL * i / spec.fps));
+    text.clock = clockOf(i);
     DrawTestCard(text, i, count, spec.width, spec.height, bgra);
     if (av_frame_make_writable(enc.frame) < 0) return nullptr;
     const uint8_t* src[1] = {bgra.data()};

@@ -3,6 +3,7 @@
 // costs one small encode per channel and stream type.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ int LoopLength(const LoopSpec& spec);
 // `gop` frames and only there). The card's clock shows the time of encoding
 // plus each frame's offset in the loop. Null when encoding fails.
 std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec);
+
+// Encodes `count` frames of the card with the bar sweeping once over them,
+// frame i showing clockOf(i); a key frame every `gop` frames from frame 0.
+std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
+                                              const std::function<std::string(int)>& clockOf);
 
 // The loop of these settings, encoded on first use and shared by every stream with
 // the same settings (same device name, channel, stream and picture).

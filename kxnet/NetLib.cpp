@@ -7,6 +7,7 @@
 #include "kxnet/Handles.h"
 #include "kxnet/Download.h"
 #include "kxnet/Preview.h"
+#include "kxnet/RecordPlay.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/Talk.h"
 #include "kxnet/TestHooks.h"
@@ -87,6 +88,7 @@ extern "C" int KxNetRelease() {
   ++g_releaseCount;
   AsyncQueries::Get().StopAll();
   Previews::Get().StopAll();
+  RecordPlays().StopAll();
   ResetRemoteTasks(false);
   Talks().StopAll();
   Downloads::Get().StopAll();
@@ -154,6 +156,7 @@ extern "C" int KxNetConnectionStop(KxHandle* login) {
   // Queries and previews started on the login end with it.
   AsyncQueries::Get().StopForLogin(connection->Handle());
   Previews::Get().StopForLogin(connection->Handle());
+  RecordPlays().StopForLogin(connection->Handle());
   RemoteTasks::Get().StopForLogin(connection->Handle());
   Talks().StopForLogin(connection->Handle());
   Downloads::Get().StopForLogin(connection->Handle());

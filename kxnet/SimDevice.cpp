@@ -303,12 +303,10 @@ void SimDevice::Restore(Bytes block) {
   m_backup = std::move(block);
 }
 
-std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
-  const DeviceProfile& profile = m_device->Profile();
-  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return nullptr;
+bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, LoopSpec& spec) {
+  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return false;
   const size_t last = profile.streams.size() - 1;
   const StreamSpec& stream = profile.streams[static_cast<size_t>(streamType) < last ? streamType : last];
-  LoopSpec spec;
   spec.text.device = profile.name;
   spec.text.channel = channel;
   spec.text.streamType = streamType;
@@ -316,7 +314,13 @@ std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
   spec.height = stream.height;
   spec.fps = stream.fps;
   spec.gop = stream.gop;
-  return std::make_unique<SimStream>(spec, profile.audio);
+  return true;
+}
+
+std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
+  LoopSpec spec;
+  if (!StreamSpecOf(m_device->Profile(), channel, streamType, spec)) return nullptr;
+  return std::make_unique<SimStream>(spec, m_device->Profile().audio);
 }
 
 RemoteTestScript SimLink::RemoteTest(int testId) {

@@ -12,6 +12,10 @@
 namespace kxnet {
 
 class SimLink;
+struct LoopSpec;
+
+// The card a channel's stream of that type films; false for no such channel.
+bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, LoopSpec& spec);
 
 class SimDevice : public std::enable_shared_from_this<SimDevice> {
  public:
@@ -74,6 +78,7 @@ class SimLink : public DeviceLink {
   UpgradeScript Upgrade() override;
   std::unique_ptr<TalkStream> OpenTalk(const TalkTarget& target) override;  // SimTalk.cpp
   bool Recordings(RecordIndex& index, int& channels) override;
+  std::unique_ptr<RecordedStream> OpenRecording(int channel, int streamType, int32_t typeMask) override;
 
   // Device side: hands pushes and drops to the listener while open.
   void Push(const ScriptedPush& push);

@@ -5,6 +5,7 @@
 #include "kxnet/Handles.h"
 #include "kxnet/Download.h"
 #include "kxnet/Preview.h"
+#include "kxnet/RecordPlay.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/SimTalk.h"
 #include "kxnet/SimWorld.h"
@@ -53,6 +54,7 @@ extern "C" void KxNetTestReset() {
   AsyncQueries::Get().SetReply(AsyncQueryReply());
   KxNetTestSetAsyncSetReply(nullptr, 0);
   Previews::Get().StopAll();
+  RecordPlays().StopAll();
   ResetRemoteTasks(true);
   Talks().StopAll();
   ForgetTalksHeard();

@@ -1,5 +1,7 @@
 #include "kxplay/JitterBuffer.h"
 
+#include "kxplay/SyncGroup.h"
+
 namespace kxplay {
 namespace {
 // A timestamp this far from the expected one is a jump (a new stream, a
@@ -30,8 +32,50 @@ bool JitterBuffer::TakeUnderrun() {
   return was;
 }
 
-bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point& wake) {
+void JitterBuffer::SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self) {
+  m_group = std::move(group);
+  m_self = self;
+}
+
+bool JitterBuffer::PopInGroup(Clock::time_point now, HeldFrame& out, Clock::time_point& wake) {
   if (m_frames.empty()) {
+    m_group->Empty(m_self);
+    wake = now + std::chrono::milliseconds(20);
+    return false;
+  }
+  HeldFrame& front = m_frames.front();
+  const bool timed = front.header.kind == kxframe::kVideo || front.header.kind == kxframe::kAudio;
+  if (timed && !m_group->Due(m_self, front.header.timestampUs, front.header.fps, now, wake)) return false;
+  out = std::move(front);
+  m_frames.pop_front();
+  return true;
+}
+
+// Paused: a step lets the frames through up to and including the next
+// picture, and that picture's time becomes the clock's.
+bool JitterBuffer::PopPaused(HeldFrame& out, Clock::time_point now, Clock::time_point& wake) {
+  HeldFrame& front = m_frames.front();
+  const uint64_t ts = front.header.timestampUs;
+  if (m_step || m_clock.WallFor(ts) <= now) {
+    if (front.header.kind == kxframe::kVideo && m_step) {
+      m_step = false;
+      m_clock.StepTo(ts);
+    }
+    out = std::move(front);
+    m_frames.pop_front();
+    return true;
+  }
+  wake = now + std::chrono::seconds(1);
+  return false;
+}
+
+bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point& wake) {
+  if (m_group) return PopInGroup(now, out, wake);
+  if (m_frames.empty()) {
+    if (m_clock.Paused()) {
+      wake = now + std::chrono::seconds(1);
+      return false;
+    }
     if (m_playing) m_underrun = true;
     m_playing = false;  // fill the cushion again before going on
     wake = now + std::chrono::seconds(1);
@@ -39,7 +83,7 @@ bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point&
   }
   HeldFrame& front = m_frames.front();
   const bool timed = front.header.kind == kxframe::kVideo || front.header.kind == kxframe::kAudio;
-  if (m_depthMs > 0 && timed) {
+  if ((m_depthMs > 0 || m_paced) && timed) {
     const auto depth = std::chrono::milliseconds(m_depthMs);
     if (!m_playing) {
       const uint64_t span = m_frames.back().header.timestampUs - front.header.timestampUs;
@@ -50,14 +94,14 @@ bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point&
         return false;
       }
       m_playing = true;
-      m_anchorTime = now;
-      m_anchorUs = front.header.timestampUs;
+      m_clock.Anchor(now, front.header.timestampUs);
     }
+    if (m_clock.Paused()) return PopPaused(out, now, wake);
     const uint64_t ts = front.header.timestampUs;
-    auto due = m_anchorTime + std::chrono::microseconds(static_cast<int64_t>(ts - m_anchorUs));
-    if (ts < m_anchorUs || due > now + kJump) {
-      m_anchorTime = now;
-      m_anchorUs = ts;
+    auto due = m_clock.WallFor(ts);
+    const uint64_t jumpUs = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
+    if (ts + jumpUs < m_clock.NowUs(now) || due > now + kJump) {
+      m_clock.Anchor(now, ts);
       due = now;
     }
     if (due > now) {

@@ -7,10 +7,15 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
+#include "kxplay/PlayClock.h"
 #include "sdk/KxFrame.h"
+#include "sdk/KxPlay.h"
 
 namespace kxplay {
+
+class SyncGroup;
 
 struct HeldFrame {
   kxframe::Header header;
@@ -38,13 +43,30 @@ class JitterBuffer {
   // True once after play with a cushion ran dry.
   bool TakeUnderrun();
 
+  // Recorded playback: the frames' pace times `rate`; paused, nothing is
+  // due but the frames up to the next picture after each Step.
+  void SetRate(Clock::time_point now, double rate) { m_clock.SetRate(now, rate); }
+  void SetPaused(Clock::time_point now, bool paused) { m_clock.SetPaused(now, paused); }
+  bool Paused() const { return m_clock.Paused(); }
+  void Step() { m_step = true; }
+  // Paced by the timestamps even without a cushion.
+  void SetPaced(bool paced) { m_paced = paced; }
+  // A member of a group plays by the group's clock instead (null: its own).
+  void SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self);
+
  private:
   std::deque<HeldFrame> m_frames;
   int m_depthMs = 0;
   bool m_playing = false;
   bool m_underrun = false;
-  Clock::time_point m_anchorTime;
-  uint64_t m_anchorUs = 0;
+  PlayClock m_clock;
+  bool m_step = false;
+  bool m_paced = false;
+  std::shared_ptr<SyncGroup> m_group;
+  KxPlayer m_self = 0;
+
+  bool PopPaused(HeldFrame& out, Clock::time_point now, Clock::time_point& wake);
+  bool PopInGroup(Clock::time_point now, HeldFrame& out, Clock::time_point& wake);
 };
 
 }  // namespace kxplay

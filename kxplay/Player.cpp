@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "kxplay/AudioSink.h"
+#include "kxplay/Players.h"
 #include "kxplay/ShownPictures.h"
 #include "kxplay/Snapshot.h"
 #include "platform/Bitmap.h"
@@ -16,7 +17,10 @@ extern "C" {
 
 namespace kxplay {
 
-Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind), m_last(av_frame_alloc()) {}
+Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind), m_last(av_frame_alloc()) {
+  if (kind == KXPLAY_RECORDED) m_buffer.SetPaced(true);
+  if (kind == KXPLAY_SYNC_MASTER) m_group = std::make_shared<SyncGroup>();
+}
 
 Player::~Player() {
   Stop();
@@ -25,6 +29,8 @@ Player::~Player() {
 }
 
 void Player::Start() {
+  // A master has no thread of its own: it starts its group.
+  if (m_kind == KXPLAY_SYNC_MASTER) return StartMembers(true);
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_running) return;
   m_running = true;
@@ -33,6 +39,7 @@ void Player::Start() {
 }
 
 void Player::Stop() {
+  if (m_kind == KXPLAY_SYNC_MASTER) return StartMembers(false);
   std::thread thread;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -61,7 +68,16 @@ int Player::Input(const void* frame, int length) {
   held.arrival = JitterBuffer::Clock::now();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_buffer.Push(std::move(held))) return KXPLAY_BUFFER_FULL;
+    if (m_kind == KXPLAY_SYNC_MASTER) return -1;
+    if (header.newStart) {
+      // The stream moved: what is held belongs to the old place.
+      m_buffer.Clear();
+      m_waitKey = true;
+    }
+    if (!m_buffer.Push(std::move(held))) {
+      m_owedData = true;
+      return KXPLAY_BUFFER_FULL;
+    }
     if (m_buffer.Waiting()) m_cv.notify_all();
   }
   // A recording takes each frame once, as the player took it.
@@ -81,6 +97,7 @@ void Player::SetWindow(HWND window) {
 }
 
 void Player::SetMessage(HWND window, UINT message, void* context) {
+  if (m_kind == KXPLAY_SYNC_MASTER) m_group->SetMessage(window, message, context);
   std::lock_guard<std::mutex> lock(m_mutex);
   m_msgWindow = window;
   m_message = message;
@@ -114,12 +131,86 @@ void Player::SetProportion(bool keep) {
   m_keepProportion = keep;
 }
 
-void Player::SetMode(int mode) {
+bool Player::SetMode(int mode, int value) {
+  if (m_kind == KXPLAY_SYNC_MASTER) return m_group->SetMode(mode);
+  const PlayMode m = PlayModeOf(mode);
+  const auto now = JitterBuffer::Clock::now();
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (mode == KXPLAY_MODE_MASKED) m_masked = true;
+  if (mode == KXPLAY_MODE_MASKED) {
+    m_masked = true;
+    return true;
+  }
+  if (m.kind == PlayMode::kUnknown) return false;
+  m_modeValue = value;
+  // A member keeps its modes, but the group's clock moves it.
+  if (m_group) return true;
+  switch (m.kind) {
+    case PlayMode::kRate:
+      m_buffer.SetPaused(now, false);
+      m_buffer.SetRate(now, m.rate);
+      m_rate = m.rate;
+      break;
+    case PlayMode::kPause:
+      m_buffer.SetPaused(now, !m_buffer.Paused());
+      break;
+    case PlayMode::kStep:
+      m_buffer.SetPaused(now, true);
+      m_buffer.Step();
+      break;
+    case PlayMode::kUnknown:
+      break;
+  }
+  m_cv.notify_all();
+  return true;
+}
+
+std::shared_ptr<SyncGroup> Player::Group() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_group;
+}
+
+void Player::JoinGroup(std::shared_ptr<SyncGroup> group) {
+  LeaveGroup();
+  group->Join(m_handle);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_group = group;
+  m_buffer.SetGroup(std::move(group), m_handle);
+  m_cv.notify_all();
+}
+
+void Player::LeaveGroup() {
+  std::shared_ptr<SyncGroup> group;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_kind == KXPLAY_SYNC_MASTER) return;
+    group = std::move(m_group);
+    m_buffer.SetGroup(nullptr, 0);
+  }
+  if (group) group->Leave(m_handle);
+}
+
+void Player::StartMembers(bool start) {
+  if (start) m_group->Start();
+  else m_group->Stop();
+  for (KxPlayer member : m_group->Members()) {
+    auto player = Players::Get().Find(member);
+    if (!player) continue;
+    if (start) player->Start();
+    else player->Stop();
+  }
+}
+
+bool Player::SoundPlays() {
+  if (!m_soundOpen || m_buffer.Paused() || m_rate != 1) return false;
+  return !m_group || m_group->Normal();
 }
 
 PlayFigures Player::Figures() {
+  if (m_kind == KXPLAY_SYNC_MASTER) {
+    PlayFigures f;
+    f.lastUs = m_group->NowUs();
+    return f;
+  }
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_figures;
 }
@@ -166,7 +257,12 @@ void Player::Run() {
     HeldFrame frame;
     JitterBuffer::Clock::time_point wake;
     const bool due = m_buffer.Pop(JitterBuffer::Clock::now(), frame, wake);
-    const bool underrun = m_buffer.TakeUnderrun();
+    bool underrun = m_buffer.TakeUnderrun();
+    if (m_owedData && m_buffer.Size() <= JitterBuffer::kCapacity / 2) {
+      // The sender waits since it was refused: ask once there is room.
+      m_owedData = false;
+      underrun = true;
+    }
     if (!due && !underrun) {
       m_cv.wait_until(lock, wake);
       continue;
@@ -205,7 +301,7 @@ void Player::Play(HeldFrame& frame) {
       double gain;
       {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_soundOpen) return;
+        if (!SoundPlays()) return;
         gain = m_volume / 100.0;
       }
       if (frame.header.codec != kxframe::kAlaw) return;
@@ -215,9 +311,12 @@ void Player::Play(HeldFrame& frame) {
       });
       return;
     }
-    case kxframe::kEnd:
+    case kxframe::kEnd: {
       Post(KXPLAY_MSG_END);
+      std::shared_ptr<SyncGroup> group = Group();
+      if (group) group->Ended(m_handle);
       return;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "kxplay/LocalRecorder.h"
 #include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
+#include "kxplay/SyncGroup.h"
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
 #include "sdk/KxPlay.h"
@@ -48,7 +49,8 @@ class Player {
   void SetSound(bool open);
   void SetVolume(int volume);
   void SetProportion(bool keep);
-  void SetMode(int mode);
+  // False for a mode the player does not know.
+  bool SetMode(int mode, int value);
   PlayFigures Figures();
   void ClearTime();
   void SetViewArea(const ViewCut& cut);
@@ -58,6 +60,11 @@ class Player {
   // Saves the last decoded picture; false before the first.
   bool Capture(const std::string& hostPath);
   int Kind() const { return m_kind; }
+
+  // Synchronous groups: a master's own group, or the one a member joined.
+  std::shared_ptr<SyncGroup> Group();
+  void JoinGroup(std::shared_ptr<SyncGroup> group);
+  void LeaveGroup();
 
  private:
   void Run();
@@ -72,6 +79,8 @@ class Player {
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
+  void StartMembers(bool start);
+  bool SoundPlays();
 
   const KxPlayer m_handle;
   const int m_kind;
@@ -94,6 +103,10 @@ class Player {
   bool m_keepProportion = false;
   bool m_masked = false;
   PlayFigures m_figures;
+  std::shared_ptr<SyncGroup> m_group;
+  bool m_owedData = false;  // a frame was refused: ask for data once drained
+  double m_rate = 1;
+  int m_modeValue = 0;
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 

@@ -32,6 +32,7 @@ extern "C" int KxPlayDestroyPlayInstance(KxPlayer player) {
   auto found = Players::Get().Take(player);
   if (!found) return -1;
   found->Stop();
+  found->LeaveGroup();
   return 0;
 }
 
@@ -82,8 +83,9 @@ extern "C" int KxPlaySetPlayVolume_s(KxPlayer player, int volume) {
 extern "C" int KxPlayRenderActualProportion(KxPlayer player, int on) {
   return With(player, [&](Player& p) { p.SetProportion(on != 0); });
 }
-extern "C" int KxPlaySetPlayMode(KxPlayer player, int mode, int) {
-  return With(player, [&](Player& p) { p.SetMode(mode); });
+extern "C" int KxPlaySetPlayMode(KxPlayer player, int mode, int value) {
+  auto found = Players::Get().Find(player);
+  return found && found->SetMode(mode, value) ? 0 : -1;
 }
 
 extern "C" int KxPlayGetPlayPicSize(KxPlayer player, int* width, int* height) {

@@ -7,7 +7,9 @@
 //   4  u8   kind: 1 video, 2 audio, 3 end of stream (no payload)
 //   5  u8   codec: video 1 H.264 (Annex B); audio 1 G.711 A-law, 8 kHz mono,
 //           audio 2 G.711 A-law, 16 kHz mono (talk)
-//   6  u8   flags: bit 0 key frame (a video frame that decodes on its own)
+//   6  u8   flags: bit 0 key frame (a video frame that decodes on its own),
+//           bit 1 new start (the first frame after a recorded stream moved:
+//           a player drops what it holds from before)
 //   7  u8   frame rate of the video stream (0: unknown)
 //   8  u64  timestamp: microseconds since 1970 on the device's clock
 //   16 u32  payload size in bytes
@@ -23,12 +25,13 @@ namespace kxframe {
 enum : uint32_t { kMagic = 0x3146584B, kHeaderSize = 24, kMaxPayload = 8u << 20 };
 enum Kind : uint8_t { kVideo = 1, kAudio = 2, kEnd = 3 };
 enum Codec : uint8_t { kH264 = 1, kAlaw = 1, kAlaw16k = 2 };
-enum Flags : uint8_t { kKey = 1 };
+enum Flags : uint8_t { kKey = 1, kNewStart = 2 };
 
 struct Header {
   uint8_t kind = 0;
   uint8_t codec = 0;
   bool key = false;
+  bool newStart = false;
   uint8_t fps = 0;
   uint64_t timestampUs = 0;
   uint32_t size = 0;
@@ -43,7 +46,7 @@ inline void Put(std::vector<uint8_t>& out, const Header& h, const uint8_t* paylo
   le::PutU32(p, n, 0, kMagic);
   le::PutU8(p, n, 4, h.kind);
   le::PutU8(p, n, 5, h.codec);
-  le::PutU8(p, n, 6, h.key ? kKey : 0);
+  le::PutU8(p, n, 6, static_cast<uint8_t>((h.key ? kKey : 0) | (h.newStart ? kNewStart : 0)));
   le::PutU8(p, n, 7, h.fps);
   le::PutU64(p, n, 8, h.timestampUs);
   le::PutU32(p, n, 16, size);
@@ -60,6 +63,7 @@ inline bool Parse(const void* data, int64_t length, Header& h) {
   h.kind = le::U8(data, n, 4);
   h.codec = le::U8(data, n, 5);
   h.key = (le::U8(data, n, 6) & kKey) != 0;
+  h.newStart = (le::U8(data, n, 6) & kNewStart) != 0;
   h.fps = le::U8(data, n, 7);
   h.timestampUs = le::U64(data, n, 8);
   h.size = le::U32(data, n, 16);

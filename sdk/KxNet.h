@@ -613,3 +613,74 @@ KxHandle KxNetStartNewDownloadRecordEx(KxHandle login, const NewDownloadParam* p
 int KxNetStopDownloadFile(KxHandle* download);
 int KxNetStopDownloadRecord(KxHandle* download);
 }
+
+// ---- Recorded playback ------------------------------------------------------
+//
+// A record play sends what a channel recorded in a span: the recordings of
+// the wanted types in time order, the gaps between them skipped, as frames
+// of sdk/KxFrame.h whose timestamps are the recorded time (microseconds
+// since 1970, the device's calendar read as UTC), each second of it showing
+// that time on its pictures. It sends as fast as the data callback takes the
+// frames. Flow control: a data callback that answers 0 refuses the frame;
+// the library keeps it and sends nothing more until KxNetReqRecordData asks,
+// then offers that frame first, so no frame is lost. After the span's last
+// frame comes one end-of-stream frame, then the status
+// KXNET_RECORD_PLAY_END; the play then stays open and silent until stopped
+// (or repositioned). Statuses (the preview's codes): 201 asking, 209 right
+// before the first frame, 205 no such login, link or channel, 203 the link
+// dropped (the play then ends), 211 the end.
+// Callbacks run on the play's own thread, may run before the start call
+// returns, and never run once KxNetStopRecordPlay has returned.
+
+extern "C" {
+
+enum { KXNET_RECORD_PLAY_END = 211 };
+
+// One frame (sdk/KxFrame.h), valid only during the call. 0: refused (the
+// player's buffer is full); any other answer takes it.
+typedef int (*KxNetRecordDataCallback)(const void* frame, int length, void* user);
+
+// Request of KxNetStartRecordPlayEx (60 bytes on the 32-bit original; the
+// times are the date and time words of the request, byte for byte).
+struct RecordPlayParam {
+  uint32_t Channel;    // 0-based
+  int32_t RecordType;  // record type bits; -1 all
+  RecordTime Begin;
+  RecordTime End;
+  KxNetRecordDataCallback DataCallback;
+  KxNetPreviewStatusCallback StatusCallback;
+  void* User;  // handed back to both callbacks
+  uint32_t Reserved1;
+  uint32_t Reserved2;
+  uint8_t StreamType;
+  uint8_t PlayControl;  // device play-control code to start with (0: every frame)
+  uint8_t Reserved3[2];
+  int32_t MDAttribute;
+  uint32_t Reserved4;
+  uint32_t Reserved5;
+};
+
+// Returns the record-play handle (0: no request, no such login or not
+// logged in). A channel without recordings in the span sends the end frame
+// and 211 at once.
+KxHandle KxNetStartRecordPlayEx(KxHandle login, const RecordPlayParam* param);
+// Takes the address of the caller's handle field; the caller clears it.
+// Once the call returns, no callback of the play runs or will run. 1: it
+// was open. A login that stops ends its plays.
+int KxNetStopRecordPlay(KxHandle* play);
+// Resumes a play that paused on a refused frame (1: such a play is open;
+// asking while it sends changes nothing).
+int KxNetReqRecordData(KxHandle play);
+// Device-side play control: 0 sends every frame; any other code makes the
+// device send key frames only (no sound), for fast play. 1: such a play.
+int KxNetReqRecordPlayCtrol(KxHandle play, int code);
+// Moves the play to span[0]..span[1] (a RecordTime pair) and holds it: the
+// kept frame is dropped and nothing is sent until KxNetReplayRecordData.
+// The first frame sent from the new place carries kxframe::kNewStart, so a
+// player drops what it still holds of the old place. 1: such a play and a
+// span whose begin is before its end.
+int KxNetReposRecordData(KxHandle play, const RecordTime* span);
+// Sends on after a reposition (or a refused frame). 1: such a play.
+int KxNetReplayRecordData(KxHandle play);
+}
+

@@ -198,3 +198,15 @@ struct KxNetTestTalk {
   std::vector<uint8_t> alaw;  // the sound heard, in order (its first 4 MB)
 };
 bool KxNetTestTalkHeard(const std::string& address, int port, KxNetTestTalk& out);
+
+
+// ---- Record plays ----
+extern "C" {
+// Frames the play's data callback took and the refusals it answered; 0
+// when there is no such play.
+int KxNetTestRecordPlayStats(KxHandle play, int64_t* delivered, int64_t* refused);
+// 1 while the play waits for KxNetReqRecordData after a refusal.
+int KxNetTestRecordPlayWaiting(KxHandle play);
+// The device play-control code the play runs with; -1 for no such play.
+int KxNetTestRecordPlayControl(KxHandle play);
+}

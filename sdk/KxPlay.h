@@ -96,8 +96,7 @@ int KxPlaySetPlayVolume_s(KxPlayer player, int volume);
 // bars; 0: it fills the window.
 int KxPlayRenderActualProportion(KxPlayer player, int on);
 // Mode 49: the picture is masked (the window shows a plain grey field
-// while the stream plays on). Other modes (playback speeds) come with
-// recorded playback.
+// while the stream plays on). The playback modes are below.
 enum { KXPLAY_MODE_MASKED = 49 };
 int KxPlaySetPlayMode(KxPlayer player, int mode, int value);
 
@@ -112,7 +111,9 @@ int KxPlayGetFrameRate(KxPlayer player, int mode);
 enum { KXPLAY_FRAME_INFO_SIZE = 276 };
 int KxPlayGetFrameInfo(KxPlayer player, void* info);
 // The timestamp (microseconds since 1970) of the picture shown last; 0
-// before the first and after KxPlayClearTime.
+// before the first and after KxPlayClearTime. For a recorded stream that
+// is the recorded time (its calendar read as UTC); for a synchronous
+// master, the group's clock (0 until the group plays).
 int64_t KxPlayGetCurPlayedTime(KxPlayer player);
 int KxPlayClearTime(KxPlayer player);
 
@@ -142,10 +143,6 @@ int KxPlayGetAllOsdstring(KxPlayer player, void* header, void* items);
 // for PTZ a stop byte; a state query answers the selected view at 284.
 int KxPlayFishSetMode(KxPlayer player, int mode);
 int KxPlayFishControl(KxPlayer player, void* request);
-
-// ---- Declared for the features that come later; each answers -1 for now --
-
-int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
 
 // ---- Local recording and snapshots ----------------------------------------
 //
@@ -180,6 +177,55 @@ int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
 // The last decoded picture at its own size: ".bmp" 24-bit BMP, ".png" PNG,
 // anything else JPEG. 0 saved; -1 no picture yet or the file failed.
 int KxPlayCapturePicture(KxPlayer player, const char* path);
+}
+
+// ---- Recorded playback and synchronous groups ------------------------------
+//
+// A recorded player (KXPLAY_RECORDED) plays its frames at the pace of their
+// timestamps times its speed, and asks for data: after it refused a frame
+// (KXPLAY_BUFFER_FULL) it posts KXPLAY_MSG_WANT_DATA once its buffer has
+// drained to half, and again whenever it runs dry. It posts KXPLAY_MSG_END
+// when it has played the end-of-stream frame. A frame flagged
+// kxframe::kNewStart makes it drop what it holds and play from that frame.
+//
+// Play modes of KxPlaySetPlayMode (the value is kept, not needed: a
+// non-zero value says the device thins the stream to key frames):
+extern "C" {
+enum {
+  KXPLAY_MODE_NORMAL = 1,  // 1x, and out of pause and frame stepping
+  KXPLAY_MODE_PAUSE = 2,   // pause, or on again when paused (a toggle)
+  KXPLAY_MODE_STEP = 3,    // pause, and show the next picture
+  KXPLAY_MODE_SLOW2 = 4,   // 1/2
+  KXPLAY_MODE_SLOW4 = 5,   // 1/4
+  KXPLAY_MODE_SLOW8 = 6,   // 1/8
+  KXPLAY_MODE_FAST2 = 7,   // 2x
+  KXPLAY_MODE_FAST4 = 8,   // 4x
+  KXPLAY_MODE_FAST8 = 9,   // 8x
+  KXPLAY_MODE_FAST16 = 10, // 16x
+  // The speed steps a device can help with (it then sends key frames only).
+  KXPLAY_MODE_STEP16 = 16,  // 2x
+  KXPLAY_MODE_STEP17 = 17,  // 4x
+  KXPLAY_MODE_STEP18 = 18,  // 8x
+  KXPLAY_MODE_STEP19 = 19,  // 16x
+  KXPLAY_MODE_STEP20 = 20   // 1x
+};
+// Other modes answer -1 and change nothing. Sound plays at 1x only.
+//
+// Synchronous groups. A master (KXPLAY_SYNC_MASTER) shows nothing itself:
+// it owns the group's clock. KxPlayAddSyncPlayInstance joins a recorded
+// player to it (a player is in one group at most; joining another moves
+// it). KxPlayStartPlay of the master starts every member; the clock starts
+// once every member holds frames (or half a second after the first does) at
+// the earliest of them, and every member shows each picture when the clock
+// reaches its timestamp, so the group plays as one. When every member holds
+// only frames more than 2 s away from the clock (a seek, a gap in every
+// recording) the clock jumps to the earliest. The master's play modes
+// (speed, pause, step) are the group's; a member's own modes are kept but
+// do not move it. The master posts KXPLAY_MSG_END once every member that
+// got frames has played its end. KxPlayStopPlay of the master stops its
+// members; destroying a member takes it out of its group.
+// 0: joined; -1: no such master or player, or the player is no recorded one.
+int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
 }
 
 // ---- Two-way talk (players of kind KXPLAY_TALK) ---------------------------

@@ -138,8 +138,11 @@ void CBasicVideoDlg::StopStreamAndPlayer() {
     Json::Value ignored;
     StopLocalRecord(ignored);
   }
-  // After this no data or status callback of the preview runs.
+  // After this no data or status callback of the preview (or of the
+  // recorded stream) runs.
   KxNetStopPreview(m_stream.login, &m_stream.preview);
+  if (m_stream.recordPlay) KxNetStopRecordPlay(&m_stream.recordPlay);
+  m_stream.recordPlay = 0;
   const KxPlayer player = m_stream.player;
   if (m_sound.open) OpenSound(false);
   // After this no draw callback runs and nothing more is posted.
@@ -231,6 +234,7 @@ LRESULT CBasicVideoDlg::OnPlayerMessage(WPARAM code, LPARAM) {
   switch (code) {
     case KXPLAY_MSG_WANT_DATA:
       // Asks a recorded stream for more; live streams push by themselves.
+      if (m_stream.recordPlay) KxNetReqRecordData(m_stream.recordPlay);
       break;
     case KXPLAY_MSG_END:
       if (!m_stream.synchronous) SendEvent(11, Json::Value(Json::objectValue));

@@ -23,6 +23,7 @@
 #include "sdk/KxPlay.h"
 #include "video/PaneMarkers.h"
 #include "video/PaneOsd.h"
+#include "video/PanePlayback.h"
 #include "video/PaneZoom.h"
 #include "video/ShowStaic.h"
 
@@ -163,6 +164,17 @@ class CBasicVideoDlg : public CWnd {
   // Posts the markers to the page (live event 104).
   void ReportOsdPositions();
 
+  // Recorded playback (BasicVideoDlgPlayback.cpp). 0 started (or already
+  // playing); 3 no such session or no player. Date and time are words.
+  int StartPlayback(BOOL synchronous, int deviceId, std::uint8_t channel, std::int32_t recordType,
+                    std::uint8_t streamType, int fisheye, int mdAttribute, std::uint32_t date, std::uint32_t time);
+  void StopPlayback();
+  void SetPlayMode(std::uint8_t mode);
+  void SeekPlayback(BOOL clearBuffer, std::uint32_t date, std::uint32_t time);
+  void SetDevicePlayControl(std::uint8_t mode);
+  // 1 the frame is taken, 0 the player is full (the library offers it again).
+  static int PlaybackDataCallback(const void* frame, int length, void* user);
+
   // Local recording and snapshots. Each writes its answer into `result`:
   // start {"Code":0,"Channel":n} or {"Code":3}; stop {"Code":0,"Channel":n,
   // "Url":path} or {"Code":1}; snapshot {"Code":0,"Url":path}, {"Code":1} or
@@ -193,6 +205,7 @@ class CBasicVideoDlg : public CWnd {
   PaneDrawing m_drawing;
   PaneOsd m_osd;
   PaneZoom m_zoom;  // the window's thread only
+  PanePlayback m_playback;
   PaneRecording m_recording;
 
   std::uintptr_t Route() const { return m_route; }

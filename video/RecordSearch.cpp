@@ -38,13 +38,6 @@ Json::Value Event(int subType, Json::Value data) {
   return e;
 }
 
-// The device's UI type character ('2', '4', ...) when it is known.
-bool PassesIndexUnchanged(CDeviceSession& session) {
-  const DeviceInfo info = session.DeviceInfoCopy();
-  const uint8_t ui = info[234];
-  return ui == '2' || ui == '4';
-}
-
 }  // namespace
 
 CRecordSearch::CRecordSearch(PlaybackState& state, CEventTarget* control)

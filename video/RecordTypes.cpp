@@ -1,5 +1,7 @@
 #include "video/RecordTypes.h"
 
+#include "session/DeviceSession.h"
+
 namespace {
 // Device bits by page index.
 constexpr int32_t kByIndex[] = {-1,  1,   2,    4,    8,    16,   16,    32,    64,    128,
@@ -23,4 +25,10 @@ int32_t MapRecordTypeMask(uint32_t mask) {
 int32_t RecordTypeFor(int mode, int64_t value, bool passIndexUnchanged) {
   if (mode == 1) return MapRecordTypeMask(static_cast<uint32_t>(value));
   return passIndexUnchanged ? static_cast<int32_t>(value) : MapRecordType(value);
+}
+
+bool PassesIndexUnchanged(CDeviceSession& session) {
+  const DeviceInfo info = session.DeviceInfoCopy();
+  const uint8_t ui = info[234];
+  return ui == '2' || ui == '4';
 }

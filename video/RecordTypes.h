@@ -12,3 +12,7 @@ int32_t MapRecordTypeMask(uint32_t mask);
 // The record type a request sends: the mask form with mode 1, else the index
 // form, which devices of UI type '2' or '4' skip (their page value passes).
 int32_t RecordTypeFor(int mode, int64_t value, bool passIndexUnchanged);
+
+class CDeviceSession;
+// Whether the device's UI type ('2' or '4') takes the page's index as it stands.
+bool PassesIndexUnchanged(CDeviceSession& session);

@@ -1,0 +1,19 @@
+// The layout command ("MainType" 62) and the view switch ("MainType" 32):
+// each window that exists takes its part.
+#include "control/CommandContext.h"
+#include "control/Commands.h"
+#include "control/Results.h"
+
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args) {
+  if (args.SubType() != 69) return CString(u"0");
+  // The manager's answer is not the command's.
+  InitPlaybackLayout(ctx, args.Value("Playback"));
+  KeepEditorLayout(ctx, args.Value("Paramvideo"));
+  return CString(u"0");
+}
+
+CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args) {
+  ShowPlaybackView(ctx, args.SubType() == 2);
+  SwitchRegionView(ctx, args);
+  return CString(u"0");
+}

@@ -1,0 +1,92 @@
+// The record-play calls and their test controls.
+#include "kxnet/Connection.h"
+#include "kxnet/Handles.h"
+#include "kxnet/RecordPlay.h"
+#include "kxnet/TestHooks.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+
+using namespace kxnet;
+
+namespace {
+template <typename F>
+int WithPlay(KxHandle play, F f) {
+  auto found = RecordPlays().Find(play);
+  if (!found) return 0;
+  f(*found);
+  return 1;
+}
+}  // namespace
+
+extern "C" KxHandle KxNetStartRecordPlayEx(KxHandle login, const RecordPlayParam* param) {
+  const char* call = "KxNetStartRecordPlayEx";
+  TestHooks::Injection injection;
+  if (TestHooks::Get().TakeInjection(call, injection)) {
+    LogCall(call, 0);
+    return injection.result;
+  }
+  auto connection = Handles::Get().FindConnection(login);
+  if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) {
+    LogCall(call, 0);
+    return 0;
+  }
+  KxHandle handle = Handles::Get().Reserve();
+  auto play = std::make_shared<RecordPlay>(handle, login, *param, connection);
+  RecordPlays().Put(play);
+  LogCall(call, handle, param->Channel, param->StreamType);
+  play->Start();
+  return handle;
+}
+
+extern "C" int KxNetStopRecordPlay(KxHandle* play) {
+  LogCall("KxNetStopRecordPlay", play ? *play : 0);
+  if (!play) return 0;
+  auto found = RecordPlays().Take(*play);
+  if (!found) return 0;
+  found->Stop();
+  return 1;
+}
+
+extern "C" int KxNetReqRecordData(KxHandle play) {
+  return WithPlay(play, [](RecordPlay& p) { p.Resume(); });
+}
+
+extern "C" int KxNetReqRecordPlayCtrol(KxHandle play, int code) {
+  LogCall("KxNetReqRecordPlayCtrol", play, code);
+  return WithPlay(play, [&](RecordPlay& p) { p.Control(code); });
+}
+
+extern "C" int KxNetReposRecordData(KxHandle play, const RecordTime* span) {
+  if (!span) return 0;
+  const int64_t from = RecordSeconds(span[0]);
+  const int64_t to = RecordSeconds(span[1]);
+  LogCall("KxNetReposRecordData", play, from, to);
+  if (to < from) return 0;
+  // The span's last second plays too.
+  return WithPlay(play, [&](RecordPlay& p) { p.Reposition(from, to + 1); });
+}
+
+extern "C" int KxNetReplayRecordData(KxHandle play) {
+  LogCall("KxNetReplayRecordData", play);
+  return WithPlay(play, [](RecordPlay& p) { p.Replay(); });
+}
+
+extern "C" int KxNetTestRecordPlayStats(KxHandle play, int64_t* delivered, int64_t* refused) {
+  return WithPlay(play, [&](RecordPlay& p) {
+    RecordPlayStats s = p.Stats();
+    if (delivered) *delivered = s.delivered;
+    if (refused) *refused = s.refused;
+  });
+}
+
+extern "C" int KxNetTestRecordPlayWaiting(KxHandle play) {
+  int waiting = 0;
+  WithPlay(play, [&](RecordPlay& p) { waiting = p.Stats().waiting ? 1 : 0; });
+  return waiting;
+}
+
+extern "C" int KxNetTestRecordPlayControl(KxHandle play) {
+  int code = -1;
+  WithPlay(play, [&](RecordPlay& p) { code = p.Stats().control; });
+  return code;
+}

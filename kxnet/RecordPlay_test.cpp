@@ -1,0 +1,122 @@
+// Record plays of the simulated devices: what they send, in which order,
+// flow control, device-side control, repositioning, the end and stop.
+#include <gtest/gtest.h>
+
+#include "kxnet/NetTestSupport.h"
+#include "sdk/KxFrame.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+
+using namespace kxnettest;
+
+namespace {
+
+// The callbacks of one play; refuses frames while `full` is set.
+struct PlayLog {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<kxframe::Header> frames;
+  std::vector<int> statuses;
+  std::atomic<bool> full{false};
+  std::atomic<int> refusals{0};
+
+  static int Data(const void* frame, int length, void* user) {
+    auto* log = static_cast<PlayLog*>(user);
+    if (log->full) {
+      ++log->refusals;
+      return 0;
+    }
+    kxframe::Header h;
+    kxframe::Parse(frame, length, h);
+    std::lock_guard<std::mutex> lock(log->mutex);
+    log->frames.push_back(h);
+    log->cv.notify_all();
+    return 1;
+  }
+  static void Status(int32_t status, void* user) {
+    auto* log = static_cast<PlayLog*>(user);
+    std::lock_guard<std::mutex> lock(log->mutex);
+    log->statuses.push_back(status);
+    log->cv.notify_all();
+  }
+  bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, std::chrono::milliseconds(ms), done);
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames.size();
+  }
+  std::vector<kxframe::Header> Frames() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames;
+  }
+  bool Has(int status) {
+    return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+  }
+};
+
+RecordTime At(int y, int mo, int d, int h, int mi, int s) {
+  return RecordTime{static_cast<uint16_t>(y), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
+                    static_cast<uint8_t>(h),  static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0};
+}
+
+uint64_t Us(int y, int mo, int d, int h, int mi, int s) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  return static_cast<uint64_t>(timegm(&tm)) * 1000000ULL;
+}
+
+class RecordPlays : public NetTest {
+ protected:
+  void SetUp() override {
+    KxNetTestReset();
+    Json::Value p = TestProfile();
+    // Channel 1: two seconds of motion, a gap, then three of normal recording.
+    p["records"] = Parse(R"({"days": 0, "segments": [
+        {"channel": 1, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 08:00:02", "type": 2},
+        {"channel": 1, "begin": "2024-02-01 09:30:00", "end": "2024-02-01 09:30:03", "type": 1}]})");
+    ASSERT_EQ(1, KxNetTestAddProfile(Write(p).c_str())) << KxNetTestProfileError();
+    login = Login(rec);
+  }
+  KxHandle Play(PlayLog& log, int channel = 1, int32_t type = -1, uint8_t control = 0) {
+    RecordPlayParam p{};
+    p.Channel = static_cast<uint32_t>(channel);
+    p.RecordType = type;
+    p.Begin = At(2024, 2, 1, 0, 0, 0);
+    p.End = At(2024, 2, 1, 23, 59, 59);
+    p.DataCallback = &PlayLog::Data;
+    p.StatusCallback = &PlayLog::Status;
+    p.User = &log;
+    p.PlayControl = control;
+    return KxNetStartRecordPlayEx(login, &p);
+  }
+  Recorder rec;
+  KxHandle login = 0;
+};
+
+TEST_F(RecordPlays, SendTheRecordedSecondsInOrderWithTheirTimeThenTheEnd) {
+  PlayLog log;
+  KxHandle play = Play(log);
+  ASSERT_NE(0, play);
+  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  auto frames = log.Frames();
+  // 5 s at 50 fps, each picture followed by its sound, then the end frame.
+  ASSERT_EQ(5u * 50 * 2 + 1, frames.size());
+  EXPECT_EQ(kxframe::kEnd, frames.back().kind);
+  EXPECT_EQ(Us(2024, 2, 1, 8, 0, 0), frames[0].timestampUs);
+  EXPECT_TRUE(frames[0].key);
+  EXPECT_EQ(Us(2024, 2, 1, 9, 30, 0), frames[200].timestampUs);  // the gap skipped
+  EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2) + 49 * 20000, frames[frames.size() - 3].timestampUs);
+  for (size_t i = 1; i + 1 < frames.size(); ++i) EXPECT_GE(frames[i].timestampUs, frames[i - 1].timestampUs);
+  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING, KXNET_RECORD_PLAY_END}),
+            log.statuses);
+  EXPECT_EQ(1, KxNetStopRecordPlay(&play));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The cache of recorded seconds. A second of a channel is encoded when a
+// play first reaches it; the last few hundred stay, enough for sixteen
+// channels played together with their players' buffers full.
+#include <cstdio>
+#include <list>
+#include <map>
+#include <mutex>
+#include "kxnet/RecordedStream.h"
+
+namespace kxnet {
+namespace {
+
+constexpr size_t kKept = 512;
+
+struct Entry {
+  std::once_flag once;
+  std::shared_ptr<const EncodedLoop> chunk;
+};
+
+std::string Key(const LoopSpec& s, int64_t second) {
+  return s.text.device + '\n' + std::to_string(s.text.channel) + ' ' + std::to_string(s.text.streamType) + ' ' +
+         std::to_string(s.width) + 'x' + std::to_string(s.height) + ' ' + std::to_string(s.fps) + ' ' +
+         std::to_string(s.gop) + ' ' + std::to_string(second);
+}
+
+std::string ClockOf(int64_t second) {
+  const RecordTime t = RecordTimeOf(second);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second);
+  return text;
+}
+
+}  // namespace
+
+std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second) {
+  static auto* mutex = new std::mutex();
+  static auto* cache = new std::map<std::string, std::shared_ptr<Entry>>();
+  static auto* order = new std::list<std::string>();  // oldest first
+  const std::string key = Key(spec, second);
+  std::shared_ptr<Entry> entry;
+  {
+    std::lock_guard<std::mutex> lock(*mutex);
+    auto& slot = (*cache)[key];
+    if (!slot) {
+      slot = std::make_shared<Entry>();
+      order->push_back(key);
+      while (order->size() > kKept) {
+        cache->erase(order->front());
+        order->pop_front();
+      }
+    }
+    entry = slot;
+  }
+  // One encode per second, however many plays want it at once.
+  std::call_once(entry->once, [&] {
+    const std::string clock = ClockOf(second);
+    entry->chunk = EncodeCard(spec, spec.fps, [&](int) { return clock; });
+  });
+  return entry->chunk;
+}
+
+}  // namespace kxnet

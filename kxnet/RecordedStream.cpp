@@ -1,0 +1,83 @@
+#include "kxnet/RecordedStream.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include "kxnet/SimStream.h"
+#include "sdk/KxFrame.h"
+
+namespace kxnet {
+
+RecordedStream::RecordedStream(RecordedSource source) : m_source(std::move(source)) {}
+
+void RecordedStream::Seek(int64_t from, int64_t to) {
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  m_segments = FindSegments(m_source.index, m_source.channel, from, to, m_source.typeMask, now);
+  m_segment = 0;
+  m_to = to;
+  m_second = from - 1;  // the next second is at least `from`
+  m_chunk.reset();
+  m_soundDue = false;
+  m_newStart = m_sought;
+  m_sought = true;
+}
+
+bool RecordedStream::NextSecond() {
+  const int64_t wanted = m_second + 1;
+  while (m_segment < m_segments.size()) {
+    const RecordSegment& s = m_segments[m_segment];
+    const int64_t second = std::max(wanted, s.begin);
+    if (second < s.end && second < m_to) {
+      m_second = second;
+      m_index = 0;
+      m_chunk = RecordedSecond(m_source.spec, second);
+      if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
+      return !m_failed;
+    }
+    if (second >= m_to) break;
+    ++m_segment;
+  }
+  m_chunk.reset();
+  return false;
+}
+
+bool RecordedStream::Next(Bytes& frame) {
+  if (m_failed || !m_sought) return false;
+  for (;;) {
+    if (!m_chunk || m_index >= static_cast<int>(m_chunk->frames.size())) {
+      if (m_soundDue && m_chunk) break;  // the last picture's sound first
+      if (!NextSecond()) return false;
+    }
+    if (m_soundDue || !m_keyOnly || m_chunk->key[static_cast<size_t>(m_index)]) break;
+    ++m_index;
+  }
+  const int fps = m_chunk->fps;
+  kxframe::Header h;
+  h.fps = static_cast<uint8_t>(fps);
+  h.newStart = m_newStart;
+  m_newStart = false;
+  if (m_soundDue) {
+    m_soundDue = false;
+    const int shown = m_index - 1;
+    h.timestampUs = static_cast<uint64_t>(m_second) * 1000000ULL + static_cast<uint64_t>(shown) * 1000000ULL / fps;
+    const Bytes& tone = ToneFrame(fps);
+    h.kind = kxframe::kAudio;
+    h.codec = kxframe::kAlaw;
+    kxframe::Put(frame, h, tone.data(), static_cast<uint32_t>(tone.size()));
+    return true;
+  }
+  const size_t i = static_cast<size_t>(m_index);
+  h.timestampUs = static_cast<uint64_t>(m_second) * 1000000ULL + static_cast<uint64_t>(i) * 1000000ULL / fps;
+  h.kind = kxframe::kVideo;
+  h.codec = kxframe::kH264;
+  h.key = m_chunk->key[i];
+  h.width = static_cast<uint16_t>(m_chunk->width);
+  h.height = static_cast<uint16_t>(m_chunk->height);
+  kxframe::Put(frame, h, m_chunk->frames[i].data(), static_cast<uint32_t>(m_chunk->frames[i].size()));
+  ++m_index;
+  m_soundDue = m_source.audio && !m_keyOnly;
+  return true;
+}
+
+}  // namespace kxnet

@@ -1,0 +1,56 @@
+// What a simulated channel plays back: the seconds of its recordings in a
+// span, in time order with the gaps skipped, each second a run of the test
+// card that shows that second on its clock, with the sound of live video.
+// Timestamps are the recorded time in microseconds since 1970.
+#pragma once
+#include <memory>
+#include <vector>
+#include "kxnet/DeviceModel.h"
+#include "kxnet/H264Loop.h"
+#include "kxnet/RecordIndex.h"
+
+namespace kxnet {
+
+struct RecordedSource {
+  LoopSpec spec;
+  bool audio = true;
+  RecordIndex index;
+  int channel = 0;
+  int32_t typeMask = -1;
+};
+
+class RecordedStream {
+ public:
+  explicit RecordedStream(RecordedSource source);
+  // Plays [from, to) (seconds since 1970) from its first recorded second on;
+  // the next frame carries kxframe::kNewStart unless this is the first span.
+  void Seek(int64_t from, int64_t to);
+  // Key frames only, no sound: what a device sends for fast play.
+  void SetKeyOnly(bool on) { m_keyOnly = on; }
+  // The next frame; false at the end of the span, or when a second cannot
+  // be encoded (Failed()).
+  bool Next(Bytes& frame);
+  bool Failed() const { return m_failed; }
+
+ private:
+  bool NextSecond();
+
+  const RecordedSource m_source;
+  std::vector<RecordSegment> m_segments;
+  size_t m_segment = 0;
+  int64_t m_to = 0;
+  int64_t m_second = 0;  // the second playing
+  int m_index = 0;       // its next video frame
+  bool m_soundDue = false;
+  bool m_keyOnly = false;
+  bool m_newStart = false;
+  bool m_sought = false;
+  bool m_failed = false;
+  std::shared_ptr<const EncodedLoop> m_chunk;  // the second's frames
+};
+
+// The frames of one recorded second of a card, encoded on first use and
+// kept in a small process-wide cache.
+std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second);
+
+}  // namespace kxnet

@@ -1,0 +1,162 @@
+#include "kxplay/SyncGroup.h"
+
+#include <algorithm>
+#include "platform/MessageQueue.h"
+
+namespace kxplay {
+namespace {
+constexpr auto kPoll = std::chrono::milliseconds(10);
+}  // namespace
+
+void SyncGroup::Join(KxPlayer member) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_slots[member];
+}
+
+void SyncGroup::Leave(KxPlayer member) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_slots.erase(member);
+}
+
+std::vector<KxPlayer> SyncGroup::Members() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<KxPlayer> all;
+  for (const auto& entry : m_slots) all.push_back(entry.first);
+  return all;
+}
+
+void SyncGroup::Start() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_started) return;
+  m_started = true;
+  m_anchored = false;
+  m_endPosted = false;
+  m_firstHeld = Clock::time_point{};
+}
+
+void SyncGroup::Stop() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_started = false;
+  m_anchored = false;
+}
+
+bool SyncGroup::Started() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_started;
+}
+
+void SyncGroup::SetMessage(HWND window, UINT message, void* context) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_window = window;
+  m_message = message;
+  m_context = context;
+}
+
+bool SyncGroup::SetMode(int mode) {
+  const PlayMode m = PlayModeOf(mode);
+  const Clock::time_point now = Clock::now();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  switch (m.kind) {
+    case PlayMode::kRate:
+      m_clock.SetPaused(now, false);
+      m_clock.SetRate(now, m.rate);
+      return true;
+    case PlayMode::kPause:
+      m_clock.SetPaused(now, !m_clock.Paused());
+      return true;
+    case PlayMode::kStep:
+      m_clock.SetPaused(now, true);
+      // One frame span on; a member shows the picture whose time it reaches.
+      m_clock.StepTo(m_clock.NowUs(now) + 1000000ULL / static_cast<uint64_t>(std::max(1, m_fps)));
+      return true;
+    case PlayMode::kUnknown:
+      break;
+  }
+  return false;
+}
+
+uint64_t SyncGroup::NowUs() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_started && m_anchored ? m_clock.NowUs(Clock::now()) : 0;
+}
+
+bool SyncGroup::Normal() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return !m_clock.Paused() && m_clock.Rate() == 1;
+}
+
+bool SyncGroup::InWindow(uint64_t us, uint64_t clockUs) const {
+  const uint64_t jump = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
+  return us + jump >= clockUs && us <= clockUs + jump;
+}
+
+void SyncGroup::AnchorAtEarliest(Clock::time_point now) {
+  uint64_t earliest = UINT64_MAX;
+  for (const auto& entry : m_slots)
+    if (entry.second.holds) earliest = std::min(earliest, entry.second.nextUs);
+  if (earliest == UINT64_MAX) return;
+  m_clock.Anchor(now, earliest);
+  m_anchored = true;
+}
+
+bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now, Clock::time_point& wake) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  wake = now + kPoll;
+  auto it = m_slots.find(member);
+  if (it == m_slots.end() || !m_started) return false;
+  Slot& slot = it->second;
+  slot.holds = true;
+  slot.nextUs = us;
+  slot.gotFrames = true;
+  if (fps > 0) m_fps = fps;
+  if (!m_anchored) {
+    if (m_firstHeld == Clock::time_point{}) m_firstHeld = now;
+    const bool all = std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.holds; });
+    if (!all && now < m_firstHeld + kGather) return false;
+    AnchorAtEarliest(now);
+  }
+  uint64_t clockUs = m_clock.NowUs(now);
+  if (!InWindow(us, clockUs)) {
+    // Far from the clock: the group jumps once every member with frames is
+    // as far; until then this one waits.
+    const bool allFar = std::all_of(m_slots.begin(), m_slots.end(), [&](const auto& e) {
+      return !e.second.holds || !InWindow(e.second.nextUs, clockUs);
+    });
+    if (!allFar) return false;
+    AnchorAtEarliest(now);
+    clockUs = m_clock.NowUs(now);
+    if (!InWindow(us, clockUs)) return false;
+  }
+  const Clock::time_point due = m_clock.WallFor(us);
+  if (due <= now) return true;
+  wake = std::min(due, wake);
+  return false;
+}
+
+void SyncGroup::Empty(KxPlayer member) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_slots.find(member);
+  if (it != m_slots.end()) it->second.holds = false;
+}
+
+void SyncGroup::Ended(KxPlayer member) {
+  HWND window = nullptr;
+  UINT message = 0;
+  void* context = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_slots.find(member);
+    if (it == m_slots.end() || m_endPosted) return;
+    it->second.ended = true;
+    const bool all =
+        std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return !e.second.gotFrames || e.second.ended; });
+    if (!all) return;
+    m_endPosted = true;
+    window = m_window;
+    message = m_message;
+    context = m_context;
+  }
+  if (window) PostMessageW(window, message, KXPLAY_MSG_END, reinterpret_cast<LPARAM>(context));
+}
+
+}  // namespace kxplay

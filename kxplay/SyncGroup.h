@@ -1,0 +1,75 @@
+// A synchronous playback group: the clock its master owns and its members
+// play by. Members ask it, from their threads, whether their next frame is
+// due; the master's calls move the clock (start, speed, pause, step). It
+// posts the master's end code once every member that got frames has ended.
+// Its lock is a leaf: nothing is called while it is held.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+#include "kxplay/PlayClock.h"
+#include "kxplay/PlayModes.h"
+#include "platform/WinTypes.h"
+#include "sdk/KxPlay.h"
+
+namespace kxplay {
+
+class SyncGroup {
+ public:
+  using Clock = PlayClock::Clock;
+  // Frames this far from the clock wait for a jump of the whole group.
+  static constexpr auto kJump = std::chrono::seconds(2);
+  // The clock starts this long after the first member holds frames, even
+  // if some never do.
+  static constexpr auto kGather = std::chrono::milliseconds(500);
+
+  void Join(KxPlayer member);
+  void Leave(KxPlayer member);
+  std::vector<KxPlayer> Members();
+
+  void Start();
+  void Stop();
+  bool Started();
+  void SetMessage(HWND window, UINT message, void* context);
+  // A play mode of the master; false for an unknown one.
+  bool SetMode(int mode);
+  // The group's media time now; 0 before it plays.
+  uint64_t NowUs();
+  // Plays at 1x, not paused: members give sound.
+  bool Normal();
+
+  // Member side. Whether the member's next frame (timestamp `us`, frame
+  // rate `fps`) is due at `now`; else `wake` is when to ask again.
+  bool Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now, Clock::time_point& wake);
+  // The member holds no frame.
+  void Empty(KxPlayer member);
+  // The member played its end frame.
+  void Ended(KxPlayer member);
+
+ private:
+  struct Slot {
+    bool holds = false;  // has a frame waiting
+    uint64_t nextUs = 0;
+    bool gotFrames = false;
+    bool ended = false;
+  };
+  bool InWindow(uint64_t us, uint64_t clockUs) const;
+  void AnchorAtEarliest(Clock::time_point now);
+
+  std::mutex m_mutex;
+  std::map<KxPlayer, Slot> m_slots;
+  PlayClock m_clock;
+  bool m_started = false;
+  bool m_anchored = false;
+  bool m_endPosted = false;
+  Clock::time_point m_firstHeld{};
+  int m_fps = 25;
+  HWND m_window = nullptr;
+  UINT m_message = 0;
+  void* m_context = nullptr;
+};
+
+
+}  // namespace kxplay

@@ -1,0 +1,273 @@
+// The playback manager's playback: starting and stopping panes, on their own
+// or locked to one synchronous master player, speeds, the played time,
+// seeking, proportion, zoom, fisheye, pane channels and title times.
+//
+// Indexes from the page are checked before anything changes: a command
+// naming a pane that does not exist does nothing and gives no answer.
+#include <cstdio>
+#include <ctime>
+
+#include "common/JsonRead.h"
+#include "session/DeviceSessionMap.h"
+#include "platform/Paint.h"
+#include "video/BasicVideoDlg.h"
+#include "video/PlayBackDlg.h"
+#include "video/RecordTypes.h"
+#include "video/RecordWords.h"
+
+std::optional<std::vector<int>> CPlayBackDlg::PaneIndexes(const Json::Value& list) const {
+  std::vector<int> panes;
+  if (list.isNull()) return panes;
+  if (!list.isArray()) return std::nullopt;
+  for (const Json::Value& v : list) {
+    std::optional<std::int64_t> k = JsonAsIntIn(v, 0, PaneCount() - 1LL);
+    if (!k) return std::nullopt;
+    panes.push_back(static_cast<int>(*k));
+  }
+  return panes;
+}
+
+std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& start,
+                                                       const std::vector<int>& paneChannels) {
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  answer["Data"] = "null";
+  if (m_hSyncPlayer) return answer;  // a synchronous playback runs: it keeps its panes
+  for (int u : start.panes) {
+    if (u < 0 || u >= PaneCount() || static_cast<size_t>(u) >= paneChannels.size()) return std::nullopt;
+    if (paneChannels[static_cast<size_t>(u)] < 0) return std::nullopt;
+  }
+  m_state.nCurDeviceId = start.deviceId;
+  CDeviceSessionMap* sessions = GetDeviceSessionMap();
+  CDeviceSession* session = sessions ? sessions->Find(start.deviceId) : nullptr;
+  const std::int32_t recordType =
+      RecordTypeFor(start.mode, start.recType, session != nullptr && PassesIndexUnchanged(*session));
+  if (start.synchronous) {
+    // Without a master there is no group to start: nothing starts.
+    const KxPlayer master = KxPlayCreatePlayInstance(KXPLAY_SYNC_MASTER);
+    if (!master) {
+      answer["Code"] = 3;
+      return answer;
+    }
+    m_hSyncPlayer = master;
+    KxPlaySetCallbackMessage(master, m_hWnd, WM_PLAYER_MESSAGE, this);
+  }
+  m_bSynchronous = start.synchronous ? 1 : 0;
+  const std::uint32_t date = DateWord(start.begin), time = TimeWord(start.begin);
+  Json::Value data(Json::arrayValue);
+  for (int u : start.panes) {
+    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>(u)];
+    const int channel = paneChannels[static_cast<size_t>(u)];
+    Json::Value entry(Json::objectValue);
+    entry["Channel"] = channel;
+    pane.m_recording.wirelessChannel =
+        static_cast<size_t>(channel) < m_arrWireless.size() ? m_arrWireless[static_cast<size_t>(channel)] : 0;
+    entry["Code"] = pane.StartPlayback(m_bSynchronous, m_state.nCurDeviceId, static_cast<std::uint8_t>(channel),
+                                       recordType, static_cast<std::uint8_t>(m_state.nStreamType), start.playType,
+                                       start.mdAttribute, date, time);
+    // Only a pane with a player can follow the master's clock.
+    if (m_hSyncPlayer && pane.m_stream.player) KxPlayAddSyncPlayInstance(m_hSyncPlayer, pane.m_stream.player);
+    ApplyRatioType(pane, m_nRatioType);
+    data.append(std::move(entry));
+  }
+  if (m_hSyncPlayer) KxPlayStartPlay(m_hSyncPlayer);
+  answer["Data"] = std::move(data);
+  return answer;
+}
+
+std::optional<Json::Value> CPlayBackDlg::StopPlayback(const Json::Value& chnArr) {
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  if (m_bSynchronous) {
+    StopAllPlayback();
+    m_bSynchronous = 0;
+    answer["Data"] = "null";
+    return answer;
+  }
+  std::optional<std::vector<int>> panes = PaneIndexes(chnArr);
+  if (!panes) return std::nullopt;
+  Json::Value data(Json::arrayValue);
+  for (int k : *panes) {
+    m_arrVideo[static_cast<size_t>(k)]->StopPlayback();
+    Json::Value entry(Json::objectValue);
+    entry["Channel"] = k;
+    entry["Code"] = 0;
+    data.append(std::move(entry));
+  }
+  answer["Data"] = std::move(data);
+  return answer;
+}
+
+void CPlayBackDlg::StopAllPlayback() {
+  if (m_arrVideo.empty()) return;
+  if (m_hSyncPlayer) {
+    // After these the master posts nothing more.
+    KxPlayStopPlay(m_hSyncPlayer);
+    KxPlayDestroyPlayInstance(m_hSyncPlayer);
+    m_hSyncPlayer = 0;
+  }
+  for (CBasicVideoDlg* pane : m_arrVideo) pane->StopPlayback();
+}
+
+bool CPlayBackDlg::SetPlayMode(const Json::Value& modeArr, const Json::Value& chnArr) {
+  std::optional<std::vector<int>> panes = PaneIndexes(chnArr);
+  if (!panes || (!modeArr.isNull() && !modeArr.isArray())) return false;
+  std::vector<std::uint8_t> modes;
+  for (const Json::Value& v : modeArr) {
+    std::optional<std::int32_t> m = JsonAsInt32Bits(v);
+    if (!m) return false;
+    modes.push_back(static_cast<std::uint8_t>(*m));
+  }
+  if (!m_bSynchronous) {
+    if (modes.size() < panes->size()) return false;
+    for (size_t i = 0; i < panes->size(); ++i) m_arrVideo[static_cast<size_t>((*panes)[i])]->SetPlayMode(modes[i]);
+    return true;
+  }
+  if (!m_hSyncPlayer) return true;
+  if (modes.empty()) return false;
+  for (int k : *panes) m_arrVideo[static_cast<size_t>(k)]->SetPlayMode(modes[0]);
+  KxPlaySetPlayMode(m_hSyncPlayer, modes[0], 0);
+  return true;
+}
+
+bool CPlayBackDlg::GetPlayTime(int pane, int& code, int& hours, int& minutes, int& seconds) {
+  CBasicVideoDlg* p = Pane(pane);
+  if (!p) return false;
+  const KxPlayer player = m_bSynchronous ? m_hSyncPlayer : p->m_stream.player.load();
+  const std::int64_t played = player ? KxPlayGetCurPlayedTime(player) : 0;
+  if (played <= 0) {
+    code = 3;
+    return true;
+  }
+  const std::time_t t = static_cast<std::time_t>((played + 500000) / 1000000);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  code = 0;
+  hours = utc.tm_hour;
+  minutes = utc.tm_min;
+  seconds = utc.tm_sec;
+  return true;
+}
+
+bool CPlayBackDlg::SeekPlayback(const RecordTime& time, int pane) {
+  const std::uint32_t date = DateWord(time), clock = TimeWord(time);
+  if (m_bSynchronous) {
+    for (CBasicVideoDlg* p : m_arrVideo) p->SeekPlayback(FALSE, date, clock);
+    return true;
+  }
+  CBasicVideoDlg* p = Pane(pane);
+  if (!p) return false;
+  p->SeekPlayback(FALSE, date, clock);
+  return true;
+}
+
+void CPlayBackDlg::ApplyRatioType(CBasicVideoDlg& pane, int ratio) {
+  pane.m_stream.actualProportion = pane.m_look.zeroChannel ? 0 : ratio;
+  const KxPlayer player = pane.m_stream.player;
+  if (!player) return;
+  bool free;
+  {
+    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
+    free = !pane.m_drawing.digitalZoom && !pane.m_drawing.regionDraw;
+  }
+  if (free) KxPlayRenderActualProportion(player, pane.m_stream.actualProportion);
+}
+
+void CPlayBackDlg::SetRatioType(int ratio) {
+  m_nRatioType = static_cast<std::uint8_t>(ratio);
+  for (CBasicVideoDlg* pane : m_arrVideo) ApplyRatioType(*pane, m_nRatioType);
+}
+
+void CPlayBackDlg::ToggleDigitalZoomAll() {
+  for (CBasicVideoDlg* pane : m_arrVideo) pane->ToggleDigitalZoom();
+}
+
+std::optional<int> CPlayBackDlg::SetFishEyeMode(int pane, int mode) {
+  CBasicVideoDlg* p = Pane(pane);
+  if (!p) return std::nullopt;
+  const KxPlayer player = p->m_stream.player;
+  if (!player) return 3;
+  p->m_stream.fisheyeMode = mode;
+  KxPlayFishSetMode(player, mode);
+  return 0;
+}
+
+bool CPlayBackDlg::SetWindowChannels(const Json::Value& chnArr) {
+  for (int i = 0; i < 4; ++i) {
+    CBasicVideoDlg* p = Pane(i);
+    if (!p) return false;
+    const Json::Value& v = chnArr.isArray() && static_cast<Json::ArrayIndex>(i) < chnArr.size()
+                               ? chnArr[static_cast<Json::ArrayIndex>(i)]
+                               : Json::Value::nullSingleton();
+    p->m_stream.playbackChannel = static_cast<int>(JsonAsUInt32Floor(v).value_or(0));
+    if (p->HasWindow()) InvalidateRect(p->m_hWnd, nullptr, TRUE);
+  }
+  return true;
+}
+
+bool CPlayBackDlg::SetTimelineDate(const std::array<int, 6>& date, int pane) {
+  CBasicVideoDlg* p = Pane(pane);
+  if (!p) return false;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date[0], date[1], date[2], date[3], date[4],
+                date[5]);
+  p->SetTitleText(std::u16string(text, text + std::char_traits<char>::length(text)));
+  return true;
+}
+
+namespace {
+
+// "chnNameArr"[i] when it is an array of texts, else empty.
+std::string NameAt(const Json::Value& names, size_t i) {
+  if (!names.isArray() || i >= names.size()) return {};
+  return JsonAsText(names[static_cast<Json::ArrayIndex>(i)]).value_or("");
+}
+
+// The folder of the first entry that succeeded, with its final backslash;
+// empty when none did or its "Url" holds no backslash.
+std::string FirstFolder(const Json::Value& entries) {
+  for (const Json::Value& e : entries) {
+    if (JsonInt(e, "Code", -1) != 0) continue;
+    const std::string url = JsonString(e, "Url");
+    const size_t cut = url.rfind('\\');
+    return cut == std::string::npos ? std::string() : url.substr(0, cut + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Json::Value> CPlayBackDlg::CapturePictures(const Json::Value& chArr, const Json::Value& names) {
+  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
+  if (!panes) return std::nullopt;
+  Json::Value data(Json::arrayValue);
+  for (size_t i = 0; i < panes->size(); ++i) {
+    Json::Value entry(Json::objectValue);
+    m_arrVideo[static_cast<size_t>((*panes)[i])]->CapturePicture(NameAt(names, i), entry);
+    data.append(std::move(entry));
+  }
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  answer["Path"] = FirstFolder(data);
+  answer["Data"] = std::move(data);
+  return answer;
+}
+
+std::optional<Json::Value> CPlayBackDlg::SetLocalRecord(bool record, const Json::Value& chArr, const Json::Value& names,
+                                                        bool devFlag) {
+  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
+  if (!panes) return std::nullopt;
+  Json::Value data(Json::arrayValue);
+  for (size_t i = 0; i < panes->size(); ++i) {
+    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>((*panes)[i])];
+    Json::Value entry(Json::objectValue);
+    if (record) pane.StartLocalRecord(NameAt(names, i), devFlag ? 1 : 0, entry);
+    else pane.StopLocalRecord(entry);
+    data.append(std::move(entry));
+  }
+  Json::Value answer(Json::objectValue);
+  answer["Code"] = 0;
+  if (!record) answer["Path"] = FirstFolder(data);
+  answer["Data"] = std::move(data);
+  return answer;
+}
