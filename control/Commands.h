@@ -73,3 +73,11 @@ CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75
 CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
 // The naming settings of downloads: the edition and the user's settings now.
 DownloadSettings CurrentDownloadSettings();
+
+// The live-view grid (CmdPreview.cpp)
+CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);          // 5
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);       // 62
+CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);      // 44
+CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);      // 123
+CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);    // 133
+CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args);   // 610

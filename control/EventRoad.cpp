@@ -8,6 +8,7 @@
 #include "common/TextConv.h"
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
+#include "video/PreViewDlg.h"
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -74,16 +75,19 @@ LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hKeyboardHook, code, wParam, lParam);
 }
 
-// The live-view grid's "bNetview" layout flag; false until the grid exists.
-static bool NetviewLayout(const CKxVideoCtrl&) { return false; }
+// The live-view grid's "bNetview" layout flag; false until the grid has a window.
+static bool NetviewLayout(const CKxVideoCtrl& ctrl) {
+  return ctrl.m_pPreview && ctrl.m_pPreview->HasWindow() && ctrl.m_pPreview->Netview();
+}
 
 void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
   if (NetviewLayout(*this)) {
     bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
     if (code != HC_ACTION || !release) return;
   }
-  // Leaving full screen in the grid, the playback manager and the region
-  // editor joins here as those windows land.
+  if (m_pPreview && m_pPreview->HasWindow() && m_pPreview->IsFullScreen()) m_pPreview->SetFullScreen(FALSE);
+  // Leaving full screen in the playback manager and the region editor joins
+  // here as those windows land.
   PostMessage(WM_ESC_PRESSED, 0, 0);
   PostMessage(WM_SIZE, 0, 0);
 }

@@ -18,6 +18,8 @@
 #include "video/Timeline.h"
 #include "video/DownloadQueue.h"
 #include "video/RecordSearch.h"
+#include "video/PreViewDlg.h"
+#include "control/UserConfig.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -32,6 +34,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   // playback manager and time line; then, in this order, the PTZ queue with
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
+  m_pPreview = std::make_unique<CPreViewDlg>();
+  m_pPreview->m_switchMinutes = [] { return Settings().nSwitchTime; };
   m_pTimeline = std::make_unique<CTimeline>(IsClientName);
   m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
   m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
@@ -63,6 +67,7 @@ CKxVideoCtrl::~CKxVideoCtrl() {
 void CKxVideoCtrl::Uninit() {
   m_bTornDown = true;
   // 1. Stop all video (live-view grid, playback, region editor) once those exist.
+  if (m_pPreview) m_pPreview->StopAllLive();
   // Downloads stop and searches are cancelled: no answer reaches them after.
   if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
   if (m_pRecordSearch) m_pRecordSearch->Cancel();
@@ -78,6 +83,7 @@ void CKxVideoCtrl::Uninit() {
   // (its destructor stops its worker after the request it holds), time line,
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
+  m_pPreview.reset();
   m_pDownloadQueue.reset();
   m_pRecordSearch.reset();
   m_pParamManager.reset();
@@ -116,6 +122,7 @@ CommandContext CKxVideoCtrl::Context() {
   context.timeline = m_pTimeline.get();
   context.remoteTest = m_pRemoteTest.get();
   context.remoteUpgrade = m_pRemoteUpgrade.get();
+  context.preview = m_pPreview.get();
   return context;
 }
 
@@ -125,6 +132,7 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
   // Every child that exists and has a window covers the whole client area;
   // the view commands decide which one shows.
   if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
+  if (m_pPreview && m_pPreview->HasWindow() && !m_pPreview->IsFullScreen()) m_pPreview->MoveWindow(client);
 }
 
 void CKxVideoCtrl::OnWindowCreated() {
