@@ -8,6 +8,7 @@
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Results.h"
+#include "sdk/KxPlay.h"
 #include "session/EventTarget.h"
 #include "video/PreViewDlg.h"
 

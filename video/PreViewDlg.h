@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gdi.h"
 #include "platform/Wnd.h"
 
 class CBasicVideoDlg;
@@ -54,7 +55,11 @@ struct GridAnswer {
   std::optional<std::string> text;
   bool refused = false;
 
-  static GridAnswer Code(int code) { return GridAnswer{code}; }
+  static GridAnswer Code(int code) {
+    GridAnswer a;
+    a.code = code;
+    return a;
+  }
   static GridAnswer Refused() {
     GridAnswer a;
     a.refused = true;
