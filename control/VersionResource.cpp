@@ -5,6 +5,7 @@
 
 #include "platform/Picture.h"
 #include "video/MenuPictures.h"
+#include "video/PirPictures.h"
 
 #ifndef KXVIDEO_VERSION
 #define KXVIDEO_VERSION "0.0.0"
@@ -40,6 +41,7 @@ extern "C" const void* KxFindResource(int type, int id, DWORD* size) {
   static const VS_FIXEDFILEINFO version = MakeVersionInfo(KXVIDEO_VERSION);
   if (type == RT_BITMAP) {
     const auto* picture = MenuPictureResource(id);
+    if (!picture) picture = PirPictureResource(id);
     if (picture && size) *size = static_cast<DWORD>(picture->size());
     return picture ? picture->data() : nullptr;
   }

@@ -107,7 +107,7 @@ void ShowUntilClosed(HWND root) {
   SDL_Quit();
 }
 
-// Letters (H, R, M on every pane, "PIR" on the second), the four
+// Letters (H, R, M on every pane, the PIR picture on the second and third), the four
 // information overlays, and a zoom on the last pane; then a few more
 // pictures so that the screenshot holds them.
 void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
@@ -115,7 +115,9 @@ void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
     CBasicVideoDlg& pane = *panes[i];
     pane.m_stream.bitRate = 1023 + 1024u * static_cast<unsigned>(i) * 300;
     for (int code : {213, 212, 191}) pane.SetInfoOverlay(code, 1, 255, 255, 0, 0);
-    if (i == 1) pane.SetInfoOverlay(187, 1, 255, 80, 80, 0);
+    // "PIR" as the pane's own picture: reporting (red) and armed (green).
+    if (i == 1) pane.SetInfoOverlay(187, 1, 255, 0, 0, 1);
+    if (i == 2) pane.SetInfoOverlay(187, 1, 0, 255, 0, 1);
     pane.SetInfoOverlay(208, 1, 255, 255, 255, 0);
     pane.SetInfoOverlay(171218, 1, 0, 255, 255, 0);
     pane.SetInfoOverlay(180704, 1, 0, 255, 0, 0);

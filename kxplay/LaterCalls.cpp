@@ -4,8 +4,4 @@
 
 extern "C" {
 int KxPlayAddSyncPlayInstance(KxPlayer, KxPlayer) { return -1; }
-int KxPlayStartlocalrecord(KxPlayer, const char*, int, int) { return -1; }
-int KxPlayStartlocalrecordFileEx(KxPlayer, const void*) { return -1; }
-int KxPlayStoplocalrecord(KxPlayer, void*, int*) { return -1; }
-int KxPlayCapturePicture(KxPlayer, const char*) { return -1; }
 }

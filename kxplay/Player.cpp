@@ -4,6 +4,7 @@
 #include <cstring>
 #include "kxplay/AudioSink.h"
 #include "kxplay/ShownPictures.h"
+#include "kxplay/Snapshot.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "platform/Surface.h"
@@ -15,11 +16,12 @@ extern "C" {
 
 namespace kxplay {
 
-Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind) {}
+Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind), m_last(av_frame_alloc()) {}
 
 Player::~Player() {
   Stop();
   FreeCanvas();
+  av_frame_free(&m_last);
 }
 
 void Player::Start() {
@@ -57,9 +59,13 @@ int Player::Input(const void* frame, int length) {
   const uint8_t* payload = static_cast<const uint8_t*>(frame) + kxframe::kHeaderSize;
   held.payload.assign(payload, payload + header.size);
   held.arrival = JitterBuffer::Clock::now();
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_buffer.Push(std::move(held))) return KXPLAY_BUFFER_FULL;
-  if (m_buffer.Waiting()) m_cv.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_buffer.Push(std::move(held))) return KXPLAY_BUFFER_FULL;
+    if (m_buffer.Waiting()) m_cv.notify_all();
+  }
+  // A recording takes each frame once, as the player took it.
+  m_recorder.Write(header, payload);
   return 0;
 }
 
@@ -126,6 +132,19 @@ void Player::ClearTime() {
 void Player::SetViewArea(const ViewCut& cut) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_view = cut;
+}
+
+bool Player::Capture(const std::string& hostPath) {
+  AVFrame* picture = av_frame_alloc();
+  bool ok = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lastLock);
+    ok = picture && m_last && m_last->width > 0 && av_frame_ref(picture, m_last) >= 0;
+  }
+  // Saved outside the lock: the player's thread goes on meanwhile.
+  ok = ok && SavePicture(*picture, hostPath);
+  av_frame_free(&picture);
+  return ok;
 }
 
 void Player::Post(int code) {
@@ -204,6 +223,13 @@ void Player::Play(HeldFrame& frame) {
 
 void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
   m_undecodableReported = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lastLock);
+    if (m_last) {
+      av_frame_unref(m_last);
+      av_frame_ref(m_last, &picture);
+    }
+  }
   HWND window;
   bool keep, masked;
   KxPlayDrawCallback draw;

@@ -10,6 +10,7 @@
 #include "kxplay/Decoder.h"
 #include "kxplay/Fisheye.h"
 #include "kxplay/JitterBuffer.h"
+#include "kxplay/LocalRecorder.h"
 #include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
 #include "kxplay/ViewArea.h"
@@ -53,6 +54,9 @@ class Player {
   void SetViewArea(const ViewCut& cut);
   OsdStrings& Osd() { return m_osd; }
   Fisheye& Fish() { return m_fisheye; }
+  LocalRecorder& Recorder() { return m_recorder; }
+  // Saves the last decoded picture; false before the first.
+  bool Capture(const std::string& hostPath);
   int Kind() const { return m_kind; }
 
  private:
@@ -93,8 +97,12 @@ class Player {
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 
-  OsdStrings m_osd;   // its own lock
-  Fisheye m_fisheye;  // its own lock
+  OsdStrings m_osd;          // its own lock
+  Fisheye m_fisheye;         // its own lock
+  LocalRecorder m_recorder;  // its own lock
+
+  std::mutex m_lastLock;  // a leaf: guards the last decoded picture
+  AVFrame* m_last = nullptr;
 
   // Owned by the player's thread.
   Decoder m_video{Decoder::kH264};

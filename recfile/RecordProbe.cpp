@@ -55,11 +55,18 @@ bool ProbeKf(const std::vector<uint8_t>& file, ProbeResult& out) {
   if (!counter.Ok()) return false;
   AVPacket* pkt = av_packet_alloc();
   kxframe::Header h;
+  uint64_t firstUs = 0, lastUs = 0;
+  int frames = 0, fps = 0;
   while (at + kxframe::kHeaderSize <= n) {
     const size_t size = le::U32(file.data(), n, at + 16);
     if (size > n - at - kxframe::kHeaderSize ||
         !kxframe::Parse(file.data() + at, static_cast<int64_t>(kxframe::kHeaderSize + size), h))
       break;
+    if (h.kind == kxframe::kVideo) {
+      if (frames++ == 0) firstUs = h.timestampUs;
+      lastUs = h.timestampUs;
+      fps = h.fps;
+    }
     if (h.kind == kxframe::kVideo && av_new_packet(pkt, static_cast<int>(h.size)) >= 0) {
       std::copy_n(file.data() + at + kxframe::kHeaderSize, h.size, pkt->data);
       counter.Send(pkt, out);
@@ -69,6 +76,7 @@ bool ProbeKf(const std::vector<uint8_t>& file, ProbeResult& out) {
   }
   counter.Send(nullptr, out);
   av_packet_free(&pkt);
+  if (frames) out.seconds = static_cast<double>(lastUs - firstUs) / 1e6 + (fps ? 1.0 / fps : 0);
   return out.pictures > 0;
 }
 
@@ -94,6 +102,9 @@ bool ProbeRecording(const std::string& hostPath, ProbeResult& out) {
     const int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v >= 0) {
       out.format = fmt->iformat->name;
+      const AVStream* st = fmt->streams[v];
+      if (st->duration > 0) out.seconds = static_cast<double>(st->duration) * av_q2d(st->time_base);
+      else if (fmt->duration > 0) out.seconds = static_cast<double>(fmt->duration) / AV_TIME_BASE;
       PictureCounter counter(fmt->streams[v]->codecpar);
       AVPacket* pkt = av_packet_alloc();
       while (counter.Ok() && av_read_frame(fmt, pkt) >= 0) {

@@ -11,7 +11,8 @@ struct ProbeResult {
   int pictures = 0;    // decoded pictures
   int width = 0;
   int height = 0;
-  int channel = 0;  // ".kf" only: the header's channel
+  int channel = 0;     // ".kf" only: the header's channel
+  double seconds = 0;  // the container's duration (".kf": first to last frame, plus one)
 };
 
 // False when the file cannot be opened or holds no decodable picture.

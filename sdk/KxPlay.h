@@ -146,9 +146,39 @@ int KxPlayFishControl(KxPlayer player, void* request);
 // ---- Declared for the features that come later; each answers -1 for now --
 
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
+
+// ---- Local recording and snapshots ----------------------------------------
+//
+// A recording writes the video the player is handed (KxPlayInputNetFrame)
+// from the next key frame on, in the container the path's extension names:
+// ".mp4" and ".avi" through libavformat (the H.264 stream copied), ".kf",
+// ".Qyux" and ".pf" our own container (sdk/KxRecordFile.h; the tagged
+// header when the request carries one), anything else raw H.264 (Annex B);
+// a path without one of these extensions takes file type 4 as MP4 and 2 as
+// AVI. Paths are Windows-form UTF-8 over the drive table (platform/Fs.h).
+// The file is written as path + ".part" and renamed to the path when the
+// recording stops; a recording that got no picture leaves no file. Sound
+// is not recorded.
+
+// Request of KxPlayStartlocalrecordFileEx (264 bytes on the 32-bit original).
+enum { KXPLAY_BACK_INFO_SIZE = 112 };
+struct LocalRecordParam {
+  const char* Path;  // UTF-8, zero-terminated
+  uint8_t Reserved1[8];
+  const uint8_t* BackInfo;  // RecordBackInfo, KXPLAY_BACK_INFO_SIZE bytes, or null
+  uint8_t Reserved2[248];
+};
+
+// 0 started; -1: no such player, a recording runs on it already, or the
+// file cannot be created. `flag` is not used.
 int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int flag);
-int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam, 264 bytes
+int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam
+// Finishes the file. `info` (16 bytes: u32 pictures written, u32 0, u64
+// bytes) and `value` (milliseconds recorded) may be null. 0 done; -1 no
+// recording, or the file could not be finished (nothing is left then).
 int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
+// The last decoded picture at its own size: ".bmp" 24-bit BMP, ".png" PNG,
+// anything else JPEG. 0 saved; -1 no picture yet or the file failed.
 int KxPlayCapturePicture(KxPlayer player, const char* path);
 }
 

@@ -5,12 +5,15 @@
 #include "common/Base64.h"
 #include "common/TextConv.h"
 #include "platform/Picture.h"
+#include "platform/Resource.h"
+#include "platform/GdiObjects.h"
 #include "platform/Paint.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "session/EventTarget.h"
 #include "video/PaneRegistry.h"
 #include "video/PictureFromBase64.h"
+#include "video/PirPictures.h"
 
 namespace {
 
@@ -50,6 +53,8 @@ CBasicVideoDlg::~CBasicVideoDlg() {
   PaneRoutes().Close(m_route);
   m_showStatic.DestroyWindow();
   DestroyWindow();
+  for (HBITMAP picture : {m_pirArmed, m_pirAlarm})
+    if (picture) DeleteObject(picture);
 }
 
 BOOL CBasicVideoDlg::Create(HWND parent, const RECT& rect, bool visible) {
@@ -60,6 +65,9 @@ BOOL CBasicVideoDlg::Create(HWND parent, const RECT& rect, bool visible) {
   params.className = "KxVideoPane";
   if (!CreatePlatform(params)) return FALSE;
   if (!m_showStatic.Create(m_hWnd, RECT{0, 0, 0, 0})) return FALSE;
+  HINSTANCE module = GetModuleHandleW(u"KxVideo");
+  if (!m_pirArmed) m_pirArmed = LoadBitmapW(module, IDB_PIR_ARMED);
+  if (!m_pirAlarm) m_pirAlarm = LoadBitmapW(module, IDB_PIR_ALARM);
   RECT client{};
   GetClientRect(&client);
   Layout(RectWidth(client), RectHeight(client));
@@ -125,6 +133,11 @@ int CBasicVideoDlg::StopLive() {
 }
 
 void CBasicVideoDlg::StopStreamAndPlayer() {
+  // A running recording gets its end (file and event) before its player goes.
+  if (m_recording.recording) {
+    Json::Value ignored;
+    StopLocalRecord(ignored);
+  }
   // After this no data or status callback of the preview runs.
   KxNetStopPreview(m_stream.login, &m_stream.preview);
   const KxPlayer player = m_stream.player;

@@ -54,6 +54,7 @@ struct PaneLook {
   std::u16string idleText;   // shown while the pane is idle
   BOOL zeroChannel = 0;
   BOOL fullScreen = 0;
+  std::u16string timeText = u"0000-00-00 00:00:00";  // a playback pane's time
 };
 
 // The stream the pane plays and how its player plays it.
@@ -99,7 +100,19 @@ struct PaneDrawing {
   RECT dragRect{};
   PaneMarkers markers;
   BOOL fisheyeViewShown = 0;  // set by the grid while a fisheye view shows
+  OsdItem pirItem{};          // slot 11's picture item: the PIR picture's place and colour
 };
+
+// Local recording of the pane's stream; the window's thread only.
+struct PaneRecording {
+  BOOL recording = 0;              // a local recording runs
+  std::string recordPath;          // UTF-8, of the current or last recording
+  std::uint8_t noRecordEvent = 0;  // the grid's rotation: no stop event
+  BOOL wirelessChannel = 0;        // the grid's "arrBWirelessCh": "W-" names
+};
+
+class CDeviceSession;
+struct LocalRecordName;
 
 class CBasicVideoDlg : public CWnd {
  public:
@@ -150,6 +163,22 @@ class CBasicVideoDlg : public CWnd {
   // Posts the markers to the page (live event 104).
   void ReportOsdPositions();
 
+  // Local recording and snapshots. Each writes its answer into `result`:
+  // start {"Code":0,"Channel":n} or {"Code":3}; stop {"Code":0,"Channel":n,
+  // "Url":path} or {"Code":1}; snapshot {"Code":0,"Url":path}, {"Code":1} or
+  // {"Code":3}. A start while recording answers as the running recording and
+  // starts nothing. Stopping the stream (live or playback), deleting the
+  // pane and an owner dropping the pane stop a recording through
+  // StopLocalRecord first, so every recording gets its end and its event.
+  void StartLocalRecord(const std::string& channelName, int devFlag, Json::Value& result);
+  void StopLocalRecord(Json::Value& result);
+  void CapturePicture(const std::string& channelName, Json::Value& result);
+
+  // Stores the playback time shown at the title's right and repaints it.
+  void SetTitleText(const std::u16string& text);
+  // Repaints the whole title strip.
+  void RedrawTitle();
+
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
@@ -164,6 +193,7 @@ class CBasicVideoDlg : public CWnd {
   PaneDrawing m_drawing;
   PaneOsd m_osd;
   PaneZoom m_zoom;  // the window's thread only
+  PaneRecording m_recording;
 
   std::uintptr_t Route() const { return m_route; }
 
@@ -181,6 +211,11 @@ class CBasicVideoDlg : public CWnd {
   void OpenSound(bool open);
   // Stops the preview with the login it was started on, then the player.
   void StopStreamAndPlayer();
+  // The channel number names use: the playback channel's for a playback
+  // pane, else the pane's, 1-based.
+  int ChannelNumber() const;
+  // The recording's or snapshot's name, its folders made; false: refused.
+  bool NameFor(CDeviceSession& session, const std::string& channelName, bool snapshot, LocalRecordName& name);
   void Draw(HDC dc);
   void DrawDragRect(HDC dc, const RECT& drag);
   void ApplyZoomView();
@@ -200,6 +235,11 @@ class CBasicVideoDlg : public CWnd {
   OverlayFigures Figures() const;
   RECT SurfaceClient() const;
 
+  void DrawMarkers(HDC dc, const PaneMarkers& markers);
+  void DrawPir(HDC dc, const OsdItem& item);
+
   std::uintptr_t m_route = 0;
-  BOOL m_rectMoved = 0;  // a double click set the drag rectangle moving
+  BOOL m_rectMoved = 0;
+  HBITMAP m_pirArmed = nullptr;  // pictures 222 and 223, read by the draw callback
+  HBITMAP m_pirAlarm = nullptr;  // a double click set the drag rectangle moving
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/DialogFont.h"
+#include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "platform/DcBlit.h"
 #include "platform/DcShapes.h"
@@ -26,7 +27,29 @@ void Text(HDC dc, int x, int y, const std::u16string& text) {
 
 std::u16string Ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
 
+// The playback time's part at the title's right.
+constexpr int kTimeTextWidth = 105;
+
 }  // namespace
+
+void CBasicVideoDlg::SetTitleText(const std::u16string& text) {
+  m_look.timeText = text;
+  if (!m_hWnd) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int b = m_look.borderWidth;
+  const RECT part{client.right - kTimeTextWidth, b, client.right - b, b + m_look.titleHeight};
+  InvalidateRect(m_hWnd, &part, FALSE);
+}
+
+void CBasicVideoDlg::RedrawTitle() {
+  if (!m_hWnd) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int b = m_look.borderWidth;
+  const RECT strip{b, b, client.right - b, b + m_look.titleHeight};
+  InvalidateRect(m_hWnd, &strip, FALSE);
+}
 
 void CBasicVideoDlg::OnPaint() {
   PAINTSTRUCT ps;
@@ -58,6 +81,7 @@ void CBasicVideoDlg::OnPaint() {
     const bool playing = m_stream.player != 0;
     char number[16];
     if (m_look.kind == PANE_KIND_PLAYBACK) {
+      Text(mem, w - kTimeTextWidth, b, m_look.timeText);
       std::snprintf(number, sizeof number, "%02d", m_stream.playbackChannel + 1);
       Text(mem, w / 2 - 10, b, m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText);
     } else {
@@ -95,11 +119,13 @@ void CBasicVideoDlg::Draw(HDC dc) {
   RECT drag;
   PaneMarkers markers;
   BOOL fisheyeView;
+  OsdItem pir;
   {
     std::lock_guard<std::mutex> lock(m_drawing.lock);
     drag = m_drawing.dragRect;
     markers = m_drawing.markers;
     fisheyeView = m_drawing.fisheyeViewShown;
+    pir = m_drawing.pirItem;
   }
   DrawDragRect(dc, drag);
   SetBkMode(dc, TRANSPARENT);
@@ -111,7 +137,11 @@ void CBasicVideoDlg::Draw(HDC dc) {
     SelectObject(dc, old);
     DeleteObject(font);
   }
-  if (!markers.m_editing) return;
+  if (markers.m_editing) DrawMarkers(dc, markers);
+  DrawPir(dc, pir);
+}
+
+void CBasicVideoDlg::DrawMarkers(HDC dc, const PaneMarkers& markers) {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   HFONT font = ArialFont(16, true);
@@ -148,4 +178,17 @@ void CBasicVideoDlg::DrawDragRect(HDC dc, const RECT& drag) {
   Rectangle(dc, drag.left, drag.top, drag.right, drag.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
+}
+
+void CBasicVideoDlg::DrawPir(HDC dc, const OsdItem& item) {
+  // Slot 11 shown as a picture: red means the sensor reports, green armed.
+  if (!item.text[0]) return;
+  HBITMAP picture = item.red == 255 ? m_pirAlarm : item.green == 255 ? m_pirArmed : nullptr;
+  SIZE size{};
+  if (!picture || !GetBitmapSize(picture, &size)) return;
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, picture);
+  BitBlt(dc, item.left, item.top, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
 }

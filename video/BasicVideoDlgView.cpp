@@ -36,6 +36,10 @@ void CBasicVideoDlg::SetInfoOverlay(int code, BYTE shown, BYTE red, BYTE green, 
   // on the surface too, or the title would push it below the picture.
   const RECT surface = SurfaceClient();
   m_osd.SetInfoOverlay(code, shown != 0, red, green, blue, picture != 0, surface, surface, Figures(), sink);
+  // The draw callback reads the PIR picture's item under the drawing lock.
+  constexpr size_t kPirSlot = 11;
+  std::lock_guard<std::mutex> lock(m_drawing.lock);
+  m_drawing.pirItem = m_osd.m_pictures[kPirSlot];
 }
 
 void CBasicVideoDlg::RelayoutOsd() {

@@ -14,10 +14,13 @@ constexpr size_t kControlBitAt = 464;
 constexpr uint32_t kPrivateFormatBit = 1u << 30;
 
 bool Is(const DownloadNaming& n, const char16_t* edition) { return n.edition == edition; }
+bool Is(const RecordDevice& d, const char16_t* edition) { return d.edition == edition; }
 
-uint32_t U32(const DownloadNaming& n, size_t at) { return le::U32(n.deviceInfo.data(), n.deviceInfo.size(), at); }
+uint32_t U32(const RecordDevice& d, size_t at) { return le::U32(d.deviceInfo.data(), d.deviceInfo.size(), at); }
 
-bool PrivateBit(const DownloadNaming& n) { return (U32(n, kControlBitAt) & kPrivateFormatBit) != 0; }
+bool PrivateBit(const RecordDevice& d) { return (U32(d, kControlBitAt) & kPrivateFormatBit) != 0; }
+
+RecordDevice DeviceOf(const DownloadNaming& n) { return {n.edition, n.recFileType, n.deviceKind, n.deviceInfo}; }
 
 std::string Format(const char* format, auto... args) {
   char buffer[64];
@@ -33,11 +36,11 @@ std::string CleanPathComponent(std::string_view text) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
   }
-  if (out == "." || out == "..") out = "_";
+  if (out.empty() || out == "." || out == "..") out = "_";
   return out;
 }
 
-std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
+std::string RecordExtension(const RecordDevice& n, bool local, bool& privateFormat) {
   privateFormat = false;
   auto kf = [&] {
     privateFormat = true;
@@ -67,10 +70,21 @@ std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
       return Is(n, u"YUX") ? ".Qyux" : kf();
     }
     case 4:
-      return Is(n, u"YUX") ? ".Qyux" : kf();
+      if (Is(n, u"YUX")) return ".Qyux";
+      return local && Is(n, u"PELAR") ? ".pf" : kf();
     default:
       return "";
   }
+}
+
+std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
+  return RecordExtension(DeviceOf(n), false, privateFormat);
+}
+
+std::string IpChannelText(const RecordDevice& d, int number, const char* prefix) {
+  const int analog = le::U8(d.deviceInfo.data(), d.deviceInfo.size(), kAnalogChNumAt);
+  if (d.deviceKind != 6 || number <= analog) return "";
+  return Format("%sCH%02d", prefix, number - analog);
 }
 
 DownloadName MakeDownloadName(const DownloadNaming& n) {
@@ -79,13 +93,11 @@ DownloadName MakeDownloadName(const DownloadNaming& n) {
   std::string text;
   bool longForm = false;
   if (n.chnName.empty()) {
-    const int analog = le::U8(n.deviceInfo.data(), n.deviceInfo.size(), kAnalogChNumAt);
-    if (n.deviceKind == 6 && number > analog) {
-      text = Format("%sCH%02d", "IP ", number - analog);
-    } else if (n.deviceKind == 4 && travendor) {
+    text = IpChannelText(DeviceOf(n), number, "IP ");
+    if (text.empty() && n.deviceKind == 4 && travendor) {
       text = Format("IPCH%02d", number);
       longForm = true;
-    } else {
+    } else if (text.empty()) {
       text = Format("CH%02d", number);
     }
   } else {

@@ -28,11 +28,25 @@ struct DownloadName {
 };
 
 // A text as one path component: separators, drive colons, wildcard and
-// control characters become '_', and "." or ".." become "_".
+// control characters become '_', and "", "." or ".." become "_".
 std::string CleanPathComponent(std::string_view text);
 
 // The extension for the device ("" for none); `privateFormat` is set for ".kf".
 std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat);
+
+// What names downloads and local recordings share. The extension by file
+// type, device and edition; a local recording (`local`) also gives the
+// Pelar edition ".pf" on a kind-4 device.
+struct RecordDevice {
+  std::u16string_view edition;
+  int recFileType = 0;
+  int deviceKind = 0;
+  std::span<const uint8_t> deviceInfo;
+};
+std::string RecordExtension(const RecordDevice& d, bool local, bool& privateFormat);
+// "%sCH%02d" with `prefix` for the IP channels of a kind-6 device (the
+// 1-based number beyond its analog channels); empty for any other channel.
+std::string IpChannelText(const RecordDevice& d, int number, const char* prefix);
 
 // The whole name. Names from the page and the login are cleaned first, so
 // the name always lies under the download folder.

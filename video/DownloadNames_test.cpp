@@ -109,7 +109,7 @@ TEST(DownloadNames, NamesFromThePageAndTheLoginStayOneComponent) {
                {"C:", "C_"},
                {"tab\there", "tab_here"},
                {"Hof Süd", "Hof Süd"},
-               {"", ""}};
+               {"", "_"}};  // empty gets a name too
   for (const Case& c : cases) EXPECT_EQ(CleanPathComponent(c.in), c.out) << c.in;
 
   Device kind4{4};

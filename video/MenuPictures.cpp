@@ -11,8 +11,9 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// A 24-bit bottom-up BMP file of `pixel(x, y)`.
-std::vector<std::uint8_t> Bmp(int w, int h, const std::function<Rgb(int, int)>& pixel) {
+}  // namespace
+
+std::vector<std::uint8_t> BmpFile(int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
   const std::uint32_t stride = (w * 3 + 3) / 4 * 4, size = 54 + stride * h;
   std::vector<std::uint8_t> b{'B', 'M'};
   Put32(b, size);
@@ -35,6 +36,8 @@ std::vector<std::uint8_t> Bmp(int w, int h, const std::function<Rgb(int, int)>& 
   return b;
 }
 
+namespace {
+
 // A tick in a 14 x 14 box: two strokes 2 pixels thick.
 bool OnTick(int x, int y) {
   auto near = [](int px, int py, int x0, int y0, int x1, int y1) {
@@ -53,11 +56,12 @@ constexpr Rgb kStrip = 0x4A4A4A, kStripEdge = 0x5A5A5A, kHot = 0x002D62;
 }  // namespace
 
 const std::vector<std::uint8_t>* MenuPictureResource(int id) {
-  static const std::vector<std::uint8_t> item = Bmp(24, 40, [](int x, int) { return x == 23 ? kStripEdge : kStrip; });
+  static const std::vector<std::uint8_t> item =
+      BmpFile(24, 40, [](int x, int) { return x == 23 ? kStripEdge : kStrip; });
   static const std::vector<std::uint8_t> check =
-      Bmp(14, 14, [](int x, int y) { return OnTick(x, y) ? 0xFFFFFF : kStrip; });
+      BmpFile(14, 14, [](int x, int y) { return OnTick(x, y) ? 0xFFFFFF : kStrip; });
   static const std::vector<std::uint8_t> checkHot =
-      Bmp(14, 14, [](int x, int y) { return OnTick(x, y) ? 0xFFFFFF : kHot; });
+      BmpFile(14, 14, [](int x, int y) { return OnTick(x, y) ? 0xFFFFFF : kHot; });
   switch (id) {
     case IDB_MENU_ITEM:
       return &item;

@@ -112,6 +112,7 @@ std::unique_ptr<CBasicVideoDlg> CPreViewDlg::NewPane(int i, bool initial) {
     pane->SetStillPicture(limited ? 0 : 1, m_logoPic.c_str());
   }
   const auto at = static_cast<size_t>(i);
+  pane->m_recording.wirelessChannel = at < m_wireless.size() && m_wireless[at] ? 1 : 0;
   pane->m_stream.autoConnect = at < m_autoConn.size() ? static_cast<int>(m_autoConn[at]) : 1;
   pane->m_loading.picture = m_loadingPic;
   pane->m_loading.wanted = m_bShowLoading;

@@ -1,25 +1,39 @@
 // The grid's one road to the pane's local recording and snapshots.
-// PANE-RECORD: until the pane records and takes snapshots itself, a start
-// and a snapshot answer {"Code":3} and a stop {"Code":1} (nothing runs), as
-// the pane answers without a player.
 #include "video/BasicVideoDlg.h"
 #include "video/PreViewDlg.h"
 
-namespace {
-Json::Value CodeOnly(int code) {
-  Json::Value v(Json::objectValue);
-  v["Code"] = code;
-  return v;
+Json::Value CPreViewDlg::StartPaneRecording(CBasicVideoDlg& pane, const std::string& name, int privateHeader) {
+  Json::Value result;
+  pane.StartLocalRecord(name, privateHeader, result);
+  return result;
 }
-}  // namespace
 
-Json::Value CPreViewDlg::StartPaneRecording(CBasicVideoDlg&, const std::string&, int) { return CodeOnly(3); }
+Json::Value CPreViewDlg::StopPaneRecordingAnswer(CBasicVideoDlg& pane) {
+  Json::Value result;
+  pane.StopLocalRecord(result);
+  return result;
+}
 
-Json::Value CPreViewDlg::StopPaneRecordingAnswer(CBasicVideoDlg&) { return CodeOnly(1); }
+Json::Value CPreViewDlg::CapturePane(CBasicVideoDlg& pane, const std::string& name) {
+  Json::Value result;
+  pane.CapturePicture(name, result);
+  return result;
+}
 
-Json::Value CPreViewDlg::CapturePane(CBasicVideoDlg&, const std::string&) { return CodeOnly(3); }
+// A split change deletes panes from the end: each one's recording ends
+// first, with its file finished and its event sent.
+void CPreViewDlg::StopPaneRecording(CBasicVideoDlg& pane) {
+  Json::Value ignored;
+  pane.StopLocalRecord(ignored);
+}
 
-// PANE-RECORD: the split change's call site; the pane's stop goes here.
-void CPreViewDlg::StopPaneRecording(CBasicVideoDlg&) {}
-
-void CPreViewDlg::RotatePaneRecording(CBasicVideoDlg&) {}
+// Only a running recording is rotated: a selected pane that records nothing
+// does not start one.
+void CPreViewDlg::RotatePaneRecording(CBasicVideoDlg& pane) {
+  if (!pane.m_recording.recording) return;
+  Json::Value ignored;
+  pane.m_recording.noRecordEvent = 1;
+  pane.StopLocalRecord(ignored);
+  pane.m_recording.noRecordEvent = 0;
+  pane.StartLocalRecord("", 0, ignored);
+}
