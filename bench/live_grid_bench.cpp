@@ -171,9 +171,9 @@ void BM_GridWholePath(benchmark::State& state) {
     const int frames = Seconds() * kFps;
     for (int i = 1; i <= frames; ++i) {
       ComposeWindowInto(root, image);
-      PumpUntil([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          start + std::chrono::milliseconds(1000 * i / kFps) -
-                                          std::chrono::steady_clock::now()));
+      PumpUntil([] { return false; },
+                std::chrono::duration_cast<std::chrono::milliseconds>(
+                    start + std::chrono::milliseconds(1000 * i / kFps) - std::chrono::steady_clock::now()));
     }
     const double used = ProcessCpu() - cpu;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -57,7 +57,9 @@ class GridPage : public PaneTest {
 };
 
 TEST_F(GridPage, LayoutDefaultsAndSecondLayout) {
-  EXPECT_EQ(Preview(58, R"({"ShowMode":1})"), R"({"Code":2,"Data":"null"})" "\n") << "no window yet";
+  EXPECT_EQ(Preview(58, R"({"ShowMode":1})"), R"({"Code":2,"Data":"null"})"
+                                              "\n")
+      << "no window yet";
   EXPECT_EQ(Send(R"({"MainType":62,"SubType":70,"Data":{"Preview":{}}})"), "0");
   EXPECT_FALSE(Grid().HasWindow()) << "only SubType 69 lays out";
   Layout("null");
@@ -114,7 +116,8 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
   Layout(R"({"videoNums":20,"showMode":4})");
   Preview(58, R"({"ShowMode":4})");
   EXPECT_EQ(Grid().PaneCount(), 27);
-  EXPECT_EQ(Preview(70, R"({"PageIndex":2})"), R"({"Code":3,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(70, R"({"PageIndex":2})"), R"({"Code":3,"Data":"null"})"
+                                               "\n");
   EXPECT_EQ(Visible(), (std::vector<int>{18, 19, 20, 21, 22, 23, 24, 25, 26}));
   Preview(70, R"({"PageIndex":3})");  // past the last page: ignored
   EXPECT_EQ(Grid().CurrentPage(), 2);
@@ -123,17 +126,21 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
   EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
   // Split modes keep whole pages: 16 a page makes 32 panes, 9 again 27.
-  EXPECT_EQ(Preview(58, R"({"ShowMode":11})"), R"({"Code":0,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(58, R"({"ShowMode":11})"), R"({"Code":0,"Data":"null"})"
+                                               "\n");
   EXPECT_EQ(Grid().PaneCount(), 32);
   EXPECT_EQ(Visible().size(), 16u);
-  EXPECT_EQ(Preview(58, R"({"ShowMode":40})"), R"({"Code":0,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(58, R"({"ShowMode":40})"), R"({"Code":0,"Data":"null"})"
+                                               "\n");
   EXPECT_EQ(Grid().WindowsPerPage(), 16) << "a mode past the table keeps the current one";
-  EXPECT_EQ(Preview(58, "{}"), R"({"Code":1,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(58, "{}"), R"({"Code":1,"Data":"null"})"
+                               "\n");
   Preview(58, R"({"ShowMode":4})");
   EXPECT_EQ(Grid().PaneCount(), 27);
 
   // Selection moves the ring; a pane that does not exist is refused.
-  EXPECT_EQ(Preview(50000, R"({"Channel":3})"), R"({"Code":3,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(50000, R"({"Channel":3})"), R"({"Code":3,"Data":"null"})"
+                                                "\n");
   EXPECT_TRUE(Grid().Pane(3)->m_look.selected);
   EXPECT_FALSE(Grid().Pane(0)->m_look.selected);
   for (const char* bad : {R"({"Channel":27})", R"({"Channel":-1})", R"({"Channel":259})", R"({"Channel":"x"})"})
@@ -143,7 +150,9 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
   Json::Value order = Parse(Preview(74));
   ASSERT_EQ(order["Data"].size(), 27u);
   for (int i = 0; i < 27; ++i) EXPECT_EQ(order["Data"][i].asInt(), i);
-  EXPECT_EQ(Preview(12345), R"({"Code":3,"Data":"null"})" "\n") << "an unlisted SubType";
+  EXPECT_EQ(Preview(12345), R"({"Code":3,"Data":"null"})"
+                            "\n")
+      << "an unlisted SubType";
 }
 
 TEST_F(GridPage, FullScreenByCommandDoubleClickAndEscape) {
@@ -230,7 +239,8 @@ TEST_F(GridPage, DragSwapsTwoPanesAndADropOutsideDoesNothing) {
   Mouse(false, POINT{900, 700});
   EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW);
   EXPECT_EQ(Parse(Preview(74))["Data"], Parse("[3,1,2,0]"));
-  EXPECT_EQ(Preview(73), R"({"Code":3,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(73), R"({"Code":3,"Data":"null"})"
+                         "\n");
   EXPECT_EQ(Parse(Preview(74))["Data"], Parse("[0,1,2,3]"));
 }
 
@@ -239,13 +249,15 @@ TEST_F(GridPage, MousePtzDirectionFromThePanesThirds) {
   // 37, 75 of the pane.
   Layout(R"({"videoNums":25,"showMode":13})");
   ASSERT_EQ(RectWidth(PaneRect(0)), 153);
-  EXPECT_EQ(Preview(135, R"({"Flag":1})"), R"({"Code":1,"Data":"null"})" "\n");
-  EXPECT_EQ(Preview(135, R"({"Index":0,"Flag":1})"), R"({"Code":0,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(135, R"({"Flag":1})"), R"({"Code":1,"Data":"null"})"
+                                           "\n");
+  EXPECT_EQ(Preview(135, R"({"Index":0,"Flag":1})"), R"({"Code":0,"Data":"null"})"
+                                                     "\n");
   struct Case {
     POINT at;  // in the pane
     int type;  // 0: nothing sent
   } cases[] = {
-      {{20, 20}, 5}, {{70, 20}, 1}, {{130, 20}, 6}, {{20, 55}, 3}, {{70, 55}, 0},
+      {{20, 20}, 5},  {{70, 20}, 1},  {{130, 20}, 6}, {{20, 55}, 3},   {{70, 55}, 0},
       {{130, 55}, 4}, {{20, 100}, 7}, {{70, 100}, 2}, {{130, 100}, 8},
   };
   for (const Case& c : cases) {
@@ -284,7 +296,8 @@ TEST_F(GridPage, MousePtzDirectionFromThePanesThirds) {
 TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
   Layout(R"({"videoNums":4,"showMode":1})");
   const std::string id = std::to_string(deviceId);
-  EXPECT_EQ(Preview(6, R"({"chnArr":[0]})"), R"({"Code":1,"Data":"null"})" "\n");
+  EXPECT_EQ(Preview(6, R"({"chnArr":[0]})"), R"({"Code":1,"Data":"null"})"
+                                             "\n");
   Json::Value open = Parse(Preview(6, R"({"ID":)" + id + R"(,"chnArr":[0,2,9,-1,"x"]})"));
   EXPECT_EQ(open, Parse(R"({"Code":0,"Data":[{"Channel":0,"Code":0},{"Channel":2,"Code":0},
                             {"Channel":9,"Code":3},{"Channel":-1,"Code":3},{"Channel":"x","Code":3}]})"));
@@ -347,7 +360,7 @@ TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
   EXPECT_EQ(pane0.m_stream.cushionDepth, 80);
   EXPECT_EQ(Grid().Pane(1)->m_stream.cushionDepth, 200) << "devType 4: pane 0 only";
   EXPECT_EQ(Grid().Pane(3)->m_stream.autoConnect, 0);
-  EXPECT_EQ(Grid().Pane(1)->m_loading.wanted, 1);
+  EXPECT_EQ(Grid().Pane(1)->m_loading.wanted.load(), 1);
   EXPECT_EQ(Grid().Pane(3)->m_stream.masked, 1) << "bit 3 of curCovert masks pane 3";
   EXPECT_EQ(Grid().Pane(1)->m_stream.masked, 0);
   std::vector<KxNetTestCall> modes;
@@ -379,7 +392,8 @@ TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
   EXPECT_EQ(closed, Parse(R"({"Code":0,"Data":[{"Channel":0,"Code":0},{"Channel":2,"Code":0},
                               {"Channel":5,"Code":3}]})"));
   EXPECT_FALSE(Playing(0));
-  EXPECT_EQ(Preview(7, "{}"), R"({"Code":0,"Data":[]})" "\n");
+  EXPECT_EQ(Preview(7, "{}"), R"({"Code":0,"Data":[]})"
+                              "\n");
 }
 
 TEST_F(GridPage, ChannelOverlayAndDisplayTimers) {
@@ -395,9 +409,8 @@ TEST_F(GridPage, ChannelOverlayAndDisplayTimers) {
       {R"({"MainType":610,"SubType":213,"Data":{"Channel":1,"bshow":true,"r":255,"g":0,"b":0}})",
        R"({"Code":0,"Data":"null"})"
        "\n"},
-      {R"({"MainType":610,"SubType":213,"Data":{"Channel":1,"bshow":true,"r":255}})",
-       R"({"Code":3,"Data":"null"})"
-       "\n"},
+      {R"({"MainType":610,"SubType":213,"Data":{"Channel":1,"bshow":true,"r":255}})", R"({"Code":3,"Data":"null"})"
+                                                                                      "\n"},
       {R"({"MainType":610,"SubType":213,"Data":{"Channel":8,"bshow":true,"r":1,"g":1,"b":1}})", "-1"},
   };
   for (const Overlay& o : overlays) EXPECT_EQ(Send(o.command), o.answer) << o.command;

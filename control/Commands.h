@@ -75,9 +75,9 @@ CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75
 DownloadSettings CurrentDownloadSettings();
 
 // The live-view grid (CmdPreview.cpp)
-CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);          // 5
-CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);       // 62
-CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);      // 44
-CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);      // 123
-CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);    // 133
-CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args);   // 610
+CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);         // 5
+CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);      // 62
+CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);     // 44
+CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);     // 123
+CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);   // 133
+CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args);  // 610

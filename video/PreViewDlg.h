@@ -255,7 +255,7 @@ class CPreViewDlg : public CWnd {
   int m_dragSource = 0;
   int m_dropTarget = 0;
   DWORD m_dragStartTick = 0;
-  int m_pressedPane = -1;  // position of the pane whose press the grid sees next
+  int m_pressedPane = -1;     // position of the pane whose press the grid sees next
   bool m_ptzStarted = false;  // the last press started a PTZ move
   std::uint8_t m_ratioType = 0;
   std::uint8_t m_streamType = 1;

@@ -169,7 +169,8 @@ void CPreViewDlg::ApplyRatioType(int index, int value) {
       std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
       mode = pane.m_drawing.digitalZoom || pane.m_drawing.regionDraw;
     }
-    if (pane.m_stream.player && !mode) KxPlayRenderActualProportion(pane.m_stream.player, pane.m_stream.actualProportion);
+    if (pane.m_stream.player && !mode)
+      KxPlayRenderActualProportion(pane.m_stream.player, pane.m_stream.actualProportion);
   }
 }
 
@@ -205,8 +206,8 @@ GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
 GridAnswer CPreViewDlg::PtzControl(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
   m_panes[JsonUInt(data, "Channel")]->FishEyeControl(static_cast<int>(JsonUInt(data, "PtzType")),
-                                                      static_cast<int>(JsonUInt(data, "Speed")),
-                                                      JsonBool(data, "Flag") ? 1 : 0);
+                                                     static_cast<int>(JsonUInt(data, "Speed")),
+                                                     JsonBool(data, "Flag") ? 1 : 0);
   return GridAnswer::Code(3);
 }
 

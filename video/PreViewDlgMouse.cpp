@@ -68,9 +68,7 @@ LRESULT CPreViewDlg::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     return CWnd::WindowProc(msg, w, l);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  } catch (const std::exception&) { return 0; }
 }
 
 void CPreViewDlg::SetFullScreen(BOOL on) {

@@ -78,8 +78,8 @@ void CPreViewDlg::RotateRecord() {
 }
 
 void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
-  std::map<int, int>& set = id == TIMER_BITRATE    ? m_displays.bitRate
-                            : id == TIMER_PICSIZE  ? m_displays.picSize
+  std::map<int, int>& set = id == TIMER_BITRATE     ? m_displays.bitRate
+                            : id == TIMER_PICSIZE   ? m_displays.picSize
                             : id == TIMER_FRAMERATE ? m_displays.frameRate
                                                     : m_displays.frameInfo;
   // Panes a split change removed leave the set.
