@@ -30,6 +30,8 @@
 #include "sdk/KxPlayTest.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
+#include "session/EventTarget.h"
+#include "platform/Text.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PreViewDlg.h"
 
