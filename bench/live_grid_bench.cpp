@@ -7,8 +7,9 @@
 // same run. Figures: cpu_ratio (CPU time per frame, whole path over decode
 // alone), worst_drop_pct (the pane that showed the fewest of the frames its
 // stream sent in the span), cores (CPU time over wall time of the whole
-// path). KX_BENCH_SECONDS sets the span (default 10 s). Split mode 14 shows
-// 36 panes a page; the other 28 play and draw all the same.
+// path). KX_BENCH_SECONDS sets the span (default 10 s). The grid is made
+// with split mode 14 and its 64 panes are then laid out 8 x 8, every one on
+// show (the player draws no picture into a hidden pane).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
@@ -33,6 +34,7 @@
 #include "session/EventTarget.h"
 #include "platform/Text.h"
 #include "video/BasicVideoDlg.h"
+#include "video/PaneLayout.h"
 #include "video/PreViewDlg.h"
 
 extern "C" {
@@ -148,6 +150,14 @@ void BM_GridWholePath(benchmark::State& state) {
     Json::Value layout;
     JsonParse(R"({"videoNums":64,"showMode":14,"ChannelNum":64,"padding":4,"margin":2})", layout);
     grid->CreatePreview(root, layout);
+    // No split mode shows 64 panes at once: the bench lays them out 8 x 8 so
+    // that every pane is on show and draws.
+    RECT cells[kPanes];
+    CalcGridLayout(2, 8, 8, cells, RECT{4, 4, kWidth - 4, kHeight - 4});
+    for (int i = 0; i < kPanes; ++i) {
+      grid->Pane(i)->MoveWindow(cells[i], FALSE);
+      grid->Pane(i)->ShowWindow(SW_SHOW);
+    }
     Json::Value open;
     open["ID"] = session->DeviceId();
     for (int c = 0; c < kPanes; ++c) open["chnArr"].append(c);
