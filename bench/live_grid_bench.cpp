@@ -12,7 +12,6 @@
 // show (the player draws no picture into a hidden pane).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "common/Json.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Compose.h"
@@ -47,18 +47,6 @@ constexpr int kPanes = 64, kFps = 25, kWidth = 1920, kHeight = 1080;
 constexpr const char* kDevice = "Grid recorder (64 channels)";
 double g_baseCpu = 0;
 int64_t g_baseFrames = 0;
-
-int Seconds() {
-  const char* s = std::getenv("KX_BENCH_SECONDS");
-  int n = s ? std::atoi(s) : 10;
-  return n > 0 ? n : 10;
-}
-
-double ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The sub-stream loop the recorder sends on a channel, encoded before any
 // measured span (the device caches it by the same settings).
@@ -100,7 +88,7 @@ void BM_DecodeAlone(benchmark::State& state) {
     const double cpu = ProcessCpu();
     std::atomic<int64_t> decoded{0};
     std::vector<std::thread> threads;
-    for (int c = 0; c < kPanes; ++c) threads.emplace_back([&, c] { DecodeStream(c, Seconds() * kFps, decoded); });
+    for (int c = 0; c < kPanes; ++c) threads.emplace_back([&, c] { DecodeStream(c, BenchSeconds() * kFps, decoded); });
     for (auto& t : threads) t.join();
     g_baseCpu = ProcessCpu() - cpu;
     g_baseFrames = decoded;
@@ -180,7 +168,7 @@ void BM_GridWholePath(benchmark::State& state) {
     const std::vector<int> before = Shown(*grid);
     const double cpu = ProcessCpu();
     const auto start = std::chrono::steady_clock::now();
-    const int frames = Seconds() * kFps;
+    const int frames = BenchSeconds() * kFps;
     for (int i = 1; i <= frames; ++i) {
       ComposeWindowInto(root, image);
       PumpUntil([] { return false; },

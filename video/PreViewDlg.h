@@ -221,6 +221,8 @@ class CPreViewDlg : public CWnd {
 
   // Index checks: every element of `list` (an array) reads as a pane index.
   bool AllPanes(const Json::Value& list) const;
+  template <class Act>
+  GridAnswer PaneEntries(const Json::Value& list, Act act);
   bool IsPane(const Json::Value& v) const;
 
   // Layout.

@@ -53,50 +53,46 @@ UINT RotationMs(int minutes) {
 
 }  // namespace
 
-GridAnswer CPreViewDlg::OpenLive(const Json::Value& data) {
-  const auto id = JsonAsUInt32(JsonMember(data, "ID"));
-  const Json::Value& list = JsonMember(data, "chnArr");
-  if (!id || !list.isArray()) return GridAnswer::Code(1);
-  if (m_panes.empty()) return GridAnswer::Code(2);
-  const int playType = static_cast<int>(JsonUInt(data, "PlayType"));
+// {"Code":0,"Data":[{"Channel":i,"Code":c},...]}: `act` on each pane the list
+// names; an element that names none answers 3.
+template <class Act>
+GridAnswer CPreViewDlg::PaneEntries(const Json::Value& list, Act act) {
   GridAnswer a = GridAnswer::Code(0);
   a.data = Json::Value(Json::arrayValue);
+  if (!list.isArray()) return a;
   for (const Json::Value& v : list) {
     Json::Value entry(Json::objectValue);
     entry["Channel"] = v;
-    if (!IsPane(v)) {
-      entry["Code"] = 3;
-    } else {
+    entry["Code"] = 3;
+    if (IsPane(v)) {
       const int index = static_cast<int>(*JsonAsUInt32(v));
       entry["Channel"] = index;
-      entry["Code"] = m_panes[static_cast<size_t>(index)]->StartLive(static_cast<int>(*id), playType);
-      ApplyRatioType(index, m_ratioType);
+      entry["Code"] = act(index, *m_panes[static_cast<size_t>(index)]);
     }
     a.data.append(entry);
   }
   return a;
 }
 
-GridAnswer CPreViewDlg::CloseLive(const Json::Value& data) {
-  GridAnswer a = GridAnswer::Code(0);
-  a.data = Json::Value(Json::arrayValue);
+GridAnswer CPreViewDlg::OpenLive(const Json::Value& data) {
+  const auto id = JsonAsUInt32(JsonMember(data, "ID"));
   const Json::Value& list = JsonMember(data, "chnArr");
-  if (!list.isArray()) return a;
-  for (const Json::Value& v : list) {
-    Json::Value entry(Json::objectValue);
-    entry["Channel"] = v;
-    if (!IsPane(v)) {
-      entry["Code"] = 3;
-    } else {
-      const int index = static_cast<int>(*JsonAsUInt32(v));
-      CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(index)];
-      entry["Channel"] = index;
-      entry["Code"] = pane.StopLive();
-      if (m_bShowLogo) pane.SetStillPicture(1, m_logoPic.c_str());
-    }
-    a.data.append(entry);
-  }
-  return a;
+  if (!id || !list.isArray()) return GridAnswer::Code(1);
+  if (m_panes.empty()) return GridAnswer::Code(2);
+  const int playType = static_cast<int>(JsonUInt(data, "PlayType"));
+  return PaneEntries(list, [&](int index, CBasicVideoDlg& pane) {
+    const int code = pane.StartLive(static_cast<int>(*id), playType);
+    ApplyRatioType(index, m_ratioType);
+    return code;
+  });
+}
+
+GridAnswer CPreViewDlg::CloseLive(const Json::Value& data) {
+  return PaneEntries(JsonMember(data, "chnArr"), [&](int, CBasicVideoDlg& pane) {
+    const int code = pane.StopLive();
+    if (m_bShowLogo) pane.SetStillPicture(1, m_logoPic.c_str());
+    return code;
+  });
 }
 
 GridAnswer CPreViewDlg::SwitchStream(const Json::Value& data) {
