@@ -7,13 +7,13 @@
 // (cpu_ratio), with the ratio to back-to-back decoding beside it.
 // KX_BENCH_SECONDS sets the span of video (default 10 s).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
@@ -31,18 +31,6 @@ constexpr int kChannels = 16;
 constexpr int kFps = 25;
 double g_baseCpu = 0, g_backToBackCpu = 0;
 int64_t g_baseFrames = 0, g_backToBackFrames = 0;
-
-int Seconds() {
-  const char* s = std::getenv("KX_BENCH_SECONDS");
-  int n = s ? std::atoi(s) : 10;
-  return n > 0 ? n : 10;
-}
-
-double ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The loops the built-in recorder sends, encoded now rather than inside
 // the measured span.
@@ -79,7 +67,7 @@ void DecodeStream(int channel, int frames, bool paced, std::atomic<int64_t>& dec
 
 // The baseline: 16 threads decoding at 25 fps.
 void BM_DecodeAlone(benchmark::State& state) {
-  const int frames = Seconds() * kFps;
+  const int frames = BenchSeconds() * kFps;
   for (int c = 0; c < kChannels; ++c) Loop(c);
   for (auto _ : state) {
     double cpu = ProcessCpu();
@@ -101,7 +89,7 @@ void BM_DecodeBackToBack(benchmark::State& state) {
   for (auto _ : state) {
     double cpu = ProcessCpu();
     std::atomic<int64_t> decoded{0};
-    for (int c = 0; c < kChannels; ++c) DecodeStream(c, Seconds() * kFps, false, decoded);
+    for (int c = 0; c < kChannels; ++c) DecodeStream(c, BenchSeconds() * kFps, false, decoded);
     g_backToBackCpu = ProcessCpu() - cpu;
     g_backToBackFrames = decoded;
     state.SetIterationTime(g_backToBackCpu);
@@ -155,14 +143,14 @@ void BM_WholePath(benchmark::State& state) {
       p.StatusCallback = &Pane::Status;
       pane.preview = KxNetStartPreview(handle, &p);
     }
-    const int target = Seconds() * kFps;
+    const int target = BenchSeconds() * kFps;
     PumpUntil(
         [&] {
           for (Pane& pane : panes)
             if (pane.draws < target) return false;
           return true;
         },
-        std::chrono::seconds(Seconds() * 3 + 10));
+        std::chrono::seconds(BenchSeconds() * 3 + 10));
     for (Pane& pane : panes) {
       KxNetStopPreview(handle, &pane.preview);
       KxPlayStopPlay(pane.player);

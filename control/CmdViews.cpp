@@ -1,5 +1,6 @@
 // The layout command ("MainType" 62) and the view switch ("MainType" 32):
 // each window that exists takes its part.
+#include "common/JsonRead.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Results.h"
@@ -8,6 +9,7 @@ CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args) {
   if (args.SubType() != 69) return CString(u"0");
   // The manager's answer is not the command's.
   InitPlaybackLayout(ctx, args.Value("Playback"));
+  InitPreviewLayout(ctx, JsonMember(args.Data(), "Preview"));
   KeepEditorLayout(ctx, args.Value("Paramvideo"));
   return CString(u"0");
 }

@@ -15,6 +15,7 @@ class CRecordSearch;
 class CDownloadQueue;
 class CParamVideoSlot;
 class CPlayBackDlg;
+class CPreViewDlg;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -35,4 +36,5 @@ struct CommandContext {
   CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
   CParamVideoSlot* regionEditor = nullptr;       // null after the teardown
   CPlayBackDlg* playbackDlg = nullptr;           // null after the teardown
+  CPreViewDlg* preview = nullptr;                // the live-view grid; null after the teardown
 };

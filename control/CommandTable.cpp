@@ -30,6 +30,8 @@ const CommandEntry kCommands[] = {
       Optional("bAutoReconnect", K::Bool, true), Optional("strIpFolder", K::Text)},
      A::ResultCode(1)},
     {4, kAny, OnCmdTearDown, {Lenient("ID", K::Number)}},
+    // The live-view grid reads its own keys (CmdPreview.cpp).
+    {5, kAny, OnCmdPreview, {}},
     {18, 19, OnCmdGetUserConfig, {}},
     {18, 20, OnCmdBrowseFolder, {}},
     {18,
@@ -74,6 +76,7 @@ const CommandEntry kCommands[] = {
     {36, 122, OnCmdSendCloudProvision, {Present("ID", K::LibInt), Present("Data", K::Value)}, A::CodeObject(3)},
     {36, kAny, nullptr, {}, A::CodeObject(0)},
     {41, kAny, OnCmdRemoteTest, {Present("ID", K::LibInt), Lenient("RemoteTestData", K::Value)}, A::MinusOne()},
+    {44, kAny, OnCmdShowBitRate, {}},
     {46, kAny, OnCmdLogout, {Present("ID", K::Number)}, A::MinusOne()},
     {54, 55, OnCmdChooseParamFolder, {}},
     {54, 56, OnCmdChooseParamFile, {}},
@@ -173,12 +176,14 @@ const CommandEntry kCommands[] = {
       Lenient("FileRow", K::Number), Lenient("FileCol", K::Number), Lenient("ExcelType", K::Number)},
      A::ResultCode(1)},
     {112, kAny, OnCmdStartSavePassword, {kAddress[0], kAddress[1], kAddress[2], kAddress[3]}, A::ResultCode(1)},
+    {123, kAny, OnCmdShowPicSize, {}},
     {125, kAny, OnCmdSimpleCmd, {kDeviceId, Lenient("CmdMainType", K::UInt), Lenient("CmdSubType", K::UInt)}},
     {127, kAny, OnCmdVerifyPassword, {kDeviceId, Lenient("strMsg", K::Value)}},
     {128, 129, OnCmdGetDdnsNames, {Present("index", K::Value)}, A::ResultCode(1)},
     {128, 130, OnCmdGetDdnsDomains, {}},
     {128, kAny, nullptr, {}, A::CodeObject(3)},
     {132, kAny, OnCmdSetSupportFull, {Lenient("bSupportFull", K::Value)}},
+    {133, kAny, OnCmdShowFrameInfo, {}},
     {136,
      kAny,
      OnCmdAlarmParamSub,
@@ -205,6 +210,7 @@ const CommandEntry kCommands[] = {
      {Required("ID", K::Int), Required("p2pid", K::Text), Required("p2pidType", K::Int)},
      A::CodeObject(1)},
     {151, kAny, OnCmdSetAlarmReport, {Lenient("ID", K::Number), Lenient("Switch", K::Bool)}},
+    {610, kAny, OnCmdChannelOverlay, {}},
 };
 }  // namespace
 

@@ -86,3 +86,11 @@ CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args);  // 62
 CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);  // 32
 // The naming settings of downloads: the edition and the user's settings now.
 DownloadSettings CurrentDownloadSettings();
+
+// The live-view grid (CmdPreview.cpp)
+CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);         // 5
+void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview);    // the grid's part of 62/69
+CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);     // 44
+CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);     // 123
+CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);   // 133
+CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args);  // 610

@@ -10,6 +10,7 @@
 #include "control/KxVideoCtrl.h"
 #include "region/ParamVideoSlot.h"
 #include "video/PlayBackDlg.h"
+#include "video/PreViewDlg.h"
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -76,15 +77,17 @@ LRESULT KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hKeyboardHook, code, wParam, lParam);
 }
 
-// The live-view grid's "bNetview" layout flag; false until the grid exists.
-static bool NetviewLayout(const CKxVideoCtrl&) { return false; }
+// The live-view grid's "bNetview" layout flag; false until the grid has a window.
+static bool NetviewLayout(const CKxVideoCtrl& ctrl) {
+  return ctrl.m_pPreview && ctrl.m_pPreview->HasWindow() && ctrl.m_pPreview->Netview();
+}
 
 void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
   if (NetviewLayout(*this)) {
     bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
     if (code != HC_ACTION || !release) return;
   }
-  // Leaving full screen in the grid joins here as it lands.
+  if (m_pPreview && m_pPreview->HasWindow() && m_pPreview->IsFullScreen()) m_pPreview->SetFullScreen(FALSE);
   if (m_pParamVideo) m_pParamVideo->ExitFullScreen();
   if (m_pPlayBackDlg && m_pPlayBackDlg->HasWindow() && m_pPlayBackDlg->FullScreen())
     m_pPlayBackDlg->SetFullScreen(false);

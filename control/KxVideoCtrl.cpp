@@ -20,6 +20,8 @@
 #include "video/PlayBackDlg.h"
 #include "video/RecordSearch.h"
 #include "region/ParamVideoSlot.h"
+#include "video/PreViewDlg.h"
+#include "control/UserConfig.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -35,6 +37,8 @@ CKxVideoCtrl::CKxVideoCtrl() {
   // its worker, the parameter manager (which starts its own worker), remote
   // test and remote upgrade.
   m_pPlayBackDlg = std::make_unique<CPlayBackDlg>(m_playbackState, IsClientName);
+  m_pPreview = std::make_unique<CPreViewDlg>();
+  m_pPreview->m_switchMinutes = [] { return Settings().nSwitchTime; };
   m_pTimeline = std::make_unique<CTimeline>(IsClientName);
   m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
   m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
@@ -70,6 +74,7 @@ void CKxVideoCtrl::Uninit() {
   if (m_pParamVideo && m_pParamVideo->Editor()) m_pParamVideo->Editor()->StopAllVideo();
   // After this no stream, status or player callback reaches a playback pane.
   if (m_pPlayBackDlg) m_pPlayBackDlg->StopAllPlayback();
+  if (m_pPreview) m_pPreview->StopAllLive();
   // Downloads stop and searches are cancelled: no answer reaches them after.
   if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
   if (m_pRecordSearch) m_pRecordSearch->Cancel();
@@ -86,6 +91,7 @@ void CKxVideoCtrl::Uninit() {
   // remote test, remote upgrade.
   m_pPtzQueue.reset();
   m_pPlayBackDlg.reset();
+  m_pPreview.reset();
   m_pDownloadQueue.reset();
   m_pRecordSearch.reset();
   m_pParamVideo.reset();
@@ -127,6 +133,7 @@ CommandContext CKxVideoCtrl::Context() {
   context.remoteUpgrade = m_pRemoteUpgrade.get();
   context.regionEditor = m_pParamVideo.get();
   context.playbackDlg = m_pPlayBackDlg.get();
+  context.preview = m_pPreview.get();
   return context;
 }
 
@@ -140,6 +147,7 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
     m_pPlayBackDlg->MoveWindow(client);
   if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
   if (m_pParamVideo) m_pParamVideo->FitToOwner();
+  if (m_pPreview && m_pPreview->HasWindow() && !m_pPreview->IsFullScreen()) m_pPreview->MoveWindow(client);
 }
 
 void CKxVideoCtrl::OnWindowCreated() {

@@ -105,6 +105,9 @@ HWND WindowFromPointIn(HWND root, POINT screen) {
   GetChildWindows(root, &children);
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (HWND hit = WindowFromPointIn(*it, screen)) return hit;
+  // A static control is transparent to the mouse: its parent gets the
+  // input, as Windows' hit test (HTTRANSPARENT) does.
+  if (GetWindowClassName(root) == "Static" && GetParent(root)) return nullptr;
   return root;
 }
 

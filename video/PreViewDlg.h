@@ -1,0 +1,281 @@
+// The live-view grid: a child window over the control that holds the live
+// video panes and shows them a page at a time in one of fifteen split
+// modes. The control owns the object from its construction; the window and
+// the panes come with the layout command. The page drives it with
+// "MainType" 5 (control/CmdPreview.cpp); full screen, drag-to-swap, mouse
+// PTZ, the display timers and the fisheye watchdog live in the grid's own
+// window procedure.
+//
+// User-interface thread only. Every pane index from the page is checked
+// before use: a command naming a pane that does not exist answers
+// `GridAnswer::Refused()` (or skips that entry with its failure code where
+// the answer lists entries), and nothing escapes the window procedure.
+#pragma once
+#include <json/json.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Gdi.h"
+#include "platform/Wnd.h"
+
+class CBasicVideoDlg;
+
+// The mouse-PTZ direction of a press at `p` in a window of width x height
+// (thirds truncated; x = 0 and y = height are in no cell): 1 to 8, 0 for the
+// centre, `previous` for a point in no cell.
+int MousePtzDirectionAt(POINT p, int width, int height, int previous);
+
+// Sent by the grid to itself on a release over its window: target position
+// (or -1) in wParam.
+constexpr UINT WM_PANE_DROP = 0x405;
+
+// Grid timers.
+enum GridTimer : UINT_PTR {
+  TIMER_RECORD_ROTATE = 120,
+  TIMER_BITRATE = 121,
+  TIMER_PICSIZE = 122,
+  TIMER_FRAMERATE = 123,
+  TIMER_FRAMEINFO = 124,
+  TIMER_FISHEYE_WATCHDOG = 601,
+};
+
+// What a grid command answers: {"Code":code,"Data":data} (data "null" by
+// default, with "Path" when set), a text of its own, or nothing (a refused
+// command: a pane index that does not exist).
+struct GridAnswer {
+  int code = 3;
+  Json::Value data{"null"};
+  std::optional<std::string> path;
+  std::optional<std::string> text;
+  bool refused = false;
+
+  static GridAnswer Code(int code) {
+    GridAnswer a;
+    a.code = code;
+    return a;
+  }
+  static GridAnswer Refused() {
+    GridAnswer a;
+    a.refused = true;
+    return a;
+  }
+  static GridAnswer Text(std::string t) {
+    GridAnswer a;
+    a.text = std::move(t);
+    return a;
+  }
+};
+
+// The split modes: windows per page and layout kind of mode 0 to 14.
+struct SplitMode {
+  std::uint8_t windows;
+  std::uint8_t kind;
+};
+inline constexpr int kSplitModes = 15;
+extern const SplitMode kSplitModeTable[kSplitModes];
+
+// The display refresh sets and their words.
+struct GridDisplays {
+  std::map<int, int> bitRate, picSize, frameRate, frameInfo;
+  int picSizeOverlay = 0;
+  int frameRateFlag = 0;
+  int frameInfoOverlay = 0;
+};
+
+class CPreViewDlg : public CWnd {
+ public:
+  CPreViewDlg();
+  ~CPreViewDlg() override;
+
+  // "0" created, "1" the window exists already, "-1" creation failed.
+  std::string CreatePreview(HWND owner, const Json::Value& layout);
+  void StopAllLive();
+
+  // Layout, split modes, paging, selection and window order.
+  void LoadLayoutConfig(const Json::Value& layout);
+  void SetWindowsPerPage(int mode);
+  void ResizeWindowSet();
+  GridAnswer SetShowMode(const Json::Value& data);
+  void TurnPage(int page);
+  void ShowPreviousPage();
+  void ShowNextPage();
+  GridAnswer SelectWindow(unsigned index);
+  GridAnswer GetWindowOrder() const;
+  void ResetWindowOrder();
+  int PageCountNow() const;
+  // The page's slot rectangles in the grid's client coordinates.
+  std::vector<RECT> SlotRects() const;
+
+  // Full screen, drag and mouse PTZ.
+  void SetFullScreen(BOOL on);
+  BOOL IsFullScreen() const { return m_bFullScreen; }
+  int HitTestWindow(POINT screen) const;
+  GridAnswer SetMousePtz(const Json::Value& data);
+
+  // The display commands ("MainType" 44, 123, 133) and overlays (610).
+  GridAnswer SetBitRateDisplay(const Json::Value& data);
+  GridAnswer SetPicSizeDisplay(const Json::Value& data);
+  GridAnswer SetFrameRateDisplay(const Json::Value& data, int subType);
+  GridAnswer SetInfoOverlay(const Json::Value& data, int code);
+  GridAnswer SetFishEyeView(const Json::Value& data);
+
+  // The commands on the panes.
+  GridAnswer OpenLive(const Json::Value& data);
+  GridAnswer CloseLive(const Json::Value& data);
+  GridAnswer SwitchStream(const Json::Value& data);
+  GridAnswer CapturePictures(const Json::Value& data);
+  GridAnswer SetLocalRecord(const Json::Value& data);
+  GridAnswer SetRatioType(const Json::Value& data);
+  void ApplyRatioType(int index, int value);
+  GridAnswer SetSound(const Json::Value& data);
+  GridAnswer ToggleDigitalZoomAll();
+  GridAnswer SetVolumeAll(const Json::Value& data);
+  GridAnswer PtzControl(const Json::Value& data);
+  GridAnswer SetFishEyeMode(const Json::Value& data);
+  GridAnswer GetFishEyeState(const Json::Value& data);
+  GridAnswer SetCushionRange(const Json::Value& data);
+  GridAnswer ToggleRegionDrawAll();
+  GridAnswer SetAutoConnect(const Json::Value& data);
+  GridAnswer SetLoadingPictureFlags(const Json::Value& data);
+  GridAnswer SetPreviewMode(const Json::Value& data);
+  GridAnswer SetPreviewRights(const Json::Value& data);
+  GridAnswer ShowContextMenu(const Json::Value& data);
+
+  // Minutes between local-recording files (the user's settings); read when
+  // a recording starts.
+  std::function<int()> m_switchMinutes;
+  // The pane's local recording and snapshots, each called from one place
+  // (video/PreViewDlgRecord.cpp). A split change that deletes a pane ends
+  // its recording first.
+  static Json::Value StartPaneRecording(CBasicVideoDlg& pane, const std::string& name, int privateHeader);
+  static Json::Value StopPaneRecordingAnswer(CBasicVideoDlg& pane);
+  static Json::Value CapturePane(CBasicVideoDlg& pane, const std::string& name);
+  static void StopPaneRecording(CBasicVideoDlg& pane);
+  // Timer 120: closes the pane's file without its record event and opens
+  // the next one.
+  static void RotatePaneRecording(CBasicVideoDlg& pane);
+
+  // State, readable by the control and tests.
+  int PaneCount() const { return static_cast<int>(m_panes.size()); }
+  CBasicVideoDlg* Pane(int index) const;
+  CBasicVideoDlg* PaneAt(int position) const;
+  bool Netview() const { return m_bNetview != 0; }
+  int SelectedPane() const { return m_selected; }
+  int CurrentPage() const { return m_curPage; }
+  int WindowsPerPage() const { return m_perPage; }
+  int LayoutKind() const { return m_layoutKind; }
+  int VideoNums() const { return m_videoNums; }
+  int ChannelNum() const { return m_channelNum; }
+  int Margin() const { return m_margin; }
+  int Padding() const { return m_padding; }
+  std::uint32_t VideoColor() const { return m_videoColor; }
+  std::uint32_t SelColor() const { return m_selColor; }
+  COLORREF BackgroundColor() const { return m_bgColor; }
+  int RatioType() const { return m_ratioType; }
+  bool ZoomAll() const { return m_bZoomAll != 0; }
+  bool RegionDrawAll() const { return m_bRegionDrawAll != 0; }
+  bool DoubleClickFullScreen() const { return m_bDblFullScreen != 0; }
+  void SetDoubleClickFullScreen(bool on) { m_bDblFullScreen = on ? 1 : 0; }
+  int MousePtzDirection() const { return m_ptzDirection; }
+  int FishCountdown() const { return m_fishCountdown; }
+  const GridDisplays& Displays() const { return m_displays; }
+  bool TimerRunning(UINT_PTR id) const;
+  const std::vector<std::uint32_t>& AutoConnValues() const { return m_autoConn; }
+
+ protected:
+  const MessageMap& GetMessageMap() const override { return kMessages; }
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  static const MessageMap kMessages;
+  void LoadTitleConfig(const Json::Value& title);
+  void CreateVideoWindows();
+  std::unique_ptr<CBasicVideoDlg> NewPane(int index, bool initial);
+  RECT PageArea() const;
+  void OnSize(UINT type, int cx, int cy);
+  LRESULT OnEraseBkgnd(WPARAM, LPARAM);
+  void OnTimer(UINT_PTR id);
+  void StartTimer(UINT_PTR id, int interval);
+  void StopTimer(UINT_PTR id);
+
+  // Mouse.
+  void OnDragStart(int position);
+  void OnGridMouseMove();
+  void OnGridLButtonUp(LPARAM l);
+  void OnDrop(WPARAM target);
+  void OnGridLButtonDown(LPARAM l);
+  void OnGridWheel(WPARAM w);
+  void PostPtz(int type, int flag);
+
+  // Timers.
+  void RotateRecord();
+  void RefreshDisplay(UINT_PTR id);
+  void FishWatchdog();
+  void SelectFishEyeWindow(unsigned index);
+
+  // Index checks: every element of `list` (an array) reads as a pane index.
+  bool AllPanes(const Json::Value& list) const;
+  template <class Act>
+  GridAnswer PaneEntries(const Json::Value& list, Act act);
+  bool IsPane(const Json::Value& v) const;
+
+  // Layout.
+  BOOL m_bNetview = 0;
+  std::string m_loadingPic;
+  std::map<int, CBasicVideoDlg*> m_positions;
+  std::vector<std::unique_ptr<CBasicVideoDlg>> m_panes;
+  HWND m_owner = nullptr;
+  COLORREF m_bgColor = RGB(50, 50, 50);
+  std::uint32_t m_videoColor = 0xFF000000;
+  BOOL m_bShowLogo = 0;
+  std::string m_logoPic;
+  std::vector<std::uint32_t> m_wireless;
+  std::vector<std::uint32_t> m_autoConn;
+  BOOL m_bShowLoading = 0;
+  BOOL m_bLetterStyle = 0;
+  int m_osdPos = 0;
+  std::uint32_t m_selColor = 0xFF000000;
+  std::uint8_t m_paneBorder = 1;
+  std::uint8_t m_videoNums = 8;
+  int m_channelNum = 8;
+  std::uint8_t m_layoutKind = 0;
+  std::uint8_t m_perPage = 10;
+  std::uint8_t m_margin = 3;
+  std::uint8_t m_padding = 10;
+  int m_selected = 0;
+  int m_curPage = 0;
+  BOOL m_bFullScreen = 0;
+  RECT m_savedRect{};
+  // Drag.
+  BOOL m_bDragging = 0;
+  int m_dragSource = 0;
+  int m_dropTarget = 0;
+  DWORD m_dragStartTick = 0;
+  int m_pressedPane = -1;     // position of the pane whose press the grid sees next
+  bool m_ptzStarted = false;  // the last press started a PTZ move
+  std::uint8_t m_ratioType = 0;
+  std::uint8_t m_streamType = 1;
+  BOOL m_bZoomAll = 0;
+  BOOL m_bRegionDrawAll = 0;
+  BOOL m_bDragable = 0;
+  BOOL m_bDblFullScreen = 0;
+  BOOL m_bFishEye = 0;
+  std::uint8_t m_fishCountdown = 0;
+  BOOL m_bTitleShown = 0;
+  std::uint32_t m_titleColor = 0xFF000000;
+  int m_titleHeight = 0;
+  std::u16string m_titleText;
+  std::u16string m_idleText;
+  BOOL m_bZeroChannel = 0;
+  GridDisplays m_displays;
+  BOOL m_bMousePtz = 0;
+  int m_ptzDirection = 0;
+  BOOL m_bLogoLimit = 0;
+  std::map<UINT_PTR, bool> m_timers;
+};

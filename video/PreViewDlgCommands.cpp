@@ -1,0 +1,327 @@
+// The live-view commands on the panes: live video, streams, snapshots and
+// local recording, ratio, sound, zoom and region drawing, and the per-pane
+// settings the page sends. A list that names a pane that does not exist
+// answers that entry's failure; any other command naming one is refused
+// before it changes anything.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "common/JsonRead.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSessionMap.h"
+#include "video/BasicVideoDlg.h"
+#include "video/PreViewDlg.h"
+
+namespace {
+
+bool Given(const Json::Value& data, const char* key) { return !JsonMember(data, key).isNull(); }
+
+// Element c of "chnNameArr", as received; empty when it is no text.
+std::string NameAt(const Json::Value& data, Json::ArrayIndex c) {
+  const Json::Value& names = JsonMember(data, "chnNameArr");
+  if (!names.isArray() || c >= names.size()) return {};
+  return JsonAsText(names[c]).value_or("");
+}
+
+// The folder of the first pane answer with "Code" 0: its "Url" up to and
+// including the last backslash, at most 259 bytes; "" when none.
+std::string FolderOfFirstDone(const Json::Value& answers) {
+  for (const Json::Value& a : answers) {
+    if (JsonInt(a, "Code", -1) != 0) continue;
+    const std::string url = JsonString(a, "Url");
+    const size_t slash = url.rfind('\\');
+    if (slash == std::string::npos) return "";
+    return url.substr(0, std::min<size_t>(slash + 1, 259));
+  }
+  return "";
+}
+
+Json::Value EntryFailure(int code) {
+  Json::Value v(Json::objectValue);
+  v["Code"] = code;
+  return v;
+}
+
+// Minutes between recording files; the file's default when unset.
+UINT RotationMs(int minutes) {
+  const long long ms = static_cast<long long>(minutes > 0 ? minutes : 10) * 60000;
+  return static_cast<UINT>(std::min<long long>(ms, INT_MAX));
+}
+
+}  // namespace
+
+// {"Code":0,"Data":[{"Channel":i,"Code":c},...]}: `act` on each pane the list
+// names; an element that names none answers 3.
+template <class Act>
+GridAnswer CPreViewDlg::PaneEntries(const Json::Value& list, Act act) {
+  GridAnswer a = GridAnswer::Code(0);
+  a.data = Json::Value(Json::arrayValue);
+  if (!list.isArray()) return a;
+  for (const Json::Value& v : list) {
+    Json::Value entry(Json::objectValue);
+    entry["Channel"] = v;
+    entry["Code"] = 3;
+    if (IsPane(v)) {
+      const int index = static_cast<int>(*JsonAsUInt32(v));
+      entry["Channel"] = index;
+      entry["Code"] = act(index, *m_panes[static_cast<size_t>(index)]);
+    }
+    a.data.append(entry);
+  }
+  return a;
+}
+
+GridAnswer CPreViewDlg::OpenLive(const Json::Value& data) {
+  const auto id = JsonAsUInt32(JsonMember(data, "ID"));
+  const Json::Value& list = JsonMember(data, "chnArr");
+  if (!id || !list.isArray()) return GridAnswer::Code(1);
+  if (m_panes.empty()) return GridAnswer::Code(2);
+  const int playType = static_cast<int>(JsonUInt(data, "PlayType"));
+  return PaneEntries(list, [&](int index, CBasicVideoDlg& pane) {
+    const int code = pane.StartLive(static_cast<int>(*id), playType);
+    ApplyRatioType(index, m_ratioType);
+    return code;
+  });
+}
+
+GridAnswer CPreViewDlg::CloseLive(const Json::Value& data) {
+  return PaneEntries(JsonMember(data, "chnArr"), [&](int, CBasicVideoDlg& pane) {
+    const int code = pane.StopLive();
+    if (m_bShowLogo) pane.SetStillPicture(1, m_logoPic.c_str());
+    return code;
+  });
+}
+
+GridAnswer CPreViewDlg::SwitchStream(const Json::Value& data) {
+  if (!Given(data, "ID")) return GridAnswer::Text("-1");
+  const Json::Value& list = JsonMember(data, "chnArr");
+  const Json::Value& types = JsonMember(data, "StreamTypeArr");
+  if (!list.isArray()) return GridAnswer::Text("0");
+  if (!AllPanes(list)) return GridAnswer::Refused();
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const int type = types.isArray() && i < types.size() ? static_cast<int>(JsonAsUInt32(types[i]).value_or(0)) : 0;
+    m_panes[*JsonAsUInt32(list[i])]->ChangeStream(type);
+  }
+  return GridAnswer::Text("0");
+}
+
+GridAnswer CPreViewDlg::CapturePictures(const Json::Value& data) {
+  const Json::Value& list = JsonMember(data, "chArr");
+  if (!list.isArray()) return GridAnswer::Code(1);
+  GridAnswer a = GridAnswer::Code(0);
+  a.data = Json::Value(Json::arrayValue);
+  for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
+    if (!IsPane(list[c])) a.data.append(EntryFailure(3));
+    else a.data.append(CapturePane(*m_panes[*JsonAsUInt32(list[c])], NameAt(data, c)));
+  }
+  a.path = FolderOfFirstDone(a.data);
+  return a;
+}
+
+GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
+  const auto record = JsonAsBool(JsonMember(data, "Record"));
+  const Json::Value& list = JsonMember(data, "chArr");
+  if (!record || !list.isArray()) return GridAnswer::Code(1);
+  const int privateHeader = Given(data, "devFlag") ? 1 : 0;
+  GridAnswer a = GridAnswer::Code(0);
+  a.data = Json::Value(Json::arrayValue);
+  for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
+    if (!*record) StopTimer(TIMER_RECORD_ROTATE);
+    if (!IsPane(list[c])) {
+      a.data.append(EntryFailure(*record ? 3 : 1));
+      continue;
+    }
+    CBasicVideoDlg& pane = *m_panes[*JsonAsUInt32(list[c])];
+    if (*record) {
+      a.data.append(StartPaneRecording(pane, NameAt(data, c), privateHeader));
+      StartTimer(TIMER_RECORD_ROTATE, static_cast<int>(RotationMs(m_switchMinutes ? m_switchMinutes() : 0)));
+    } else {
+      a.data.append(StopPaneRecordingAnswer(pane));
+    }
+  }
+  if (!*record) a.path = FolderOfFirstDone(a.data);
+  return a;
+}
+
+GridAnswer CPreViewDlg::SetRatioType(const Json::Value& data) {
+  const auto ratio = JsonAsInt32(JsonMember(data, "RatioType"));
+  if (!Given(data, "ID") || !ratio) return GridAnswer::Code(1);
+  ApplyRatioType(-1, *ratio);
+  return GridAnswer::Code(0);
+}
+
+void CPreViewDlg::ApplyRatioType(int index, int value) {
+  m_ratioType = static_cast<std::uint8_t>(value);
+  const int first = index < 0 ? 0 : index;
+  const int end = index < 0 ? std::min<int>(m_videoNums, PaneCount()) : std::min(index + 1, PaneCount());
+  for (int i = first; i < end; ++i) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    pane.m_stream.actualProportion = pane.m_look.zeroChannel ? 0 : value;
+    bool mode;
+    {
+      std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
+      mode = pane.m_drawing.digitalZoom || pane.m_drawing.regionDraw;
+    }
+    if (pane.m_stream.player && !mode)
+      KxPlayRenderActualProportion(pane.m_stream.player, pane.m_stream.actualProportion);
+  }
+}
+
+GridAnswer CPreViewDlg::SetSound(const Json::Value& data) {
+  const BOOL open = JsonBool(data, "bOpen") ? 1 : 0;
+  for (auto& pane : m_panes) {
+    pane->m_sound.wanted = open;
+    const KxPlayer player = pane->m_stream.player;
+    if (!player || !pane->m_look.selected || pane->m_sound.open == open) continue;
+    if (open) KxPlayOpenSound(player);
+    else KxPlayCloseSound(player);
+    pane->m_sound.open = open;
+  }
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::ToggleDigitalZoomAll() {
+  m_bZoomAll = !m_bZoomAll;
+  const int end = std::min<int>(m_videoNums, PaneCount());
+  for (int i = 0; i < end; ++i) m_panes[static_cast<size_t>(i)]->ToggleDigitalZoom();
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
+  const int volume = static_cast<int>(JsonUInt(data, "Volume"));
+  for (auto& pane : m_panes) {
+    pane->m_sound.volume = volume;
+    if (pane->m_stream.player) KxPlaySetPlayVolume_s(pane->m_stream.player, volume);
+  }
+  return GridAnswer::Code(3);
+}
+
+GridAnswer CPreViewDlg::PtzControl(const Json::Value& data) {
+  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+  m_panes[JsonUInt(data, "Channel")]->FishEyeControl(static_cast<int>(JsonUInt(data, "PtzType")),
+                                                     static_cast<int>(JsonUInt(data, "Speed")),
+                                                     JsonBool(data, "Flag") ? 1 : 0);
+  return GridAnswer::Code(3);
+}
+
+GridAnswer CPreViewDlg::SetFishEyeMode(const Json::Value& data) {
+  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+  CBasicVideoDlg& pane = *m_panes[JsonUInt(data, "Channel")];
+  if (!pane.m_stream.player) return GridAnswer::Code(3);
+  pane.m_stream.fisheyeMode = static_cast<int>(JsonUInt(data, "Mode"));
+  KxPlayFishSetMode(pane.m_stream.player, pane.m_stream.fisheyeMode);
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::GetFishEyeState(const Json::Value& data) {
+  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+  std::string state;
+  m_panes[JsonUInt(data, "Channel")]->GetFishEyeState(state);
+  return GridAnswer::Text(state);
+}
+
+GridAnswer CPreViewDlg::SetCushionRange(const Json::Value& data) {
+  const int depth = static_cast<int>(JsonUInt(data, "DelayTime"));
+  const bool one = JsonUInt(data, "devType") == 4;
+  if (one && m_panes.empty()) return GridAnswer::Refused();
+  const int end = one ? 1 : std::clamp(m_channelNum, 0, PaneCount());
+  for (int i = 0; i < end; ++i) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    if (pane.m_stream.cushionDepth == depth) continue;
+    pane.m_stream.cushionDepth = depth;
+    if (pane.m_stream.player) KxPlaySetCushionRange(pane.m_stream.player, depth ? 1 : 0, depth);
+  }
+  return GridAnswer::Code(3);
+}
+
+GridAnswer CPreViewDlg::ToggleRegionDrawAll() {
+  m_bRegionDrawAll = !m_bRegionDrawAll;
+  const int end = std::min<int>(m_videoNums, PaneCount());
+  for (int i = 0; i < end; ++i) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    bool wasOn;
+    {
+      std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
+      wasOn = pane.m_drawing.regionDraw != 0;
+      pane.m_drawing.regionDraw = !wasOn;
+      pane.m_drawing.dragRect = RECT{};
+    }
+    if (pane.m_stream.player)
+      KxPlayRenderActualProportion(pane.m_stream.player, wasOn ? pane.m_stream.actualProportion : 0);
+    pane.m_zoom.Reset();
+  }
+  return GridAnswer::Code(3);
+}
+
+GridAnswer CPreViewDlg::SetAutoConnect(const Json::Value& data) {
+  const Json::Value& list = JsonMember(data, "arrAutoConn");
+  if (!list.isArray()) return GridAnswer::Code(1);
+  if (m_panes.empty()) return GridAnswer::Code(2);
+  const size_t end = std::min({static_cast<size_t>(list.size()), m_autoConn.size(), m_panes.size()});
+  for (size_t i = 0; i < end; ++i) {
+    const std::uint32_t value = JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(i)]).value_or(0);
+    m_autoConn[i] = value;
+    m_panes[i]->m_stream.autoConnect = static_cast<int>(value);
+  }
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetLoadingPictureFlags(const Json::Value& data) {
+  const Json::Value& list = JsonMember(data, "chnArr");
+  if (!list.isArray()) return GridAnswer::Code(1);
+  if (m_panes.empty()) return GridAnswer::Code(2);
+  if (!AllPanes(list)) return GridAnswer::Refused();
+  const Json::Value& show = JsonMember(data, "showArr");
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    CBasicVideoDlg& pane = *m_panes[*JsonAsUInt32(list[i])];
+    const bool flag = show.isArray() && i < show.size() && JsonAsBool(show[i]).value_or(false);
+    pane.m_loading.wanted = flag ? 1 : 0;
+    if (pane.m_loading.shown && !flag) {
+      pane.m_showStatic.m_nPicState = 0;
+      pane.m_loading.shown = 0;
+    }
+  }
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetPreviewMode(const Json::Value& data) {
+  CDeviceSessionMap* map = GetDeviceSessionMap();
+  CDeviceSession* session = map ? map->Find(static_cast<int>(JsonUInt(data, "ID"))) : nullptr;
+  if (!session) return GridAnswer::Code(3);
+  std::array<std::uint8_t, 32> payload{};
+  payload[0] = 32;
+  payload[4] = static_cast<std::uint8_t>(JsonUInt(data, "ReqType"));
+  payload[5] = static_cast<std::uint8_t>(JsonUInt(data, "PreviewMode"));
+  payload[6] = static_cast<std::uint8_t>(JsonUInt(data, "EncodeCh"));
+  SimpleCmdParam cmd{336, 0, payload.data(), static_cast<int32_t>(payload.size())};
+  KxNetSimpleCmd(session->Login(), &cmd);
+  return GridAnswer::Code(3);
+}
+
+GridAnswer CPreViewDlg::SetPreviewRights(const Json::Value& data) {
+  const Json::Value& covert = JsonMember(data, "curCovert");
+  const Json::Value& right = JsonMember(data, "curPreRight");
+  if (covert.isNull() || right.isNull()) return GridAnswer::Code(1);
+  if (m_panes.empty()) return GridAnswer::Code(2);
+  auto word = [](const Json::Value& list, int k) {
+    return list.isArray() && static_cast<Json::ArrayIndex>(k) < list.size()
+               ? JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(k)]).value_or(0)
+               : 0u;
+  };
+  const int end = std::min({m_channelNum, 256, PaneCount()});
+  for (int i = 0; i < end; ++i) {
+    const std::uint32_t bit = 1u << (i % 32);
+    const bool masked = (word(covert, i / 32) & bit) != 0 || (word(right, i / 32) & bit) == 0;
+    m_panes[static_cast<size_t>(i)]->m_stream.masked = masked ? 1 : 0;
+  }
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::ShowContextMenu(const Json::Value& data) {
+  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+  m_panes[JsonUInt(data, "Channel")]->ShowContextMenu(data);
+  return GridAnswer::Code(3);
+}

@@ -1,0 +1,238 @@
+// The grid's timers and the commands that run them: the bit-rate,
+// picture-size, frame-rate and frame-information displays, the overlays of
+// one pane, and the fisheye views with their watchdog.
+#include <array>
+#include <mutex>
+
+#include "common/JsonRead.h"
+#include "platform/Paint.h"
+#include "sdk/LeBytes.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSessionMap.h"
+#include "video/BasicVideoDlg.h"
+#include "video/PreViewDlg.h"
+
+namespace {
+
+constexpr int kBitRateCode = 208, kPicSizeCode = 171218, kFrameRateCode = 180704, kFrameInfoCode = 191113;
+
+CDeviceSession* FindSession(int deviceId) {
+  CDeviceSessionMap* map = GetDeviceSessionMap();
+  return map ? map->Find(deviceId) : nullptr;
+}
+
+void RedrawTitle(CBasicVideoDlg& pane) {
+  if (!pane.m_look.titleShown || !pane.m_hWnd) return;
+  RECT client{};
+  pane.GetClientRect(&client);
+  const RECT strip{0, 0, client.right, pane.m_look.borderWidth + pane.m_look.titleHeight};
+  InvalidateRect(pane.m_hWnd, &strip, TRUE);
+}
+
+void White(CBasicVideoDlg& pane, int code, bool shown) { pane.SetInfoOverlay(code, shown ? 1 : 0, 255, 255, 255, 0); }
+
+// "chnArr" of a display command: pane 0 when absent.
+std::vector<int> DisplayPanes(const Json::Value& data) {
+  const Json::Value& list = JsonMember(data, "chnArr");
+  if (!list.isArray()) return {0};
+  std::vector<int> out;
+  for (const Json::Value& v : list) out.push_back(static_cast<int>(JsonAsUInt32(v).value_or(0)));
+  return out;
+}
+
+bool HasFlagAndInterval(const Json::Value& data) {
+  return !JsonMember(data, "Flag").isNull() && !JsonMember(data, "Interval").isNull();
+}
+
+}  // namespace
+
+void CPreViewDlg::OnTimer(UINT_PTR id) {
+  try {
+    switch (id) {
+      case TIMER_RECORD_ROTATE:
+        RotateRecord();
+        break;
+      case TIMER_BITRATE:
+      case TIMER_PICSIZE:
+      case TIMER_FRAMERATE:
+      case TIMER_FRAMEINFO:
+        RefreshDisplay(id);
+        break;
+      case TIMER_FISHEYE_WATCHDOG:
+        FishWatchdog();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception&) {
+    // A tick never ends the host.
+  }
+}
+
+void CPreViewDlg::RotateRecord() {
+  CBasicVideoDlg* pane = Pane(m_selected);
+  if (!pane) return;
+  CDeviceSession* session = FindSession(pane->m_stream.deviceId);
+  if (!session || session->DeviceKind() != 4) return;
+  RotatePaneRecording(*pane);
+}
+
+void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
+  std::map<int, int>& set = id == TIMER_BITRATE     ? m_displays.bitRate
+                            : id == TIMER_PICSIZE   ? m_displays.picSize
+                            : id == TIMER_FRAMERATE ? m_displays.frameRate
+                                                    : m_displays.frameInfo;
+  // Panes a split change removed leave the set.
+  const int count = PaneCount();
+  std::erase_if(set, [count](const auto& e) { return e.first >= count; });
+  if (set.empty()) {
+    StopTimer(id);
+    return;
+  }
+  for (const auto& [index, one] : set) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(index)];
+    if (!pane.HasWindow()) continue;
+    CDeviceSession* session = FindSession(pane.m_stream.deviceId);
+    if (!session) return;
+    const KxPlayer player = pane.m_stream.player;
+    if (id == TIMER_BITRATE) {
+      const std::uint64_t rate = KxNetGetPreviewBitRate(session->Login(), pane.m_stream.preview);
+      if (rate == 0) continue;
+      pane.m_stream.bitRate = rate;
+      RedrawTitle(pane);
+      if (!m_bTitleShown) White(pane, kBitRateCode, true);
+      continue;
+    }
+    if (!player) continue;
+    if (id == TIMER_PICSIZE) {
+      int w = 0, h = 0;
+      KxPlayGetPlayPicSize(player, &w, &h);
+      if (w <= 0 || h <= 0) continue;
+      if (m_displays.picSizeOverlay) White(pane, kPicSizeCode, true);
+    } else if (id == TIMER_FRAMERATE) {
+      if (KxPlayGetFrameRate(player, m_displays.frameRateFlag) == 0) continue;
+      RedrawTitle(pane);
+      if (m_displays.frameRateFlag) White(pane, kFrameRateCode, true);
+    } else {
+      std::array<std::uint8_t, KXPLAY_FRAME_INFO_SIZE> info{};
+      KxPlayGetFrameInfo(player, info.data());
+      if (le::I32(info.data(), info.size(), 16) <= 0) continue;
+      pane.m_osd.m_overlayAnchor = m_displays.frameInfoOverlay != 0;
+      if (m_displays.frameInfoOverlay) {
+        RedrawTitle(pane);
+        White(pane, kFrameInfoCode, true);
+      }
+    }
+  }
+}
+
+GridAnswer CPreViewDlg::SetBitRateDisplay(const Json::Value& data) {
+  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
+  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
+  const std::vector<int> panes = DisplayPanes(data);
+  if (JsonInt(data, "Flag") != 0) {
+    for (int i : panes) m_displays.bitRate[i] = 1;
+    if (!m_displays.bitRate.empty()) StartTimer(TIMER_BITRATE, JsonInt(data, "Interval"));
+    return GridAnswer::Code(0);
+  }
+  for (int i : panes) {
+    m_displays.bitRate.erase(i);
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    pane.m_stream.bitRate = 0;
+    RedrawTitle(pane);
+    White(pane, kBitRateCode, false);
+  }
+  if (m_displays.bitRate.empty()) StopTimer(TIMER_BITRATE);
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetPicSizeDisplay(const Json::Value& data) {
+  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
+  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
+  const int flag = JsonInt(data, "Flag");
+  m_displays.picSizeOverlay = flag;
+  for (int i : DisplayPanes(data)) {
+    if (flag) m_displays.picSize[i] = 1;
+    else m_displays.picSize.erase(i);
+  }
+  if (flag && !m_displays.picSize.empty()) StartTimer(TIMER_PICSIZE, JsonInt(data, "Interval"));
+  if (!flag && m_displays.picSize.empty()) StopTimer(TIMER_PICSIZE);
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetFrameRateDisplay(const Json::Value& data, int subType) {
+  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
+  if (subType != 134 && subType != 152) return GridAnswer::Code(0);
+  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
+  const bool rate = subType == 134;
+  std::map<int, int>& set = rate ? m_displays.frameRate : m_displays.frameInfo;
+  const UINT_PTR timer = rate ? TIMER_FRAMERATE : TIMER_FRAMEINFO;
+  const bool flag = JsonBool(data, "Flag");
+  (rate ? m_displays.frameRateFlag : m_displays.frameInfoOverlay) = flag ? 1 : 0;
+  for (int i : DisplayPanes(data)) {
+    if (flag) set[i] = 1;
+    else set.erase(i);
+  }
+  if (flag && !set.empty()) StartTimer(timer, JsonInt(data, "Interval"));
+  if (!flag && set.empty()) {
+    StopTimer(timer);
+    if (CBasicVideoDlg* selected = Pane(m_selected)) White(*selected, rate ? kFrameRateCode : kFrameInfoCode, false);
+  }
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetInfoOverlay(const Json::Value& data, int code) {
+  for (const char* key : {"Channel", "bshow", "r", "g", "b"})
+    if (JsonMember(data, key).isNull()) return GridAnswer::Code(3);
+  if (m_panes.empty()) return GridAnswer::Code(3);
+  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+  CBasicVideoDlg& pane = *m_panes[JsonUInt(data, "Channel")];
+  if (!pane.m_stream.player) return GridAnswer::Code(3);
+  auto part = [&](const char* key) { return static_cast<BYTE>(JsonUInt(data, key)); };
+  pane.SetInfoOverlay(code, JsonBool(data, "bshow") ? 1 : 0, part("r"), part("g"), part("b"),
+                      JsonBool(data, "blogo") ? 1 : 0);
+  return GridAnswer::Code(0);
+}
+
+GridAnswer CPreViewDlg::SetFishEyeView(const Json::Value& data) {
+  const Json::Value& channel = JsonMember(data, "Channel");
+  if (!channel.isNull() && !IsPane(channel)) return GridAnswer::Refused();
+  if (CBasicVideoDlg* first = Pane(0); first && first->HasWindow() && first->m_stream.player)
+    first->SetOsdPositions(data);
+  SelectFishEyeWindow(JsonUInt(data, "Channel"));
+  return GridAnswer::Code(3);
+}
+
+void CPreViewDlg::SelectFishEyeWindow(unsigned index) {
+  CBasicVideoDlg* chosen = index < static_cast<unsigned>(PaneCount()) ? Pane(static_cast<int>(index)) : nullptr;
+  if (!chosen || !chosen->m_stream.player) return;
+  m_fishCountdown = 3;
+  const int last = std::min<int>(m_videoNums, PaneCount());
+  for (int i = 1; i < last; ++i) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
+    if (index != 0) pane.m_drawing.fisheyeViewShown = static_cast<unsigned>(i) == index;
+    else if (pane.m_stream.player) pane.m_drawing.fisheyeViewShown = 1;
+  }
+}
+
+void CPreViewDlg::FishWatchdog() {
+  CBasicVideoDlg* first = Pane(0);
+  if (!first || !first->HasWindow()) return;
+  bool held;
+  {
+    std::lock_guard<std::mutex> lock(first->m_drawing.lock);
+    held = first->m_drawing.markers.Moving();
+  }
+  if (held) m_fishCountdown = 3;
+  else --m_fishCountdown;
+  if (m_fishCountdown != 0) return;
+  const int last = std::min<int>(m_videoNums, PaneCount());
+  for (int i = 1; i < last; ++i) {
+    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
+    pane.m_drawing.fisheyeViewShown = 0;
+  }
+  std::lock_guard<std::mutex> lock(first->m_drawing.lock);
+  first->m_drawing.markers.m_editing = false;
+}
