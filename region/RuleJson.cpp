@@ -1,6 +1,7 @@
 #include "region/RuleJson.h"
 
 #include "common/JsonRead.h"
+#include "common/TextConv.h"
 
 namespace {
 
@@ -112,4 +113,12 @@ bool SaveAreaRules(AreaRule* rules, int count, bool clearUnfinished, Json::Value
     select.append(rule.bSelect ? 1 : 0);
   }
   return cleared;
+}
+
+void ReadRuleText(const Json::Value& data, const char* key, std::u16string& out) {
+  if (const auto text = JsonAsText(JsonMember(data, key))) out = Utf8ToWide(*text);
+}
+
+void ReadRuleNum(const Json::Value& data, std::uint8_t& out) {
+  if (const auto n = RuleUInt(data, "RuleNum"); n && (*n & 0xFF) < 4) out = static_cast<std::uint8_t>(*n);
 }

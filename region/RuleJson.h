@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "region/RegionRecords.h"
 
@@ -48,3 +49,13 @@ void ForEachUpTo(const Json::Value& arr, unsigned limit, F f) {
   if (!arr.isArray()) return;
   for (unsigned i = 0; i < arr.size() && i < limit; ++i) f(i, arr[i]);
 }
+
+// A text member converted from UTF-8 into `out`; kept when absent, null or
+// of another kind.
+void ReadRuleText(const Json::Value& data, const char* key, std::u16string& out);
+// "RuleNum" into `out`: it indexes the four rules, names and types, so a
+// value whose low 8 bits are 4 or more is refused and `out` stays.
+void ReadRuleNum(const Json::Value& data, std::uint8_t& out);
+// Whether a save reports "CanBeSaveRect" and clears what is unfinished: a
+// session exists and its device kind is not 4.
+inline bool SessionOfOtherKind(std::optional<int> deviceKind) { return deviceKind && *deviceKind != 4; }
