@@ -1,6 +1,7 @@
 #include "region/AreaMachine.h"
 
 #include "common/MathUtil.h"
+#include "region/RuleHover.h"
 
 namespace {
 
@@ -136,39 +137,21 @@ std::optional<EditCursor> AreaMachine::Move(POINT client, const EditSpace& space
 }
 
 std::optional<EditCursor> AreaMachine::Hover(POINT ref) {
-  std::optional<EditCursor> cursor;
-  bool inside = false;
-  for (int r = 0; r < m_nRules; ++r) {
-    AreaRule& rule = m_pRules[r];
-    if (!rule.bSelect) continue;
-    // Over a handle the last time: the inside is not looked at again until
-    // the pointer has left it.
-    if (!m_bDragHandle) inside = Inside(rule, ref);
-    for (int j = 0; j < m_nCorners; ++j) {
-      RegionPoint& p = rule.pt[j];
-      p.rcHandle = HandleBox(p.x, p.y);
-      if (BoxContains(p.rcHandle, ref)) {
-        m_bOwnCursor = 1;
-        m_bDragHandle = 1;
-        m_bDragArea = 0;
-        m_nPointIndex = static_cast<std::uint8_t>(j);
-        m_nHoverRule = r;
-        return EditCursor::Handle;
-      }
-      if (inside) {
-        m_bOwnCursor = 1;
-        m_bDragArea = 1;
-        m_bDragHandle = 0;
-        m_nHoverRule = r;
-        return EditCursor::Hand;
-      }
-      m_bOwnCursor = 0;
-      m_bDragHandle = m_bDragArea = 0;
-      m_nHoverRule = -1;
-      cursor = EditCursor::Arrow;
-    }
-  }
-  return cursor;
+  const RuleHover h = HoverSelectedRules(
+      m_nRules, m_nCorners, m_bDragHandle != 0, [&](int r) { return m_pRules[r].bSelect != 0; },
+      [&](int r) { return Inside(m_pRules[r], ref); },
+      [&](int r, int j) {
+        RegionPoint& p = m_pRules[r].pt[j];
+        p.rcHandle = HandleBox(p.x, p.y);
+        return BoxContains(p.rcHandle, ref);
+      });
+  if (!h.looked && h.rule < 0) return std::nullopt;
+  m_bOwnCursor = h.cursor != EditCursor::Arrow;
+  m_bDragHandle = h.cursor == EditCursor::Handle;
+  m_bDragArea = h.cursor == EditCursor::Hand;
+  m_nHoverRule = h.rule;
+  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
+  return h.cursor;
 }
 
 void AreaMachine::Drag(const EditSpace& space) {

@@ -23,12 +23,7 @@ void FaceRuleEditor::LoadRegions(const Json::Value& data, SIZE client) {
   const Json::Value& select = JsonMember(data, "Select");
   if (JsonHas(data, "RuleRect")) LoadCornerPairs(JsonMember(data, "RuleRect"), select, m_AreaRules, 4);
   if (JsonHas(data, "RuleLine")) LoadLineSegments(JsonMember(data, "RuleLine"), &select, m_LineRules, 4);
-  ForEachUpTo(JsonMember(data, "MultiRuleTypeBoth"), 4, [&](unsigned i, const Json::Value& v) {
-    if (const auto t = JsonAsUInt32(v)) m_AreaRules[i].nType = static_cast<std::uint8_t>(*t);
-  });
-  ForEachUpTo(JsonMember(data, "MultiString"), 4, [&](unsigned i, const Json::Value& v) {
-    if (const auto text = JsonAsText(v)) m_strNames[i] = Utf8ToWide(*text);
-  });
+  LoadAreaTypesAndNames(data, m_AreaRules, m_strNames);
   if (JsonHas(data, "SingleRuleTypeBoth")) {
     ReadType(data, "SingleRuleTypeBoth", m_AreaRules[m_nRuleNum].nType);
     ReadType(data, "SingleRuleTypeBoth", m_LineRules[m_nRuleNum].nType);
@@ -59,18 +54,11 @@ void FaceRuleEditor::LoadLevel(const Json::Value& data, SIZE client) {
 }
 
 Json::Value FaceRuleEditor::GetRegions(std::optional<int> deviceKind) {
-  const bool otherKind = SessionOfOtherKind(deviceKind);
   Json::Value data(Json::objectValue);
-  Json::Value pairs(Json::arrayValue), select(Json::arrayValue), lines(Json::arrayValue);
-  if (SaveAreaRules(m_AreaRules, 4, otherKind && !m_Area.m_bCanBeSave, pairs, select)) {
-    m_Area.m_bRedoFourth = 0;
-    m_Area.m_bQuadError = 0;
-  }
+  SaveAreaRulesInto(data, m_AreaRules, m_Area, deviceKind);
+  Json::Value lines(Json::arrayValue);
   AppendLineSegments(lines, m_LineRules, 4);
-  data["RuleRect"] = pairs;
-  data["Select"] = select;
   data["RuleLine"] = lines;
-  if (otherKind) data["CanBeSaveRect"] = m_Area.m_bCanBeSave;
   return data;
 }
 

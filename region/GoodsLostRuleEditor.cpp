@@ -8,12 +8,7 @@ void GoodsLostRuleEditor::LoadRegions(const Json::Value& data, SIZE) {
   ReadRuleNum(data, m_nRuleNum);
   if (JsonHas(data, "RuleRect"))
     LoadCornerPairs(JsonMember(data, "RuleRect"), JsonMember(data, "Select"), m_AreaRules, 4);
-  ForEachUpTo(JsonMember(data, "MultiRuleTypeBoth"), 4, [&](unsigned i, const Json::Value& v) {
-    if (const auto t = JsonAsUInt32(v)) m_AreaRules[i].nType = static_cast<std::uint8_t>(*t);
-  });
-  ForEachUpTo(JsonMember(data, "MultiString"), 4, [&](unsigned i, const Json::Value& v) {
-    if (const auto text = JsonAsText(v)) m_strNames[i] = Utf8ToWide(*text);
-  });
+  LoadAreaTypesAndNames(data, m_AreaRules, m_strNames);
   if (const auto t = RuleUInt(data, "SingleRuleTypeBoth"))
     m_AreaRules[m_nRuleNum].nType = static_cast<std::uint8_t>(*t);
   ReadRuleText(data, "SingleString", m_strNames[m_nRuleNum]);
@@ -24,16 +19,8 @@ void GoodsLostRuleEditor::LoadRegions(const Json::Value& data, SIZE) {
 }
 
 Json::Value GoodsLostRuleEditor::GetRegions(std::optional<int> deviceKind) {
-  const bool otherKind = SessionOfOtherKind(deviceKind);
   Json::Value data(Json::objectValue);
-  Json::Value pairs(Json::arrayValue), select(Json::arrayValue);
-  if (SaveAreaRules(m_AreaRules, 4, otherKind && !m_Area.m_bCanBeSave, pairs, select)) {
-    m_Area.m_bRedoFourth = 0;
-    m_Area.m_bQuadError = 0;
-  }
-  data["RuleRect"] = pairs;
-  data["Select"] = select;
-  if (otherKind) data["CanBeSaveRect"] = m_Area.m_bCanBeSave;
+  SaveAreaRulesInto(data, m_AreaRules, m_Area, deviceKind);
   return data;
 }
 

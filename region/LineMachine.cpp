@@ -1,6 +1,7 @@
 #include "region/LineMachine.h"
 
 #include "common/MathUtil.h"
+#include "region/RuleHover.h"
 
 namespace {
 
@@ -88,36 +89,20 @@ std::optional<EditCursor> LineMachine::Move(POINT client, const EditSpace& space
 }
 
 std::optional<EditCursor> LineMachine::Hover(POINT ref) {
-  std::optional<EditCursor> cursor;
-  bool band = false;
-  for (int r = 0; r < m_nRules; ++r) {
-    LineRule& rule = m_pRules[r];
-    if (!rule.bSelect) continue;
-    if (!m_bDragHandle) band = InBand(rule, ref);
-    for (int j = 0; j < 2; ++j) {
-      const RegionPoint& p = End(rule, j);
-      if (BoxContains(HandleBox(p.x, p.y), ref)) {
-        m_bOwnCursor = 1;
-        m_bDragHandle = 1;
-        m_bDragLine = 0;
-        m_nPointIndex = static_cast<std::uint8_t>(j);
-        m_nHoverRule = r;
-        return EditCursor::Handle;
-      }
-      if (band) {
-        m_bOwnCursor = 1;
-        m_bDragLine = 1;
-        m_bDragHandle = 0;
-        m_nHoverRule = r;
-        return EditCursor::Hand;
-      }
-      m_bOwnCursor = 0;
-      m_bDragHandle = m_bDragLine = 0;
-      m_nHoverRule = -1;
-      cursor = EditCursor::Arrow;
-    }
-  }
-  return cursor;
+  const RuleHover h = HoverSelectedRules(
+      m_nRules, 2, m_bDragHandle != 0, [&](int r) { return m_pRules[r].bSelect != 0; },
+      [&](int r) { return InBand(m_pRules[r], ref); },
+      [&](int r, int j) {
+        const RegionPoint& p = End(m_pRules[r], j);
+        return BoxContains(HandleBox(p.x, p.y), ref);
+      });
+  if (!h.looked && h.rule < 0) return std::nullopt;
+  m_bOwnCursor = h.cursor != EditCursor::Arrow;
+  m_bDragHandle = h.cursor == EditCursor::Handle;
+  m_bDragLine = h.cursor == EditCursor::Hand;
+  m_nHoverRule = h.rule;
+  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
+  return h.cursor;
 }
 
 void LineMachine::Drag(const EditSpace& space) {

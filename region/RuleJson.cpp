@@ -2,6 +2,7 @@
 
 #include "common/JsonRead.h"
 #include "common/TextConv.h"
+#include "region/AreaMachine.h"
 
 namespace {
 
@@ -121,4 +122,25 @@ void ReadRuleText(const Json::Value& data, const char* key, std::u16string& out)
 
 void ReadRuleNum(const Json::Value& data, std::uint8_t& out) {
   if (const auto n = RuleUInt(data, "RuleNum"); n && (*n & 0xFF) < 4) out = static_cast<std::uint8_t>(*n);
+}
+
+void LoadAreaTypesAndNames(const Json::Value& data, AreaRule* rules, std::u16string* names) {
+  ForEachUpTo(JsonMember(data, "MultiRuleTypeBoth"), 4, [&](unsigned i, const Json::Value& v) {
+    if (const auto t = JsonAsUInt32(v)) rules[i].nType = static_cast<std::uint8_t>(*t);
+  });
+  ForEachUpTo(JsonMember(data, "MultiString"), 4, [&](unsigned i, const Json::Value& v) {
+    if (const auto text = JsonAsText(v)) names[i] = Utf8ToWide(*text);
+  });
+}
+
+void SaveAreaRulesInto(Json::Value& data, AreaRule* rules, AreaMachine& machine, std::optional<int> deviceKind) {
+  const bool otherKind = SessionOfOtherKind(deviceKind);
+  Json::Value pairs(Json::arrayValue), select(Json::arrayValue);
+  if (SaveAreaRules(rules, 4, otherKind && !machine.m_bCanBeSave, pairs, select)) {
+    machine.m_bRedoFourth = 0;
+    machine.m_bQuadError = 0;
+  }
+  data["RuleRect"] = pairs;
+  data["Select"] = select;
+  if (otherKind) data["CanBeSaveRect"] = machine.m_bCanBeSave;
 }

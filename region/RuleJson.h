@@ -59,3 +59,14 @@ void ReadRuleNum(const Json::Value& data, std::uint8_t& out);
 // Whether a save reports "CanBeSaveRect" and clears what is unfinished: a
 // session exists and its device kind is not 4.
 inline bool SessionOfOtherKind(std::optional<int> deviceKind) { return deviceKind && *deviceKind != 4; }
+
+// "MultiRuleTypeBoth" and "MultiString" of the area editors: the types and
+// names of rules 0 to 3; further elements are ignored.
+void LoadAreaTypesAndNames(const Json::Value& data, AreaRule* rules, std::u16string* names);
+
+class AreaMachine;
+// "RuleRect", "Select" and, for a session of another kind than 4,
+// "CanBeSaveRect" of the four areas of the face, human and goods-lost
+// editors. With such a session and a refusal unresolved, unfinished areas
+// are cleared and the refusal with them.
+void SaveAreaRulesInto(Json::Value& data, AreaRule* rules, AreaMachine& machine, std::optional<int> deviceKind);
