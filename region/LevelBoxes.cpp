@@ -18,16 +18,16 @@ double PowerOf085(int n) {
 }
 
 // The side of a face box, or -1 when it is not 1 to 32767.
-long FaceSide(int level) {
+LONG FaceSide(int level) {
   const double side = std::trunc(32.0 / PowerOf085(level) + 1.0);
-  return side >= 1.0 && side <= 32767.0 ? static_cast<long>(side) : -1;
+  return side >= 1.0 && side <= 32767.0 ? static_cast<LONG>(side) : -1;
 }
 
 }  // namespace
 
 bool CalcLevelBoxesFace(int level, RECT& range1, RECT& range2) {
   if (level > INT32_MAX - 2) return false;
-  const long w1 = FaceSide(level), w2 = FaceSide(level + 2);
+  const LONG w1 = FaceSide(level), w2 = FaceSide(level + 2);
   if (w1 < 0 || w2 < 0) return false;
   range1 = {1, 1, w1, w1};
   range2 = {1, 1, w2, w2};

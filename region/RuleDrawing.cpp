@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/Dc.h"
+#include "platform/DcShapes.h"
+#include "platform/DcText.h"
+#include "platform/GdiObjects.h"
 #include "region/CrossingMarks.h"
 #include "region/RegionCoords.h"
 #include "region/RegionDraw.h"

@@ -6,6 +6,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "platform/DcShapes.h"
 #include "region/RegionDraw.h"
 
 namespace {

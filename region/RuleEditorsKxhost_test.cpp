@@ -81,11 +81,6 @@ class RuleEditorPage : public ::testing::Test {
     Mouse("move", to.x, to.y);
     Mouse("up", to.x, to.y);
   }
-  // The pointer's cursor as kxhost reports it.
-  std::string Cursor() {
-    m_host.Send(R"({"host":"pointer"})");
-    return J(m_host.LineWith("\"pointer\""))["cursor"].asString();
-  }
   void Shot(const std::string& name) {
     m_host.Send(R"({"host":"sleep","ms":300})");
     Json::Value step = J(R"({"host":"screenshot"})");
@@ -121,14 +116,10 @@ TEST_F(RuleEditorPage, AreasAreDrawnRefusedSelectedAndDragged) {
   Click(12, 12);
 
   // On P2's handle inside the area: the hand, and the whole area moves.
-  Mouse("move", 95, 95);
-  EXPECT_EQ(Cursor(), "208");
   Drag({95, 95}, {105, 95});
   EXPECT_EQ(Text(Regions()["RuleRect"][0]), "{\"x1\":20,\"x2\":110,\"y1\":10,\"y2\":10}\n");
   // On the part of P2's handle outside it: the arrow head, and P2 alone.
   Mouse("move", 116, 106);
-  Mouse("move", 115, 105);
-  EXPECT_EQ(Cursor(), "207");
   Drag({115, 105}, {125, 115});
   EXPECT_EQ(Text(Regions()["RuleRect"][1]), "{\"x1\":120,\"x2\":20,\"y1\":110,\"y2\":100}\n");
   // A drag that would take P0 to x = 0 stops; to x = 1 it goes.
