@@ -11,19 +11,18 @@
 #include "video/PaneRegistry.h"
 #include "video/BasicVideoDlg.h"
 
-const MessageMap CParamVideo::kMessages{&CWnd::kMessages,
-                                        {
-                                            on::Message(WM_MOUSEMOVE, &CParamVideo::OnMouseMessage),
-                                            on::Message(WM_LBUTTONDOWN, &CParamVideo::OnButtonDown),
-                                            on::Message(WM_LBUTTONUP, &CParamVideo::OnButtonUp),
-                                            on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
-                                            on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
-                                            on::Size(&CParamVideo::OnSize),
-                                        }};
+const MessageMap CParamVideo::kMessages{
+    &CWnd::kMessages,
+    {
+        on::Message(WM_MOUSEMOVE, &CParamVideo::OnLockedMouse<&CParamVideo::OnMouseMove>),
+        on::Message(WM_LBUTTONDOWN, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonDown>),
+        on::Message(WM_LBUTTONUP, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonUp>),
+        on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
+        on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
+        on::Size(&CParamVideo::OnSize),
+    }};
 
-CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) {
-  m_brBackground.CreateSolidBrush(RGB(0, 0, 0));
-}
+CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
 
 CParamVideo::~CParamVideo() {
   // After this no draw callback reaches the editor, whatever still plays.
@@ -69,6 +68,7 @@ void CParamVideo::CreateVideoWindows() {
     auto pane = std::make_unique<CBasicVideoDlg>();
     pane->m_look.borderColor = m_clrVideo;
     pane->m_look.selectedColor = m_clrVideo;
+    pane->m_showStatic.m_clrBack = m_clrVideo;
     pane->m_look.borderWidth = 0;  // no selection border
     pane->m_look.kind = PANE_KIND_REGION;
     pane->m_look.position = static_cast<std::uint8_t>(i);
@@ -138,7 +138,8 @@ CString ResultCodeText(int code) {
 // Word `index` of a page's array as an unsigned 32-bit word; 0 when absent.
 std::uint32_t WordAt(const Json::Value& words, int index) {
   if (!words.isArray() || index >= static_cast<int>(words.size())) return 0;
-  return JsonAsUInt32Floor(words[index]).value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
+  return JsonAsUInt32Floor(words[index])
+      .value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
 }
 }  // namespace
 
@@ -178,24 +179,6 @@ void CParamVideo::OnLButtonDown(UINT, POINT) {}
 void CParamVideo::OnLButtonUp(UINT, POINT) {}
 void CParamVideo::OnLButtonDblClk(UINT, POINT) {}
 BOOL CParamVideo::OnSetCursor(HWND, UINT, UINT) { return FALSE; }
-
-LRESULT CParamVideo::OnMouseMessage(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnMouseMove(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
-
-LRESULT CParamVideo::OnButtonDown(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnLButtonDown(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
-
-LRESULT CParamVideo::OnButtonUp(WPARAM w, LPARAM l) {
-  RegionLock lock = LockRegions();
-  OnLButtonUp(static_cast<UINT>(w), PointFromLParam(l));
-  return 0;
-}
 
 LRESULT CParamVideo::OnSetCursorMessage(WPARAM w, LPARAM l) {
   {

@@ -113,9 +113,13 @@ class CParamVideo : public CWnd {
   static const MessageMap kMessages;
 
  private:
-  LRESULT OnMouseMessage(WPARAM, LPARAM);
-  LRESULT OnButtonDown(WPARAM, LPARAM);
-  LRESULT OnButtonUp(WPARAM, LPARAM);
+  // A mouse message to its hook, under the lock.
+  template <void (CParamVideo::*Hook)(UINT, POINT)>
+  LRESULT OnLockedMouse(WPARAM w, LPARAM l) {
+    RegionLock lock = LockRegions();
+    (this->*Hook)(static_cast<UINT>(w), PointFromLParam(l));
+    return 0;
+  }
   LRESULT OnDoubleClick(WPARAM, LPARAM);
   LRESULT OnSetCursorMessage(WPARAM, LPARAM);
   LRESULT OnCtlColor(WPARAM, LPARAM);
