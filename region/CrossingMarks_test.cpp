@@ -34,9 +34,7 @@ TEST(CrossingMarks, ArrowTipsByType) {
     POINT tips[2]{};
     EXPECT_EQ(ArrowTips(static_cast<std::uint8_t>(c.type), c.both, m1, m2, tips), c.count) << c.type;
     EXPECT_EQ(tips[0], c.first) << c.type;
-    if (c.count == 2) {
-      EXPECT_EQ(tips[1], m2);
-    }
+    if (c.count == 2) { EXPECT_EQ(tips[1], m2); }
   }
 }
 

@@ -32,5 +32,3 @@ struct EditSpace {
 // The pointer an editor shows: the system arrow, cursor resource 207 over a
 // handle, 208 over the inside of a selected area or the band of a line.
 enum class EditCursor { Arrow, Handle, Hand };
-constexpr int kHandleCursorId = 207;
-constexpr int kHandCursorId = 208;

@@ -46,9 +46,7 @@ TEST(FaceRuleEditor, FourCompleteRulesReadBackUnchangedWithCanBeSaveByKind) {
     EXPECT_EQ(JsonWrite(out["Select"]), "[0,1,0,0]\n");
     EXPECT_EQ(out["RuleLine"].size(), 16u);
     EXPECT_EQ(out.isMember("CanBeSaveRect"), c.canBeSave) << c.kind.value_or(-1);
-    if (c.canBeSave) {
-      EXPECT_EQ(out["CanBeSaveRect"].asInt(), 1);
-    }
+    if (c.canBeSave) { EXPECT_EQ(out["CanBeSaveRect"].asInt(), 1); }
   }
 }
 

@@ -61,7 +61,7 @@ TEST(RuleDrawing, AreaOutlineCheckBoxAndHandles) {
   EXPECT_TRUE(pic.Near(200, 100, kRegionYellow));
   EXPECT_TRUE(pic.Near(100, 200, kRegionYellow));
   EXPECT_EQ(rule.rcCheck, (RECT{100, 100, 115, 115}));
-  EXPECT_TRUE(pic.Near(108, 100, kRegionRed));  // the check box's top
+  EXPECT_TRUE(pic.Near(108, 100, kRegionRed));   // the check box's top
   EXPECT_FALSE(pic.Near(300, 300, kRegionRed));  // no handles
 
   Picture selected;
@@ -87,8 +87,11 @@ TEST(RuleDrawing, CrossingArrowsByType) {
     int type;
     bool crossing;
     bool down, up;  // an arrow toward M2 (below), toward M1 (above)
-  } cases[] = {{0, true, false, true}, {1, true, true, false}, {2, true, true, true},
-               {1, false, true, false}, {2, false, false, true}};
+  } cases[] = {{0, true, false, true},
+               {1, true, true, false},
+               {2, true, true, true},
+               {1, false, true, false},
+               {2, false, false, true}};
   for (const Case& c : cases) {
     Picture pic;
     LineRule rule;

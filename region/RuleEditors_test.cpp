@@ -53,8 +53,8 @@ TEST_F(RuleEditors, FaceAreaByClicksIsDrawnWithItsCheckBoxAndReadBack) {
   const auto shot = Draw(face, 704, 576);
   EXPECT_TRUE(Near(shot, 55, 10, kRegionYellow));
   EXPECT_TRUE(Near(shot, 100, 55, kRegionYellow));
-  EXPECT_TRUE(Near(shot, 18, 25, kRegionRed));   // the check box beside P0
-  EXPECT_TRUE(Near(shot, 38, 30, kRegionRed));   // the level 1 box (1,1)-(38,38)
+  EXPECT_TRUE(Near(shot, 18, 25, kRegionRed));     // the check box beside P0
+  EXPECT_TRUE(Near(shot, 38, 30, kRegionRed));     // the level 1 box (1,1)-(38,38)
   EXPECT_FALSE(Near(shot, 100, 100, kRegionRed));  // no handles: not selected
 
   Clicks(face, {{12, 12}});
@@ -99,7 +99,8 @@ TEST_F(RuleEditors, ALineByPressDragRelease) {
   auto& line = Open<CPLineParamVideo>();
   Load(line, R"({"PageType":9,"MultiRuleType":[1]})");
   Drag(line, {100, 300}, {600, 300});
-  EXPECT_EQ(JsonWrite(Regions(line)["Data"]["RuleLine"][0]), "{\"Select\":0,\"x1\":100,\"x2\":600,\"y1\":300,\"y2\":300}\n");
+  EXPECT_EQ(JsonWrite(Regions(line)["Data"]["RuleLine"][0]),
+            "{\"Select\":0,\"x1\":100,\"x2\":600,\"y1\":300,\"y2\":300}\n");
   const auto shot = Draw(line, 704, 576);
   EXPECT_TRUE(Near(shot, 200, 300, kRegionYellow));
   EXPECT_TRUE(Near(shot, 350, 340, kRegionCyan));  // nType 1: the arrow toward "A", below
