@@ -12,7 +12,7 @@ class CLiveParamVideo : public CParamVideo {
  public:
   static constexpr int kPageType = 3;
 
-  explicit CLiveParamVideo(int deviceId);
+  explicit CLiveParamVideo(int deviceId = 0);
 
   // True when the dragged item's box overlapped another's and was pushed off.
   bool CheckOverlap();
