@@ -1,0 +1,10 @@
+#include "region/PLineParamVideo.h"
+
+#include "region/EditorFactory.h"
+
+CPLineParamVideo::CPLineParamVideo() : CRuleParamVideo<CrossingRuleEditor>(9) {}
+
+namespace {
+const EditorRegistration kRow{9,
+                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPLineParamVideo>(); }};
+}  // namespace
