@@ -33,7 +33,7 @@ bool CLiveParamVideo::CheckOverlap() { return m_items.CheckOverlap(Space()); }
 void CLiveParamVideo::OnLButtonDown(UINT, POINT point) {
   m_items.Press(point);
   RECT window;
-  GetWindowRect(m_hWnd, &window);
+  GetWindowRect(&window);
   ClipCursor(&window);
 }
 

@@ -97,13 +97,16 @@ TEST(PerimeterZones, SaveRuleBySession) {
     PerimeterZoneEditor e;
     if (c.refused) Clicks(e, {{10, 10}, {100, 100}, {100, 10}, {10, 100}});
     else Clicks(e, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
-    if (c.refused) ASSERT_EQ(e.m_Area.m_bCanBeSave, 0) << c.name;
-    // Writing the JSON keys in order: the expected texts are in key order too.
+    if (c.refused) {
+      ASSERT_EQ(e.m_Area.m_bCanBeSave, 0) << c.name;
+    }
     Json::Value expected;
     ASSERT_TRUE(JsonParse(c.data, expected)) << c.name;
     EXPECT_EQ(JsonWrite(e.GetRegions(c.kind)), JsonWrite(expected)) << c.name;
     EXPECT_EQ(e.m_AreaRules[0].pt[0].bSet != 0, c.keptInEditor) << c.name;
-    if (!c.keptInEditor) EXPECT_EQ(e.m_Area.m_bRedoFourth, 0) << c.name;
+    if (!c.keptInEditor) {
+      EXPECT_EQ(e.m_Area.m_bRedoFourth, 0) << c.name;
+    }
   }
   // An unfinished zone is cleared even with a session, when nothing is refused.
   PerimeterZoneEditor e;
