@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "common/Json.h"
@@ -45,6 +46,9 @@ class Shot {
       for (int x = box.left; x < box.right; ++x) n += match(At(x, y));
     return n;
   }
+  // How many red pixels follow one another on row y from the first red one
+  // at or right of x.
+  int RedRun(int x, int y) const;
 
  private:
   HBITMAP m_bitmap;
@@ -54,15 +58,26 @@ bool Cyan(std::uint32_t c) { return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) >
 bool Red(std::uint32_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
 bool White(std::uint32_t c) { return c == 0xFFFFFF; }
 
+int Shot::RedRun(int x, int y) const {
+  while (x < 704 && !Red(At(x, y))) ++x;
+  int n = 0;
+  while (x + n < 704 && Red(At(x + n, y))) ++n;
+  return n;
+}
+
 class EditorPage : public ::testing::Test {
  protected:
   void SetUp() override {
     shots = fs::temp_directory_path() / ("kx-editor-shots-" + std::to_string(::getpid()));
     fs::create_directories(shots);
-    started = host.Start("", {"--size", "704x576"},
+    // A camera of device kind 2: saves of the zones report "CanBeSaveRect".
+    profiles = shots / "camera.json";
+    std::ofstream(profiles) << R"({"address":"10.7.7.8","port":9000,"name":"editor camera","channels":1,)"
+                            << R"("kind":2,"accounts":[{"user":"admin","password":"pw","admin":true}]})";
+    started = host.Start(profiles.string(), {"--size", "704x576"},
                          {"LSAN_OPTIONS=suppressions=" + SourceDir() + "/shell/lsan.supp"});
     if (!started) return;
-    host.Send(R"({"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123","Lan":0}})");
+    host.Send(R"({"MainType":3,"Data":{"IP":"10.7.7.8","Port":9000,"UserName":"admin","Password":"pw","Lan":1}})");
     host.Send(R"({"host":"let","name":"id","from":"answer","path":"Data.DeviceID"})");
     host.Send(R"({"host":"wait","match":{"MainType":0,"SubType":101}})");
   }
@@ -114,6 +129,7 @@ class EditorPage : public ::testing::Test {
   Kxhost host;
   bool started = false;
   fs::path shots;
+  fs::path profiles;
 };
 
 TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
@@ -159,8 +175,9 @@ TEST_F(EditorPage, PerimeterZoneRefusesASelfCrossingOutline) {
   EXPECT_GT(shot.Count(RECT{10, 100, 130, 115}, White), 100);
   EXPECT_GT(shot.Count(RECT{10, 115, 130, 140}, White), 100);
   const Json::Value saved = Regions(10)["Data"];
-  EXPECT_EQ(saved["RuleLine"][1]["x2"].asInt(), 0) << "the fourth corner is gone";
-  if (saved.isMember("CanBeSaveRect")) EXPECT_EQ(saved["CanBeSaveRect"].asInt(), 0);
+  EXPECT_EQ(saved["RuleLine"][0], J(R"({"x1":10,"y1":10,"x2":100,"y2":100})")) << "three corners kept";
+  EXPECT_EQ(saved["RuleLine"][1], J(R"({"x1":100,"y1":10,"x2":0,"y2":0})")) << "the fourth corner is gone";
+  EXPECT_EQ(saved["CanBeSaveRect"].asInt(), 0);
 }
 
 TEST_F(EditorPage, PerimeterZoneSelectedByTheLoadIsTheOneDragged) {
@@ -206,8 +223,9 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   const int width = DateTextWidth(OsdDateTimeText(1797206400ULL * 1000000, 1, 0, {}));
   EXPECT_TRUE(Red(first.At(300 + width - 1, 42)));
   EXPECT_FALSE(Red(first.At(300 + width + 1, 42)));
-  // The empty watermark's frame is 3 pixels wide.
-  EXPECT_EQ(first.Count(RECT{499, 405, 505, 406}, Red), 3);
+  // The empty watermark's frame is 3 pixels wide, the others' 1.
+  EXPECT_EQ(first.RedRun(495, 408), 3);
+  EXPECT_EQ(first.RedRun(96, 104), 1);
   const Json::Value loaded = Regions(3)["Data"];
   EXPECT_EQ(loaded["DateTimePos_X"].asInt(), 300);
 
