@@ -60,7 +60,8 @@ void DrawLine(Dc& dc, cairo_scaled_font_t* font, int x, int y, const std::u16str
 
 // A word wider than the line, broken between characters as an edit control
 // does; every piece but the last goes to `lines`, the last is returned.
-std::u16string BreakWord(cairo_scaled_font_t* font, std::u16string word, int width, std::vector<std::u16string>* lines) {
+std::u16string BreakWord(cairo_scaled_font_t* font, std::u16string word, int width,
+                         std::vector<std::u16string>* lines) {
   while (word.size() > 1 && Advance(font, word) > width) {
     size_t fit = 1;
     while (fit < word.size() && Advance(font, word.substr(0, fit + 1)) <= width) ++fit;

@@ -6,9 +6,9 @@
 
 namespace {
 
-const EditorRegistration kRegistration{
-    CLiveParamVideo::kPageType,
-    [](int deviceId) -> std::unique_ptr<CParamVideo> { return std::make_unique<CLiveParamVideo>(deviceId); }};
+const EditorRegistration kRegistration{CLiveParamVideo::kPageType, [](int deviceId) -> std::unique_ptr<CParamVideo> {
+                                         return std::make_unique<CLiveParamVideo>(deviceId);
+                                       }};
 
 }  // namespace
 

@@ -33,8 +33,7 @@ std::u16string CLiveParamVideo::DateTimeText() {
   const KxPlayer player = pane ? pane->m_stream.player.load() : 0;
   if (!player) return {};
   const OsdSettings& s = m_items.settings;
-  return OsdDateTimeText(static_cast<std::uint64_t>(KxPlayGetCurPlayedTime(player)), s.dateMode, s.timeMode,
-                         s.timeStr);
+  return OsdDateTimeText(static_cast<std::uint64_t>(KxPlayGetCurPlayedTime(player)), s.dateMode, s.timeMode, s.timeStr);
 }
 
 void CLiveParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {

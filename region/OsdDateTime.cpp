@@ -15,10 +15,17 @@ std::u16string OsdDateTimeText(std::uint64_t playedUs, int dateMode, int timeMod
   const int year = tm.tm_year + 1900, month = tm.tm_mon + 1, day = tm.tm_mday;
   char date[64] = "";
   switch (dateMode) {
-    case 0: std::snprintf(date, sizeof date, "%02d/%02d/%04d", month, day, year); break;
-    case 1: std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day); break;
-    case 2: std::snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year); break;
-    default: break;
+    case 0:
+      std::snprintf(date, sizeof date, "%02d/%02d/%04d", month, day, year);
+      break;
+    case 1:
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+      break;
+    case 2:
+      std::snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year);
+      break;
+    default:
+      break;
   }
   std::u16string text = Utf16FromUtf8(date);
   char time[48] = "";

@@ -10,26 +10,40 @@ void COsdItems::Load(const Json::Value& data) {
 bool COsdItems::DrawCondition(int item) const {
   const OsdSettings& s = settings;
   switch (item) {
-    case 1: return s.showName && !s.nameListLoaded;
-    case 2: return s.showTime;
-    case 3: return s.chnName2Enable;
-    case 4: return s.showMultiRow;
-    case 5: return s.showWatermark;
-    case 6: return s.nameListLoaded && s.Selected();
-    default: return false;
+    case 1:
+      return s.showName && !s.nameListLoaded;
+    case 2:
+      return s.showTime;
+    case 3:
+      return s.chnName2Enable;
+    case 4:
+      return s.showMultiRow;
+    case 5:
+      return s.showWatermark;
+    case 6:
+      return s.nameListLoaded && s.Selected();
+    default:
+      return false;
   }
 }
 
 bool COsdItems::PressCondition(int item) const {
   const OsdSettings& s = settings;
   switch (item) {
-    case 1: return s.showName;
-    case 2: return s.showTime;
-    case 3: return s.showChnName2;
-    case 4: return s.showMultiRow;
-    case 5: return s.showWatermark;
-    case 6: return s.nameListLoaded && s.Selected();
-    default: return false;
+    case 1:
+      return s.showName;
+    case 2:
+      return s.showTime;
+    case 3:
+      return s.showChnName2;
+    case 4:
+      return s.showMultiRow;
+    case 5:
+      return s.showWatermark;
+    case 6:
+      return s.nameListLoaded && s.Selected();
+    default:
+      return false;
   }
 }
 
@@ -42,40 +56,58 @@ RECT* COsdItems::Box(int item) {
 OsdPos* COsdItems::Pos(int item) {
   OsdSettings& s = settings;
   switch (item) {
-    case 1: return &s.chnNamePos;
-    case 2: return &s.dateTimePos;
-    case 3: return &s.chnName2Pos;
-    case 4: return &s.multiRowPos;
-    case 5: return &s.watermarkPos;
-    case 6: return s.Selected() ? &s.entries[s.selectedEntry].pos : nullptr;
-    default: return nullptr;
+    case 1:
+      return &s.chnNamePos;
+    case 2:
+      return &s.dateTimePos;
+    case 3:
+      return &s.chnName2Pos;
+    case 4:
+      return &s.multiRowPos;
+    case 5:
+      return &s.watermarkPos;
+    case 6:
+      return s.Selected() ? &s.entries[s.selectedEntry].pos : nullptr;
+    default:
+      return nullptr;
   }
 }
 
 std::u16string COsdItems::TextOf(int item, const std::u16string& dateTime) const {
   const OsdSettings& s = settings;
   switch (item) {
-    case 1: return s.chnName;
-    case 2: return dateTime;
-    case 3: return s.showChnName2 ? s.chnName2 : std::u16string();
+    case 1:
+      return s.chnName;
+    case 2:
+      return dateTime;
+    case 3:
+      return s.showChnName2 ? s.chnName2 : std::u16string();
     case 4: {
       std::u16string all;
       for (int i = 0; i < s.RowsDrawn(); ++i) all += (i ? u"\n" : u"") + s.rows[i];
       return all;
     }
-    case 5: return s.watermark;
-    case 6: return s.Selected() && s.Selected()->shown ? s.Selected()->text : std::u16string();
-    default: return {};
+    case 5:
+      return s.watermark;
+    case 6:
+      return s.Selected() && s.Selected()->shown ? s.Selected()->text : std::u16string();
+    default:
+      return {};
   }
 }
 
 COLORREF COsdItems::ColorOf(int item) const {
   switch (item) {
-    case 2: return settings.colors[0];
-    case 3: return settings.colors[2];
-    case 4: return settings.colors[3];
-    case 5: return RGB(255, 0, 0);
-    default: return settings.colors[1];
+    case 2:
+      return settings.colors[0];
+    case 3:
+      return settings.colors[2];
+    case 4:
+      return settings.colors[3];
+    case 5:
+      return RGB(255, 0, 0);
+    default:
+      return settings.colors[1];
   }
 }
 

@@ -192,7 +192,7 @@ TEST(OsdGeometry, LayoutRoundsByTenthsAndWritesTheSamePositionBack) {
     }
   }
   OsdSpace s{1000, 800, 704, 576};
-  EXPECT_EQ(OsdFontHeight(s), 23);  // 22.7
+  EXPECT_EQ(OsdFontHeight(s), 23);         // 22.7
   EXPECT_EQ(OsdDefaultSize(s, 5).cx, 28);  // 28.4
   EXPECT_EQ(OsdDefaultSize(s, 5).cy, 22);  // 22.2
   EXPECT_EQ(OsdDefaultSize(s, 1).cy, 18);  // 18.18

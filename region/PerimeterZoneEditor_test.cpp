@@ -78,35 +78,47 @@ TEST(PerimeterZones, SaveRuleBySession) {
     bool keptInEditor;
   } cases[] = {
       {"complete, kind 0", 0, false,
-       std::string(R"({"CanBeSaveRect":1,"RuleLine":[)") + kSquare + "," + zeros6 + R"(,"Select":[0,0,0,0]})" "\n",
+       std::string(R"({"CanBeSaveRect":1,"RuleLine":[)") + kSquare + "," + zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
        true},
       {"complete, no session", std::nullopt, false,
-       std::string(R"({"RuleLine":[)") + kSquare + "," + zeros6 + R"(,"Select":[0,0,0,0]})" "\n", true},
+       std::string(R"({"RuleLine":[)") + kSquare + "," + zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
+       true},
       {"complete, kind 4", 4, false,
-       std::string(R"({"RuleLine":[)") + kSquare + "," + zeros6 + R"(,"Select":[0,0,0,0]})" "\n", true},
+       std::string(R"({"RuleLine":[)") + kSquare + "," + zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
+       true},
       {"refused, kind 0: three corners kept", 0, true,
        R"({"CanBeSaveRect":0,"RuleLine":[{"x1":10,"x2":100,"y1":10,"y2":100},{"x1":100,"x2":0,"y1":10,"y2":0},)" +
-           zeros6 + R"(,"Select":[0,0,0,0]})" "\n",
+           zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
        true},
       {"refused, no session: cleared", std::nullopt, true,
-       R"({"RuleLine":[)" + std::string(kZero) + "," + kZero + "," + zeros6 + R"(,"Select":[0,0,0,0]})" "\n", false},
+       R"({"RuleLine":[)" + std::string(kZero) + "," + kZero + "," + zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
+       false},
       {"refused, kind 4: cleared", 4, true,
-       R"({"RuleLine":[)" + std::string(kZero) + "," + kZero + "," + zeros6 + R"(,"Select":[0,0,0,0]})" "\n", false},
+       R"({"RuleLine":[)" + std::string(kZero) + "," + kZero + "," + zeros6 +
+           R"(,"Select":[0,0,0,0]})"
+           "\n",
+       false},
   };
   for (const Case& c : cases) {
     PerimeterZoneEditor e;
     if (c.refused) Clicks(e, {{10, 10}, {100, 100}, {100, 10}, {10, 100}});
     else Clicks(e, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
-    if (c.refused) {
-      ASSERT_EQ(e.m_Area.m_bCanBeSave, 0) << c.name;
-    }
+    if (c.refused) { ASSERT_EQ(e.m_Area.m_bCanBeSave, 0) << c.name; }
     Json::Value expected;
     ASSERT_TRUE(JsonParse(c.data, expected)) << c.name;
     EXPECT_EQ(JsonWrite(e.GetRegions(c.kind)), JsonWrite(expected)) << c.name;
     EXPECT_EQ(e.m_AreaRules[0].pt[0].bSet != 0, c.keptInEditor) << c.name;
-    if (!c.keptInEditor) {
-      EXPECT_EQ(e.m_Area.m_bRedoFourth, 0) << c.name;
-    }
+    if (!c.keptInEditor) { EXPECT_EQ(e.m_Area.m_bRedoFourth, 0) << c.name; }
   }
   // An unfinished zone is cleared even with a session, when nothing is refused.
   PerimeterZoneEditor e;

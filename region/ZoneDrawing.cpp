@@ -92,6 +92,7 @@ void DrawZoneRule(const RuleCanvas& c, PerimeterZoneEditor& editor, int r, AreaR
   // Arrows and letters at client positions, as the check box.
   for (int k = 0; k < 4; ++k) {
     const int n = (k + 1) % 4;
-    if (zone.pt[k].bSet && zone.pt[n].bSet) DrawEdgeMarks(c.dc, ZoneEdgeMarks(corner[k], corner[n], corner), zone.nType);
+    if (zone.pt[k].bSet && zone.pt[n].bSet)
+      DrawEdgeMarks(c.dc, ZoneEdgeMarks(corner[k], corner[n], corner), zone.nType);
   }
 }
