@@ -30,13 +30,6 @@ bool MouseStep(Host& host, const Json::Value& step) {
     std::cerr << "kxhost: mouse step without a control or with an unknown button\n";
     return false;
   }
-  // "keys":["shift","ctrl"]: held with this step only.
-  WPARAM keys = 0;
-  for (const Json::Value& key : JsonMember(step, "keys")) {
-    const std::string name = key.isString() ? key.asString() : std::string();
-    keys |= name == "shift" ? MK_SHIFT : name == "ctrl" ? MK_CONTROL : 0;
-  }
-  SetMouseKeys(keys);
   auto click = [&] {
     InjectMouseButton(root, button, true, at);
     InjectMouseButton(root, button, false, at);
@@ -49,10 +42,8 @@ bool MouseStep(Host& host, const Json::Value& step) {
   else if (action == "wheel") InjectMouseWheel(root, at, static_cast<short>(JsonInt(step, "delta", WHEEL_DELTA)));
   else {
     std::cerr << "kxhost: unknown mouse action \"" << action << "\"\n";
-    SetMouseKeys(0);
     return false;
   }
   PumpMessages();
-  SetMouseKeys(0);
   return true;
 }

@@ -28,7 +28,6 @@ std::mutex g_mu;
 HWND g_capture = nullptr;
 HWND g_tracked = nullptr;  // TrackMouseEvent's window
 WPARAM g_buttons = 0;      // MK_* of the buttons held
-WPARAM g_keys = 0;         // MK_SHIFT and MK_CONTROL held
 Press g_lastPress;
 
 WPARAM ButtonFlag(MouseButton b) {
@@ -74,7 +73,7 @@ void Deliver(HWND root, UINT msg, POINT screen, WPARAM extra = 0) {
   WPARAM keys;
   {
     std::lock_guard lock(g_mu);
-    keys = g_buttons | g_keys;
+    keys = g_buttons;
   }
   if (msg == WM_MOUSEWHEEL) {
     SendMessageW(target, msg, keys | extra << 16, MakeLParam(screen.x, screen.y));
@@ -95,11 +94,6 @@ HWND WindowFromPointIn(HWND root, POINT screen) {
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (HWND hit = WindowFromPointIn(*it, screen)) return hit;
   return root;
-}
-
-void SetMouseKeys(WPARAM keys) {
-  std::lock_guard lock(g_mu);
-  g_keys = keys & (MK_SHIFT | MK_CONTROL);
 }
 
 void InjectMouseMove(HWND root, POINT client) { Deliver(root, WM_MOUSEMOVE, ToScreen(root, client)); }

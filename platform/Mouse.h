@@ -16,9 +16,6 @@ enum class MouseButton { Left, Right, Middle };
 void InjectMouseMove(HWND root, POINT client);
 void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client);
 void InjectMouseWheel(HWND root, POINT client, short delta);
-// The keys (MK_SHIFT, MK_CONTROL) held with the injected mouse events from
-// now on; they join the buttons held in each message's wParam.
-void SetMouseKeys(WPARAM keys);
 
 // The deepest visible window of the tree under `root` holding the screen
 // point; null when the point is outside root.
