@@ -35,7 +35,12 @@ class CmdRegionEditorTest : public ::testing::Test {
  protected:
   void SetUp() override { g_built = 0; }
   CParamVideo* Editor() { return page.Ctrl()->m_pParamVideo->Editor(); }
-  std::string Send(const std::string& json) { return page.Send(json).value_or("<null>"); }
+  // The answer without the line feed the writer ends JSON with.
+  std::string Send(const std::string& json) {
+    std::string answer = page.Send(json).value_or("<null>");
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
 
   editortest::ScopedEditorRow<KeepingEditor> row{6};
   PageHarness page;
@@ -62,10 +67,10 @@ TEST_F(CmdRegionEditorTest, ViewSwitchAndFactory) {
     SCOPED_TRACE(c.name);
     g_built = 0;
     Send(R"({"MainType":32,"SubType":0})");
-    CParamVideo* first = nullptr;
+    HWND first = nullptr;
     for (size_t i = 0; i < c.requests.size(); ++i) {
       EXPECT_EQ("0", Send(R"({"MainType":32,"SubType":)" + std::to_string(c.requests[i]) + R"(,"Data":{"ID":0}})"));
-      if (i == 0) first = Editor();
+      if (i == 0 && Editor()) first = Editor()->m_hWnd;
       if (i == 0 && Editor() && Editor()->m_nPageType == 6)
         Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":6,"Regions":{"r":)" + std::to_string(i) + "}}}");
     }
@@ -74,7 +79,7 @@ TEST_F(CmdRegionEditorTest, ViewSwitchAndFactory) {
     if (!editor) continue;
     EXPECT_EQ(c.visible, IsWindowVisible(editor->m_hWnd) != 0);
     EXPECT_EQ(c.built, g_built.load());
-    if (c.requests == std::vector<int>{4, 4}) EXPECT_NE(first, editor) << "rebuilt";
+    if (c.requests == std::vector<int>{4, 4}) EXPECT_NE(first, editor->m_hWnd) << "rebuilt";
     EXPECT_EQ(c.read, Send(R"({"MainType":85,"SubType":34,"Data":{"PageType":)" + std::to_string(c.pageType) + "}}"));
   }
 }
@@ -144,18 +149,21 @@ TEST_F(CmdRegionEditorTest, ControlResizeFitsTheEditorButLeavesFullScreenAlone) 
   Send(R"({"MainType":132,"Data":{"bSupportFull":true}})");
   editor->SetFullScreen(true);
   PumpMessages();
+  EXPECT_EQ(0, editor->Pane(0)->m_stream.streamType);
+  EXPECT_TRUE(IsWindowTopmost(editor->m_hWnd));
   MoveWindow(page.Ctrl()->m_hWnd, 0, 0, 320, 200, TRUE);
   EXPECT_EQ(nullptr, GetParent(editor->m_hWnd));
   GetWindowRect(editor->m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), r);
   EXPECT_TRUE(editor->m_bFullScreen);
-  // Escape: back under the control at its former size.
+  // Escape: back under the control, fitted to it again.
   page.Ctrl()->ExitFullScreen(0, HC_ACTION);
   PumpMessages();
   EXPECT_FALSE(editor->m_bFullScreen);
+  EXPECT_EQ(1, editor->Pane(0)->m_stream.streamType);
   EXPECT_EQ(page.Ctrl()->m_hWnd, GetParent(editor->m_hWnd));
   GetClientRect(editor->m_hWnd, &r);
-  EXPECT_EQ((RECT{0, 0, 640, 360}), r);
+  EXPECT_EQ((RECT{0, 0, 320, 200}), r);
 }
 
 }  // namespace

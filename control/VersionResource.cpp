@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Picture.h"
+#include "region/EditorCursors.h"
 #include "video/MenuPictures.h"
 
 #ifndef KXVIDEO_VERSION
@@ -42,6 +43,11 @@ extern "C" const void* KxFindResource(int type, int id, DWORD* size) {
     const auto* picture = MenuPictureResource(id);
     if (picture && size) *size = static_cast<DWORD>(picture->size());
     return picture ? picture->data() : nullptr;
+  }
+  if (type == RT_CURSOR) {
+    const auto* cursor = EditorCursorResource(id);
+    if (cursor && size) *size = static_cast<DWORD>(cursor->size());
+    return cursor ? cursor->data() : nullptr;
   }
   if (type != RT_VERSION || id != 1) return nullptr;
   if (size) *size = sizeof version;

@@ -3,6 +3,7 @@
 //   {"host":"mouse","action":"move|down|up|click|dblclick|wheel","x":..,"y":..,
 //    "button":"left|right|middle","delta":120}   in the control's client coordinates
 //   {"host":"screenshot","path":"out.png"}      the composed control, menus on top
+//                      ,"screen":true           the whole screen, top-level windows in z-order
 //   {"host":"menu","choose":id or "text"}       picks in the open menu, or in the next one
 #pragma once
 #include <json/json.h>
@@ -14,6 +15,9 @@ struct Host;
 bool MouseStep(Host& host, const Json::Value& step);
 bool ScreenshotStep(Host& host, const Json::Value& step);
 bool MenuStep(Host& host, const Json::Value& step);
+// {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},
+// the cursor's screen position, its stock or resource id and its clip.
+bool PointerStep(Host& host, const Json::Value& step);
 
 // Decides the popup menus the control opens: the "menu" step's choice, else
 // the script lines that follow run while it is open (a click may pick), else

@@ -27,7 +27,7 @@ HRESULT Host::Open(const char16_t* progId, int w, int h) {
   width = w;
   height = h;
   WindowParams params;
-  params.rect = {0, 0, width, height};
+  params.rect = {originX, originY, originX + width, originY + height};
   params.text = u"kxhost";
   params.className = "KxHostPage";
   page = CreatePlatformWindow(params, PageWindowProc);

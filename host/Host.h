@@ -37,6 +37,8 @@ struct Host {
   IDispatch* control = nullptr;  // the current control's
   HWND page = nullptr;
   int width = 0, height = 0;
+  // Where the page lies on the screen (kxhost --origin).
+  int originX = 0, originY = 0;
   std::map<std::string, Json::Value> values;  // set by "let", used as "$name"
   // The "menu" step's choice for the next popup menu (null: none).
   Json::Value menuChoice;

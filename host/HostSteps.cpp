@@ -87,7 +87,7 @@ const HostStep kSteps[] = {
     {"inject", InjectStep},   {"written", WrittenStep},
     {"dialog", DialogStep},   {"let", LetStep},
     {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
-    {"menu", MenuStep},
+    {"menu", MenuStep},       {"pointer", PointerStep},
 };
 // clang-format on
 

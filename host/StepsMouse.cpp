@@ -4,6 +4,7 @@
 #include "common/JsonRead.h"
 #include "host/DrawSteps.h"
 #include "host/Host.h"
+#include "platform/CursorImage.h"
 #include "platform/Window.h"
 
 namespace {
@@ -30,6 +31,18 @@ bool MouseStep(Host& host, const Json::Value& step) {
     std::cerr << "kxhost: mouse step without a control or with an unknown button\n";
     return false;
   }
+  // "keys":["shift","ctrl"]: held for this step only.
+  WPARAM keys = 0;
+  for (const Json::Value& key : JsonMember(step, "keys")) {
+    const std::string name = key.isString() ? key.asString() : "";
+    if (name == "shift") keys |= MK_SHIFT;
+    else if (name == "ctrl") keys |= MK_CONTROL;
+    else {
+      std::cerr << "kxhost: unknown mouse key \"" << name << "\"\n";
+      return false;
+    }
+  }
+  SetMouseKeys(keys);
   auto click = [&] {
     InjectMouseButton(root, button, true, at);
     InjectMouseButton(root, button, false, at);
@@ -41,9 +54,28 @@ bool MouseStep(Host& host, const Json::Value& step) {
   else if (action == "dblclick") click(), click();
   else if (action == "wheel") InjectMouseWheel(root, at, static_cast<short>(JsonInt(step, "delta", WHEEL_DELTA)));
   else {
+    SetMouseKeys(0);
     std::cerr << "kxhost: unknown mouse action \"" << action << "\"\n";
     return false;
   }
+  SetMouseKeys(0);
   PumpMessages();
+  return true;
+}
+
+bool PointerStep(Host&, const Json::Value&) {
+  PumpMessages();
+  POINT at{};
+  GetCursorPos(&at);
+  RECT clip{};
+  GetClipCursor(&clip);
+  Json::Value pointer(Json::objectValue);
+  pointer["x"] = at.x;
+  pointer["y"] = at.y;
+  pointer["cursor"] = CursorId(GetCursor());
+  for (LONG v : {clip.left, clip.top, clip.right, clip.bottom}) pointer["clip"].append(v);
+  Json::Value line(Json::objectValue);
+  line["pointer"] = pointer;
+  PrintLine(line);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "host/DrawSteps.h"
 #include "host/Host.h"
 #include "platform/Compose.h"
+#include "platform/ComposeScreen.h"
 #include "platform/Window.h"
 
 bool ScreenshotStep(Host& host, const Json::Value& step) {
@@ -13,7 +14,8 @@ bool ScreenshotStep(Host& host, const Json::Value& step) {
     return false;
   }
   PumpMessages();  // what waits to be painted first
-  if (!SaveWindowPng(host.ControlWindow(), path)) {
+  const bool screen = JsonBool(step, "screen");
+  if (!(screen ? SaveScreenPng(path) : SaveWindowPng(host.ControlWindow(), path))) {
     std::cerr << "kxhost: cannot write the screenshot " << path << "\n";
     return false;
   }

@@ -30,6 +30,7 @@
 #include "platform/MenuTrack.h"
 #include "platform/Com.h"
 #include "platform/Shell.h"
+#include "platform/Dc.h"      // SetScreenMetrics
 #include "platform/Window.h"  // PumpMessages
 
 namespace {
@@ -37,7 +38,9 @@ namespace {
 constexpr char16_t kProgId[] = u"KXVIDEO.KxVideoCtrl.1";
 
 int Usage() {
-  std::cerr << "usage: kxhost [--register LIB] [--unregister LIB] [--size WxH] [--xdg-open] [--show] [SCRIPT | -]\n";
+  std::cerr
+      << "usage: kxhost [--register LIB] [--unregister LIB] [--size WxH] [--screen WxH] [--origin X,Y] [--xdg-open] "
+         "[--show] [SCRIPT | -]\n";
   return 2;
 }
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
   KeepFreedMemory();
   std::string scriptPath = "-";
   int width = 1280, height = 720;
+  int originX = 0, originY = 0;
   bool show = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
       return FAILED(UnregisterServerLibrary(argv[++i])) ? 1 : 0;
     } else if (a == "--size" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
+    } else if (a == "--screen" && i + 1 < argc) {
+      int w = 0, h = 0;
+      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return Usage();
+      SetScreenMetrics(w, h, 96);
+    } else if (a == "--origin" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%d,%d", &originX, &originY) != 2) return Usage();
     } else if (a == "--show") {
       show = true;
     } else if (a == "--xdg-open") {
@@ -83,6 +93,8 @@ int main(int argc, char** argv) {
   }
 
   Host host;
+  host.originX = originX;
+  host.originY = originY;
   HRESULT hr = host.Open(kProgId, width, height);
   if (FAILED(hr)) {
     std::cerr << "kxhost: cannot create the control (" << std::hex << hr << "); register it with --register\n";

@@ -1,11 +1,15 @@
 #include "platform/Cursor.h"
 
+#include "platform/CursorImage.h"
+
 #include <utility>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 
+#include "platform/Resource.h"
 #include "platform/WindowTree.h"
 
 namespace {
@@ -23,8 +27,59 @@ HCURSOR Handle(int id) { return reinterpret_cast<HCURSOR>(static_cast<std::uintp
 
 }  // namespace
 
-HCURSOR LoadCursorW(HINSTANCE, int id) {
-  return std::find(std::begin(kStockIds), std::end(kStockIds), id) != std::end(kStockIds) ? Handle(id) : nullptr;
+// Resource cursors by id; ids of resources never collide with stock ids.
+std::map<int, CursorImage>& ResourceCursors() {
+  static std::map<int, CursorImage> cursors;
+  return cursors;
+}
+
+std::optional<CursorImage> ParseCursor(const std::uint8_t* b, DWORD size) {
+  auto u16 = [&](int at) { return static_cast<int>(b[at] | b[at + 1] << 8); };
+  if (!b || size < 12 || std::memcmp(b, "KXCU", 4) != 0) return std::nullopt;
+  CursorImage image;
+  image.width = u16(4), image.height = u16(6);
+  image.hotSpot = POINT{u16(8), u16(10)};
+  const size_t words = static_cast<size_t>(image.width) * image.height;
+  if (size != 12 + words * 4) return std::nullopt;
+  image.argb.resize(words);
+  std::memcpy(image.argb.data(), b + 12, words * 4);
+  return image;
+}
+
+HCURSOR LoadCursorW(HINSTANCE module, int id) {
+  if (!module)
+    return std::find(std::begin(kStockIds), std::end(kStockIds), id) != std::end(kStockIds) ? Handle(id) : nullptr;
+  {
+    std::lock_guard lock(g_mu);
+    if (ResourceCursors().count(id)) return Handle(id);
+  }
+  HRSRC res = FindResourceW(module, id, RT_CURSOR);
+  if (!res) return nullptr;
+  std::optional<CursorImage> image = ParseCursor(
+      static_cast<const std::uint8_t*>(LockResource(LoadResource(module, res))), SizeofResource(module, res));
+  if (!image) return nullptr;
+  std::lock_guard lock(g_mu);
+  ResourceCursors()[id] = std::move(*image);
+  return Handle(id);
+}
+
+std::vector<std::uint8_t> CursorResourceBytes(const CursorImage& image) {
+  std::vector<std::uint8_t> out{'K', 'X', 'C', 'U'};
+  for (int v : {image.width, image.height, static_cast<int>(image.hotSpot.x), static_cast<int>(image.hotSpot.y)}) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8 & 0xFF));
+  }
+  const auto* words = reinterpret_cast<const std::uint8_t*>(image.argb.data());
+  out.insert(out.end(), words, words + image.argb.size() * 4);
+  return out;
+}
+
+BOOL GetCursorImage(HCURSOR cursor, CursorImage* image) {
+  std::lock_guard lock(g_mu);
+  auto it = ResourceCursors().find(CursorId(cursor));
+  if (it == ResourceCursors().end() || !image) return FALSE;
+  *image = it->second;
+  return TRUE;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

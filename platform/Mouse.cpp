@@ -6,9 +6,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/CursorImage.h"
 #include "platform/Dc.h"
 #include "platform/MenuTrack.h"
 #include "platform/MessageQueue.h"
+#include "platform/WindowPos.h"
 #include "platform/WindowTree.h"
 
 namespace {
@@ -28,6 +30,7 @@ std::mutex g_mu;
 HWND g_capture = nullptr;
 HWND g_tracked = nullptr;  // TrackMouseEvent's window
 WPARAM g_buttons = 0;      // MK_* of the buttons held
+WPARAM g_keys = 0;         // MK_SHIFT and MK_CONTROL while held
 Press g_lastPress;
 
 WPARAM ButtonFlag(MouseButton b) {
@@ -41,10 +44,16 @@ UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
 
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-// The window the event goes to: the capture, else the one under the point.
+// The window the event goes to: the capture, else the one under the point
+// (see platform/Mouse.h, and the topmost windows of platform/WindowPos.h):
+// in a topmost top-level window first (newest raised on top), then in root.
 HWND Target(HWND root, POINT screen) {
   HWND capture = GetCapture();
   if (capture && IsWindow(capture)) return capture;
+  std::vector<HWND> tops;
+  GetTopLevelWindows(&tops);
+  for (auto it = tops.rbegin(); it != tops.rend() && IsWindowTopmost(*it); ++it)
+    if (HWND hit = WindowFromPointIn(*it, screen)) return hit;
   return WindowFromPointIn(root, screen);
 }
 
@@ -73,7 +82,7 @@ void Deliver(HWND root, UINT msg, POINT screen, WPARAM extra = 0) {
   WPARAM keys;
   {
     std::lock_guard lock(g_mu);
-    keys = g_buttons;
+    keys = g_buttons | g_keys;
   }
   if (msg == WM_MOUSEWHEEL) {
     SendMessageW(target, msg, keys | extra << 16, MakeLParam(screen.x, screen.y));
@@ -89,6 +98,9 @@ void Deliver(HWND root, UINT msg, POINT screen, WPARAM extra = 0) {
 HWND WindowFromPointIn(HWND root, POINT screen) {
   RECT r;
   if (!IsWindowVisible(root) || !GetWindowRect(root, &r) || !Contains(r, screen)) return nullptr;
+  // A static control lets the mouse through to what lies under it, as the
+  // system's does: a video pane gets the mouse over its picture.
+  if (GetWindowClassName(root) == "Static") return nullptr;
   std::vector<HWND> children;
   GetChildWindows(root, &children);
   for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -121,6 +133,11 @@ void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client) {
 
 void InjectMouseWheel(HWND root, POINT client, short delta) {
   Deliver(root, WM_MOUSEWHEEL, ToScreen(root, client), static_cast<WPARAM>(static_cast<std::uint16_t>(delta)));
+}
+
+void SetMouseKeys(WPARAM keys) {
+  std::lock_guard lock(g_mu);
+  g_keys = keys & (MK_SHIFT | MK_CONTROL);
 }
 
 HWND SetCapture(HWND hwnd) {

@@ -48,7 +48,10 @@ class DrawShot {
     DeleteObject(m_bitmap);
   }
   DrawShot(DrawShot&& other) noexcept
-      : m_width(other.m_width), m_height(other.m_height), m_bitmap(other.m_bitmap), m_dc(other.m_dc),
+      : m_width(other.m_width),
+        m_height(other.m_height),
+        m_bitmap(other.m_bitmap),
+        m_dc(other.m_dc),
         m_old(other.m_old) {
     other.m_bitmap = nullptr, other.m_dc = nullptr, other.m_old = nullptr;
   }
@@ -149,8 +152,7 @@ class EditorTest : public ::testing::Test {
   // Mouse messages in the editor's client space, as the shown pane
   // forwards them (flags: MK_LBUTTON and the like).
   static void Mouse(CParamVideo& editor, UINT message, POINT p, UINT flags = 0) {
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-        message == WM_LBUTTONDBLCLK)
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK)
       SendMessageW(editor.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(editor.m_hWnd), MakeLParam(HTCLIENT, message));
     SendMessageW(editor.m_hWnd, message, flags, MakeLParam(p.x, p.y));
   }
@@ -192,8 +194,9 @@ template <class E>
 class ScopedEditorRow {
  public:
   explicit ScopedEditorRow(int requestType)
-      : m_type(requestType),
-        m_old(ReplaceEditorMaker(requestType, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<E>(); })) {}
+      : m_type(requestType), m_old(ReplaceEditorMaker(requestType, [](int) -> std::unique_ptr<CParamVideo> {
+          return std::make_unique<E>();
+        })) {}
   ~ScopedEditorRow() { ReplaceEditorMaker(m_type, m_old); }
   ScopedEditorRow(const ScopedEditorRow&) = delete;
   ScopedEditorRow& operator=(const ScopedEditorRow&) = delete;

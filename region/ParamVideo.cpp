@@ -21,9 +21,7 @@ const MessageMap CParamVideo::kMessages{&CWnd::kMessages,
                                             on::Size(&CParamVideo::OnSize),
                                         }};
 
-CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) {
-  m_brBackground.CreateSolidBrush(RGB(0, 0, 0));
-}
+CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
 
 CParamVideo::~CParamVideo() {
   // After this no draw callback reaches the editor, whatever still plays.
@@ -69,6 +67,7 @@ void CParamVideo::CreateVideoWindows() {
     auto pane = std::make_unique<CBasicVideoDlg>();
     pane->m_look.borderColor = m_clrVideo;
     pane->m_look.selectedColor = m_clrVideo;
+    pane->m_showStatic.m_clrBack = m_clrVideo;
     pane->m_look.borderWidth = 0;  // no selection border
     pane->m_look.kind = PANE_KIND_REGION;
     pane->m_look.position = static_cast<std::uint8_t>(i);
@@ -141,7 +140,8 @@ CString ResultCodeText(int code) {
 // Word `index` of a page's array as an unsigned 32-bit word; 0 when absent.
 std::uint32_t WordAt(const Json::Value& words, int index) {
   if (!words.isArray() || index >= static_cast<int>(words.size())) return 0;
-  return JsonAsUInt32Floor(words[index]).value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
+  return JsonAsUInt32Floor(words[index])
+      .value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
 }
 }  // namespace
 

@@ -79,7 +79,8 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
     std::vector<int> masked;  // the panes masked afterwards, of 0..39
   } cases[] = {
       {R"({"curCovert":[4],"curPreRight":[4294967295,4294967295]})", R"({"Code":0,"Data":"null"})", {2}},
-      {R"({"curCovert":[0],"curPreRight":[0,255]})", R"({"Code":0,"Data":"null"})",
+      {R"({"curCovert":[0],"curPreRight":[0,255]})",
+       R"({"Code":0,"Data":"null"})",
        {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
       // Pane 32 on: word 1.
@@ -89,14 +90,15 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
   };
   for (const Case& c : cases) {
     CParamVideo& editor = Make(R"({"videoNums":40})");
-    EXPECT_EQ(Utf8ToWide(c.answer), editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
+    EXPECT_EQ(Utf8ToWide(c.answer) + u"\n", editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
     std::vector<int> masked;
     for (int i = 0; i < editor.PaneCount(); ++i)
       if (editor.Pane(i)->m_stream.masked) masked.push_back(i);
     EXPECT_EQ(c.masked, masked) << c.data;
   }
   CParamVideo& none = Make(R"({"videoNums":0})");
-  EXPECT_EQ(u"{\"Code\":2,\"Data\":\"null\"}", none.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
+  EXPECT_EQ(u"{\"Code\":2,\"Data\":\"null\"}\n",
+            none.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
 }
 
 TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
@@ -113,6 +115,21 @@ TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
   none.StopVideo(ParseJson(R"({"Channel":5})"));
   none.ShowChannel(5);
   none.StopAllVideo();
+}
+
+TEST_F(ParamVideoTest, CommandsWorkOnThePanesThatExist) {
+  // As if pane creation had stopped at the third: "videoNums" still says 4.
+  CParamVideo& editor = Make(R"({"videoNums":4})");
+  editor.m_arrPanes.resize(2);
+  EXPECT_EQ(4, editor.m_nVideoNums);
+  editor.ShowChannel(3);
+  editor.ShowChannel(1);
+  EXPECT_EQ(1, editor.m_nCurChannel);
+  EXPECT_EQ(u"{\"Code\":0,\"Data\":\"null\"}\n",
+            editor.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
+  editor.MoveWindow(RECT{0, 0, 100, 80});
+  editor.StopAllVideo();
+  EXPECT_THROW(editor.StopVideo(ParseJson(R"({"Channel":2})")), CInvalidArgException);
 }
 
 // An editor that records what the hooks see.
@@ -161,8 +178,8 @@ TEST_F(ParamVideoTest, RegionOperationsAndMouseRunUnderTheLock) {
   Press(editor, POINT{7, 7});
   Release(editor, POINT{8, 8});
   editortest::DrawShot shot = Draw(editor, 20, 16);
-  const std::vector<std::string> expected = {"load a",    "read",     "cursor 512", "move 5 5", "cursor 513",
-                                             "down 7",    "cursor 514", "up 8",     "draw 20x16"};
+  const std::vector<std::string> expected = {"load a", "read",       "cursor 512", "move 5 5",  "cursor 513",
+                                             "down 7", "cursor 514", "up 8",       "draw 20x16"};
   EXPECT_EQ(expected, editor.calls);
   EXPECT_TRUE(editor.lockedEachTime);
   EXPECT_EQ(IDC_CROSS, CursorId(GetCursor()));

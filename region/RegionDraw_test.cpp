@@ -34,13 +34,15 @@ TEST(RegionDraw, HandleIsRedInsideAndOutlinedWithTheCurrentPen) {
   DrawShot shot(40, 40, kTestCardGrey);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
   HGDIOBJ old = SelectObject(shot.Dc(), pen);
+  HGDIOBJ brush = GetCurrentObject(shot.Dc(), OBJ_BRUSH);
   DrawHandle(shot.Dc(), RECT{10, 10, 25, 25});
   EXPECT_EQ(kRegionRed, shot.Pixel(17, 17));
   EXPECT_EQ(RGB(0, 0, 255), shot.Pixel(10, 17));  // the outline, in the context's pen
   EXPECT_EQ(kTestCardGrey, shot.Pixel(10, 10));   // the box's corner lies outside the ellipse
   EXPECT_EQ(kTestCardGrey, shot.Pixel(25, 17));   // right and bottom exclusive
   // The brush it made is gone again: the context's own is selected.
-  EXPECT_EQ(old, SelectObject(shot.Dc(), old));
+  EXPECT_EQ(brush, GetCurrentObject(shot.Dc(), OBJ_BRUSH));
+  SelectObject(shot.Dc(), old);
   DeleteObject(pen);
 }
 

@@ -52,9 +52,8 @@ TEST(RegionGeometry, RotatePointUsesTheShortenedPi) {
     double degrees;
     Point16 expected;
   } cases[] = {
-      {123, 45, 10, 20, 0, P(123, 45)},       {200, 100, 100, 100, 90, P(100, 0)},
-      {200, 100, 100, 100, 360, P(199, 100)}, {25, 100, 100, 100, 45, P(46, 153)},
-      {25, 100, 100, 100, 315, P(46, 46)},
+      {123, 45, 10, 20, 0, P(123, 45)},    {200, 100, 100, 100, 90, P(100, 0)}, {200, 100, 100, 100, 360, P(199, 100)},
+      {25, 100, 100, 100, 45, P(46, 153)}, {25, 100, 100, 100, 315, P(46, 46)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, RotatePoint(c.px, c.py, c.cx, c.cy, c.degrees)) << c.px << "," << c.py << " by " << c.degrees;

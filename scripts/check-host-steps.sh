@@ -30,6 +30,8 @@ expect '{"answer":"{\"Code\":0,\"Data\":\"/tmp/kx-params.bin\"}\n","on":"a"}'
 expect '{"answer":null,"dialog":"BrowseFolder","filter":"","title":""}'
 expect '{"answer":"{\"Code\":1,\"Data\":{\"DeviceID\":2}}\n","on":"a"}'
 expect '{"closed":true,"control":"b"}'
+expect '{"pointer":{"clip":[-32768,-32768,32767,32767],"cursor":'
+expect '"x":20,"y":10}}'
 # The asynchronous answer reaches control a only.
 if grep '"MainType":19' "$out" | grep -q '"on":"b"'; then
   echo "kxhost_steps: control b got another control's answer" >&2
