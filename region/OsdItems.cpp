@@ -7,24 +7,12 @@ void COsdItems::Load(const Json::Value& data) {
   layoutPending = true;
 }
 
+// Items 1 and 3 are drawn by switches of their own; the others as pressed.
 bool COsdItems::DrawCondition(int item) const {
   const OsdSettings& s = settings;
-  switch (item) {
-    case 1:
-      return s.showName && !s.nameListLoaded;
-    case 2:
-      return s.showTime;
-    case 3:
-      return s.chnName2Enable;
-    case 4:
-      return s.showMultiRow;
-    case 5:
-      return s.showWatermark;
-    case 6:
-      return s.nameListLoaded && s.Selected();
-    default:
-      return false;
-  }
+  if (item == 1) return s.showName && !s.nameListLoaded;
+  if (item == 3) return s.chnName2Enable;
+  return PressCondition(item);
 }
 
 bool COsdItems::PressCondition(int item) const {
