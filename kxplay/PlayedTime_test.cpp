@@ -39,9 +39,7 @@ TEST_F(PlayerTest, DrawCallbackReadsThePlayedTimeOfItsOwnPicture) {
   std::lock_guard<std::mutex> lock(probe.mutex);
   for (size_t i = 0; i < probe.seen.size(); ++i) {
     EXPECT_TRUE(fed.count(probe.seen[i])) << "picture " << i << " at " << probe.seen[i] << " is a frame's time";
-    if (i) {
-      EXPECT_GT(probe.seen[i], probe.seen[i - 1]) << "one picture, one time";
-    }
+    if (i) { EXPECT_GT(probe.seen[i], probe.seen[i - 1]) << "one picture, one time"; }
   }
   EXPECT_EQ(KxPlayGetCurPlayedTime(player), probe.seen.back()) << "the last picture shown";
 }

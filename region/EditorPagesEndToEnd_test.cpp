@@ -82,9 +82,7 @@ class EditorPage : public ::testing::Test {
     host.Send(R"({"host":"wait","match":{"MainType":0,"SubType":101}})");
   }
   void TearDown() override {
-    if (started) {
-      EXPECT_EQ(host.Exit(), 0);
-    }
+    if (started) { EXPECT_EQ(host.Exit(), 0); }
     // KX_KEEP_SHOTS keeps the pictures to look at.
     if (!HasFailure() && !std::getenv("KX_KEEP_SHOTS")) fs::remove_all(shots);
   }
