@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Drawing.h"
+#include "platform/Font.h"
 #include "region/CrossingMarks.h"
 #include "region/RegionCoords.h"
 #include "region/RegionDraw.h"
