@@ -58,9 +58,23 @@ void DrawLine(Dc& dc, cairo_scaled_font_t* font, int x, int y, const std::u16str
   });
 }
 
+// A word wider than the line, broken between characters as an edit control
+// does; every piece but the last goes to `lines`, the last is returned.
+std::u16string BreakWord(cairo_scaled_font_t* font, std::u16string word, int width,
+                         std::vector<std::u16string>* lines) {
+  while (word.size() > 1 && Advance(font, word) > width) {
+    size_t fit = 1;
+    while (fit < word.size() && Advance(font, word.substr(0, fit + 1)) <= width) ++fit;
+    lines->push_back(word.substr(0, fit));
+    word.erase(0, fit);
+  }
+  return word;
+}
+
 // Words laid into lines no wider than `width` (a word wider than the line
-// stands alone on its line).
-void WrapInto(cairo_scaled_font_t* font, const std::u16string& para, int width, std::vector<std::u16string>* lines) {
+// stands alone on its line, or with `breakWords` is broken).
+void WrapInto(cairo_scaled_font_t* font, const std::u16string& para, int width, bool breakWords,
+              std::vector<std::u16string>* lines) {
   std::u16string line;
   size_t i = 0;
   while (i < para.size()) {
@@ -74,6 +88,7 @@ void WrapInto(cairo_scaled_font_t* font, const std::u16string& para, int width, 
     } else {
       line = tried;
     }
+    if (breakWords) line = BreakWord(font, line, width, lines);
     i = end + 1;
   }
   lines->push_back(line);
@@ -138,7 +153,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
     for (;;) {
       size_t nl = all.find(u'\n', start);
       std::u16string para = all.substr(start, nl == std::u16string::npos ? std::u16string::npos : nl - start);
-      if (format & DT_WORDBREAK) WrapInto(font, para, width, &lines);
+      if (format & DT_WORDBREAK) WrapInto(font, para, width, (format & DT_EDITCONTROL) != 0, &lines);
       else lines.push_back(para);
       if (nl == std::u16string::npos) break;
       start = nl + 1;

@@ -11,7 +11,8 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // Draws in `rect` by the DT_* flags: horizontal alignment, DT_SINGLELINE
-// with DT_VCENTER or DT_BOTTOM, DT_WORDBREAK, DT_END_ELLIPSIS, DT_NOCLIP,
+// with DT_VCENTER or DT_BOTTOM, DT_WORDBREAK (with DT_EDITCONTROL a word
+// wider than the line breaks between characters), DT_END_ELLIPSIS, DT_NOCLIP,
 // DT_NOPREFIX ('&' marks are dropped otherwise, "&&" is one '&'), and
 // DT_CALCRECT, which only measures: the rectangle's right and bottom are
 // set to hold the text. A length of -1 means up to the NUL. Returns the

@@ -106,6 +106,7 @@ constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_EDITCONTROL = 0x2000;  // with DT_WORDBREAK: a word wider than the line breaks between characters
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // Raster operations of BitBlt and StretchBlt: only copying.

@@ -123,7 +123,10 @@ void CParamVideo::ShowChannel(int channel) {
   for (int i = 0; i < PaneCount(); ++i) {
     const bool shown = i == channel;
     m_arrPanes[static_cast<size_t>(i)]->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    if (shown) m_nCurChannel = channel;
+    if (shown) {
+      RegionLock lock = LockRegions();  // drawing reads it (the shown pane's played time)
+      m_nCurChannel = channel;
+    }
   }
 }
 

@@ -1,0 +1,10 @@
+#include "region/PZoneParamVideo.h"
+
+#include "region/EditorFactory.h"
+
+CPZoneParamVideo::CPZoneParamVideo() : CRuleParamVideo<PerimeterZoneEditor>(10) {}
+
+namespace {
+const EditorRegistration kRow{10,
+                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPZoneParamVideo>(); }};
+}  // namespace
