@@ -51,9 +51,7 @@ struct PlayLog {
     std::lock_guard<std::mutex> lock(mutex);
     return frames;
   }
-  bool Has(int status) {
-    return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
-  }
+  bool Has(int status) { return std::find(statuses.begin(), statuses.end(), status) != statuses.end(); }
 };
 
 bool PumpWait(const std::function<bool()>& done, int ms = 10000) {
@@ -66,8 +64,13 @@ bool PumpWait(const std::function<bool()>& done, int ms = 10000) {
 }
 
 RecordTime At(int y, int mo, int d, int h, int mi, int s) {
-  return RecordTime{static_cast<uint16_t>(y), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
-                    static_cast<uint8_t>(h),  static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0};
+  return RecordTime{static_cast<uint16_t>(y),
+                    static_cast<uint8_t>(mo),
+                    static_cast<uint8_t>(d),
+                    static_cast<uint8_t>(h),
+                    static_cast<uint8_t>(mi),
+                    static_cast<uint8_t>(s),
+                    0};
 }
 
 uint64_t Us(int y, int mo, int d, int h, int mi, int s) {
@@ -123,11 +126,9 @@ TEST_F(RecordPlays, SendTheRecordedSecondsInOrderWithTheirTimeThenTheEnd) {
   EXPECT_EQ(Us(2024, 2, 1, 9, 30, 0), frames[200].timestampUs);  // the gap skipped
   EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2) + 49 * 20000, frames[frames.size() - 3].timestampUs);
   for (size_t i = 1; i + 1 < frames.size(); ++i) EXPECT_GE(frames[i].timestampUs, frames[i - 1].timestampUs);
-  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING, KXNET_RECORD_PLAY_END}),
-            log.statuses);
+  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING, KXNET_RECORD_PLAY_END}), log.statuses);
   EXPECT_EQ(1, KxNetStopRecordPlay(&play));
 }
-
 
 TEST_F(RecordPlays, PauseOnARefusalAndResumeWithTheKeptFrameWhenAsked) {
   PlayLog log;

@@ -46,9 +46,12 @@ RecordTime TimeOf(int64_t us) {
   const time_t s = static_cast<time_t>(us / 1000000);
   std::tm tm{};
   gmtime_r(&s, &tm);
-  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
-                    static_cast<uint8_t>(tm.tm_mday),         static_cast<uint8_t>(tm.tm_hour),
-                    static_cast<uint8_t>(tm.tm_min),          static_cast<uint8_t>(tm.tm_sec),
+  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
+                    static_cast<uint8_t>(tm.tm_mon + 1),
+                    static_cast<uint8_t>(tm.tm_mday),
+                    static_cast<uint8_t>(tm.tm_hour),
+                    static_cast<uint8_t>(tm.tm_min),
+                    static_cast<uint8_t>(tm.tm_sec),
                     0};
 }
 
@@ -130,7 +133,8 @@ TEST_F(Playback, PlayedTimeFollowsTheRecordedClock) {
   const auto t0 = std::chrono::steady_clock::now();
   const int64_t p0 = pane.Played();
   PumpFor(800);
-  const int64_t real = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const int64_t real =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_NEAR(real, pane.Played() - p0, 150000);
   // What the information call reports is the same picture's time.
   uint8_t info[KXPLAY_FRAME_INFO_SIZE];
@@ -198,7 +202,7 @@ TEST_F(Playback, SeekByRepositionAndByRestart) {
 // room: every frame sent is taken once and every picture is shown.
 TEST_F(Playback, FlowControlLosesNoFrame) {
   const int64_t end = DayStartUs(1) + 6 * 3600LL * 1000000;  // the night's recording ends at 06:00
-  Pane& pane = Open(end - 8 * 1000000, true, 1, 1);  // normal recording only: it ends at 06:00
+  Pane& pane = Open(end - 8 * 1000000, true, 1, 1);          // normal recording only: it ends at 06:00
   KxPlaySetPlayMode(pane.player, KXPLAY_MODE_FAST16, 0);
   ASSERT_TRUE(Wait([&] { return pane.ends > 0; }, 15000));
   int64_t delivered = 0, refused = 0;

@@ -71,5 +71,4 @@ class SyncGroup {
   void* m_context = nullptr;
 };
 
-
 }  // namespace kxplay

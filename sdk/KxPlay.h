@@ -165,16 +165,16 @@ int KxPlayCapturePicture(KxPlayer player, const char* path);
 // non-zero value says the device thins the stream to key frames):
 extern "C" {
 enum {
-  KXPLAY_MODE_NORMAL = 1,  // 1x, and out of pause and frame stepping
-  KXPLAY_MODE_PAUSE = 2,   // pause, or on again when paused (a toggle)
-  KXPLAY_MODE_STEP = 3,    // pause, and show the next picture
-  KXPLAY_MODE_SLOW2 = 4,   // 1/2
-  KXPLAY_MODE_SLOW4 = 5,   // 1/4
-  KXPLAY_MODE_SLOW8 = 6,   // 1/8
-  KXPLAY_MODE_FAST2 = 7,   // 2x
-  KXPLAY_MODE_FAST4 = 8,   // 4x
-  KXPLAY_MODE_FAST8 = 9,   // 8x
-  KXPLAY_MODE_FAST16 = 10, // 16x
+  KXPLAY_MODE_NORMAL = 1,   // 1x, and out of pause and frame stepping
+  KXPLAY_MODE_PAUSE = 2,    // pause, or on again when paused (a toggle)
+  KXPLAY_MODE_STEP = 3,     // pause, and show the next picture
+  KXPLAY_MODE_SLOW2 = 4,    // 1/2
+  KXPLAY_MODE_SLOW4 = 5,    // 1/4
+  KXPLAY_MODE_SLOW8 = 6,    // 1/8
+  KXPLAY_MODE_FAST2 = 7,    // 2x
+  KXPLAY_MODE_FAST4 = 8,    // 4x
+  KXPLAY_MODE_FAST8 = 9,    // 8x
+  KXPLAY_MODE_FAST16 = 10,  // 16x
   // The speed steps a device can help with (it then sends key frames only).
   KXPLAY_MODE_STEP16 = 16,  // 2x
   KXPLAY_MODE_STEP17 = 17,  // 4x

@@ -1,0 +1,228 @@
+// Synchronous playback: 16 recorded channels of the built-in recorder
+// (704 x 576, 25 fps) played as one group at normal speed through the
+// whole path (record plays with flow control, the group's clock, decode,
+// scale into each pane's 352 x 288 window, a draw callback), against
+// decoding the same recorded frames with libavcodec alone, paced at 25 fps
+// in 16 threads. Both are measured as the process's CPU time; the figure
+// is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
+// between any pane's played time and the master's (max_gap_frames, in
+// frame intervals, sampled every 10 ms once every pane shows pictures).
+// KX_BENCH_SECONDS sets the span of video (default 10 s).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "kxnet/RecordedStream.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+#include "sdk/KxPlay.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kFps = 25;
+constexpr int64_t kFrameUs = 1000000 / kFps;
+double g_baseCpu = 0;
+int64_t g_baseFrames = 0;
+
+int Seconds() {
+  const char* s = std::getenv("KX_BENCH_SECONDS");
+  int n = s ? std::atoi(s) : 10;
+  return n > 0 ? n : 10;
+}
+
+double ProcessCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// 01:00:00 yesterday: inside the night's recording of the built-in days.
+int64_t BeginSecond() {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  return now - now % 86400 - 86400 + 3600;
+}
+
+kxnet::LoopSpec Spec(int channel) {
+  kxnet::LoopSpec spec;
+  spec.text.device = "Demo recorder (16 channels)";
+  spec.text.channel = channel;
+  return spec;
+}
+
+// The recorded seconds both sides play, encoded before anything is measured
+// (with the players' lead of a few seconds).
+void Warm() {
+  const int64_t begin = BeginSecond();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kChannels; ++c)
+    threads.emplace_back([c, begin] {
+      for (int s = 0; s < Seconds() + 6; ++s) kxnet::RecordedSecond(Spec(c), begin + s);
+    });
+  for (auto& t : threads) t.join();
+}
+
+void DecodeStream(int channel, std::atomic<int64_t>& decoded) {
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+  AVCodecContext* ctx = avcodec_alloc_context3(codec);
+  ctx->thread_count = 1;
+  avcodec_open2(ctx, codec, nullptr);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  const auto start = std::chrono::steady_clock::now();
+  int i = 0;
+  for (int s = 0; s < Seconds(); ++s) {
+    auto chunk = kxnet::RecordedSecond(Spec(channel), BeginSecond() + s);
+    for (const auto& data : chunk->frames) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * i++ / kFps));
+      packet->data = const_cast<uint8_t*>(data.data());
+      packet->size = static_cast<int>(data.size());
+      avcodec_send_packet(ctx, packet);
+      while (avcodec_receive_frame(ctx, frame) == 0) ++decoded;
+    }
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&ctx);
+}
+
+void BM_DecodeAlone(benchmark::State& state) {
+  Warm();
+  for (auto _ : state) {
+    double cpu = ProcessCpu();
+    std::atomic<int64_t> decoded{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kChannels; ++c) threads.emplace_back([&, c] { DecodeStream(c, decoded); });
+    for (auto& t : threads) t.join();
+    g_baseCpu = ProcessCpu() - cpu;
+    g_baseFrames = decoded;
+    state.SetIterationTime(g_baseCpu);
+  }
+  state.counters["frames"] = static_cast<double>(g_baseFrames);
+}
+
+struct Pane {
+  HWND window = nullptr;
+  KxPlayer player = 0;
+  KxHandle play = 0;
+  std::atomic<int> draws{0};
+  static int Data(const void* frame, int length, void* user) {
+    return KxPlayInputNetFrame(static_cast<Pane*>(user)->player, frame, length) == KXPLAY_BUFFER_FULL ? 0 : 1;
+  }
+  static void Status(int32_t, void*) {}
+  static void Draw(void*, int32_t, int32_t, void* user, int32_t, int32_t) { ++static_cast<Pane*>(user)->draws; }
+};
+
+RecordTime TimeOf(int64_t second) {
+  const time_t s = static_cast<time_t>(second);
+  std::tm tm{};
+  gmtime_r(&s, &tm);
+  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
+                    static_cast<uint8_t>(tm.tm_mon + 1),
+                    static_cast<uint8_t>(tm.tm_mday),
+                    static_cast<uint8_t>(tm.tm_hour),
+                    static_cast<uint8_t>(tm.tm_min),
+                    static_cast<uint8_t>(tm.tm_sec),
+                    0};
+}
+
+void BM_SyncPlayback(benchmark::State& state) {
+  KxNetInit();
+  Warm();
+  ConnectionParam login{};
+  login.Address = "127.0.0.1";
+  login.Port = 6000;
+  login.UserName = "admin";
+  login.Password = "admin123";
+  login.Fixed = 1;
+  KxHandle handle = KxNetConnectionStartEx(&login);
+  while (!KxNetTestIsLoggedIn(handle)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (auto _ : state) {
+    Pane panes[kChannels];
+    double cpu = ProcessCpu();
+    KxPlayer master = KxPlayCreatePlayInstance(KXPLAY_SYNC_MASTER);
+    for (int c = 0; c < kChannels; ++c) {
+      Pane& pane = panes[c];
+      WindowParams params;
+      params.rect = {0, 0, 352, 288};
+      // Player messages go to the window; its procedure asks for data.
+      pane.window = CreatePlatformWindow(params, [&pane](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == 0x403 && w == KXPLAY_MSG_WANT_DATA && pane.play) KxNetReqRecordData(pane.play);
+        return 0;
+      });
+      pane.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
+      KxPlaySetCallbackMessage(pane.player, pane.window, 0x403, &pane);
+      KxPlaySetPlayWnd(pane.player, pane.window);
+      KxPlayRegisterDrawFun(pane.player, &Pane::Draw, &pane);
+      KxPlaySetCushionRange(pane.player, 1, 200);
+      KxPlayAddSyncPlayInstance(master, pane.player);
+      RecordPlayParam p{};
+      p.Channel = static_cast<uint32_t>(c);
+      p.RecordType = -1;
+      p.Begin = TimeOf(BeginSecond());
+      p.End = p.Begin;
+      p.End.Hour = 23;
+      p.End.Minute = 59;
+      p.End.Second = 59;
+      p.DataCallback = &Pane::Data;
+      p.StatusCallback = &Pane::Status;
+      p.User = &pane;
+      pane.play = KxNetStartRecordPlayEx(handle, &p);
+    }
+    KxPlayStartPlay(master);
+    const int64_t endUs = (BeginSecond() + Seconds()) * 1000000LL;
+    int64_t worst = 0;
+    bool allShowing = false;
+    PumpUntil(
+        [&] {
+          const int64_t clock = KxPlayGetCurPlayedTime(master);
+          int64_t gap = 0;
+          bool showing = true;
+          for (Pane& pane : panes) {
+            const int64_t played = KxPlayGetCurPlayedTime(pane.player);
+            showing = showing && played > 0;
+            gap = std::max<int64_t>(gap, std::llabs(played - clock));
+          }
+          allShowing = allShowing || showing;
+          if (allShowing) worst = std::max(worst, gap);
+          return clock >= endUs;
+        },
+        std::chrono::seconds(Seconds() * 3 + 10));
+    int64_t shown = 0;
+    KxPlayStopPlay(master);
+    KxPlayDestroyPlayInstance(master);
+    for (Pane& pane : panes) {
+      KxNetStopRecordPlay(&pane.play);
+      KxPlayStopPlay(pane.player);
+      KxPlayDestroyPlayInstance(pane.player);
+      shown += pane.draws;
+    }
+    const double used = ProcessCpu() - cpu;
+    for (Pane& pane : panes) DestroyWindow(pane.window);
+    PumpMessages();
+    state.SetIterationTime(used);
+    state.counters["frames"] = static_cast<double>(shown);
+    state.counters["max_gap_frames"] = static_cast<double>(worst) / kFrameUs;
+    if (g_baseCpu > 0 && g_baseFrames > 0 && shown > 0)
+      state.counters["cpu_ratio"] = (used / shown) / (g_baseCpu / g_baseFrames);
+  }
+  KxNetConnectionStop(&handle);
+}
+
+BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncPlayback)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
