@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
@@ -32,17 +33,8 @@ constexpr int kFps = 25;
 double g_baseCpu = 0, g_backToBackCpu = 0;
 int64_t g_baseFrames = 0, g_backToBackFrames = 0;
 
-int Seconds() {
-  const char* s = std::getenv("KX_BENCH_SECONDS");
-  int n = s ? std::atoi(s) : 10;
-  return n > 0 ? n : 10;
-}
-
-double ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using kxbench::ProcessCpu;
+using kxbench::Seconds;
 
 // The loops the built-in recorder sends, encoded now rather than inside
 // the measured span.
@@ -57,24 +49,9 @@ std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
 // sides meet the same caches and the same scheduling; else back to back.
 void DecodeStream(int channel, int frames, bool paced, std::atomic<int64_t>& decoded) {
   auto loop = Loop(channel);
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->thread_count = 1;
-  avcodec_open2(ctx, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    if (paced) std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * i / kFps));
-    const auto& data = loop->frames[i % loop->frames.size()];
-    packet->data = const_cast<uint8_t*>(data.data());
-    packet->size = static_cast<int>(data.size());
-    avcodec_send_packet(ctx, packet);
-    while (avcodec_receive_frame(ctx, frame) == 0) ++decoded;
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&ctx);
+  kxbench::DecodeFrames(
+      frames, [&](int i) -> const std::vector<uint8_t>& { return loop->frames[i % loop->frames.size()]; }, kFps, paced,
+      decoded);
 }
 
 // The baseline: 16 threads decoding at 25 fps.

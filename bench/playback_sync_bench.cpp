@@ -9,7 +9,6 @@
 // frame intervals, sampled every 10 ms once every pane shows pictures).
 // KX_BENCH_SECONDS sets the span of video (default 10 s).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,16 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "kxnet/RecordedStream.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/KxPlay.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace {
 
@@ -36,17 +32,8 @@ constexpr int64_t kFrameUs = 1000000 / kFps;
 double g_baseCpu = 0;
 int64_t g_baseFrames = 0;
 
-int Seconds() {
-  const char* s = std::getenv("KX_BENCH_SECONDS");
-  int n = s ? std::atoi(s) : 10;
-  return n > 0 ? n : 10;
-}
-
-double ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using kxbench::ProcessCpu;
+using kxbench::Seconds;
 
 // 01:00:00 yesterday: inside the night's recording of the built-in days.
 int64_t BeginSecond() {
@@ -74,27 +61,11 @@ void Warm() {
 }
 
 void DecodeStream(int channel, std::atomic<int64_t>& decoded) {
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->thread_count = 1;
-  avcodec_open2(ctx, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const auto start = std::chrono::steady_clock::now();
-  int i = 0;
-  for (int s = 0; s < Seconds(); ++s) {
-    auto chunk = kxnet::RecordedSecond(Spec(channel), BeginSecond() + s);
-    for (const auto& data : chunk->frames) {
-      std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * i++ / kFps));
-      packet->data = const_cast<uint8_t*>(data.data());
-      packet->size = static_cast<int>(data.size());
-      avcodec_send_packet(ctx, packet);
-      while (avcodec_receive_frame(ctx, frame) == 0) ++decoded;
-    }
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&ctx);
+  std::vector<std::shared_ptr<const kxnet::EncodedLoop>> seconds;
+  for (int s = 0; s < Seconds(); ++s) seconds.push_back(kxnet::RecordedSecond(Spec(channel), BeginSecond() + s));
+  kxbench::DecodeFrames(
+      Seconds() * kFps, [&](int i) -> const std::vector<uint8_t>& { return seconds[i / kFps]->frames[i % kFps]; }, kFps,
+      true, decoded);
 }
 
 void BM_DecodeAlone(benchmark::State& state) {
@@ -123,19 +94,6 @@ struct Pane {
   static void Status(int32_t, void*) {}
   static void Draw(void*, int32_t, int32_t, void* user, int32_t, int32_t) { ++static_cast<Pane*>(user)->draws; }
 };
-
-RecordTime TimeOf(int64_t second) {
-  const time_t s = static_cast<time_t>(second);
-  std::tm tm{};
-  gmtime_r(&s, &tm);
-  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
-                    static_cast<uint8_t>(tm.tm_mon + 1),
-                    static_cast<uint8_t>(tm.tm_mday),
-                    static_cast<uint8_t>(tm.tm_hour),
-                    static_cast<uint8_t>(tm.tm_min),
-                    static_cast<uint8_t>(tm.tm_sec),
-                    0};
-}
 
 void BM_SyncPlayback(benchmark::State& state) {
   KxNetInit();
@@ -170,7 +128,7 @@ void BM_SyncPlayback(benchmark::State& state) {
       RecordPlayParam p{};
       p.Channel = static_cast<uint32_t>(c);
       p.RecordType = -1;
-      p.Begin = TimeOf(BeginSecond());
+      p.Begin = kxnet::RecordTimeOf(BeginSecond());
       p.End = p.Begin;
       p.End.Hour = 23;
       p.End.Minute = 59;

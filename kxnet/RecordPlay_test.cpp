@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kxnet/NetTestSupport.h"
+#include "kxnet/RecordIndex.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -74,14 +75,7 @@ RecordTime At(int y, int mo, int d, int h, int mi, int s) {
 }
 
 uint64_t Us(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return static_cast<uint64_t>(timegm(&tm)) * 1000000ULL;
+  return static_cast<uint64_t>(kxnet::RecordSeconds(At(y, mo, d, h, mi, s))) * 1000000ULL;
 }
 
 class RecordPlays : public NetTest {

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <list>
+#include "kxnet/RecordIndex.h"
 #include "kxplay/PlayerTestSupport.h"
 #include "platform/MessageQueue.h"
 
@@ -42,18 +43,7 @@ int64_t DayStartUs(int daysAgo) {
   return (now - now % 86400 - daysAgo * 86400LL) * 1000000LL;
 }
 
-RecordTime TimeOf(int64_t us) {
-  const time_t s = static_cast<time_t>(us / 1000000);
-  std::tm tm{};
-  gmtime_r(&s, &tm);
-  return RecordTime{static_cast<uint16_t>(tm.tm_year + 1900),
-                    static_cast<uint8_t>(tm.tm_mon + 1),
-                    static_cast<uint8_t>(tm.tm_mday),
-                    static_cast<uint8_t>(tm.tm_hour),
-                    static_cast<uint8_t>(tm.tm_min),
-                    static_cast<uint8_t>(tm.tm_sec),
-                    0};
-}
+RecordTime TimeOf(int64_t us) { return kxnet::RecordTimeOf(us / 1000000); }
 
 class Playback : public PlayerTest {
  protected:
