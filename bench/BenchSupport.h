@@ -33,8 +33,8 @@ inline double ProcessCpu() {
 
 // Decodes frames 0 to count-1 (H.264 access units) on this thread; paced at
 // `fps` as players play, else back to back. Adds the pictures to `decoded`.
-inline void DecodeFrames(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
-                         bool paced, std::atomic<int64_t>& decoded) {
+inline void DecodeFrames(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps, bool paced,
+                         std::atomic<int64_t>& decoded) {
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
   ctx->thread_count = 1;

@@ -5,11 +5,13 @@
 // decoding the same recorded frames with libavcodec alone, paced at 25 fps
 // in 16 threads. Both are measured as the process's CPU time; the figure
 // is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
-// between any pane's played time and the master's (max_gap_frames, in
-// frame intervals, sampled every 10 ms once every pane shows pictures).
+// between any pane's played time and the master's, in frame intervals,
+// sampled as the test thread wakes once every pane shows pictures: the
+// largest sample (max_gap_frames), the 95th percentile and the median.
 // KX_BENCH_SECONDS sets the span of video (default 10 s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -140,7 +142,7 @@ void BM_SyncPlayback(benchmark::State& state) {
     }
     KxPlayStartPlay(master);
     const int64_t endUs = (BeginSecond() + Seconds()) * 1000000LL;
-    int64_t worst = 0;
+    std::vector<int64_t> gaps;  // per sample, the largest of the panes
     bool allShowing = false;
     PumpUntil(
         [&] {
@@ -153,7 +155,7 @@ void BM_SyncPlayback(benchmark::State& state) {
             gap = std::max<int64_t>(gap, std::llabs(played - clock));
           }
           allShowing = allShowing || showing;
-          if (allShowing) worst = std::max(worst, gap);
+          if (allShowing) gaps.push_back(gap);
           return clock >= endUs;
         },
         std::chrono::seconds(Seconds() * 3 + 10));
@@ -171,7 +173,13 @@ void BM_SyncPlayback(benchmark::State& state) {
     PumpMessages();
     state.SetIterationTime(used);
     state.counters["frames"] = static_cast<double>(shown);
-    state.counters["max_gap_frames"] = static_cast<double>(worst) / kFrameUs;
+    std::sort(gaps.begin(), gaps.end());
+    auto at = [&](double q) {
+      return gaps.empty() ? 0.0 : static_cast<double>(gaps[static_cast<size_t>(q * (gaps.size() - 1))]) / kFrameUs;
+    };
+    state.counters["max_gap_frames"] = at(1);
+    state.counters["p95_gap_frames"] = at(0.95);
+    state.counters["median_gap_frames"] = at(0.5);
     if (g_baseCpu > 0 && g_baseFrames > 0 && shown > 0)
       state.counters["cpu_ratio"] = (used / shown) / (g_baseCpu / g_baseFrames);
   }

@@ -188,7 +188,7 @@ enum {
 // it owns the group's clock. KxPlayAddSyncPlayInstance joins a recorded
 // player to it (a player is in one group at most; joining another moves
 // it). KxPlayStartPlay of the master starts every member; the clock starts
-// once every member holds frames (or half a second after the first does) at
+// once every member holds frames (or 1.5 s after the first does) at
 // the earliest of them, and every member shows each picture when the clock
 // reaches its timestamp, so the group plays as one. When every member holds
 // only frames more than 2 s away from the clock (a seek, a gap in every
