@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchSupport.h"
 #include "common/Json.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Compose.h"
@@ -85,12 +85,12 @@ void DecodeStream(int channel, int frames, std::atomic<int64_t>& decoded) {
 void BM_DecodeAlone(benchmark::State& state) {
   for (int c = 0; c < kPanes; ++c) Loop(c);
   for (auto _ : state) {
-    const double cpu = ProcessCpu();
+    const double cpu = kxbench::ProcessCpu();
     std::atomic<int64_t> decoded{0};
     std::vector<std::thread> threads;
-    for (int c = 0; c < kPanes; ++c) threads.emplace_back([&, c] { DecodeStream(c, BenchSeconds() * kFps, decoded); });
+    for (int c = 0; c < kPanes; ++c) threads.emplace_back([&, c] { DecodeStream(c, kxbench::Seconds() * kFps, decoded); });
     for (auto& t : threads) t.join();
-    g_baseCpu = ProcessCpu() - cpu;
+    g_baseCpu = kxbench::ProcessCpu() - cpu;
     g_baseFrames = decoded;
     state.SetIterationTime(g_baseCpu);
   }
@@ -166,16 +166,16 @@ void BM_GridWholePath(benchmark::State& state) {
         std::chrono::seconds(30));
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     const std::vector<int> before = Shown(*grid);
-    const double cpu = ProcessCpu();
+    const double cpu = kxbench::ProcessCpu();
     const auto start = std::chrono::steady_clock::now();
-    const int frames = BenchSeconds() * kFps;
+    const int frames = kxbench::Seconds() * kFps;
     for (int i = 1; i <= frames; ++i) {
       ComposeWindowInto(root, image);
       PumpUntil([] { return false; },
                 std::chrono::duration_cast<std::chrono::milliseconds>(
                     start + std::chrono::milliseconds(1000 * i / kFps) - std::chrono::steady_clock::now()));
     }
-    const double used = ProcessCpu() - cpu;
+    const double used = kxbench::ProcessCpu() - cpu;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<int> after = Shown(*grid);
     int64_t total = 0;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchSupport.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
@@ -32,6 +32,9 @@ constexpr int kFps = 25;
 double g_baseCpu = 0, g_backToBackCpu = 0;
 int64_t g_baseFrames = 0, g_backToBackFrames = 0;
 
+using kxbench::ProcessCpu;
+using kxbench::Seconds;
+
 // The loops the built-in recorder sends, encoded now rather than inside
 // the measured span.
 std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
@@ -45,29 +48,14 @@ std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
 // sides meet the same caches and the same scheduling; else back to back.
 void DecodeStream(int channel, int frames, bool paced, std::atomic<int64_t>& decoded) {
   auto loop = Loop(channel);
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->thread_count = 1;
-  avcodec_open2(ctx, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    if (paced) std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * i / kFps));
-    const auto& data = loop->frames[i % loop->frames.size()];
-    packet->data = const_cast<uint8_t*>(data.data());
-    packet->size = static_cast<int>(data.size());
-    avcodec_send_packet(ctx, packet);
-    while (avcodec_receive_frame(ctx, frame) == 0) ++decoded;
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&ctx);
+  kxbench::DecodeFrames(
+      frames, [&](int i) -> const std::vector<uint8_t>& { return loop->frames[i % loop->frames.size()]; }, kFps, paced,
+      decoded);
 }
 
 // The baseline: 16 threads decoding at 25 fps.
 void BM_DecodeAlone(benchmark::State& state) {
-  const int frames = BenchSeconds() * kFps;
+  const int frames = Seconds() * kFps;
   for (int c = 0; c < kChannels; ++c) Loop(c);
   for (auto _ : state) {
     double cpu = ProcessCpu();
@@ -89,7 +77,7 @@ void BM_DecodeBackToBack(benchmark::State& state) {
   for (auto _ : state) {
     double cpu = ProcessCpu();
     std::atomic<int64_t> decoded{0};
-    for (int c = 0; c < kChannels; ++c) DecodeStream(c, BenchSeconds() * kFps, false, decoded);
+    for (int c = 0; c < kChannels; ++c) DecodeStream(c, Seconds() * kFps, false, decoded);
     g_backToBackCpu = ProcessCpu() - cpu;
     g_backToBackFrames = decoded;
     state.SetIterationTime(g_backToBackCpu);
@@ -143,14 +131,14 @@ void BM_WholePath(benchmark::State& state) {
       p.StatusCallback = &Pane::Status;
       pane.preview = KxNetStartPreview(handle, &p);
     }
-    const int target = BenchSeconds() * kFps;
+    const int target = Seconds() * kFps;
     PumpUntil(
         [&] {
           for (Pane& pane : panes)
             if (pane.draws < target) return false;
           return true;
         },
-        std::chrono::seconds(BenchSeconds() * 3 + 10));
+        std::chrono::seconds(Seconds() * 3 + 10));
     for (Pane& pane : panes) {
       KxNetStopPreview(handle, &pane.preview);
       KxPlayStopPlay(pane.player);

@@ -13,7 +13,11 @@ constexpr int kTurnMs = 1;
 
 RecordPlay::RecordPlay(KxHandle handle, KxHandle login, const RecordPlayParam& param,
                        std::weak_ptr<Connection> connection)
-    : m_handle(handle), m_login(login), m_param(param), m_connection(std::move(connection)), m_strand(Strand::Create()) {
+    : m_handle(handle),
+      m_login(login),
+      m_param(param),
+      m_connection(std::move(connection)),
+      m_strand(Strand::Create()) {
   m_stats.control = param.PlayControl;
 }
 
@@ -58,8 +62,7 @@ void RecordPlay::Open() {
   Report(KXNET_PREVIEW_CONNECTING);
   auto connection = m_connection.lock();
   m_link = connection ? connection->Link() : nullptr;
-  m_stream = m_link ? m_link->OpenRecording(static_cast<int>(m_param.Channel), m_param.StreamType,
-                                            m_param.RecordType)
+  m_stream = m_link ? m_link->OpenRecording(static_cast<int>(m_param.Channel), m_param.StreamType, m_param.RecordType)
                     : nullptr;
   if (!m_stream) {
     m_link.reset();

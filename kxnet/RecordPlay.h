@@ -57,11 +57,11 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
 
   // Owned by the strand's thread.
   Phase m_phase = kOpening;
-  bool m_queued = false;     // a Send is scheduled
-  bool m_waiting = false;    // a frame was refused: nothing until asked
-  bool m_held = false;       // repositioned: nothing until replayed
-  bool m_firstDue = true;    // 209 goes with the first frame
-  bool m_endSent = false;    // the end frame went out
+  bool m_queued = false;   // a Send is scheduled
+  bool m_waiting = false;  // a frame was refused: nothing until asked
+  bool m_held = false;     // repositioned: nothing until replayed
+  bool m_firstDue = true;  // 209 goes with the first frame
+  bool m_endSent = false;  // the end frame went out
   std::shared_ptr<DeviceLink> m_link;
   std::unique_ptr<RecordedStream> m_stream;
   Bytes m_pending;  // the frame to deliver next (kept while refused)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kxnet/NetTestSupport.h"
+#include "kxnet/RecordIndex.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -51,25 +52,30 @@ struct PlayLog {
     std::lock_guard<std::mutex> lock(mutex);
     return frames;
   }
-  bool Has(int status) {
-    return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
-  }
+  bool Has(int status) { return std::find(statuses.begin(), statuses.end(), status) != statuses.end(); }
 };
 
+bool PumpWait(const std::function<bool()>& done, int ms = 10000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 RecordTime At(int y, int mo, int d, int h, int mi, int s) {
-  return RecordTime{static_cast<uint16_t>(y), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
-                    static_cast<uint8_t>(h),  static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0};
+  return RecordTime{static_cast<uint16_t>(y),
+                    static_cast<uint8_t>(mo),
+                    static_cast<uint8_t>(d),
+                    static_cast<uint8_t>(h),
+                    static_cast<uint8_t>(mi),
+                    static_cast<uint8_t>(s),
+                    0};
 }
 
 uint64_t Us(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return static_cast<uint64_t>(timegm(&tm)) * 1000000ULL;
+  return static_cast<uint64_t>(kxnet::RecordSeconds(At(y, mo, d, h, mi, s))) * 1000000ULL;
 }
 
 class RecordPlays : public NetTest {
@@ -114,9 +120,112 @@ TEST_F(RecordPlays, SendTheRecordedSecondsInOrderWithTheirTimeThenTheEnd) {
   EXPECT_EQ(Us(2024, 2, 1, 9, 30, 0), frames[200].timestampUs);  // the gap skipped
   EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2) + 49 * 20000, frames[frames.size() - 3].timestampUs);
   for (size_t i = 1; i + 1 < frames.size(); ++i) EXPECT_GE(frames[i].timestampUs, frames[i - 1].timestampUs);
-  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING, KXNET_RECORD_PLAY_END}),
-            log.statuses);
+  EXPECT_EQ((std::vector<int>{KXNET_PREVIEW_CONNECTING, KXNET_PREVIEW_STREAMING, KXNET_RECORD_PLAY_END}), log.statuses);
   EXPECT_EQ(1, KxNetStopRecordPlay(&play));
+}
+
+TEST_F(RecordPlays, PauseOnARefusalAndResumeWithTheKeptFrameWhenAsked) {
+  PlayLog log;
+  log.full = true;
+  KxHandle play = Play(log);
+  ASSERT_TRUE(PumpWait([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
+  // Waiting: nothing more is offered, however long.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(1, log.refusals.load());
+  log.full = false;
+  EXPECT_EQ(1, KxNetReqRecordData(play));
+  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  auto frames = log.Frames();
+  EXPECT_EQ(Us(2024, 2, 1, 8, 0, 0), frames[0].timestampUs);  // the refused frame came first
+  int64_t delivered = 0, refused = 0;
+  EXPECT_EQ(1, KxNetTestRecordPlayStats(play, &delivered, &refused));
+  EXPECT_EQ(static_cast<int64_t>(frames.size()), delivered);
+  EXPECT_EQ(1, refused);
+  EXPECT_EQ(1, KxNetStopRecordPlay(&play));
+}
+
+TEST_F(RecordPlays, DeviceControlSendsKeyFramesOnlyAndZeroEverything) {
+  PlayLog log;
+  KxHandle play = Play(log, 1, -1, 2);
+  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  auto frames = log.Frames();
+  ASSERT_EQ(5u * 10 + 1, frames.size());  // a key frame every 5 of 50 a second, no sound
+  for (size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_TRUE(frames[i].key && frames[i].kind == kxframe::kVideo);
+  EXPECT_EQ(1, KxNetReqRecordPlayCtrol(play, 0));
+  EXPECT_EQ(0, KxNetTestRecordPlayControl(play));
+  EXPECT_EQ(0, KxNetReqRecordPlayCtrol(12345, 1));
+  KxNetStopRecordPlay(&play);
+}
+
+TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
+  PlayLog log;
+  log.full = true;
+  KxHandle play = Play(log);
+  ASSERT_TRUE(PumpWait([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
+  RecordTime span[2] = {At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59)};
+  EXPECT_EQ(1, KxNetReposRecordData(play, span));
+  log.full = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(0u, log.Count());  // held until replayed
+  EXPECT_EQ(1, KxNetReplayRecordData(play));
+  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  auto frames = log.Frames();
+  ASSERT_EQ(50u * 2 + 1, frames.size());
+  EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2), frames[0].timestampUs);
+  EXPECT_TRUE(frames[0].newStart);
+  EXPECT_FALSE(frames[1].newStart);
+  // A span that ends before it begins is refused; so is no span.
+  RecordTime backwards[2] = {span[1], span[0]};
+  EXPECT_EQ(0, KxNetReposRecordData(play, backwards));
+  EXPECT_EQ(0, KxNetReposRecordData(play, nullptr));
+  // After the end a reposition plays again.
+  RecordTime again[2] = {At(2024, 2, 1, 8, 0, 1), At(2024, 2, 1, 8, 0, 1)};
+  EXPECT_EQ(1, KxNetReposRecordData(play, again));
+  EXPECT_EQ(1, KxNetReplayRecordData(play));
+  ASSERT_TRUE(log.WaitFor([&] { return log.frames.size() >= frames.size() + 101; }));
+  EXPECT_EQ(Us(2024, 2, 1, 8, 0, 1), log.Frames()[frames.size()].timestampUs);
+  KxNetStopRecordPlay(&play);
+}
+
+TEST_F(RecordPlays, SpansWithoutRecordingsEndAtOnceAndBadRequestsAreRefused) {
+  PlayLog empty;
+  KxHandle play = Play(empty, 2, 4);  // channel 2 recorded nothing; type 4 matches nothing anyway
+  ASSERT_TRUE(empty.WaitFor([&] { return empty.Has(KXNET_RECORD_PLAY_END); }));
+  ASSERT_EQ(1u, empty.Count());
+  EXPECT_EQ(kxframe::kEnd, empty.Frames()[0].kind);
+  KxNetStopRecordPlay(&play);
+
+  PlayLog noChannel;
+  play = Play(noChannel, 9);
+  ASSERT_TRUE(noChannel.WaitFor([&] { return noChannel.Has(KXNET_PREVIEW_FAILED); }));
+  EXPECT_EQ(0u, noChannel.Count());
+  KxNetStopRecordPlay(&play);
+
+  EXPECT_EQ(0, KxNetStartRecordPlayEx(login, nullptr));
+  EXPECT_EQ(0, KxNetStartRecordPlayEx(login + 1000, nullptr));
+  KxHandle none = 0;
+  EXPECT_EQ(0, KxNetStopRecordPlay(&none));
+  EXPECT_EQ(0, KxNetStopRecordPlay(nullptr));
+  EXPECT_EQ(0, KxNetReqRecordData(777));
+  EXPECT_EQ(0, KxNetReplayRecordData(777));
+}
+
+// Once a stop returns, no callback of the play runs: the context can go.
+TEST_F(RecordPlays, NoCallbackAfterStopOrAfterTheLoginStops) {
+  for (int round = 0; round < 20; ++round) {
+    auto log = std::make_unique<PlayLog>();
+    KxHandle play = Play(*log);
+    if (round % 2) log->WaitFor([&] { return !log->frames.empty(); }, 2000);
+    if (round % 4 == 3) KxNetReqRecordData(play);
+    EXPECT_EQ(1, KxNetStopRecordPlay(&play));
+    log.reset();
+  }
+  auto log = std::make_unique<PlayLog>();
+  KxHandle play = Play(*log);
+  ASSERT_TRUE(log->WaitFor([&] { return !log->frames.empty(); }));
+  KxNetConnectionStop(&login);
+  log.reset();
+  EXPECT_EQ(0, KxNetStopRecordPlay(&play));  // ended with its login
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ std::string Key(const LoopSpec& s, int64_t second) {
 std::string ClockOf(int64_t second) {
   const RecordTime t = RecordTimeOf(second);
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
   return text;
 }
 

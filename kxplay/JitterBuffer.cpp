@@ -100,7 +100,7 @@ bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point&
     const uint64_t ts = front.header.timestampUs;
     auto due = m_clock.WallFor(ts);
     const uint64_t jumpUs = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
-    if (ts + jumpUs < m_clock.NowUs(now) || due > now + kJump) {
+    if (ts < m_clock.AnchorUs() || ts + jumpUs < m_clock.NowUs(now) || due > now + kJump) {
       m_clock.Anchor(now, ts);
       due = now;
     }

@@ -25,13 +25,16 @@ class PlayClock {
   Clock::time_point WallFor(uint64_t us) const {
     if (m_paused) return us <= m_us ? m_wall : Clock::time_point::max();
     const double ahead = us >= m_us ? static_cast<double>(us - m_us) : -static_cast<double>(m_us - us);
-    return m_wall + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(ahead / m_rate));
+    return m_wall +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(ahead / m_rate));
   }
   void SetRate(Clock::time_point now, double rate) {
     Anchor(now, NowUs(now));
     m_rate = rate > 0 ? rate : 1;
   }
   double Rate() const { return m_rate; }
+  // The media time of the last anchor (or rate change, pause, step).
+  uint64_t AnchorUs() const { return m_us; }
   void SetPaused(Clock::time_point now, bool paused) {
     if (paused == m_paused) return;
     Anchor(now, NowUs(now));

@@ -73,6 +73,7 @@ int Player::Input(const void* frame, int length) {
       // The stream moved: what is held belongs to the old place.
       m_buffer.Clear();
       m_waitKey = true;
+      ++m_generation;
     }
     if (!m_buffer.Push(std::move(held))) {
       m_owedData = true;
@@ -89,6 +90,7 @@ void Player::ClearBuffer() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_buffer.Clear();
   m_waitKey = true;
+  ++m_generation;
 }
 
 void Player::SetWindow(HWND window) {
@@ -218,6 +220,7 @@ PlayFigures Player::Figures() {
 void Player::ClearTime() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_figures.lastUs = 0;
+  ++m_generation;
 }
 
 void Player::SetViewArea(const ViewCut& cut) {
@@ -267,6 +270,7 @@ void Player::Run() {
       m_cv.wait_until(lock, wake);
       continue;
     }
+    m_frameGeneration = m_generation;
     lock.unlock();
     if (underrun) Post(KXPLAY_MSG_WANT_DATA);
     if (due) Play(frame);
@@ -336,6 +340,7 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
   ViewCut view;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_frameGeneration != m_generation) return;  // dropped while it decoded
     PlayFigures& f = m_figures;
     f.width = picture.width;
     f.height = picture.height;

@@ -105,6 +105,10 @@ class Player {
   PlayFigures m_figures;
   std::shared_ptr<SyncGroup> m_group;
   bool m_owedData = false;  // a frame was refused: ask for data once drained
+  // Bumped when what is held or the time is dropped: a picture taken out
+  // before then is no longer shown nor timed.
+  uint64_t m_generation = 0;
+  uint64_t m_frameGeneration = 0;  // of the frame playing
   double m_rate = 1;
   int m_modeValue = 0;
   ViewCut m_view;

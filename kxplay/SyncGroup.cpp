@@ -105,6 +105,11 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now
   auto it = m_slots.find(member);
   if (it == m_slots.end() || !m_started) return false;
   Slot& slot = it->second;
+  if (slot.ended) {
+    // Frames after its end: the member was moved (a seek); the group can end again.
+    slot.ended = false;
+    m_endPosted = false;
+  }
   slot.holds = true;
   slot.nextUs = us;
   slot.gotFrames = true;
@@ -148,8 +153,8 @@ void SyncGroup::Ended(KxPlayer member) {
     auto it = m_slots.find(member);
     if (it == m_slots.end() || m_endPosted) return;
     it->second.ended = true;
-    const bool all =
-        std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return !e.second.gotFrames || e.second.ended; });
+    const bool all = std::all_of(m_slots.begin(), m_slots.end(),
+                                 [](const auto& e) { return !e.second.gotFrames || e.second.ended; });
     if (!all) return;
     m_endPosted = true;
     window = m_window;

@@ -23,7 +23,7 @@ class SyncGroup {
   static constexpr auto kJump = std::chrono::seconds(2);
   // The clock starts this long after the first member holds frames, even
   // if some never do.
-  static constexpr auto kGather = std::chrono::milliseconds(500);
+  static constexpr auto kGather = std::chrono::milliseconds(1500);
 
   void Join(KxPlayer member);
   void Leave(KxPlayer member);
@@ -70,6 +70,5 @@ class SyncGroup {
   UINT m_message = 0;
   void* m_context = nullptr;
 };
-
 
 }  // namespace kxplay

@@ -683,4 +683,3 @@ int KxNetReposRecordData(KxHandle play, const RecordTime* span);
 // Sends on after a reposition (or a refused frame). 1: such a play.
 int KxNetReplayRecordData(KxHandle play);
 }
-

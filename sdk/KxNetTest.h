@@ -199,7 +199,6 @@ struct KxNetTestTalk {
 };
 bool KxNetTestTalkHeard(const std::string& address, int port, KxNetTestTalk& out);
 
-
 // ---- Record plays ----
 extern "C" {
 // Frames the play's data callback took and the refusals it answered; 0

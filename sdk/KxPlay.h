@@ -192,16 +192,16 @@ int KxPlayCapturePicture(KxPlayer player, const char* path);
 // non-zero value says the device thins the stream to key frames):
 extern "C" {
 enum {
-  KXPLAY_MODE_NORMAL = 1,  // 1x, and out of pause and frame stepping
-  KXPLAY_MODE_PAUSE = 2,   // pause, or on again when paused (a toggle)
-  KXPLAY_MODE_STEP = 3,    // pause, and show the next picture
-  KXPLAY_MODE_SLOW2 = 4,   // 1/2
-  KXPLAY_MODE_SLOW4 = 5,   // 1/4
-  KXPLAY_MODE_SLOW8 = 6,   // 1/8
-  KXPLAY_MODE_FAST2 = 7,   // 2x
-  KXPLAY_MODE_FAST4 = 8,   // 4x
-  KXPLAY_MODE_FAST8 = 9,   // 8x
-  KXPLAY_MODE_FAST16 = 10, // 16x
+  KXPLAY_MODE_NORMAL = 1,   // 1x, and out of pause and frame stepping
+  KXPLAY_MODE_PAUSE = 2,    // pause, or on again when paused (a toggle)
+  KXPLAY_MODE_STEP = 3,     // pause, and show the next picture
+  KXPLAY_MODE_SLOW2 = 4,    // 1/2
+  KXPLAY_MODE_SLOW4 = 5,    // 1/4
+  KXPLAY_MODE_SLOW8 = 6,    // 1/8
+  KXPLAY_MODE_FAST2 = 7,    // 2x
+  KXPLAY_MODE_FAST4 = 8,    // 4x
+  KXPLAY_MODE_FAST8 = 9,    // 8x
+  KXPLAY_MODE_FAST16 = 10,  // 16x
   // The speed steps a device can help with (it then sends key frames only).
   KXPLAY_MODE_STEP16 = 16,  // 2x
   KXPLAY_MODE_STEP17 = 17,  // 4x
@@ -215,7 +215,7 @@ enum {
 // it owns the group's clock. KxPlayAddSyncPlayInstance joins a recorded
 // player to it (a player is in one group at most; joining another moves
 // it). KxPlayStartPlay of the master starts every member; the clock starts
-// once every member holds frames (or half a second after the first does) at
+// once every member holds frames (or 1.5 s after the first does) at
 // the earliest of them, and every member shows each picture when the clock
 // reaches its timestamp, so the group plays as one. When every member holds
 // only frames more than 2 s away from the clock (a seek, a gap in every

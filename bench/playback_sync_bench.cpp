@@ -1,0 +1,194 @@
+// Synchronous playback: 16 recorded channels of the built-in recorder
+// (704 x 576, 25 fps) played as one group at normal speed through the
+// whole path (record plays with flow control, the group's clock, decode,
+// scale into each pane's 352 x 288 window, a draw callback), against
+// decoding the same recorded frames with libavcodec alone, paced at 25 fps
+// in 16 threads. Both are measured as the process's CPU time; the figure
+// is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
+// between any pane's played time and the master's, in frame intervals,
+// sampled as the test thread wakes once every pane shows pictures: the
+// largest sample (max_gap_frames), the 95th percentile and the median.
+// KX_BENCH_SECONDS sets the span of video (default 10 s).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "kxnet/RecordedStream.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+#include "sdk/KxPlay.h"
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kFps = 25;
+constexpr int64_t kFrameUs = 1000000 / kFps;
+double g_baseCpu = 0;
+int64_t g_baseFrames = 0;
+
+using kxbench::ProcessCpu;
+using kxbench::Seconds;
+
+// 01:00:00 yesterday: inside the night's recording of the built-in days.
+int64_t BeginSecond() {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  return now - now % 86400 - 86400 + 3600;
+}
+
+kxnet::LoopSpec Spec(int channel) {
+  kxnet::LoopSpec spec;
+  spec.text.device = "Demo recorder (16 channels)";
+  spec.text.channel = channel;
+  return spec;
+}
+
+// The recorded seconds both sides play, encoded before anything is measured
+// (with the players' lead of a few seconds).
+void Warm() {
+  const int64_t begin = BeginSecond();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kChannels; ++c)
+    threads.emplace_back([c, begin] {
+      for (int s = 0; s < Seconds() + 6; ++s) kxnet::RecordedSecond(Spec(c), begin + s);
+    });
+  for (auto& t : threads) t.join();
+}
+
+void DecodeStream(int channel, std::atomic<int64_t>& decoded) {
+  std::vector<std::shared_ptr<const kxnet::EncodedLoop>> seconds;
+  for (int s = 0; s < Seconds(); ++s) seconds.push_back(kxnet::RecordedSecond(Spec(channel), BeginSecond() + s));
+  kxbench::DecodeFrames(
+      Seconds() * kFps, [&](int i) -> const std::vector<uint8_t>& { return seconds[i / kFps]->frames[i % kFps]; }, kFps,
+      true, decoded);
+}
+
+void BM_DecodeAlone(benchmark::State& state) {
+  Warm();
+  for (auto _ : state) {
+    double cpu = ProcessCpu();
+    std::atomic<int64_t> decoded{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kChannels; ++c) threads.emplace_back([&, c] { DecodeStream(c, decoded); });
+    for (auto& t : threads) t.join();
+    g_baseCpu = ProcessCpu() - cpu;
+    g_baseFrames = decoded;
+    state.SetIterationTime(g_baseCpu);
+  }
+  state.counters["frames"] = static_cast<double>(g_baseFrames);
+}
+
+struct Pane {
+  HWND window = nullptr;
+  KxPlayer player = 0;
+  KxHandle play = 0;
+  std::atomic<int> draws{0};
+  static int Data(const void* frame, int length, void* user) {
+    return KxPlayInputNetFrame(static_cast<Pane*>(user)->player, frame, length) == KXPLAY_BUFFER_FULL ? 0 : 1;
+  }
+  static void Status(int32_t, void*) {}
+  static void Draw(void*, int32_t, int32_t, void* user, int32_t, int32_t) { ++static_cast<Pane*>(user)->draws; }
+};
+
+void BM_SyncPlayback(benchmark::State& state) {
+  KxNetInit();
+  Warm();
+  ConnectionParam login{};
+  login.Address = "127.0.0.1";
+  login.Port = 6000;
+  login.UserName = "admin";
+  login.Password = "admin123";
+  login.Fixed = 1;
+  KxHandle handle = KxNetConnectionStartEx(&login);
+  while (!KxNetTestIsLoggedIn(handle)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (auto _ : state) {
+    Pane panes[kChannels];
+    double cpu = ProcessCpu();
+    KxPlayer master = KxPlayCreatePlayInstance(KXPLAY_SYNC_MASTER);
+    for (int c = 0; c < kChannels; ++c) {
+      Pane& pane = panes[c];
+      WindowParams params;
+      params.rect = {0, 0, 352, 288};
+      // Player messages go to the window; its procedure asks for data.
+      pane.window = CreatePlatformWindow(params, [&pane](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == 0x403 && w == KXPLAY_MSG_WANT_DATA && pane.play) KxNetReqRecordData(pane.play);
+        return 0;
+      });
+      pane.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
+      KxPlaySetCallbackMessage(pane.player, pane.window, 0x403, &pane);
+      KxPlaySetPlayWnd(pane.player, pane.window);
+      KxPlayRegisterDrawFun(pane.player, &Pane::Draw, &pane);
+      KxPlaySetCushionRange(pane.player, 1, 200);
+      KxPlayAddSyncPlayInstance(master, pane.player);
+      RecordPlayParam p{};
+      p.Channel = static_cast<uint32_t>(c);
+      p.RecordType = -1;
+      p.Begin = kxnet::RecordTimeOf(BeginSecond());
+      p.End = p.Begin;
+      p.End.Hour = 23;
+      p.End.Minute = 59;
+      p.End.Second = 59;
+      p.DataCallback = &Pane::Data;
+      p.StatusCallback = &Pane::Status;
+      p.User = &pane;
+      pane.play = KxNetStartRecordPlayEx(handle, &p);
+    }
+    KxPlayStartPlay(master);
+    const int64_t endUs = (BeginSecond() + Seconds()) * 1000000LL;
+    std::vector<int64_t> gaps;  // per sample, the largest of the panes
+    bool allShowing = false;
+    PumpUntil(
+        [&] {
+          const int64_t clock = KxPlayGetCurPlayedTime(master);
+          int64_t gap = 0;
+          bool showing = true;
+          for (Pane& pane : panes) {
+            const int64_t played = KxPlayGetCurPlayedTime(pane.player);
+            showing = showing && played > 0;
+            gap = std::max<int64_t>(gap, std::llabs(played - clock));
+          }
+          allShowing = allShowing || showing;
+          if (allShowing) gaps.push_back(gap);
+          return clock >= endUs;
+        },
+        std::chrono::seconds(Seconds() * 3 + 10));
+    int64_t shown = 0;
+    KxPlayStopPlay(master);
+    KxPlayDestroyPlayInstance(master);
+    for (Pane& pane : panes) {
+      KxNetStopRecordPlay(&pane.play);
+      KxPlayStopPlay(pane.player);
+      KxPlayDestroyPlayInstance(pane.player);
+      shown += pane.draws;
+    }
+    const double used = ProcessCpu() - cpu;
+    for (Pane& pane : panes) DestroyWindow(pane.window);
+    PumpMessages();
+    state.SetIterationTime(used);
+    state.counters["frames"] = static_cast<double>(shown);
+    std::sort(gaps.begin(), gaps.end());
+    auto at = [&](double q) {
+      return gaps.empty() ? 0.0 : static_cast<double>(gaps[static_cast<size_t>(q * (gaps.size() - 1))]) / kFrameUs;
+    };
+    state.counters["max_gap_frames"] = at(1);
+    state.counters["p95_gap_frames"] = at(0.95);
+    state.counters["median_gap_frames"] = at(0.5);
+    if (g_baseCpu > 0 && g_baseFrames > 0 && shown > 0)
+      state.counters["cpu_ratio"] = (used / shown) / (g_baseCpu / g_baseFrames);
+  }
+  KxNetConnectionStop(&handle);
+}
+
+BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncPlayback)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
