@@ -13,6 +13,7 @@ class CParamRemoteUpgrade;
 struct PlaybackState;
 class CRecordSearch;
 class CDownloadQueue;
+class CParamVideoSlot;
 
 struct CommandContext {
   // Where the page's events go: the sessions a command opens subscribe it,
@@ -31,4 +32,5 @@ struct CommandContext {
   CTimeline* timeline = nullptr;                 // null after the teardown
   CParamRemoteTest* remoteTest = nullptr;        // null after the teardown
   CParamRemoteUpgrade* remoteUpgrade = nullptr;  // null after the teardown
+  CParamVideoSlot* regionEditor = nullptr;       // null after the teardown
 };

@@ -53,6 +53,7 @@ const CommandEntry kCommands[] = {
       Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value), Lenient("x", K::UInt),
       Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
     {31, kAny, OnCmdGetFirstDayOfWeek, {}},
+    {32, kAny, OnCmdSwitchView, {kDeviceId}},
     {33,
      kAny,
      OnCmdParamRequest,
@@ -77,6 +78,9 @@ const CommandEntry kCommands[] = {
     {54, 56, OnCmdChooseParamFile, {}},
     {54, kAny, nullptr, {}, A::CodeObject(0)},
     // The playback view (CmdPlayback.cpp); the playback commands join these rows.
+    // Until the live-view grid's layout command lands: the editors' part of it.
+    {62, 69, OnCmdKeepEditorLayout, {Lenient("Paramvideo", K::Value)}, A::Text(u"0")},
+    {62, kAny, nullptr, {}, A::Text(u"0")},
     {75,
      13,
      OnCmdRecordByDay,
@@ -101,6 +105,9 @@ const CommandEntry kCommands[] = {
     {75, kAny, nullptr, {}, A::Text(u"0")},
     // The time line: one handler, a row per "SubType"; a value of the wrong
     // kind answers "0" and changes nothing.
+    // The editor reads "Data" itself: "Channel", "StreamType", "ID", the
+    // rights words and its own region keys.
+    {85, kAny, OnCmdParamVideo, {Lenient("PageType", K::UInt)}},
     {90, 72, OnCmdTimeline, {Optional("isSel", K::Bool), Optional("Channel", K::LibIndex)}, A::Text(u"0")},
     {90, 92, OnCmdTimeline, {}},
     {90, 93, OnCmdTimeline, {}},
@@ -137,6 +144,7 @@ const CommandEntry kCommands[] = {
     {128, 129, OnCmdGetDdnsNames, {Present("index", K::Value)}, A::ResultCode(1)},
     {128, 130, OnCmdGetDdnsDomains, {}},
     {128, kAny, nullptr, {}, A::CodeObject(3)},
+    {132, kAny, OnCmdSetSupportFull, {Lenient("bSupportFull", K::Value)}},
     {136,
      kAny,
      OnCmdAlarmParamSub,

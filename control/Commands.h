@@ -64,6 +64,11 @@ CString OnCmdStopUpgrade(CommandContext& ctx, const CommandArgs& args);         
 CString OnCmdReadCloudCredentials(CommandContext& ctx, const CommandArgs& args);  // 36, 121
 CString OnCmdSendCloudProvision(CommandContext& ctx, const CommandArgs& args);    // 36, 122
 CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);            // 41
+// The region editor (CmdRegionEditor.cpp)
+CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);        // 32
+CString OnCmdKeepEditorLayout(CommandContext& ctx, const CommandArgs& args);  // 62, 69: "Paramvideo" only
+CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args);        // 85
+CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args);    // 132
 // The playback view (CmdPlayback.cpp)
 struct DownloadSettings;
 CString OnCmdRecordByDay(CommandContext& ctx, const CommandArgs& args);    // 75, 13

@@ -8,6 +8,7 @@
 #include "common/TextConv.h"
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
+#include "region/ParamVideoSlot.h"
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -82,8 +83,9 @@ void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
     bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
     if (code != HC_ACTION || !release) return;
   }
-  // Leaving full screen in the grid, the playback manager and the region
-  // editor joins here as those windows land.
+  // Leaving full screen in the grid and the playback manager joins here as
+  // those windows land.
+  if (m_pParamVideo) m_pParamVideo->ExitFullScreen();
   PostMessage(WM_ESC_PRESSED, 0, 0);
   PostMessage(WM_SIZE, 0, 0);
 }

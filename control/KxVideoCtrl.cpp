@@ -18,6 +18,7 @@
 #include "video/Timeline.h"
 #include "video/DownloadQueue.h"
 #include "video/RecordSearch.h"
+#include "region/ParamVideoSlot.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -35,6 +36,7 @@ CKxVideoCtrl::CKxVideoCtrl() {
   m_pTimeline = std::make_unique<CTimeline>(IsClientName);
   m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
   m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
+  m_pParamVideo = std::make_unique<CParamVideoSlot>();
   m_pPtzQueue = std::make_unique<CPtzQueue>(this);
   m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
   m_pParamManager->CreatePages();
@@ -63,6 +65,7 @@ CKxVideoCtrl::~CKxVideoCtrl() {
 void CKxVideoCtrl::Uninit() {
   m_bTornDown = true;
   // 1. Stop all video (live-view grid, playback, region editor) once those exist.
+  if (m_pParamVideo && m_pParamVideo->Editor()) m_pParamVideo->Editor()->StopAllVideo();
   // Downloads stop and searches are cancelled: no answer reaches them after.
   if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
   if (m_pRecordSearch) m_pRecordSearch->Cancel();
@@ -80,6 +83,7 @@ void CKxVideoCtrl::Uninit() {
   m_pPtzQueue.reset();
   m_pDownloadQueue.reset();
   m_pRecordSearch.reset();
+  m_pParamVideo.reset();
   m_pParamManager.reset();
   m_pTimeline.reset();
   // They stop nothing; their routes close, so late answers find no one.
@@ -116,6 +120,7 @@ CommandContext CKxVideoCtrl::Context() {
   context.timeline = m_pTimeline.get();
   context.remoteTest = m_pRemoteTest.get();
   context.remoteUpgrade = m_pRemoteUpgrade.get();
+  context.regionEditor = m_pParamVideo.get();
   return context;
 }
 
@@ -125,10 +130,12 @@ void CKxVideoCtrl::OnSize(UINT, int, int) {
   // Every child that exists and has a window covers the whole client area;
   // the view commands decide which one shows.
   if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
+  if (m_pParamVideo) m_pParamVideo->FitToOwner();
 }
 
 void CKxVideoCtrl::OnWindowCreated() {
   SetEventWindow(m_hWnd);
+  if (m_pParamVideo) m_pParamVideo->SetOwner(m_hWnd);
   // An event still queued when the window goes is freed, not leaked.
   SetWindowDiscardHandler(m_hWnd, [](UINT msg, WPARAM w, LPARAM) {
     if (msg == WM_JSON_EVENT) delete reinterpret_cast<CString*>(w);

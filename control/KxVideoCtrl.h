@@ -20,6 +20,7 @@ class CParamRemoteTest;
 class CParamRemoteUpgrade;
 class CRecordSearch;
 class CDownloadQueue;
+class CParamVideoSlot;
 struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
@@ -58,6 +59,8 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   PlaybackState m_playbackState;
   std::unique_ptr<CRecordSearch> m_pRecordSearch;    // null after the teardown
   std::unique_ptr<CDownloadQueue> m_pDownloadQueue;  // null after the teardown
+  // The region editor, its layout value and its factory.
+  std::unique_ptr<CParamVideoSlot> m_pParamVideo;  // null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.

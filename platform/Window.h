@@ -9,5 +9,6 @@
 #include "platform/MessageQueue.h"
 #include "platform/Mouse.h"
 #include "platform/Paint.h"
+#include "platform/WindowPos.h"
 #include "platform/WindowTree.h"
 #include "platform/Wnd.h"

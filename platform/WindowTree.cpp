@@ -204,6 +204,15 @@ std::string GetWindowClassName(HWND hwnd) {
   return rec ? rec->className : std::string();
 }
 
+void ListRootWindows(std::vector<HWND>* roots) {
+  roots->clear();
+  std::shared_lock lock(g_tableMu);
+  for (const auto& [handle, rec] : g_windows)
+    if (!rec->parent && !rec->destroyed) roots->push_back(handle);
+  // Handles grow with creation: creation order.
+  std::sort(roots->begin(), roots->end());
+}
+
 void GetChildWindows(HWND hwnd, std::vector<HWND>* children) {
   children->clear();
   auto rec = window_detail::Find(hwnd);

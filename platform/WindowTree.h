@@ -63,6 +63,9 @@ std::string GetWindowClassName(HWND hwnd);
 // Bottom of the z-order first: creation order, a new child on top, unless
 // restacked with SetWindowZOrder.
 void GetChildWindows(HWND hwnd, std::vector<HWND>* children);
+// Every window without parent, in creation order (platform/WindowPos.h
+// stacks them).
+void ListRootWindows(std::vector<HWND>* roots);
 // Places a child among its siblings: HWND_TOP, HWND_BOTTOM, or just below
 // the sibling `insertAfter` (Windows' hwndInsertAfter of SetWindowPos).
 inline HWND const HWND_TOP = nullptr;

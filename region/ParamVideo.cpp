@@ -1,0 +1,208 @@
+#include "region/ParamVideo.h"
+
+#include "common/JsonRead.h"
+#include "common/Json.h"
+#include "common/TextConv.h"
+#include "common/Routes.h"
+#include "platform/DcShapes.h"
+#include "platform/OleControl.h"
+#include "platform/Window.h"
+#include "region/EditorRoutes.h"
+#include "video/PaneRegistry.h"
+#include "video/BasicVideoDlg.h"
+
+const MessageMap CParamVideo::kMessages{&CWnd::kMessages,
+                                        {
+                                            on::Message(WM_MOUSEMOVE, &CParamVideo::OnMouseMessage),
+                                            on::Message(WM_LBUTTONDOWN, &CParamVideo::OnButtonDown),
+                                            on::Message(WM_LBUTTONUP, &CParamVideo::OnButtonUp),
+                                            on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
+                                            on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
+                                            on::Size(&CParamVideo::OnSize),
+                                        }};
+
+CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) {
+  m_brBackground.CreateSolidBrush(RGB(0, 0, 0));
+}
+
+CParamVideo::~CParamVideo() {
+  // After this no draw callback reaches the editor, whatever still plays.
+  EditorRoutes().Close(m_route);
+  m_arrPanes.clear();
+  DestroyWindow();
+}
+
+void CParamVideo::CreateEditor(CString& result, HWND owner, const Json::Value& config) {
+  result = CString(u"-1");
+  if (HasWindow()) {
+    result = CString(u"1");
+    return;
+  }
+  LoadConfig(config);
+  WindowParams params;
+  params.parent = owner;
+  params.visible = false;
+  params.className = "KxRegionEditor";
+  if (!CreatePlatform(params)) return;
+  m_pOwner = owner;
+  CreateVideoWindows();
+  RECT client{};
+  ::GetClientRect(owner, &client);
+  MoveWindow(client, TRUE);
+  result = CString(u"0");
+}
+
+void CParamVideo::LoadConfig(const Json::Value& config) {
+  const Json::Value& color = JsonMember(config, "videoColor");
+  if (!color.isNull()) {
+    auto part = [&](const char* key) { return static_cast<std::uint32_t>(JsonInt(color, key)) & 0xFF; };
+    m_clrVideo = part("a") << 24 | part("r") << 16 | part("g") << 8 | part("b");
+  } else {
+    m_clrVideo = 0xFF000000;
+  }
+  const Json::Value& nums = JsonMember(config, "videoNums");
+  m_nVideoNums = nums.isNull() ? 8 : static_cast<std::uint8_t>(JsonInt(config, "videoNums"));
+}
+
+void CParamVideo::CreateVideoWindows() {
+  for (int i = 0; i < m_nVideoNums; ++i) {
+    auto pane = std::make_unique<CBasicVideoDlg>();
+    pane->m_look.borderColor = m_clrVideo;
+    pane->m_look.selectedColor = m_clrVideo;
+    pane->m_look.borderWidth = 0;  // no selection border
+    pane->m_look.kind = PANE_KIND_REGION;
+    pane->m_look.position = static_cast<std::uint8_t>(i);
+    pane->m_look.channel = static_cast<std::uint8_t>(i);
+    pane->m_look.eventWindow = m_pOwner;
+    // A pane that cannot be made ends the row: the editor has fewer panes.
+    if (!pane->Create(m_hWnd, RECT{}, false)) break;
+    m_arrPanes.push_back(std::move(pane));
+  }
+}
+
+CBasicVideoDlg* CParamVideo::Pane(int index) const {
+  return index >= 0 && index < PaneCount() ? m_arrPanes[static_cast<size_t>(index)].get() : nullptr;
+}
+
+SIZE CParamVideo::ClientSize() const {
+  RECT r{};
+  if (!m_hWnd || !::GetClientRect(m_hWnd, &r)) return SIZE{};
+  return SIZE{RectWidth(r), RectHeight(r)};
+}
+
+CBasicVideoDlg& CParamVideo::ChannelPane(const Json::Value& data) {
+  const Json::Value& v = JsonMember(data, "Channel");
+  std::optional<std::uint32_t> channel = v.isNull() ? std::optional<std::uint32_t>(0) : JsonAsUInt32Floor(v);
+  if (!channel || *channel >= static_cast<std::uint32_t>(PaneCount())) AfxThrowInvalidArgException();
+  return *m_arrPanes[*channel];
+}
+
+void CParamVideo::StartVideo(const Json::Value& data) {
+  if (m_arrPanes.empty()) return;
+  CBasicVideoDlg& pane = ChannelPane(data);
+  pane.ChangeStream(JsonInt(data, "StreamType"));
+  pane.StartLive(static_cast<int>(JsonUInt(data, "ID")), 0);
+  // Only a pane that plays has a player to draw on; a pane left dark draws
+  // nothing.
+  if (const KxPlayer player = pane.m_stream.player)
+    KxPlayRegisterDrawFun(player, &CParamVideo::DrawCallback, RouteContext(m_route));
+}
+
+void CParamVideo::StopVideo(const Json::Value& data) {
+  if (m_arrPanes.empty()) return;
+  ChannelPane(data).StopLive();
+}
+
+void CParamVideo::StopAllVideo() {
+  // The panes that exist: creation may have stopped early.
+  for (auto& pane : m_arrPanes) pane->StopLive();
+}
+
+void CParamVideo::ShowChannel(int channel) {
+  if (m_arrPanes.empty()) return;
+  for (int i = 0; i < PaneCount(); ++i) {
+    const bool shown = i == channel;
+    m_arrPanes[static_cast<size_t>(i)]->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    if (shown) m_nCurChannel = channel;
+  }
+}
+
+namespace {
+// {"Code":code,"Data":"null"}, "null" being the four-letter string.
+CString ResultCodeText(int code) {
+  Json::Value answer;
+  answer["Code"] = code;
+  answer["Data"] = "null";
+  return CString(Utf8ToWide(JsonWrite(answer)));
+}
+// Word `index` of a page's array as an unsigned 32-bit word; 0 when absent.
+std::uint32_t WordAt(const Json::Value& words, int index) {
+  if (!words.isArray() || index >= static_cast<int>(words.size())) return 0;
+  return JsonAsUInt32Floor(words[index]).value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
+}
+}  // namespace
+
+CString CParamVideo::SetPreviewRights(const Json::Value& data) {
+  if (m_arrPanes.empty()) return ResultCodeText(2);
+  const Json::Value& covert = JsonMember(data, "curCovert");
+  const Json::Value& right = JsonMember(data, "curPreRight");
+  if (covert.isNull() || right.isNull()) return ResultCodeText(1);
+  std::uint32_t covertWords[8] = {}, rightWords[8] = {};
+  for (int w = 0; w < 8; ++w) {
+    covertWords[w] = WordAt(covert, w);
+    rightWords[w] = WordAt(right, w);
+  }
+  for (int i = 0; i < PaneCount(); ++i) {
+    const std::uint32_t bit = 1u << (i % 32);
+    const bool hidden = (covertWords[i / 32] & bit) != 0 || (rightWords[i / 32] & bit) == 0;
+    m_arrPanes[static_cast<size_t>(i)]->m_stream.masked = hidden ? 1 : 0;
+  }
+  return ResultCodeText(0);
+}
+
+void CParamVideo::LoadRegionsLocked(const Json::Value& data) {
+  RegionLock lock = LockRegions();
+  LoadRegions(data);
+}
+
+CString CParamVideo::GetRegionsJsonLocked() {
+  RegionLock lock = LockRegions();
+  return GetRegionsJson();
+}
+
+void CParamVideo::LoadRegions(const Json::Value&) {}
+CString CParamVideo::GetRegionsJson() { return CString(u"0"); }
+void CParamVideo::DrawRegions(HDC, int, int, int, int) {}
+void CParamVideo::OnMouseMove(UINT, POINT) {}
+void CParamVideo::OnLButtonDown(UINT, POINT) {}
+void CParamVideo::OnLButtonUp(UINT, POINT) {}
+void CParamVideo::OnLButtonDblClk(UINT, POINT) {}
+BOOL CParamVideo::OnSetCursor(HWND, UINT, UINT) { return FALSE; }
+
+LRESULT CParamVideo::OnMouseMessage(WPARAM w, LPARAM l) {
+  RegionLock lock = LockRegions();
+  OnMouseMove(static_cast<UINT>(w), PointFromLParam(l));
+  return 0;
+}
+
+LRESULT CParamVideo::OnButtonDown(WPARAM w, LPARAM l) {
+  RegionLock lock = LockRegions();
+  OnLButtonDown(static_cast<UINT>(w), PointFromLParam(l));
+  return 0;
+}
+
+LRESULT CParamVideo::OnButtonUp(WPARAM w, LPARAM l) {
+  RegionLock lock = LockRegions();
+  OnLButtonUp(static_cast<UINT>(w), PointFromLParam(l));
+  return 0;
+}
+
+LRESULT CParamVideo::OnSetCursorMessage(WPARAM w, LPARAM l) {
+  {
+    RegionLock lock = LockRegions();
+    if (OnSetCursor(reinterpret_cast<HWND>(w), LowWord(static_cast<std::uintptr_t>(l)),
+                    HighWord(static_cast<std::uintptr_t>(l))))
+      return TRUE;
+  }
+  return Default();
+}

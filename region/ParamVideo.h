@@ -1,0 +1,128 @@
+// The region editor's base: a child window over the whole control holding
+// one hidden video pane per device channel, of which one shows at a time.
+// Editor classes derive from it, fill in the three region operations and
+// the mouse hooks, and register their constructor (region/EditorFactory.h).
+//
+// Threads. Everything runs on the control's user-interface thread except
+// DrawRegions, which runs on each playing pane's player thread once per
+// picture. The editor lock (LockRegions) keeps the two apart: the base
+// takes it around DrawRegions and around every window-thread entry that
+// touches regions (LoadRegions, GetRegionsJson and the mouse hooks), so an
+// editor class never takes it itself in those. Whatever drawing stores for
+// the window thread (check boxes, a may-save flag) it stores under the lock
+// too. Starting and stopping video never holds the lock: a player's stop
+// waits for its draw callback, which may be waiting for the lock.
+#pragma once
+#include <json/json.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/GdiClasses.h"
+#include "platform/Text.h"
+#include "platform/Wnd.h"
+
+class CBasicVideoDlg;
+
+// The page type of the plain editor (request type 4).
+constexpr int kPlainEditorPageType = 7;
+// Reference picture of the editors that store positions.
+constexpr int kRefWidth = 704, kRefHeight = 576;
+
+using RegionLock = std::unique_lock<std::recursive_mutex>;
+
+class CParamVideo : public CWnd {
+ public:
+  CParamVideo();
+  // Deletes every pane (which stops what still plays) and the window.
+  ~CParamVideo() override;
+
+  // The factory's call after construction: result "0" created, "1" it had
+  // a window already, "-1" the window could not be made.
+  void CreateEditor(CString& result, HWND owner, const Json::Value& config);
+  // "videoColor" and "videoNums" of the page's "Paramvideo" value.
+  void LoadConfig(const Json::Value& config);
+  void CreateVideoWindows();
+
+  // "MainType" 85. StartVideo and StopVideo refuse a "Channel" outside the
+  // panes with AfxThrowInvalidArgException before they change anything.
+  void StartVideo(const Json::Value& data);
+  void StopVideo(const Json::Value& data);
+  void StopAllVideo();
+  void ShowChannel(int channel);
+  CString SetPreviewRights(const Json::Value& data);
+  void SetFullScreen(bool on);
+
+  // The control's entries to the region operations: each under the lock.
+  void LoadRegionsLocked(const Json::Value& data);
+  CString GetRegionsJsonLocked();
+
+  // Registered with KxPlayRegisterDrawFun; `user` is the editor's route.
+  static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t a, int32_t b);
+  // One picture's drawing as the player thread does it: under the lock,
+  // on a context set to the defaults the helpers rely on (black 1-pixel
+  // pen, white brush, black text, opaque white background), restored after.
+  void DrawOnSurface(HDC dc, int width, int height, int a = 0, int b = 0);
+
+  // Takes the editor lock (see the top of this file). Recursive, so a hook
+  // may call another locked entry.
+  RegionLock LockRegions() { return RegionLock(m_regionLock); }
+  // The lock when it is free now (owns_lock() tells).
+  RegionLock TryLockRegions() { return RegionLock(m_regionLock, std::try_to_lock); }
+
+  int PaneCount() const { return static_cast<int>(m_arrPanes.size()); }
+  // Null outside the panes.
+  CBasicVideoDlg* Pane(int index) const;
+  // The client area's size (0 x 0 without a window). Any thread.
+  SIZE ClientSize() const;
+  std::uintptr_t Route() const { return m_route; }
+
+  // Members in the order of the editor's design.
+  std::vector<std::unique_ptr<CBasicVideoDlg>> m_arrPanes;  // pane i shows channel i
+  HWND m_pOwner = nullptr;                                  // the control window
+  std::uint32_t m_clrVideo = 0xFF000000;                    // ARGB
+  CBrush m_brBackground;
+  std::uint8_t m_nVideoNums = 8;
+  int m_nPageType = kPlainEditorPageType;
+  int m_nCurChannel = 0;
+  int m_nRefWidth = kRefWidth, m_nRefHeight = kRefHeight;
+  BOOL m_bSupportFull = FALSE;
+  BOOL m_bFullScreen = FALSE;
+  RECT m_rcNormal{};
+
+ protected:
+  // The three region operations; the base loads nothing, answers "0" and
+  // draws nothing. Called with the editor lock held.
+  virtual void LoadRegions(const Json::Value& data);
+  virtual CString GetRegionsJson();
+  virtual void DrawRegions(HDC dc, int width, int height, int a, int b);
+
+  // Mouse hooks in client space, as the shown pane forwards them; called
+  // with the editor lock held. OnSetCursor answers TRUE when it set the
+  // cursor itself (the default processing is then skipped).
+  virtual void OnMouseMove(UINT flags, POINT point);
+  virtual void OnLButtonDown(UINT flags, POINT point);
+  virtual void OnLButtonUp(UINT flags, POINT point);
+  virtual void OnLButtonDblClk(UINT flags, POINT point);
+  virtual BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
+
+  // Editor classes may keep a message map of their own over this one.
+  const MessageMap& GetMessageMap() const override { return kMessages; }
+  static const MessageMap kMessages;
+
+ private:
+  LRESULT OnMouseMessage(WPARAM, LPARAM);
+  LRESULT OnButtonDown(WPARAM, LPARAM);
+  LRESULT OnButtonUp(WPARAM, LPARAM);
+  LRESULT OnDoubleClick(WPARAM, LPARAM);
+  LRESULT OnSetCursorMessage(WPARAM, LPARAM);
+  LRESULT OnCtlColor(WPARAM, LPARAM);
+  void OnSize(UINT type, int cx, int cy);
+  // The pane "Channel" names; throws the invalid-argument failure.
+  CBasicVideoDlg& ChannelPane(const Json::Value& data);
+
+  std::recursive_mutex m_regionLock;
+  std::uintptr_t m_route = 0;
+};

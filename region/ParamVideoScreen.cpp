@@ -1,0 +1,74 @@
+// The editor on the screen: its size, full screen, and drawing on the
+// player's pictures.
+#include "platform/Dc.h"
+#include "platform/DcShapes.h"
+#include "platform/Window.h"
+#include "region/EditorRoutes.h"
+#include "region/ParamVideo.h"
+#include "video/BasicVideoDlg.h"
+#include "video/PaneRegistry.h"
+
+Routes<CParamVideo>& EditorRoutes() {
+  static Routes<CParamVideo> routes;
+  return routes;
+}
+
+void CParamVideo::DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t a, int32_t b) {
+  EditorRoutes().Reach(RouteOfContext(user),
+                       [&](CParamVideo& editor) { editor.DrawOnSurface(static_cast<HDC>(dc), width, height, a, b); });
+}
+
+void CParamVideo::DrawOnSurface(HDC dc, int width, int height, int a, int b) {
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetBkMode(dc, OPAQUE);
+  {
+    RegionLock lock = LockRegions();
+    DrawRegions(dc, width, height, a, b);
+  }
+  RestoreDC(dc, saved);
+}
+
+void CParamVideo::OnSize(UINT, int, int) {
+  if (m_arrPanes.empty()) return;
+  RECT client{};
+  GetClientRect(&client);
+  for (auto& pane : m_arrPanes) pane->MoveWindow(client, TRUE);
+}
+
+LRESULT CParamVideo::OnDoubleClick(WPARAM w, LPARAM l) {
+  {
+    RegionLock lock = LockRegions();
+    OnLButtonDblClk(static_cast<UINT>(w), PointFromLParam(l));
+  }
+  // Outside the lock: the stream change stops a player, whose stop waits
+  // for a draw callback that may be waiting for the lock.
+  if (m_nPageType == kPlainEditorPageType && m_bSupportFull) SetFullScreen(!m_bFullScreen);
+  return Default();
+}
+
+void CParamVideo::SetFullScreen(bool on) {
+  if (m_arrPanes.empty()) return;
+  m_bFullScreen = on ? TRUE : FALSE;
+  CBasicVideoDlg* pane = Pane(m_nCurChannel);
+  if (on) {
+    if (pane) pane->ChangeStream(0);
+    GetClientRect(&m_rcNormal);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    ShowWindow(SW_HIDE);
+    if (m_pOwner) SetFocus(m_pOwner);
+    SetParent(m_hWnd, nullptr);
+    SetForegroundWindow(m_hWnd);
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
+    ShowWindow(SW_SHOW);
+  } else {
+    if (pane) pane->ChangeStream(1);
+    SetParent(m_hWnd, m_pOwner);
+    SetWindowPos(m_hWnd, HWND_TOP, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, m_rcNormal.bottom, 0);
+  }
+  PostMessage(WM_SIZE, 0, 0);
+}

@@ -1,0 +1,178 @@
+// The editor base on a window of its own: configuration, panes, rights,
+// the lock around the region operations, and the drawing context.
+#include "region/ParamVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/OleControl.h"
+#include "region/EditorTestSupport.h"
+#include "region/RegionDraw.h"
+#include "video/BasicVideoDlg.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+class ParamVideoTest : public EditorTest {};
+
+TEST_F(ParamVideoTest, ConfigDecidesPanesAndColour) {
+  struct Case {
+    const char* config;
+    int panes;
+    std::uint32_t color;
+  } cases[] = {
+      {"null", 8, 0xFF000000},
+      {R"({"videoNums":null,"videoColor":null})", 8, 0xFF000000},
+      {R"({"videoNums":0})", 0, 0xFF000000},
+      {R"({"videoNums":300})", 44, 0xFF000000},  // cut to 8 bits
+      {R"({"videoNums":2,"videoColor":{"r":255,"g":0,"b":0,"a":128}})", 2, 0x80FF0000},
+      {R"({"videoNums":1,"videoColor":{"r":257,"g":"x","b":-1}})", 1, 0x000100FF},
+  };
+  for (const Case& c : cases) {
+    CParamVideo& editor = Make(c.config);
+    EXPECT_EQ(c.panes, editor.PaneCount()) << c.config;
+    EXPECT_EQ(c.color, editor.m_clrVideo) << c.config;
+    EXPECT_EQ(kPlainEditorPageType, editor.m_nPageType);
+    for (auto& pane : editor.m_arrPanes) {
+      EXPECT_EQ(PANE_KIND_REGION, pane->m_look.kind);
+      EXPECT_EQ(editor.m_hWnd, GetParent(pane->m_hWnd));
+    }
+  }
+}
+
+TEST_F(ParamVideoTest, CreateEditorTwiceAnswersOne) {
+  CParamVideo& editor = Make();
+  CString again;
+  editor.CreateEditor(again, hosts.back(), Json::Value());
+  EXPECT_EQ(u"1", again.str());
+  EXPECT_EQ(1, editor.PaneCount());
+}
+
+TEST_F(ParamVideoTest, PanesCoverTheEditorAndFollowItsSize) {
+  CParamVideo& editor = Make(R"({"videoNums":3})", 300, 200);
+  RECT r{};
+  GetClientRect(editor.m_hWnd, &r);
+  EXPECT_EQ((RECT{0, 0, 300, 200}), r);
+  editor.MoveWindow(RECT{0, 0, 160, 90});
+  for (auto& pane : editor.m_arrPanes) {
+    GetClientRect(pane->m_hWnd, &r);
+    EXPECT_EQ((RECT{0, 0, 160, 90}), r);
+  }
+}
+
+TEST_F(ParamVideoTest, ShowChannelShowsOnePane) {
+  CParamVideo& editor = Make(R"({"videoNums":3})");
+  editor.ShowChannel(2);
+  EXPECT_EQ(2, editor.m_nCurChannel);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(i == 2, IsWindowVisible(editor.Pane(i)->m_hWnd) != 0) << i;
+  editor.ShowChannel(3);  // no such pane: all hidden, the current one kept
+  EXPECT_EQ(2, editor.m_nCurChannel);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(IsWindowVisible(editor.Pane(i)->m_hWnd)) << i;
+}
+
+TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
+  struct Case {
+    const char* data;
+    const char* answer;
+    std::vector<int> masked;  // the panes masked afterwards, of 0..39
+  } cases[] = {
+      {R"({"curCovert":[4],"curPreRight":[4294967295,4294967295]})", R"({"Code":0,"Data":"null"})", {2}},
+      {R"({"curCovert":[0],"curPreRight":[0,255]})", R"({"Code":0,"Data":"null"})",
+       {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
+      // Pane 32 on: word 1.
+      {R"({"curCovert":[0,1],"curPreRight":[4294967295,4294967295]})", R"({"Code":0,"Data":"null"})", {32}},
+      {R"({"curCovert":[0]})", R"({"Code":1,"Data":"null"})", {}},
+      {R"({"curCovert":null,"curPreRight":[1]})", R"({"Code":1,"Data":"null"})", {}},
+  };
+  for (const Case& c : cases) {
+    CParamVideo& editor = Make(R"({"videoNums":40})");
+    EXPECT_EQ(Utf8ToWide(c.answer), editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
+    std::vector<int> masked;
+    for (int i = 0; i < editor.PaneCount(); ++i)
+      if (editor.Pane(i)->m_stream.masked) masked.push_back(i);
+    EXPECT_EQ(c.masked, masked) << c.data;
+  }
+  CParamVideo& none = Make(R"({"videoNums":0})");
+  EXPECT_EQ(u"{\"Code\":2,\"Data\":\"null\"}", none.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
+}
+
+TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
+  CParamVideo& editor = Make(R"({"videoNums":2})");
+  for (const char* data : {R"({"Channel":2,"StreamType":0,"ID":1})", R"({"Channel":-1})", R"({"Channel":"x"})"}) {
+    EXPECT_THROW(editor.StartVideo(ParseJson(data)), CInvalidArgException) << data;
+    EXPECT_THROW(editor.StopVideo(ParseJson(data)), CInvalidArgException) << data;
+  }
+  EXPECT_EQ(0, editor.Pane(0)->m_stream.streamType);
+  EXPECT_EQ(0, editor.Pane(1)->m_stream.streamType);
+  // Without panes nothing is read at all.
+  CParamVideo& none = Make(R"({"videoNums":0})");
+  none.StartVideo(ParseJson(R"({"Channel":5})"));
+  none.StopVideo(ParseJson(R"({"Channel":5})"));
+  none.ShowChannel(5);
+  none.StopAllVideo();
+}
+
+// An editor that records what the hooks see.
+class ProbeEditor : public CParamVideo {
+ public:
+  ProbeEditor() { m_nPageType = 99; }
+  std::vector<std::string> calls;
+  bool lockedEachTime = true;
+  COLORREF text = 0, background = 0;
+  int bkMode = 0;
+
+ protected:
+  void Note(const std::string& what) {
+    // The lock is held: another thread cannot take it now.
+    bool free = false;
+    std::thread([&] { free = TryLockRegions().owns_lock(); }).join();
+    if (free) lockedEachTime = false;
+    calls.push_back(what);
+  }
+  void LoadRegions(const Json::Value& data) override { Note("load " + data["x"].asString()); }
+  CString GetRegionsJson() override {
+    Note("read");
+    return CString(u"{\"x\":1}");
+  }
+  void DrawRegions(HDC dc, int width, int height, int, int) override {
+    Note("draw " + std::to_string(width) + "x" + std::to_string(height));
+    text = GetTextColor(dc), background = GetBkColor(dc), bkMode = GetBkMode(dc);
+    // The default pen and brush: a black outline round a white fill.
+    Rectangle(dc, 0, 0, 10, 10);
+  }
+  void OnMouseMove(UINT flags, POINT p) override { Note("move " + std::to_string(flags) + " " + std::to_string(p.x)); }
+  void OnLButtonDown(UINT, POINT p) override { Note("down " + std::to_string(p.x)); }
+  void OnLButtonUp(UINT, POINT p) override { Note("up " + std::to_string(p.x)); }
+  BOOL OnSetCursor(HWND, UINT, UINT message) override {
+    Note("cursor " + std::to_string(message));
+    SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+    return TRUE;
+  }
+};
+
+TEST_F(ParamVideoTest, RegionOperationsAndMouseRunUnderTheLock) {
+  auto& editor = Make<ProbeEditor>();
+  Load(editor, R"({"x":"a"})");
+  EXPECT_EQ(1, Regions(editor)["x"].asInt());
+  Mouse(editor, WM_MOUSEMOVE, POINT{5, 6}, MK_LBUTTON | MK_SHIFT);
+  Press(editor, POINT{7, 7});
+  Release(editor, POINT{8, 8});
+  editortest::DrawShot shot = Draw(editor, 20, 16);
+  const std::vector<std::string> expected = {"load a",    "read",     "cursor 512", "move 5 5", "cursor 513",
+                                             "down 7",    "cursor 514", "up 8",     "draw 20x16"};
+  EXPECT_EQ(expected, editor.calls);
+  EXPECT_TRUE(editor.lockedEachTime);
+  EXPECT_EQ(IDC_CROSS, CursorId(GetCursor()));
+  // The context the drawing starts with.
+  EXPECT_EQ(RGB(0, 0, 0), editor.text);
+  EXPECT_EQ(RGB(255, 255, 255), editor.background);
+  EXPECT_EQ(OPAQUE, editor.bkMode);
+  EXPECT_EQ(RGB(0, 0, 0), shot.Pixel(0, 5));
+  EXPECT_EQ(RGB(255, 255, 255), shot.Pixel(5, 5));
+  EXPECT_EQ(editortest::kTestCardGrey, shot.Pixel(15, 5));
+}
+
+}  // namespace
