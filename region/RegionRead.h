@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/JsonRead.h"
+#include "platform/Text.h"
 #include "platform/WinTypes.h"
 
 // A switch the page may give as a boolean or as a number (the alarm pages
@@ -33,3 +34,6 @@ inline RECT RegionRect(const Json::Value& obj, const char* x, const char* y, con
   return RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(l + RegionUnsigned(obj, w)),
               static_cast<LONG>(t + RegionUnsigned(obj, h))};
 }
+
+// The answer of a region read: {"Code":0,"Data":value}.
+CString RegionsAnswer(const Json::Value& value);
