@@ -26,4 +26,4 @@ void CMotionParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {
 
 void CMotionParamVideo::OnMouseMove(UINT, POINT point) { MotionMove(*this, m_Regions, point); }
 void CMotionParamVideo::OnLButtonDown(UINT, POINT point) { MotionPress(*this, m_Regions, point); }
-void CMotionParamVideo::OnLButtonUp(UINT, POINT point) { MotionRelease(*this, m_Regions); }
+void CMotionParamVideo::OnLButtonUp(UINT, POINT) { MotionRelease(*this, m_Regions); }
