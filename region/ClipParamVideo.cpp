@@ -7,10 +7,12 @@
 
 namespace {
 
-const EditorRegistration kRow{15, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CClipParamVideo>(); }};
+const EditorRegistration kRow{15,
+                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CClipParamVideo>(); }};
 
 int Scale(long long v, int surface, int ref) {
-  return static_cast<int>(static_cast<std::uint32_t>(surface) * static_cast<std::uint32_t>(v) / static_cast<std::uint32_t>(ref));
+  return static_cast<int>(static_cast<std::uint32_t>(surface) * static_cast<std::uint32_t>(v) /
+                          static_cast<std::uint32_t>(ref));
 }
 
 }  // namespace
@@ -28,9 +30,10 @@ CString CClipParamVideo::GetRegionsJson() { return RegionsAnswer(m_Clip.Regions(
 void CClipParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {
   const ClipRegion& c = m_Clip;
   const int left = Scale(c.m_rcClip.left, width, c.m_nRefWidth), top = Scale(c.m_rcClip.top, height, c.m_nRefHeight);
-  BlendRect(dc,
-            RECT{left, top, left + Scale(c.m_nClipW, width, c.m_nRefWidth), top + Scale(c.m_nClipH, height, c.m_nRefHeight)},
-            kRegionRed, 100);
+  BlendRect(
+      dc,
+      RECT{left, top, left + Scale(c.m_nClipW, width, c.m_nRefWidth), top + Scale(c.m_nClipH, height, c.m_nRefHeight)},
+      kRegionRed, 100);
 }
 
 void CClipParamVideo::OnMouseMove(UINT flags, POINT point) { m_Clip.Move(ClientSize(), point, flags); }

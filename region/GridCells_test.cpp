@@ -28,17 +28,12 @@ TEST(GridCellAt, BoundariesRoundToTheNearestPixel) {
     POINT p;
     int cell;
   } cases[] = {
-      {{704, 576}, 15, 15, {0, 0}, 0},
-      {{704, 576}, 15, 15, {46, 0}, 0},  // boundary 1 is trunc(46.93 + 0.5) = 47
-      {{704, 576}, 15, 15, {47, 0}, 1},
-      {{704, 576}, 15, 15, {703, 575}, 224},
+      {{704, 576}, 15, 15, {0, 0}, 0},    {{704, 576}, 15, 15, {46, 0}, 0},  // boundary 1 is trunc(46.93 + 0.5) = 47
+      {{704, 576}, 15, 15, {47, 0}, 1},   {{704, 576}, 15, 15, {703, 575}, 224},
       {{704, 576}, 15, 15, {704, 0}, -1},  // the last boundary belongs to no cell
-      {{704, 576}, 15, 15, {0, 576}, -1},
-      {{704, 576}, 15, 15, {-1, 10}, -1},
-      {{704, 576}, 15, 15, {10, -1}, -1},
-      {{400, 300}, 4, 3, {399, 299}, 11},
-      {{400, 300}, 0, 3, {10, 10}, -1},
-      {{400, 300}, 4, -1, {10, 10}, -1},
+      {{704, 576}, 15, 15, {0, 576}, -1}, {{704, 576}, 15, 15, {-1, 10}, -1},
+      {{704, 576}, 15, 15, {10, -1}, -1}, {{400, 300}, 4, 3, {399, 299}, 11},
+      {{400, 300}, 0, 3, {10, 10}, -1},   {{400, 300}, 4, -1, {10, 10}, -1},
       {{0, 0}, 4, 3, {0, 0}, -1},
   };
   for (const Case& c : cases)
@@ -56,20 +51,19 @@ TEST(CellGrid, LoadsAndWritesTheBitArray) {
       {R"({"BlockRegion":[255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,
            255,255,255,255,255,255,255,255,255,255]})",
        {},
-       {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-        255, 255, 255, 255, 255, 255, 1, 0}},
+       {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 1,   0}},
       // Elements past the array, and of another kind, read as 0.
       {R"({"MbRow":2,"MbCol":8,"BlockRegion":["x",3]})", {8, 9}, {0, 3, 0}},
   };
   for (const Case& c : cases) {
     CellGrid g;
     EXPECT_TRUE(g.Load(Parse(c.data), "BlockRegion")) << c.data;
-    if (!c.cells.empty()) {
-      EXPECT_EQ(SetCells(g), c.cells) << c.data;
-    }
+    if (!c.cells.empty()) { EXPECT_EQ(SetCells(g), c.cells) << c.data; }
     Json::Value bits = g.Bits();
     ASSERT_EQ(bits.size(), 200u);
-    for (size_t i = 0; i < c.bytes.size(); ++i) EXPECT_EQ(bits[Json::ArrayIndex(i)].asInt(), c.bytes[i]) << c.data << " @" << i;
+    for (size_t i = 0; i < c.bytes.size(); ++i)
+      EXPECT_EQ(bits[Json::ArrayIndex(i)].asInt(), c.bytes[i]) << c.data << " @" << i;
   }
 }
 
@@ -114,7 +108,10 @@ TEST(CellGrid, ADragInvertsEachSpannedCellOnce) {
       {"top-right to bottom-left", {250, 50}, {{150, 150}}, {1, 2, 5, 6}},
       {"top-left to bottom-right", {150, 50}, {{250, 150}}, {1, 2, 5, 6}},
       {"back and forth", {250, 50}, {{150, 150}, {250, 50}, {150, 150}, {250, 60}}, {1, 2, 5, 6}},
-      {"a cell the span leaves stays inverted", {50, 50}, {{350, 250}, {150, 150}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"a cell the span leaves stays inverted",
+       {50, 50},
+       {{350, 250}, {150, 150}},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
       {"outside the cells nothing more", {50, 50}, {{-5, 50}, {50, 400}}, {0}},
       {"a press outside hits nothing", {450, 50}, {{50, 50}}, {}},
   };

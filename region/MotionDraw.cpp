@@ -92,8 +92,8 @@ void DrawMotionRects(HDC dc, int width, int height, SIZE client, const MotionReg
     if (!m.m_nMotionNum[k]) continue;
     const RECT& r = m.m_Rects[k].rc;
     DrawLabelled(dc,
-                 RECT{Scale(r.left, width, kRefWidth), Scale(r.top, height, kRefHeight), Scale(r.right, width, kRefWidth),
-                      Scale(r.bottom, height, kRefHeight)},
+                 RECT{Scale(r.left, width, kRefWidth), Scale(r.top, height, kRefHeight),
+                      Scale(r.right, width, kRefWidth), Scale(r.bottom, height, kRefHeight)},
                  m.m_Rects[k].select != 0, m.m_clrRect, Number(k + 1));
   }
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-const EditorRegistration kRow{6, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CMotionParamVideo>(); }};
+const EditorRegistration kRow{
+    6, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CMotionParamVideo>(); }};
 
 }  // namespace
 

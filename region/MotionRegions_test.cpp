@@ -32,8 +32,7 @@ TEST(MotionRegions, RoundTrips) {
     std::string read;
   } cases[] = {
       {"{}", kEmptyRects},
-      {R"({"MotionMode":1,"MbRow":3,"MbCol":4,"BlockRegion":[5,8]})",
-       R"({"BlockRegion":[5,8,0)" + Zeros(197) + "]}\n"},
+      {R"({"MotionMode":1,"MbRow":3,"MbCol":4,"BlockRegion":[5,8]})", R"({"BlockRegion":[5,8,0)" + Zeros(197) + "]}\n"},
       {R"({"MotionMode":1,"BlockRegion":[1]})", R"({"BlockRegion":[1,0)" + Zeros(198) + "]}\n"},
       // Only the rectangles given change; all four are written, empty ones too.
       {R"({"MotionMode":0,"RectRegion":{"MotionNum":[1,0,true],"Rect":[{"Select":true,"x":10,"y":20,"w":30,"h":40},{},{"x":1,"y":2,"w":3,"h":4}]}})",
@@ -96,11 +95,15 @@ TEST(MotionRegions, ABandFillsTheFirstFreeSlotInReferenceSpace) {
     std::initializer_list<Step> steps;
     std::vector<RECT> rects;  // of the slots in use, in order
   } cases[] = {
-      {"704 x 576 keeps the band", {704, 576}, {{'d', {100, 100}}, {'m', {200, 150}}, {'u', {}}}, {{100, 100, 200, 150}}},
+      {"704 x 576 keeps the band",
+       {704, 576},
+       {{'d', {100, 100}}, {'m', {200, 150}}, {'u', {}}},
+       {{100, 100, 200, 150}}},
       {"352 x 288 doubles it", {352, 288}, {{'d', {10, 10}}, {'m', {110, 60}}, {'u', {}}}, {{20, 20, 220, 120}}},
       {"drawn backwards", {352, 288}, {{'d', {110, 60}}, {'m', {10, 10}}, {'u', {}}}, {{20, 20, 220, 120}}},
       {"2 pixels is a click", {704, 576}, {{'d', {100, 100}}, {'m', {102, 200}}, {'u', {}}}, {}},
-      {"two bands", {704, 576},
+      {"two bands",
+       {704, 576},
        {{'d', {10, 10}}, {'m', {50, 50}}, {'u', {}}, {'d', {300, 300}}, {'m', {400, 350}}, {'u', {}}},
        {{10, 10, 50, 50}, {300, 300, 400, 350}}},
   };
@@ -128,7 +131,8 @@ TEST(MotionRegions, RectNumStopsFurtherBands) {
 
 TEST(MotionRegions, AClickInARectangleTogglesItsSelection) {
   MotionRegions m;
-  m.Load(Parse(R"({"RectRegion":{"MotionNum":[1,1],"Rect":[{"x":100,"y":100,"w":100,"h":100},{"x":150,"y":150,"w":100,"h":100}]}})"));
+  m.Load(Parse(
+      R"({"RectRegion":{"MotionNum":[1,1],"Rect":[{"x":100,"y":100,"w":100,"h":100},{"x":150,"y":150,"w":100,"h":100}]}})"));
   Play(m, {352, 288}, {{'d', {80, 80}}, {'u', {}}});  // reference (160, 160): in both
   EXPECT_EQ(m.m_Rects[0].select, 1);
   EXPECT_EQ(m.m_Rects[1].select, 1);
@@ -159,7 +163,7 @@ TEST(MotionRegions, GridModeTogglesThroughTheGrid) {
   m.Move({400, 300}, {150, 150});
   m.Release({400, 300});
   EXPECT_EQ(Read(m), R"({"BlockRegion":[102,0)" + Zeros(198) + "]}\n");  // cells 1, 2, 5, 6
-  EXPECT_FALSE(m.Press({400, 300}, {450, 50}, {450, 50}));                 // outside: no clip
+  EXPECT_FALSE(m.Press({400, 300}, {450, 50}, {450, 50}));               // outside: no clip
   m.Release({400, 300});
   m.Load(Parse(R"({"MotionMode":3})"));
   EXPECT_TRUE(m.Press({400, 300}, {50, 50}, {50, 50}));

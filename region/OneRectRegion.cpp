@@ -14,12 +14,24 @@ struct Handle {
   int cursor;
 };
 constexpr Handle kCursorOrder[] = {
-    {kLeft | kTop, IDC_SIZENWSE}, {kRight | kBottom, IDC_SIZENWSE}, {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW}, {kLeft, IDC_SIZEWE}, {kRight, IDC_SIZEWE}, {kTop, IDC_SIZENS}, {kBottom, IDC_SIZENS},
+    {kLeft | kTop, IDC_SIZENWSE},
+    {kRight | kBottom, IDC_SIZENWSE},
+    {kRight | kTop, IDC_SIZENESW},
+    {kLeft | kBottom, IDC_SIZENESW},
+    {kLeft, IDC_SIZEWE},
+    {kRight, IDC_SIZEWE},
+    {kTop, IDC_SIZENS},
+    {kBottom, IDC_SIZENS},
 };
 constexpr Handle kDragOrder[] = {
-    {kLeft, IDC_SIZEWE}, {kRight, IDC_SIZEWE}, {kTop, IDC_SIZENS}, {kBottom, IDC_SIZENS},
-    {kLeft | kTop, IDC_SIZENWSE}, {kRight | kTop, IDC_SIZENESW}, {kLeft | kBottom, IDC_SIZENESW}, {kRight | kBottom, IDC_SIZENWSE},
+    {kLeft, IDC_SIZEWE},
+    {kRight, IDC_SIZEWE},
+    {kTop, IDC_SIZENS},
+    {kBottom, IDC_SIZENS},
+    {kLeft | kTop, IDC_SIZENWSE},
+    {kRight | kTop, IDC_SIZENESW},
+    {kLeft | kBottom, IDC_SIZENESW},
+    {kRight | kBottom, IDC_SIZENWSE},
 };
 
 bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }

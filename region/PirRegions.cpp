@@ -154,7 +154,8 @@ int PirRegions::Move(SIZE client, POINT p) {
   PirArea& area = m_DetectAreas[m_nEditRule];
   if (m_bDragging && !m_bAreaSelected) {
     if (m_nPointIndex < kPirVertices - 1) {
-      area.vertices[m_nPointIndex + 1] = PirVertex{static_cast<std::int16_t>(ref.x), static_cast<std::int16_t>(ref.y), 1, 1};
+      area.vertices[m_nPointIndex + 1] =
+          PirVertex{static_cast<std::int16_t>(ref.x), static_cast<std::int16_t>(ref.y), 1, 1};
       area.vertices[m_nPointIndex].bProvisional = 0;
     }
     return 0;

@@ -64,7 +64,8 @@ TEST(PirRegions, SixClicksDrawTheHexagon) {
     Click(pir, kHexagon[i]);
     EXPECT_EQ(pir.m_DetectAreas[0].bComplete, i == 5) << i;
   }
-  EXPECT_EQ(JsonWrite(pir.Regions()), std::string(kHexagonJson) + R"("Select":[0],"VideoHeight":576,"VideoWidth":704})" + "\n");
+  EXPECT_EQ(JsonWrite(pir.Regions()),
+            std::string(kHexagonJson) + R"("Select":[0],"VideoHeight":576,"VideoWidth":704})" + "\n");
   EXPECT_FALSE(pir.m_bDragging);
   // A press while the complete area is not selected starts nothing.
   Click(pir, {500, 500});

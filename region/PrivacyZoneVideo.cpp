@@ -10,7 +10,8 @@
 
 namespace {
 
-const EditorRegistration kRow{5, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPrivacyZoneVideo>(); }};
+const EditorRegistration kRow{
+    5, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPrivacyZoneVideo>(); }};
 
 constexpr COLORREF kGridLine = RGB(0, 128, 64);
 constexpr COLORREF kMaskGreen = RGB(0, 255, 0);
@@ -85,8 +86,8 @@ void CPrivacyZoneVideo::DrawRegions(HDC dc, int width, int height, int, int) {
   for (int k = 0; k < kCoverAreas; ++k) {
     if (!m_Zones.m_nCoverSwitch[k]) continue;
     const RECT& a = m_Zones.m_Areas[k].rc;
-    const RECT r{Scale(a.left, width, m_nRefWidth), Scale(a.top, height, m_nRefHeight), Scale(a.right, width, m_nRefWidth),
-                 Scale(a.bottom, height, m_nRefHeight)};
+    const RECT r{Scale(a.left, width, m_nRefWidth), Scale(a.top, height, m_nRefHeight),
+                 Scale(a.right, width, m_nRefWidth), Scale(a.bottom, height, m_nRefHeight)};
     if (m_Zones.IsMask(k)) DrawMaskAreaFrame(dc, r, m_Zones.m_Areas[k].select != 0);
     else DrawCoverArea(dc, r, m_Zones.m_Areas[k].select != 0);
   }

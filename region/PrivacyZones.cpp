@@ -34,14 +34,24 @@ struct HandleBox {
 
 // The order in which the boxes are tried for the cursor, and for a resize.
 constexpr HandleBox kCursorOrder[] = {
-    {kLeft | kTop, IDC_SIZENWSE},     {kRight | kBottom, IDC_SIZENWSE}, {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW},  {kLeft, IDC_SIZEWE},              {kRight, IDC_SIZEWE},
-    {kTop, IDC_SIZENS},               {kBottom, IDC_SIZENS},
+    {kLeft | kTop, IDC_SIZENWSE},
+    {kRight | kBottom, IDC_SIZENWSE},
+    {kRight | kTop, IDC_SIZENESW},
+    {kLeft | kBottom, IDC_SIZENESW},
+    {kLeft, IDC_SIZEWE},
+    {kRight, IDC_SIZEWE},
+    {kTop, IDC_SIZENS},
+    {kBottom, IDC_SIZENS},
 };
 constexpr HandleBox kResizeOrder[] = {
-    {kLeft, IDC_SIZEWE},           {kRight, IDC_SIZEWE},          {kTop, IDC_SIZENS},
-    {kBottom, IDC_SIZENS},         {kLeft | kTop, IDC_SIZENWSE},  {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW}, {kRight | kBottom, IDC_SIZENWSE},
+    {kLeft, IDC_SIZEWE},
+    {kRight, IDC_SIZEWE},
+    {kTop, IDC_SIZENS},
+    {kBottom, IDC_SIZENS},
+    {kLeft | kTop, IDC_SIZENWSE},
+    {kRight | kTop, IDC_SIZENESW},
+    {kLeft | kBottom, IDC_SIZENESW},
+    {kRight | kBottom, IDC_SIZENWSE},
 };
 
 bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
@@ -88,17 +98,17 @@ void PrivacyZones::Load(const Json::Value& data) {
       const double x = RegionUnsigned(a, "x"), y = RegionUnsigned(a, "y");
       const double w = RegionUnsigned(a, "w"), h = RegionUnsigned(a, "h");
       if (IsMask(static_cast<int>(k)))
-        m_Areas[k].rc = RECT{ClampInt(std::trunc(static_cast<float>(x) * cw)), ClampInt(std::trunc(static_cast<float>(y) * ch)),
-                             ClampInt(std::trunc(static_cast<float>(x + w) * cw)),
-                             ClampInt(std::trunc(static_cast<float>(y + h) * ch))};
-      else
-        m_Areas[k].rc = RegionRect(a, "x", "y", "w", "h");
+        m_Areas[k].rc = RECT{
+            ClampInt(std::trunc(static_cast<float>(x) * cw)), ClampInt(std::trunc(static_cast<float>(y) * ch)),
+            ClampInt(std::trunc(static_cast<float>(x + w) * cw)), ClampInt(std::trunc(static_cast<float>(y + h) * ch))};
+      else m_Areas[k].rc = RegionRect(a, "x", "y", "w", "h");
       m_Areas[k].select = RegionFlag(a, "Select");
     }
   }
   // Only eight areas exist to take part.
   if (JsonHas(data, "VideoCoverNum"))
-    m_nVideoCoverNum = static_cast<std::uint8_t>(std::min<std::uint32_t>(RegionUnsigned(data, "VideoCoverNum") & 0xFF, kCoverAreas));
+    m_nVideoCoverNum =
+        static_cast<std::uint8_t>(std::min<std::uint32_t>(RegionUnsigned(data, "VideoCoverNum") & 0xFF, kCoverAreas));
 }
 
 Json::Value PrivacyZones::Regions() const {

@@ -28,18 +28,33 @@ TEST(PrivacyZones, RoundTrips) {
   } cases[] = {
       // 22 x 18 mask cells of 32 x 32: area 5 in mask units, area 2 as it is.
       {R"({"bSupportMSK":true,"mskCol":22,"mskRow":18,"VideoCoverArea":[{},{},{},{},{},{"CoverSwitch":1,"x":2,"y":3,"w":4,"h":5}]})",
-       5, {64, 96, 192, 256}, R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})" "\n"},
+       5,
+       {64, 96, 192, 256},
+       R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})"
+       "\n"},
       {R"({"bSupportMSK":true,"mskCol":22,"mskRow":18,"VideoCoverArea":[{},{},{"CoverSwitch":1,"x":2,"y":3,"w":4,"h":5}]})",
-       2, {2, 3, 6, 8}, R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})" "\n"},
+       2,
+       {2, 3, 6, 8},
+       R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})"
+       "\n"},
       // 7 columns: cells of 100.57; the saved units round by tenths.
       {R"({"bSupportMSK":true,"mskCol":7,"mskRow":18,"VideoCoverArea":[{},{},{},{},{"CoverSwitch":true,"Select":true,"x":1,"y":1,"w":2,"h":1}]})",
-       4, {100, 32, 301, 64}, R"({"CoverSwitch":1,"Select":1,"h":1,"w":2,"x":1,"y":1})" "\n"},
+       4,
+       {100, 32, 301, 64},
+       R"({"CoverSwitch":1,"Select":1,"h":1,"w":2,"x":1,"y":1})"
+       "\n"},
       // Without a mask grid there are no mask areas: area 5 is held as given.
       {R"({"bSupportMSK":true,"mskCol":0,"mskRow":18,"VideoCoverArea":[{},{},{},{},{},{"CoverSwitch":1,"x":2,"y":3,"w":4,"h":5}]})",
-       5, {2, 3, 6, 8}, R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})" "\n"},
+       5,
+       {2, 3, 6, 8},
+       R"({"CoverSwitch":1,"Select":0,"h":5,"w":4,"x":2,"y":3})"
+       "\n"},
       // More than eight elements: the ninth has no area.
-      {R"({"VideoCoverArea":[{},{},{},{},{},{},{},{"x":7},{"CoverSwitch":1,"x":8}]})", 7, {7, 0, 7, 0},
-       R"({"CoverSwitch":0,"Select":0,"h":0,"w":0,"x":7,"y":0})" "\n"},
+      {R"({"VideoCoverArea":[{},{},{},{},{},{},{},{"x":7},{"CoverSwitch":1,"x":8}]})",
+       7,
+       {7, 0, 7, 0},
+       R"({"CoverSwitch":0,"Select":0,"h":0,"w":0,"x":7,"y":0})"
+       "\n"},
   };
   for (const Case& c : cases) {
     PrivacyZones z;
@@ -94,7 +109,8 @@ TEST(PrivacyZones, ALoadThatTakesEveryAreaDuringABandStoresNothing) {
   PrivacyZones z;
   z.Press(kClient, {10, 10});
   z.Move(kClient, {100, 100});
-  z.Load(Parse(R"({"VideoCoverArea":[{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1}]})"));
+  z.Load(Parse(
+      R"({"VideoCoverArea":[{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1}]})"));
   z.Release(kClient);
   for (int k = 0; k < kCoverAreas; ++k) EXPECT_EQ(z.m_Areas[k].rc, RECT{}) << k;
 }

@@ -11,7 +11,9 @@ struct RectSlot {
 };
 
 // Left and top included, right and bottom excluded.
-inline bool RectHolds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+inline bool RectHolds(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 // The smallest slot with MotionNum 0, or -1 when all four are in use.
 int FirstFreeRectSlot(const int motionNum[kRectSlots]);

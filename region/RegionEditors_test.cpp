@@ -21,9 +21,9 @@ class RegionEditors : public EditorTest {};
 bool Blended(COLORREF c) { return c != kTestCardGrey && GetRValue(c) > GetGValue(c); }
 
 TEST_F(RegionEditors, TheFactoryBuildsEachClass) {
-  const std::pair<int, const char*> rows[] = {{5, "{\"VideoCoverArea\""}, {6, "{\"RectRegion\""}, {8, "{\"Rect_h\""},
-                                              {15, "{\"rect\""},           {16, "{\"RectRegion\""}, {18, "{\"height\""},
-                                              {19, "{\"h\""},              {20, "{\"RectRegion\""}};
+  const std::pair<int, const char*> rows[] = {
+      {5, "{\"VideoCoverArea\""}, {6, "{\"RectRegion\""}, {8, "{\"Rect_h\""}, {15, "{\"rect\""},
+      {16, "{\"RectRegion\""},    {18, "{\"height\""},    {19, "{\"h\""},     {20, "{\"RectRegion\""}};
   for (const auto& [type, start] : rows) {
     CParamVideo& editor = MakeByRequest(type);
     EXPECT_EQ(editor.m_nPageType, type);
@@ -54,7 +54,8 @@ TEST_F(RegionEditors, ClipLoads) {
       {R"({"rect":{"x":1200,"y":100,"w":640,"h":360},"res_w":1920,"res_h":1080,"w":640,"h":360})",
        R"({"rect":{"h":360,"w":640,"x":1200,"y":100}})"},
       // No picture size of 0: the reference stays 704 x 576, where x 100 does not fit.
-      {R"({"rect":{"x":100,"y":0},"res_w":0,"res_h":1080,"w":640,"h":360})", R"({"rect":{"h":360,"w":640,"x":0,"y":0}})"},
+      {R"({"rect":{"x":100,"y":0},"res_w":0,"res_h":1080,"w":640,"h":360})",
+       R"({"rect":{"h":360,"w":640,"x":0,"y":0}})"},
       {R"({"rect":{"x":10,"y":20,"w":30,"h":40}})", R"({"rect":{"h":40,"w":30,"x":10,"y":20}})"},
   };
   for (const auto& [load, read] : cases) {
@@ -129,14 +130,15 @@ TEST_F(RegionEditors, MotionBandsOnAHalfSizeControl) {
   auto& motion = Make<CMotionParamVideo>(R"({"videoNums":1})", 352, 288);
   Load(motion, R"({"MotionMode":0,"RectNum":2})");
   Drag(motion, {10, 10}, {110, 60});
-  EXPECT_EQ(JsonWrite(Regions(motion)["Data"]["RectRegion"]["Rect"][0]), R"({"Select":0,"h":100,"w":200,"x":20,"y":20})" "\n");
+  EXPECT_EQ(JsonWrite(Regions(motion)["Data"]["RectRegion"]["Rect"][0]), R"({"Select":0,"h":100,"w":200,"x":20,"y":20})"
+                                                                         "\n");
   Drag(motion, {150, 150}, {200, 200});
   Drag(motion, {250, 200}, {300, 250});  // "RectNum" 2: no third
   EXPECT_EQ(Regions(motion)["Data"]["RectRegion"]["MotionNum"], ParseJson("[1,1,0,0]"));
   Click(motion, {50, 30});
   EXPECT_EQ(Regions(motion)["Data"]["RectRegion"]["Rect"][0]["Select"], 1);
   DrawShot shot = Draw(motion, 352, 288);
-  EXPECT_EQ(shot.Pixel(10, 30), RGB(255, 0, 0));   // the selected outline
+  EXPECT_EQ(shot.Pixel(10, 30), RGB(255, 0, 0));    // the selected outline
   EXPECT_EQ(shot.Pixel(150, 175), RGB(0, 0, 255));  // the other one
 }
 
@@ -165,7 +167,8 @@ TEST_F(RegionEditors, PrivacyBandsAndTheSizingCursor) {
   auto& privacy = Make<CPrivacyZoneVideo>(R"({"videoNums":1})", 704, 576);
   Drag(privacy, {100, 100}, {200, 150});
   EXPECT_EQ(JsonWrite(Regions(privacy)["Data"]["VideoCoverArea"][0]),
-            R"({"CoverSwitch":1,"Select":0,"h":50,"w":100,"x":100,"y":100})" "\n");
+            R"({"CoverSwitch":1,"Select":0,"h":50,"w":100,"x":100,"y":100})"
+            "\n");
   EXPECT_TRUE(Blended(Draw(privacy, 704, 576).Pixel(150, 120)));
   Click(privacy, {150, 120});
   Move(privacy, {200, 150});
