@@ -122,8 +122,8 @@ TEST(PrivacyZones, ACornerResizesWithinTheLimits) {
   EXPECT_TRUE(z.m_bOwnCursor);
   z.Press(kClient, {650, 540});
   // The box follows the corner while the pointer stays in it.
-  for (int x = 651; x <= 720; ++x) z.Move(kClient, {x, 540});
-  for (int y = 541; y <= 600; ++y) z.Move(kClient, {704, y});
+  for (int x = 651; x <= 710; ++x) z.Move(kClient, {x, 540});
+  for (int y = 541; y <= 600; ++y) z.Move(kClient, {710, y});
   z.Release(kClient);
   EXPECT_EQ(z.m_Areas[0].rc.right, 704);
   EXPECT_EQ(z.m_Areas[0].rc.bottom, 576);
