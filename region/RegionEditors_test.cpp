@@ -18,6 +18,12 @@ namespace {
 
 class RegionEditors : public EditorTest {};
 
+// The selection toggles look where the cursor is, as injected input puts it.
+void PutCursor(CParamVideo& editor, POINT p) {
+  ClientToScreen(editor.m_hWnd, &p);
+  SetCursorPos(p.x, p.y);
+}
+
 bool Blended(COLORREF c) { return c != kTestCardGrey && GetRValue(c) > GetGValue(c); }
 
 TEST_F(RegionEditors, TheFactoryBuildsEachClass) {
@@ -135,6 +141,7 @@ TEST_F(RegionEditors, MotionBandsOnAHalfSizeControl) {
   Drag(motion, {150, 150}, {200, 200});
   Drag(motion, {250, 200}, {300, 250});  // "RectNum" 2: no third
   EXPECT_EQ(Regions(motion)["Data"]["RectRegion"]["MotionNum"], ParseJson("[1,1,0,0]"));
+  PutCursor(motion, {50, 30});
   Click(motion, {50, 30});
   EXPECT_EQ(Regions(motion)["Data"]["RectRegion"]["Rect"][0]["Select"], 1);
   DrawShot shot = Draw(motion, 352, 288);
@@ -154,6 +161,7 @@ TEST_F(RegionEditors, PirSixClicksThenTheCheckBox) {
   DrawShot before = Draw(pir, 704, 576);
   EXPECT_EQ(before.Pixel(250, 100), RGB(255, 255, 0));
   Move(pir, {205, 105});
+  PutCursor(pir, {205, 105});
   Click(pir, {205, 105});
   EXPECT_EQ(Regions(pir)["Data"]["Select"], ParseJson("[1]"));
   DrawShot after = Draw(pir, 704, 576);
