@@ -1,0 +1,89 @@
+#include "region/PIRParamVideo.h"
+
+#include "platform/Cursor.h"
+#include "platform/Dc.h"
+#include "region/EditorFactory.h"
+#include "region/MotionDraw.h"
+#include "region/RegionDraw.h"
+#include "region/RegionRead.h"
+
+namespace {
+
+const EditorRegistration kRow{16,
+                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPIRParamVideo>(); }};
+
+// The control's cursor resources 207 and 208 have no image of their own
+// here: the vertex shows the all-ways sizing cursor, the body the hand.
+HCURSOR PirCursor(int id) {
+  if (id == kPirVertexCursor) return LoadCursorW(nullptr, IDC_SIZEALL);
+  if (id == kPirBodyCursor) return LoadCursorW(nullptr, IDC_HAND);
+  return LoadCursorW(nullptr, id);
+}
+
+int Scale(LONG v, int surface, int extent) {
+  if (extent <= 0) return v;
+  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
+                          static_cast<std::uint32_t>(extent));
+}
+
+}  // namespace
+
+CPIRParamVideo::CPIRParamVideo() { m_nPageType = 16; }
+
+void CPIRParamVideo::LoadRegions(const Json::Value& data) { m_Regions.Load(data); }
+
+CString CPIRParamVideo::GetRegionsJson() { return RegionsAnswer(m_Regions.Regions()); }
+
+void CPIRParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {
+  MotionRegions& m = m_Regions.m_Motion;
+  if (m_Regions.Mode() == kMotionGridMode) DrawMotionGrid(dc, SIZE{width, height}, m);
+  if (m_Regions.Mode() == kMotionRectMode) DrawMotionRects(dc, width, height, ClientSize(), m);
+  if (m_Regions.Mode() == kPirMode) DrawRule(dc, width, height);
+}
+
+void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
+  const SIZE client = ClientSize();
+  if (!dc || client.cx <= 0 || client.cy <= 0) return;
+  PirArea& area = m_Regions.m_DetectAreas[0];
+  POINT at[kPirVertices];
+  for (int i = 0; i < kPirVertices; ++i) at[i] = m_Regions.ToClient(client, area.vertices[i]);
+  const COLORREF color = area.bSelect ? kRegionRed : kRegionYellow;
+  for (int i = 0; i < kPirVertices; ++i) {
+    const int j = (i + 1) % kPirVertices;
+    if (!area.vertices[i].bSet) break;
+    if (!area.vertices[j].bSet) break;
+    DrawLine(dc, color, Scale(at[i].x, width, client.cx), Scale(at[i].y, height, client.cy),
+             Scale(at[j].x, width, client.cx), Scale(at[j].y, height, client.cy));
+  }
+  if (!area.bComplete) return;
+  RECT check{}, number{};
+  PirCheckAndNumberBoxes(client, at[0].x, at[0].y, &check, &number);
+  DrawBoxFrame(dc, check.left, check.top, check.right, check.bottom);
+  if (area.bSelect) {
+    for (const POINT& p : at) DrawHandle(dc, RECT{p.x - 7, p.y - 7, p.x + 8, p.y + 8});
+    DrawCheckMark(dc, check.left, check.top, check.right, check.bottom);
+  }
+  area.rcCheck = check;
+  DrawRuleNumber(dc, 0, number);
+}
+
+void CPIRParamVideo::OnMouseMove(UINT, POINT point) {
+  if (m_Regions.Mode() != kPirMode) return MotionMove(*this, m_Regions.m_Motion, point);
+  if (int cursor = m_Regions.Move(ClientSize(), point)) SetCursor(PirCursor(cursor));
+}
+
+void CPIRParamVideo::OnLButtonDown(UINT, POINT point) {
+  if (m_Regions.Mode() != kPirMode) return MotionPress(*this, m_Regions.m_Motion, point);
+  ConfineCursor(*this);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(m_hWnd, &cursor);
+  m_Regions.Press(ClientSize(), point, cursor);
+}
+
+void CPIRParamVideo::OnLButtonUp(UINT, POINT point) {
+  if (m_Regions.Mode() != kPirMode) return MotionRelease(*this, m_Regions.m_Motion);
+  FreeCursor();
+  m_Regions.Release(ClientSize(), point);
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}

@@ -1,0 +1,110 @@
+#include "region/PrivacyZoneVideo.h"
+
+#include "platform/Cursor.h"
+#include "platform/Dc.h"
+#include "platform/DcShapes.h"
+#include "region/EditorFactory.h"
+#include "region/MotionDraw.h"
+#include "region/RegionDraw.h"
+#include "region/RegionRead.h"
+
+namespace {
+
+const EditorRegistration kRow{
+    5, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPrivacyZoneVideo>(); }};
+
+constexpr COLORREF kGridLine = RGB(0, 128, 64);
+constexpr COLORREF kMaskGreen = RGB(0, 255, 0);
+
+int Scale(LONG v, int surface, int extent) {
+  if (extent <= 0) return v;
+  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
+                          static_cast<std::uint32_t>(extent));
+}
+
+RECT Normalised(RECT r) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+void Outline(HDC dc, const RECT& r, COLORREF color, int width) {
+  HPEN pen = CreatePen(PS_SOLID, width, color);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
+void DrawCoverArea(HDC dc, const RECT& r, bool selected) {
+  BlendRect(dc, r, kRegionRed, 100);
+  if (selected) Outline(dc, r, kRegionYellow, 2);
+}
+
+void DrawMaskAreaFrame(HDC dc, const RECT& r, bool selected) {
+  const COLORREF color = selected ? kRegionYellow : kMaskGreen;
+  const int width = selected ? 2 : 1;
+  HPEN pen = CreatePen(PS_SOLID, width, color);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, r.left, r.top, nullptr);
+  LineTo(dc, r.right, r.top);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left, r.bottom);
+  LineTo(dc, r.left, r.top);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+}  // namespace
+
+CPrivacyZoneVideo::CPrivacyZoneVideo() { m_nPageType = 5; }
+
+void CPrivacyZoneVideo::LoadRegions(const Json::Value& data) { m_Zones.Load(data); }
+
+CString CPrivacyZoneVideo::GetRegionsJson() { return RegionsAnswer(m_Zones.Regions()); }
+
+void CPrivacyZoneVideo::DrawRegions(HDC dc, int width, int height, int, int) {
+  if (!dc) return;
+  if (m_Zones.m_nShelterMode == 1) {
+    MotionRegions grid;  // the grid as the motion editor draws it from the surface
+    grid.m_Grid = m_Zones.m_Grid;
+    grid.m_clrLine = kGridLine;
+    DrawMotionGrid(dc, SIZE{width, height}, grid);
+    return;
+  }
+  if (m_Zones.m_nShelterMode != 0) return;
+  const SIZE client = ClientSize();
+  const RECT& d = m_Zones.m_rcDrag;
+  if (d.right != d.left && d.bottom != d.top) {
+    const RECT band = Normalised(RECT{Scale(d.left, width, client.cx), Scale(d.top, height, client.cy),
+                                      Scale(d.right, width, client.cx), Scale(d.bottom, height, client.cy)});
+    if (m_Zones.MaskMode() && m_Zones.FirstFreeArea() > 3) DrawMaskAreaFrame(dc, band, false);
+    else DrawCoverArea(dc, band, false);
+  }
+  for (int k = 0; k < kCoverAreas; ++k) {
+    if (!m_Zones.m_nCoverSwitch[k]) continue;
+    const RECT& a = m_Zones.m_Areas[k].rc;
+    const RECT r{Scale(a.left, width, m_nRefWidth), Scale(a.top, height, m_nRefHeight),
+                 Scale(a.right, width, m_nRefWidth), Scale(a.bottom, height, m_nRefHeight)};
+    if (m_Zones.IsMask(k)) DrawMaskAreaFrame(dc, r, m_Zones.m_Areas[k].select != 0);
+    else DrawCoverArea(dc, r, m_Zones.m_Areas[k].select != 0);
+  }
+}
+
+void CPrivacyZoneVideo::OnMouseMove(UINT, POINT point) {
+  if (int cursor = m_Zones.Move(ClientSize(), point)) SetCursor(LoadCursorW(nullptr, cursor));
+}
+
+void CPrivacyZoneVideo::OnLButtonDown(UINT, POINT point) {
+  ConfineCursor(*this);
+  m_Zones.Press(ClientSize(), point);
+}
+
+void CPrivacyZoneVideo::OnLButtonUp(UINT, POINT) {
+  FreeCursor();
+  m_Zones.Release(ClientSize());
+}
+
+BOOL CPrivacyZoneVideo::OnSetCursor(HWND, UINT, UINT) { return m_Zones.m_bOwnCursor ? TRUE : FALSE; }
