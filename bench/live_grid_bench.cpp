@@ -88,7 +88,8 @@ void BM_DecodeAlone(benchmark::State& state) {
     const double cpu = kxbench::ProcessCpu();
     std::atomic<int64_t> decoded{0};
     std::vector<std::thread> threads;
-    for (int c = 0; c < kPanes; ++c) threads.emplace_back([&, c] { DecodeStream(c, kxbench::Seconds() * kFps, decoded); });
+    for (int c = 0; c < kPanes; ++c)
+      threads.emplace_back([&, c] { DecodeStream(c, kxbench::Seconds() * kFps, decoded); });
     for (auto& t : threads) t.join();
     g_baseCpu = kxbench::ProcessCpu() - cpu;
     g_baseFrames = decoded;

@@ -68,8 +68,8 @@ CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);          
 // The editor's part of the view switch (32) and of the layout command (62/69).
 void SwitchRegionView(CommandContext& ctx, const CommandArgs& args);
 void KeepEditorLayout(CommandContext& ctx, const Json::Value& paramVideo);
-CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args);        // 85
-CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args);    // 132
+CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args);      // 85
+CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args);  // 132
 // The playback view (CmdPlayback.cpp)
 struct DownloadSettings;
 CString OnCmdRecordByDay(CommandContext& ctx, const CommandArgs& args);    // 75, 13

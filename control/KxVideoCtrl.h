@@ -65,7 +65,7 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   std::unique_ptr<CParamVideoSlot> m_pParamVideo;  // null after the teardown
   // The playback manager: its window comes with the layout command.
   std::unique_ptr<CPlayBackDlg> m_pPlayBackDlg;  // null after the teardown
-  std::unique_ptr<CPreViewDlg> m_pPreview;           // the live-view grid; null after the teardown
+  std::unique_ptr<CPreViewDlg> m_pPreview;       // the live-view grid; null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.
