@@ -183,9 +183,10 @@ TEST_F(EditorPage, PerimeterZoneRefusesASelfCrossingOutline) {
 TEST_F(EditorPage, PerimeterZoneSelectedByTheLoadIsTheOneDragged) {
   if (!started) GTEST_SKIP() << "kxhost is not built beside the tests";
   OpenEditor(10);
-  host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"Select":[0,0,1],"RuleLine":[
-      {"x1":20,"y1":20,"x2":80,"y2":20},{"x1":80,"y1":80,"x2":20,"y2":80},{},{},
-      {"x1":400,"y1":300,"x2":600,"y2":300},{"x1":600,"y1":450,"x2":400,"y2":450}]}})");
+  // kxhost reads one line per command.
+  host.Send(std::string(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"Select":[0,0,1],"RuleLine":[)") +
+            R"({"x1":20,"y1":20,"x2":80,"y2":20},{"x1":80,"y1":80,"x2":20,"y2":80},{},{},)" +
+            R"({"x1":400,"y1":300,"x2":600,"y2":300},{"x1":600,"y1":450,"x2":400,"y2":450}]}})");
   Screenshot("zone-selected-before.png", 10);
   Drag({500, 375}, {520, 385});
   Shot shot(Screenshot("zone-selected-dragged.png", 10));

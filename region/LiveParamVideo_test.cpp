@@ -45,8 +45,9 @@ TEST_F(LiveParamVideoTest, ANamedWatermarkHasAThinFrameAroundItsText) {
   DrawShot shot = Draw(e, 704, 576);
   const RECT box = e.m_items.boxes[4];
   EXPECT_GT(RectWidth(box), OsdDefaultSize(OsdSpace{704, 576}, 5).cx) << "sized by its text";
-  EXPECT_EQ(shot.Pixel(box.left, box.top + 5), kRed);
-  EXPECT_NE(shot.Pixel(box.left + 1, box.top + 5), kRed);
+  EXPECT_EQ(shot.Pixel(box.left, box.bottom - 2), kRed);
+  // Beside the frame, below the letters' baseline: the frame is one pixel.
+  EXPECT_NE(shot.Pixel(box.left + 1, box.bottom - 2), kRed);
 }
 
 TEST_F(LiveParamVideoTest, DragMovesTheFrameAndThePositionFollowsTheNextPicture) {

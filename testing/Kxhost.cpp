@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -78,7 +79,10 @@ Kxhost::~Kxhost() {
 
 void Kxhost::Send(const std::string& line) {
   if (!m_in) return;
-  fputs((line + "\n").c_str(), m_in);
+  // kxhost reads a command per line: a test may wrap a long one in its source.
+  std::string one = line;
+  std::replace(one.begin(), one.end(), '\n', ' ');
+  fputs((one + "\n").c_str(), m_in);
   fflush(m_in);
 }
 

@@ -22,7 +22,8 @@ class Kxhost {
   // kxhost is not built beside the tests or cannot start.
   bool Start(const std::string& profiles, const std::vector<std::string>& args = {},
              const std::vector<std::string>& env = {});
-  // One script line; SendJson writes a value as one compact line.
+  // One script line (line feeds in it become spaces); SendJson writes a
+  // value as one compact line.
   void Send(const std::string& line);
   void SendJson(const Json::Value& line);
   // The next printed line holding `fragment`; the lines before it are
