@@ -27,6 +27,7 @@
 #include "platform/Window.h"
 #include "region/EditorFactory.h"
 #include "region/ParamVideo.h"
+#include "session/EventTarget.h"
 
 namespace editortest {
 
@@ -100,6 +101,17 @@ class EditorTest : public ::testing::Test {
     SetCursor(nullptr);
   }
 
+  // A host window in the control's place: it takes the events the panes
+  // post to it, as the control does, so that none is left unfreed.
+  static HWND MakeHost(WindowParams params) {
+    return CreatePlatformWindow(params, [](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (msg == WM_JSON_EVENT) {
+        delete reinterpret_cast<CString*>(wParam);
+        return 0;
+      }
+      return DefWindowProcW(window, msg, wParam, lParam);
+    });
+  }
   // An editor of class E on a host window of width x height, made as the
   // factory makes it ("Paramvideo" config), shown, with pane 0 shown.
   template <class E = CParamVideo>
@@ -107,7 +119,7 @@ class EditorTest : public ::testing::Test {
     WindowParams params;
     params.rect = RECT{0, 0, width, height};
     params.className = "EditorTestHost";
-    HWND host = CreatePlatformWindow(params, nullptr);
+    HWND host = MakeHost(params);
     hosts.push_back(host);
     auto editor = std::make_unique<E>();
     E& ref = *editor;
@@ -125,7 +137,7 @@ class EditorTest : public ::testing::Test {
     EXPECT_TRUE(made) << requestType;
     WindowParams params;
     params.rect = RECT{0, 0, 352, 288};
-    HWND host = CreatePlatformWindow(params, nullptr);
+    HWND host = MakeHost(params);
     hosts.push_back(host);
     CString result;
     made->CreateEditor(result, host, ParseJson(config));
