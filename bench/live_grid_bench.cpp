@@ -62,24 +62,9 @@ std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
 
 void DecodeStream(int channel, int frames, std::atomic<int64_t>& decoded) {
   auto loop = Loop(channel);
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->thread_count = 1;
-  avcodec_open2(ctx, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * i / kFps));
-    const auto& data = loop->frames[i % loop->frames.size()];
-    packet->data = const_cast<uint8_t*>(data.data());
-    packet->size = static_cast<int>(data.size());
-    avcodec_send_packet(ctx, packet);
-    while (avcodec_receive_frame(ctx, frame) == 0) ++decoded;
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&ctx);
+  kxbench::DecodeFrames(
+      frames, [&](int i) -> const std::vector<uint8_t>& { return loop->frames[i % loop->frames.size()]; }, kFps, true,
+      decoded);
 }
 
 void BM_DecodeAlone(benchmark::State& state) {
