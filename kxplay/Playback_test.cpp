@@ -212,8 +212,12 @@ TEST_F(Playback, SeekByRepositionAndByRestart) {
 // room: every frame sent is taken once and every picture is shown.
 TEST_F(Playback, FlowControlLosesNoFrame) {
   const int64_t end = DayStartUs(1) + 6 * 3600LL * 1000000;  // the night's recording ends at 06:00
-  Pane& pane = Open(end - 8 * 1000000, true, 1, 1);          // normal recording only: it ends at 06:00
+  Pane& pane = Open(end - 8 * 1000000, false, 1, 1);         // normal recording only: it ends at 06:00
+  // The player starts only once its buffer refused a frame, so the refusal
+  // does not depend on how fast this machine sends against how fast it plays.
+  ASSERT_TRUE(Wait([&] { return pane.refused.load() > 0; }, 15000));
   KxPlaySetPlayMode(pane.player, KXPLAY_MODE_FAST16, 0);
+  KxPlayStartPlay(pane.player);
   ASSERT_TRUE(Wait([&] { return pane.ends > 0; }, 15000));
   int64_t delivered = 0, refused = 0;
   ASSERT_EQ(1, KxNetTestRecordPlayStats(pane.play, &delivered, &refused));
