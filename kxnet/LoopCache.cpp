@@ -16,7 +16,7 @@ struct Entry {
 std::string Key(const LoopSpec& s) {
   return s.text.device + '\n' + std::to_string(s.text.channel) + ' ' + std::to_string(s.text.streamType) + ' ' +
          std::to_string(s.width) + 'x' + std::to_string(s.height) + ' ' + std::to_string(s.fps) + ' ' +
-         std::to_string(s.gop);
+         std::to_string(s.gop) + (s.text.flat ? " flat" : "");
 }
 
 }  // namespace

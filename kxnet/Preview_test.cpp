@@ -2,8 +2,11 @@
 // its stop, its losses and recoveries, and back pressure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kxnet/NetTestSupport.h"
 #include "kxnet/StreamTestSupport.h"
+#include "kxnet/TestCard.h"
 
 namespace {
 
@@ -238,11 +241,25 @@ TEST(StreamProfile, BadStreamSettingsAreRefusedWithAReason) {
       R"("streams": [{"gop": "5"}])",
       R"("streams": [7])",
       R"("audio": 1)",
+      R"("card": "grey")",
+      R"("card": true)",
   };
   for (const char* keys : bad) {
     std::string json = std::string(R"({"name": "x", "address": "10.9.9.9", "port": 1, )") + keys + "}";
     EXPECT_EQ(0, KxNetTestAddProfile(json.c_str())) << keys;
     EXPECT_NE(std::string(), KxNetTestProfileError()) << keys;
+  }
+}
+
+TEST(StreamProfile, TheFlatCardIsPlainGreyInEveryFrame) {
+  kxnet::CardText text;
+  text.device = "x";
+  text.flat = true;
+  std::vector<uint8_t> bgra;
+  for (int index : {0, 7}) {
+    kxnet::DrawTestCard(text, index, 8, 32, 16, bgra);
+    ASSERT_EQ(32u * 16 * 4, bgra.size());
+    EXPECT_TRUE(std::all_of(bgra.begin(), bgra.end(), [](uint8_t b) { return b == 128; })) << index;
   }
 }
 

@@ -98,7 +98,8 @@ struct DeviceProfile {
   int ptzDelayMs = 0;
   // By stream type (0 main, 1 sub, ...); a type past the end uses the last.
   std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
-  bool audio = true;  // streams carry G.711 sound beside the video
+  bool audio = true;      // streams carry G.711 sound beside the video
+  bool flatCard = false;  // every channel films a flat grey card
   // JSON parameters: the text a read delivers (none without one) and the
   // answer to an asynchronous write.
   bool hasJsonParam = false;

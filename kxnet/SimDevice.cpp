@@ -310,6 +310,7 @@ bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, Loo
   spec.text.device = profile.name;
   spec.text.channel = channel;
   spec.text.streamType = streamType;
+  spec.text.flat = profile.flatCard;
   spec.width = stream.width;
   spec.height = stream.height;
   spec.fps = stream.fps;

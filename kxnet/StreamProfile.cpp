@@ -3,6 +3,7 @@
 //              missing keys keep the defaults of the type (main 704x576,
 //              sub 352x288, both 25 fps with a key frame every 25 frames)
 //   "audio": bool (true)
+//   "card": "bars" (the default test card) or "flat" (plain grey)
 #include <json/json.h>
 
 #include "kxnet/Profile.h"
@@ -31,6 +32,14 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
       return false;
     }
     out.audio = root["audio"].asBool();
+  }
+  if (root.isMember("card")) {
+    const Json::Value& card = root["card"];
+    if (!card.isString() || (card.asString() != "bars" && card.asString() != "flat")) {
+      error = "\"card\" must be \"bars\" or \"flat\"";
+      return false;
+    }
+    out.flatCard = card.asString() == "flat";
   }
   const Json::Value& list = root["streams"];
   if (list.isNull()) return true;

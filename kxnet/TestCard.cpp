@@ -21,6 +21,10 @@ void Line(cairo_t* cr, double x, double y, double size, const std::string& text)
 }  // namespace
 
 void DrawTestCard(const CardText& text, int index, int count, int width, int height, std::vector<uint8_t>& bgra) {
+  if (text.flat) {
+    bgra.assign(static_cast<size_t>(width) * height * 4, 128);
+    return;
+  }
   bgra.assign(static_cast<size_t>(width) * height * 4, 0);
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(bgra.data(), CAIRO_FORMAT_RGB24, width, height, width * 4);
