@@ -1,136 +1,23 @@
-// The perimeter-zone and on-screen-display editors through the page: kxhost
-// logs in to the built-in recorder, creates the editor over live video at
-// 704 x 576, clicks and drags with its mouse steps and saves screenshots,
-// which the tests read back pixel by pixel.
+// The perimeter-zone and on-screen-display editors through the page.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "common/Json.h"
 #include "common/MathUtil.h"
-#include "platform/Bitmap.h"
-#include "platform/Drawing.h"
 #include "platform/Font.h"
-#include "platform/Picture.h"
+#include "region/EditorPageTestSupport.h"
 #include "region/OsdDateTime.h"
-#include "testing/Kxhost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace editorpage;
 
-std::string SourceDir() { return fs::path(__FILE__).parent_path().parent_path().string(); }
-
-Json::Value J(const std::string& line) {
-  Json::Value v;
-  JsonParse(line, v);
-  return v;
-}
-
-// A screenshot read back; colours as 0xRRGGBB.
-class Shot {
- public:
-  explicit Shot(const std::string& path) : m_bitmap(LoadPictureFile(path)) {}
-  ~Shot() {
-    if (m_bitmap) DeleteObject(m_bitmap);
-  }
-  explicit operator bool() const { return m_bitmap != nullptr; }
-  std::uint32_t At(int x, int y) const { return BitmapPixels(m_bitmap).At(x, y) & 0xFFFFFF; }
-  // Pixels in the box (right and bottom excluded) for which `match` holds.
-  int Count(RECT box, const std::function<bool(std::uint32_t)>& match) const {
-    int n = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) n += match(At(x, y));
-    return n;
-  }
-  // How many red pixels follow one another on row y from the first red one
-  // at or right of x.
-  int RedRun(int x, int y) const;
-
- private:
-  HBITMAP m_bitmap;
-};
-
-bool Cyan(std::uint32_t c) { return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
-bool Red(std::uint32_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
-bool White(std::uint32_t c) { return c == 0xFFFFFF; }
-
-int Shot::RedRun(int x, int y) const {
-  while (x < 704 && !Red(At(x, y))) ++x;
+// How many red pixels follow one another on row y from the first red one
+// at or right of x.
+int RedRun(const Shot& shot, int x, int y) {
+  while (x < 704 && !Red(shot.At(x, y))) ++x;
   int n = 0;
-  while (x + n < 704 && Red(At(x + n, y))) ++n;
+  while (x + n < 704 && Red(shot.At(x + n, y))) ++n;
   return n;
 }
-
-class EditorPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    shots = fs::temp_directory_path() / ("kx-editor-shots-" + std::to_string(::getpid()));
-    fs::create_directories(shots);
-    // A camera of device kind 2: saves of the zones report "CanBeSaveRect".
-    profiles = shots / "camera.json";
-    std::ofstream(profiles) << R"({"address":"10.7.7.8","port":9000,"name":"editor camera","channels":1,)"
-                            << R"("kind":2,"accounts":[{"user":"admin","password":"pw","admin":true}]})";
-    started = host.Start(profiles.string(), {"--size", "704x576"},
-                         {"LSAN_OPTIONS=suppressions=" + SourceDir() + "/shell/lsan.supp"});
-    if (!started) return;
-    host.Send(R"({"MainType":3,"Data":{"IP":"10.7.7.8","Port":9000,"UserName":"admin","Password":"pw","Lan":1}})");
-    host.Send(R"({"host":"let","name":"id","from":"answer","path":"Data.DeviceID"})");
-    host.Send(R"({"host":"wait","match":{"MainType":0,"SubType":101}})");
-  }
-  void TearDown() override {
-    if (started) { EXPECT_EQ(host.Exit(), 0); }
-    // KX_KEEP_SHOTS keeps the pictures to look at.
-    if (!HasFailure() && !std::getenv("KX_KEEP_SHOTS")) fs::remove_all(shots);
-  }
-  // The editor of a request type over live video on pane 0.
-  void OpenEditor(int requestType) {
-    host.Send(R"({"MainType":32,"SubType":)" + std::to_string(requestType) + R"(,"Data":{"ID":"$id"}})");
-    host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");
-    host.Send(R"({"MainType":85,"SubType":6,"Data":{"StreamType":1,"Channel":0,"ID":"$id"}})");
-    host.Send(R"({"host":"sleep","ms":600})");
-  }
-  void Mouse(const char* action, int x, int y, const char* keys = nullptr) {
-    std::string line = std::string(R"({"host":"mouse","action":")") + action + R"(","x":)" + std::to_string(x) +
-                       R"(,"y":)" + std::to_string(y);
-    if (keys) line += std::string(R"(,"keys":[")") + keys + R"("])";
-    host.Send(line + "}");
-  }
-  void Click(int x, int y) {
-    Mouse("move", x, y);
-    Mouse("click", x, y);
-  }
-  void Drag(POINT from, POINT to, const char* keys = nullptr) {
-    Mouse("move", from.x, from.y);
-    Mouse("down", from.x, from.y, keys);
-    Mouse("move", (from.x + to.x) / 2, (from.y + to.y) / 2, keys);
-    Mouse("move", to.x, to.y, keys);
-    Mouse("up", to.x, to.y, keys);
-  }
-  // A screenshot after the next pictures were drawn; the editor's answer
-  // that follows tells that kxhost has written it.
-  std::string Screenshot(const std::string& name, int pageType) {
-    const std::string path = (shots / name).string();
-    host.Send(R"({"host":"sleep","ms":300})");
-    host.Send(R"({"host":"screenshot","path":")" + path + R"("})");
-    Regions(pageType);
-    return path;
-  }
-  // The editor's answer to 85/34 ("Code" and "Data").
-  Json::Value Regions(int pageType) {
-    host.Send(R"({"MainType":85,"SubType":34,"Data":{"PageType":)" + std::to_string(pageType) + "}}");
-    const Json::Value line = J(host.LineWith(pageType == 3 ? "ChnNamePos_X" : "RuleLine"));
-    return J(line["answer"].asString());
-  }
-
-  Kxhost host;
-  bool started = false;
-  fs::path shots;
-  fs::path profiles;
-};
 
 TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
   if (!started) GTEST_SKIP() << "kxhost is not built beside the tests";
@@ -184,8 +71,8 @@ TEST_F(EditorPage, PerimeterZoneSelectedByTheLoadIsTheOneDragged) {
   if (!started) GTEST_SKIP() << "kxhost is not built beside the tests";
   OpenEditor(10);
   // kxhost reads one line per command.
-  host.Send(std::string(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"Select":[0,0,1],"RuleLine":[)") +
-            R"({"x1":20,"y1":20,"x2":80,"y2":20},{"x1":80,"y1":80,"x2":20,"y2":80},{},{},)" +
+  host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"Select":[0,0,1],"RuleLine":[)"
+            R"({"x1":20,"y1":20,"x2":80,"y2":20},{"x1":80,"y1":80,"x2":20,"y2":80},{},{},)"
             R"({"x1":400,"y1":300,"x2":600,"y2":300},{"x1":600,"y1":450,"x2":400,"y2":450}]}})");
   Screenshot("zone-selected-before.png", 10);
   Drag({500, 375}, {520, 385});
@@ -225,8 +112,8 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   EXPECT_TRUE(Red(first.At(300 + width - 1, 42)));
   EXPECT_FALSE(Red(first.At(300 + width + 1, 42)));
   // The empty watermark's frame is 3 pixels wide, the others' 1.
-  EXPECT_EQ(first.RedRun(495, 408), 3);
-  EXPECT_EQ(first.RedRun(96, 104), 1);
+  EXPECT_EQ(RedRun(first, 495, 408), 3);
+  EXPECT_EQ(RedRun(first, 96, 104), 1);
   const Json::Value loaded = Regions(3)["Data"];
   EXPECT_EQ(loaded["DateTimePos_X"].asInt(), 300);
 
