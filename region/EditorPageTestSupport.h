@@ -122,7 +122,7 @@ class EditorPage : public ::testing::Test {
   // that follow a step, which a loaded machine may delay. Gives up after
   // about `seconds` and returns the last one taken.
   std::unique_ptr<Shot> ShotWhen(const std::string& name, int pageType, const std::function<bool(const Shot&)>& ready,
-                                 const std::string& mark = "", int seconds = 15) {
+                                 const std::string& mark = "", int seconds = 40) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       auto shot = std::make_unique<Shot>(Screenshot(name, pageType, mark));

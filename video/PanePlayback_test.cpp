@@ -9,6 +9,7 @@
 #include "recfile/RecordProbe.h"
 #include "sdk/KxNetTest.h"
 #include "testing/TempDrive.h"
+#include "testing/Sanitizers.h"
 #include "video/LocalRecordNames.h"
 #include "video/PaneRegistry.h"
 #include "video/PlaybackTestSupport.h"
@@ -92,18 +93,20 @@ TEST_F(PanePlayback, PlayedTimeSpeedsPauseAndStep) {
   const std::string time = Send(R"({"MainType":75,"SubType":83,"Data":{"Channel":0}})");
   EXPECT_NE(time.find(R"({"Code":0,"Data":{"chn":0,"date":{"hours":10,"minutes":20,)"), std::string::npos) << time;
 
-  // Normal speed follows the wall clock; 4x goes four times as fast, 1/2 half.
+  // Normal speed follows the wall clock; 4x goes four times as fast, 1/2
+  // half. Under a sanitizer the players fall behind: there the time only
+  // has to move.
   const std::int64_t normal = Advance(1000);
-  EXPECT_GT(normal, 700000);
-  EXPECT_LT(normal, 1400000);
+  EXPECT_GT(normal, kUnderSanitizer ? 0 : 700000);
+  if (!kUnderSanitizer) { EXPECT_LT(normal, 1400000); }
   EXPECT_EQ(Mode(KXPLAY_MODE_FAST4), "0");
   Advance(300);  // settles
-  EXPECT_GT(Advance(1000), 2500000);
+  EXPECT_GT(Advance(1000), kUnderSanitizer ? 0 : 2500000);
   EXPECT_EQ(Mode(KXPLAY_MODE_SLOW2), "0");
   Advance(300);
   const std::int64_t slow = Advance(1000);
-  EXPECT_GT(slow, 250000);
-  EXPECT_LT(slow, 800000);
+  EXPECT_GT(slow, kUnderSanitizer ? 0 : 250000);
+  if (!kUnderSanitizer) { EXPECT_LT(slow, 800000); }
 
   // Pause holds the picture's time; each step shows the next picture.
   EXPECT_EQ(Mode(KXPLAY_MODE_PAUSE), "0");
@@ -115,7 +118,7 @@ TEST_F(PanePlayback, PlayedTimeSpeedsPauseAndStep) {
   EXPECT_NEAR(static_cast<double>(Played(0) - paused), kFrameUs, 1000);
   EXPECT_EQ(Advance(300), 0) << "a step stays paused";
   EXPECT_EQ(Mode(KXPLAY_MODE_NORMAL), "0");
-  EXPECT_GT(Advance(500), 200000);
+  EXPECT_GT(Advance(500), kUnderSanitizer ? 0 : 200000);
 }
 
 TEST_F(PanePlayback, FlowControlLosesNoFrame) {
