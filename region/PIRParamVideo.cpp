@@ -20,12 +20,6 @@ HCURSOR PirCursor(int id) {
   return LoadCursorW(nullptr, id);
 }
 
-int Scale(LONG v, int surface, int extent) {
-  if (extent <= 0) return v;
-  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
-                          static_cast<std::uint32_t>(extent));
-}
-
 }  // namespace
 
 CPIRParamVideo::CPIRParamVideo() { m_nPageType = 16; }
@@ -52,8 +46,8 @@ void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
     const int j = (i + 1) % kPirVertices;
     if (!area.vertices[i].bSet) break;
     if (!area.vertices[j].bSet) break;
-    DrawLine(dc, color, Scale(at[i].x, width, client.cx), Scale(at[i].y, height, client.cy),
-             Scale(at[j].x, width, client.cx), Scale(at[j].y, height, client.cy));
+    DrawLine(dc, color, ScaleToSurface(at[i].x, width, client.cx), ScaleToSurface(at[i].y, height, client.cy),
+             ScaleToSurface(at[j].x, width, client.cx), ScaleToSurface(at[j].y, height, client.cy));
   }
   if (!area.bComplete) return;
   RECT check{}, number{};
