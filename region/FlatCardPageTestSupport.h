@@ -18,7 +18,9 @@ inline int GreenOf(std::uint32_t c) { return c >> 8 & 0xFF; }
 inline int BlueOf(std::uint32_t c) { return c & 0xFF; }
 
 // Red laid over the grey at part opacity: red up, green and blue down alike.
-inline bool RedBlend(std::uint32_t c) { return RedOf(c) > 0x90 && RedOf(c) < 0xF0 && GreenOf(c) < 0x78 && GreenOf(c) == BlueOf(c); }
+inline bool RedBlend(std::uint32_t c) {
+  return RedOf(c) > 0x90 && RedOf(c) < 0xF0 && GreenOf(c) < 0x78 && GreenOf(c) == BlueOf(c);
+}
 inline bool Grey(std::uint32_t c) { return c == kGrey; }
 inline bool Blue(std::uint32_t c) { return RedOf(c) < 0x40 && GreenOf(c) < 0x40 && BlueOf(c) > 0xC0; }
 inline bool Yellow(std::uint32_t c) { return RedOf(c) > 0xC0 && GreenOf(c) > 0xC0 && BlueOf(c) < 0x40; }
@@ -47,9 +49,9 @@ class FlatCardPage : public EditorPage {
     const Json::Value p = J(host.LineWith("\"pointer\""))["pointer"];
     const POINT origin = Origin();
     const Json::Value& c = p["clip"];
-    return Pointer{POINT{p["x"].asInt() - origin.x, p["y"].asInt() - origin.y}, p["cursor"].asInt(),
-                   RECT{c[0].asInt() - origin.x, c[1].asInt() - origin.y, c[2].asInt() - origin.x,
-                        c[3].asInt() - origin.y}};
+    return Pointer{
+        POINT{p["x"].asInt() - origin.x, p["y"].asInt() - origin.y}, p["cursor"].asInt(),
+        RECT{c[0].asInt() - origin.x, c[1].asInt() - origin.y, c[2].asInt() - origin.x, c[3].asInt() - origin.y}};
   }
   // The control's top left on the screen: where a move to (0, 0) puts the
   // pointer, found before any editor is made.

@@ -46,7 +46,8 @@ TEST_F(FlatCardPage, MotionGridDragInvertsEachCellOnce) {
     const RECT inside{x + 3, y + 3, x + 174, y + 190};
     const int area = (inside.right - inside.left) * (inside.bottom - inside.top);
     const bool set = cell == 1 || cell == 2 || cell == 5 || cell == 6;
-    EXPECT_EQ(shot.Count(inside, set ? RedBlend : Grey), area) << "cell " << cell << " " << std::hex << shot.At(x + 80, y + 80);
+    EXPECT_EQ(shot.Count(inside, set ? RedBlend : Grey), area)
+        << "cell " << cell << " " << std::hex << shot.At(x + 80, y + 80);
   }
   EXPECT_EQ(shot.At(176, 500), 0x008040u) << "a grid line";
 }
@@ -89,13 +90,28 @@ TEST_F(FlatCardPage, AStepOutsideTheEditorLandsOnItsEdge) {
     const char* path;  // of the answer's "Data"
     const char* want;
   } cases[] = {
-      {6, R"({"MotionMode":0})", {600, 500}, {650, 550}, "RectRegion", "RectRegion.Rect.0",
+      {6,
+       R"({"MotionMode":0})",
+       {600, 500},
+       {650, 550},
+       "RectRegion",
+       "RectRegion.Rect.0",
        R"({"Select":0,"x":600,"y":500,"w":103,"h":75})"},
-      {5, R"({"ShelterMode":0})", {600, 500}, {650, 550}, "VideoCoverArea", "VideoCoverArea.0",
+      {5,
+       R"({"ShelterMode":0})",
+       {600, 500},
+       {650, 550},
+       "VideoCoverArea",
+       "VideoCoverArea.0",
        R"({"CoverSwitch":1,"Select":0,"x":600,"y":500,"w":103,"h":75})"},
       {8, "{}", {600, 500}, {650, 550}, "Rect_x", "", R"({"Rect_x":600,"Rect_y":500,"Rect_w":103,"Rect_h":75})"},
       // The clip moves up to the edge; the step past it is refused whole.
-      {15, R"({"rect":{"x":500,"y":100},"w":100,"h":100})", {550, 150}, {654, 150}, "rect", "rect",
+      {15,
+       R"({"rect":{"x":500,"y":100},"w":100,"h":100})",
+       {550, 150},
+       {654, 150},
+       "rect",
+       "rect",
        R"({"x":604,"y":100,"w":100,"h":100})"},
   };
   for (const auto& c : cases) {

@@ -4,24 +4,15 @@
 // write the page; the camera's record then holds the new bits.
 #include <gtest/gtest.h>
 
-#include "param/alarm/AlarmTestSupport.h"
 #include "platform/Mouse.h"
-#include "testing/PageHarness.h"
+#include "region/PageEndToEndTestSupport.h"
 
 using namespace alarmtest;
+using namespace pagee2e;
 
 namespace {
 
 constexpr int kRegionAt = 72;  // the grid's bytes in the record
-
-Json::Value Event(PageHarness& page, const std::string& fragment) {
-  auto got = page.WaitEventContaining(fragment);
-  if (!got) {
-    ADD_FAILURE() << "no event with " << fragment;
-    return Json::Value();
-  }
-  return Parse(got->text);
-}
 
 void Drag(HWND control, POINT from, POINT to) {
   InjectMouseMove(control, from);
@@ -43,14 +34,9 @@ TEST(MotionPageEndToEnd, CellsSwitchedByMouseReachTheCamerasRecord) {
   ASSERT_EQ(KxNetTestAddProfile(JsonWrite(profile).c_str()), 1) << KxNetTestProfileError();
   {
     PageHarness page(RECT{0, 0, 704, 576});
-    const auto login = page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
-                                     "Password":"pw","Lan":1}})");
-    ASSERT_TRUE(login);
-    const int id = Parse(*login)["Data"]["DeviceID"].asInt();
-    ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
-
-    ASSERT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":516,"Type":0,"SubType":1000}})"), "0");
-    Json::Value channels = Event(page, "\"SubType\":34")["Data"]["ParamData"];
+    const int id = Login(page);
+    ASSERT_NE(id, -1);
+    Json::Value channels = ReadPage(page, 516);
     ASSERT_EQ(channels.size(), 1u);
     ASSERT_EQ(channels[0]["BlockRegion"].size(), 200u);
 
@@ -62,7 +48,7 @@ TEST(MotionPageEndToEnd, CellsSwitchedByMouseReachTheCamerasRecord) {
     page.Send(JsonWrite(load));
 
     const HWND control = page.Ctrl()->GetSafeHwnd();
-    Drag(control, {88, 96}, {88, 96});     // cell 0: cleared
+    Drag(control, {88, 96}, {88, 96});      // cell 0: cleared
     Drag(control, {264, 288}, {440, 288});  // cells 5 and 6: set
     page.Pump();
 
@@ -73,11 +59,8 @@ TEST(MotionPageEndToEnd, CellsSwitchedByMouseReachTheCamerasRecord) {
     EXPECT_EQ(bits[0].asInt(), 0xE0);
     EXPECT_EQ(bits[1].asInt(), 0x08);
 
-    Json::Value set = J(R"({"MainType":33,"Data":{"Page":516,"Type":1,"SubType":2000}})");
     channels[0]["BlockRegion"] = bits;
-    set["Data"]["Param"] = channels;
-    page.Send(JsonWrite(set));
-    EXPECT_EQ(Event(page, "\"SubType\":35")["Data"]["ParamData"]["result"].asInt(), 1);
+    EXPECT_EQ(WritePage(page, 516, channels), 1);
 
     Bytes stored;
     ASSERT_TRUE(KxNetTestStoredRecord("10.9.9.9", 9000, 516, 0, false, stored));

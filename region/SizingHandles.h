@@ -17,16 +17,24 @@ constexpr int kSizingHandles = 8;
 using SizingOrder = SizingHandle[kSizingHandles];
 
 inline constexpr SizingOrder kSizingCursorOrder = {
-    {kSizeLeft | kSizeTop, IDC_SIZENWSE},    {kSizeRight | kSizeBottom, IDC_SIZENWSE},
-    {kSizeRight | kSizeTop, IDC_SIZENESW},   {kSizeLeft | kSizeBottom, IDC_SIZENESW},
-    {kSizeLeft, IDC_SIZEWE},                 {kSizeRight, IDC_SIZEWE},
-    {kSizeTop, IDC_SIZENS},                  {kSizeBottom, IDC_SIZENS},
+    {kSizeLeft | kSizeTop, IDC_SIZENWSE},
+    {kSizeRight | kSizeBottom, IDC_SIZENWSE},
+    {kSizeRight | kSizeTop, IDC_SIZENESW},
+    {kSizeLeft | kSizeBottom, IDC_SIZENESW},
+    {kSizeLeft, IDC_SIZEWE},
+    {kSizeRight, IDC_SIZEWE},
+    {kSizeTop, IDC_SIZENS},
+    {kSizeBottom, IDC_SIZENS},
 };
 inline constexpr SizingOrder kSizingDragOrder = {
-    {kSizeLeft, IDC_SIZEWE},                 {kSizeRight, IDC_SIZEWE},
-    {kSizeTop, IDC_SIZENS},                  {kSizeBottom, IDC_SIZENS},
-    {kSizeLeft | kSizeTop, IDC_SIZENWSE},    {kSizeRight | kSizeTop, IDC_SIZENESW},
-    {kSizeLeft | kSizeBottom, IDC_SIZENESW}, {kSizeRight | kSizeBottom, IDC_SIZENWSE},
+    {kSizeLeft, IDC_SIZEWE},
+    {kSizeRight, IDC_SIZEWE},
+    {kSizeTop, IDC_SIZENS},
+    {kSizeBottom, IDC_SIZENS},
+    {kSizeLeft | kSizeTop, IDC_SIZENWSE},
+    {kSizeRight | kSizeTop, IDC_SIZENESW},
+    {kSizeLeft | kSizeBottom, IDC_SIZENESW},
+    {kSizeRight | kSizeBottom, IDC_SIZENWSE},
 };
 
 // The handle's box: `tx` and `ty` either side of the sides it moves, and
