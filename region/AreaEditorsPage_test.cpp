@@ -76,7 +76,8 @@ TEST_F(FlatCardPage, PirAreaByClicksAndDrags) {
 }
 
 // A band fills the first free area and switches it on; a selected area's
-// corner shows the diagonal sizing cursor and its drag stops at 704 x 576.
+// corner shows the diagonal sizing cursor and its drag stops at 704 x 576,
+// and never at zero size.
 TEST_F(FlatCardPage, PrivacyBandCornerAndEdge) {
   if (!started) GTEST_SKIP() << "kxhost is not built beside the tests";
   OpenEditor(5);
@@ -103,6 +104,22 @@ TEST_F(FlatCardPage, PrivacyBandCornerAndEdge) {
   Mouse("up", 900, 800);
   EXPECT_EQ(Regions(5, "VideoCoverArea")["Data"]["VideoCoverArea"][1],
             J(R"({"CoverSwitch":1,"Select":1,"x":100,"y":100,"w":604,"h":476})"));
+
+  // Area 0's corner dragged up and left past its top left: it never
+  // reaches zero size.
+  // Steps of 4 from the corner itself keep the pointer on a handle box.
+  Click(30, 30);
+  Mouse("move", 50, 50);
+  Mouse("down", 50, 50);
+  for (int k = 1; k <= 12; ++k) Mouse("move", 50 - 4 * k, 50 - 4 * k);
+  Mouse("move", -100, -100);
+  Mouse("up", -100, -100);
+  const Json::Value small = Regions(5, "VideoCoverArea")["Data"]["VideoCoverArea"][0];
+  EXPECT_EQ(small["Select"], 1);
+  EXPECT_GT(small["w"].asInt(), 0) << small;
+  EXPECT_GT(small["h"].asInt(), 0) << small;
+  EXPECT_LT(small["w"].asInt(), 40) << small;
+  EXPECT_GE(small["x"].asInt(), 0) << small;
 }
 
 // With masks (a 22 x 18 grid of 32-pixel cells) only the switched-on empty
