@@ -9,7 +9,6 @@
 
 namespace {
 
-bool Holds(const RECT& r, POINT p) { return BoxContains(r, p); }
 bool Empty(const RECT& r) { return r.right == r.left || r.bottom == r.top; }
 
 const SizingHandle* HandleAt(const SizingOrder& order, const RECT& r, POINT p, int tx, int ty) {
@@ -47,7 +46,7 @@ void OneRectRegion::Press(SIZE client, POINT p) {
     m_bHasRect = false;
     m_bDrawing = true;
   }
-  m_bPressInside = !Empty(m_rcRegion) && Holds(m_rcRegion, ref);
+  m_bPressInside = !Empty(m_rcRegion) && BoxContains(m_rcRegion, ref);
 }
 
 int OneRectRegion::Move(SIZE client, POINT p, UINT keys) {

@@ -5,6 +5,7 @@
 #include "region/EditorFactory.h"
 #include "region/MotionDraw.h"
 #include "region/RegionDraw.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
   PirCheckAndNumberBoxes(client, at[0].x, at[0].y, &check, &number);
   DrawBoxFrame(dc, check.left, check.top, check.right, check.bottom);
   if (area.bSelect) {
-    for (const POINT& p : at) DrawHandle(dc, RECT{p.x - 7, p.y - 7, p.x + 8, p.y + 8});
+    for (const POINT& p : at) DrawHandle(dc, HandleBox(p.x, p.y));
     DrawCheckMark(dc, check.left, check.top, check.right, check.bottom);
   }
   area.rcCheck = check;

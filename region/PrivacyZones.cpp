@@ -18,7 +18,6 @@ constexpr int kMaxBottom = 576;
 constexpr int kHandle = 10;
 constexpr int kMinBand = 2;
 
-bool Holds(const RECT& r, POINT p) { return BoxContains(r, p); }
 bool Empty(const RECT& r) { return r.right == r.left || r.bottom == r.top; }
 
 const SizingHandle* BoxAt(const SizingOrder& order, const RECT& r, POINT p) {
@@ -154,7 +153,7 @@ void PrivacyZones::Press(SIZE client, POINT p) {
     return;
   }
   for (int k = 0; k < m_nVideoCoverNum; ++k)
-    if (m_nCoverSwitch[k] && Holds(m_Areas[k].rc, ref)) {
+    if (m_nCoverSwitch[k] && BoxContains(m_Areas[k].rc, ref)) {
       m_nMoveArea = k;
       m_Areas[k].select = !m_Areas[k].select;
       m_ptMoveLast = ref;
