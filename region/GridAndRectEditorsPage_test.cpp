@@ -1,6 +1,7 @@
-// The motion, PIR, privacy and rectangle editors through the page: kxhost
-// drives them with its mouse steps over a camera filming a flat grey card,
-// so whatever is not grey in a screenshot is the editor's drawing.
+// The motion editor's grid and rectangles through the page, and the pointer
+// kept to every editor from press to release: kxhost drives them with its
+// mouse steps over a camera filming a flat grey card, so whatever is not
+// grey in a screenshot is the editor's drawing.
 #include <gtest/gtest.h>
 
 #include "region/FlatCardPageTestSupport.h"
@@ -52,7 +53,7 @@ TEST_F(FlatCardPage, MotionGridDragInvertsEachCellOnce) {
   EXPECT_EQ(shot.At(176, 500), 0x008040u) << "a grid line";
 }
 
-// A 352 x 288 control: a band stores in the 704 x 576 reference, "RectNum"
+// A 352 x 288 control (kxhost's resize step): a band stores in the 704 x 576 reference, "RectNum"
 // stops the slots, and a click in a rectangle toggles its selection.
 TEST_F(FlatCardPage, MotionRectanglesOnAHalfSizeControl) {
   if (!started) GTEST_SKIP() << "kxhost is not built beside the tests";
