@@ -20,7 +20,7 @@ struct Entry {
 std::string Key(const LoopSpec& s, int64_t second) {
   return s.text.device + '\n' + std::to_string(s.text.channel) + ' ' + std::to_string(s.text.streamType) + ' ' +
          std::to_string(s.width) + 'x' + std::to_string(s.height) + ' ' + std::to_string(s.fps) + ' ' +
-         std::to_string(s.gop) + ' ' + std::to_string(second);
+         std::to_string(s.gop) + (s.text.flat ? " flat " : " ") + std::to_string(second);
 }
 
 std::string ClockOf(int64_t second) {

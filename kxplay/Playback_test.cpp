@@ -10,6 +10,7 @@
 #include "kxnet/RecordIndex.h"
 #include "kxplay/PlayerTestSupport.h"
 #include "platform/MessageQueue.h"
+#include "testing/Sanitizers.h"
 
 using namespace kxplaytest;
 
@@ -17,19 +18,7 @@ namespace {
 
 constexpr int64_t kFrameUs = 20000;  // the test recorder films 50 fps
 
-// Under a sanitizer decoding is many times slower and players fall behind
-// their clock: the checks of pace are left to the plain build there.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool kPaceChecked = false;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr bool kPaceChecked = false;
-#else
-constexpr bool kPaceChecked = true;
-#endif
-#else
-constexpr bool kPaceChecked = true;
-#endif
+constexpr bool kPaceChecked = !kUnderSanitizer;
 
 // One playback pane's share: a recorded player on its own window that asks
 // the record play for data when the player wants it, and counts the frames.

@@ -46,22 +46,30 @@ bool Scaler::Draw(const AVFrame& frame, const PictureRect& rect, PixelRows out) 
     // picture shrinks into a pane, which is the common case.
     flags = rect.width <= src->width && rect.height <= src->height ? SWS_AREA : SWS_BILINEAR;
   }
-  m_sws = sws_getCachedContext(m_sws, src->width, src->height, static_cast<AVPixelFormat>(src->format), rect.width,
+  // Scaling to an odd width takes libswscale's generic path, some four times
+  // the work of an even one: such pictures are scaled one column narrower
+  // and their last column drawn twice.
+  const bool narrower = !unscaled && rect.width % 2 && rect.width > 2;
+  const int width = narrower ? rect.width - 1 : rect.width;
+  m_sws = sws_getCachedContext(m_sws, src->width, src->height, static_cast<AVPixelFormat>(src->format), width,
                                rect.height, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
   if (!m_sws) return false;
   uint8_t* at = out.data + static_cast<size_t>(rect.y) * out.stride + static_cast<size_t>(rect.x) * 4;
   // The colour-only converter writes whole blocks of 16 pixels, past the
   // rectangle when its width is no multiple of 16 (past the end of the
   // rows on the last one): such pictures go through rows of our own.
-  if (unscaled && rect.width % 16) {
+  if ((unscaled && rect.width % 16) || narrower) {
     const int stride = (rect.width + 31) / 16 * 16 * 4;
     m_rows.resize(static_cast<size_t>(stride) * rect.height);
     uint8_t* dst[4] = {m_rows.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {stride, 0, 0, 0};
     if (sws_scale(m_sws, src->data, src->linesize, 0, src->height, dst, dstStride) <= 0) return false;
-    for (int y = 0; y < rect.height; ++y)
-      std::memcpy(at + static_cast<size_t>(y) * out.stride, m_rows.data() + static_cast<size_t>(y) * stride,
-                  static_cast<size_t>(rect.width) * 4);
+    for (int y = 0; y < rect.height; ++y) {
+      uint8_t* row = at + static_cast<size_t>(y) * out.stride;
+      const uint8_t* scaled = m_rows.data() + static_cast<size_t>(y) * stride;
+      std::memcpy(row, scaled, static_cast<size_t>(width) * 4);
+      if (narrower) std::memcpy(row + static_cast<size_t>(width) * 4, scaled + static_cast<size_t>(width - 1) * 4, 4);
+    }
     return true;
   }
   uint8_t* dst[4] = {at, nullptr, nullptr, nullptr};

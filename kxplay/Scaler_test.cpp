@@ -70,6 +70,26 @@ TEST(Scaler, WritesOnlyInsideItsRectangle) {
   }
 }
 
+// Odd widths are scaled one column narrower with the last column repeated:
+// the picture still spans the whole rectangle, its edges where they were.
+TEST(Scaler, OddWidthsKeepBothEdgesOfThePicture) {
+  AVFrame* picture = GreyPicture(352, 288);
+  for (int y = 0; y < 288; ++y) std::fill_n(picture->data[0] + y * picture->linesize[0], 176, 40);  // dark left half
+  for (int w : {237, 236, 175}) {
+    SCOPED_TRACE(w);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * 129, 0);
+    kxplay::PixelRows rows{reinterpret_cast<uint8_t*>(pixels.data()), w * 4, w, 129};
+    kxplay::Scaler scaler;
+    ASSERT_TRUE(scaler.Draw(*picture, {0, 0, w, 129}, rows));
+    auto green = [&](int x) { return static_cast<int>(pixels[static_cast<size_t>(64) * w + x] >> 8 & 0xFF); };
+    EXPECT_LT(green(0), 80);
+    EXPECT_LT(green(w / 2 - 3), 80);
+    EXPECT_GT(green(w / 2 + 3), 150);
+    EXPECT_GT(green(w - 1), 150);
+  }
+  av_frame_free(&picture);
+}
+
 TEST(Scaler, RefusesARectangleOutsideItsRows) {
   AVFrame* picture = GreyPicture(64, 48);
   std::vector<uint32_t> pixels(32 * 32);

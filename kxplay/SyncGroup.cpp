@@ -5,7 +5,7 @@
 
 namespace kxplay {
 namespace {
-constexpr auto kPoll = std::chrono::milliseconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(40);
 }  // namespace
 
 void SyncGroup::Join(KxPlayer member) {

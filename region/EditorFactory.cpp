@@ -48,7 +48,8 @@ std::unique_ptr<CParamVideo> MakeEditor(int requestType, int deviceId) {
     if (it != r.makers.end()) maker = it->second;
   }
   if (maker) return maker(deviceId);
-  // Until the editor class of the type lands: a base editor of its page type.
+  // A type without a registered class (a test may take one away): the base
+  // editor of its page type.
   auto editor = std::make_unique<CParamVideo>();
   editor->m_nPageType = PageTypeOfRequest(requestType);
   return editor;

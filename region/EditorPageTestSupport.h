@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/Json.h"
@@ -53,9 +55,7 @@ class Shot {
   HBITMAP m_bitmap;
 };
 
-inline bool Cyan(std::uint32_t c) {
-  return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0;
-}
+inline bool Cyan(std::uint32_t c) { return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
 inline bool Red(std::uint32_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
 inline bool White(std::uint32_t c) { return c == 0xFFFFFF; }
 
@@ -70,8 +70,8 @@ class EditorPage : public ::testing::Test {
     shots = fs::temp_directory_path() / ("kx-editor-shots-" + std::to_string(::getpid()));
     fs::create_directories(shots);
     profiles = shots / "camera.json";
-    std::ofstream(profiles) << R"({"address":"10.7.7.8","port":9000,"name":"editor camera","channels":1,)"
-                            << cameraKeys << R"(,"accounts":[{"user":"admin","password":"pw","admin":true}]})";
+    std::ofstream(profiles) << R"({"address":"10.7.7.8","port":9000,"name":"editor camera","channels":1,)" << cameraKeys
+                            << R"(,"accounts":[{"user":"admin","password":"pw","admin":true}]})";
     started = host.Start(profiles.string(), {"--size", "704x576"},
                          {"LSAN_OPTIONS=suppressions=" + SourceDir() + "/shell/lsan.supp"});
     if (!started) return;
@@ -80,9 +80,7 @@ class EditorPage : public ::testing::Test {
     host.Send(R"({"host":"wait","match":{"MainType":0,"SubType":101}})");
   }
   void TearDown() override {
-    if (started) {
-      EXPECT_EQ(host.Exit(), 0);
-    }
+    if (started) { EXPECT_EQ(host.Exit(), 0); }
     // KX_KEEP_SHOTS keeps the pictures to look at.
     if (!HasFailure() && !std::getenv("KX_KEEP_SHOTS")) fs::remove_all(shots);
   }
@@ -119,6 +117,17 @@ class EditorPage : public ::testing::Test {
     host.Send(R"({"host":"screenshot","path":")" + path + R"("})");
     Regions(pageType, mark);
     return path;
+  }
+  // A screenshot once `ready` holds of it: the editor draws on the pictures
+  // that follow a step, which a loaded machine may delay. Gives up after
+  // about `seconds` and returns the last one taken.
+  std::unique_ptr<Shot> ShotWhen(const std::string& name, int pageType, const std::function<bool(const Shot&)>& ready,
+                                 const std::string& mark = "", int seconds = 15) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      auto shot = std::make_unique<Shot>(Screenshot(name, pageType, mark));
+      if ((*shot && ready(*shot)) || std::chrono::steady_clock::now() > until) return shot;
+    }
   }
   // The editor's answer to 85/34 ("Code" and "Data"): the next printed line
   // holding `mark`, by default a key every answer of the page type holds.

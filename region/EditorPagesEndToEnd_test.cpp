@@ -1,6 +1,8 @@
 // The perimeter-zone and on-screen-display editors through the page.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/MathUtil.h"
 #include "platform/Font.h"
 #include "region/EditorPageTestSupport.h"
@@ -33,10 +35,11 @@ TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
   for (const auto& c : cases) {
     host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"MultiRuleType":[)" + std::to_string(c.type) +
               "]}}");
-    Shot shot(Screenshot("zone-type" + std::to_string(c.type) + ".png", 10));
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot.Count(in, Cyan) > 5, c.inward) << "type " << c.type;
-    EXPECT_EQ(shot.Count(out, Cyan) > 5, c.outward) << "type " << c.type;
+    auto marks = [&](const Shot& s) { return std::pair(s.Count(in, Cyan) > 5, s.Count(out, Cyan) > 5); };
+    const auto shot = ShotWhen("zone-type" + std::to_string(c.type) + ".png", 10,
+                               [&](const Shot& s) { return marks(s) == std::pair(c.inward, c.outward); });
+    ASSERT_TRUE(*shot);
+    EXPECT_EQ(marks(*shot), std::pair(c.inward, c.outward)) << "type " << c.type;
   }
   const Json::Value saved = Regions(10)["Data"];
   EXPECT_EQ(saved["RuleLine"][0], J(R"({"x1":100,"y1":100,"x2":300,"y2":100})"));
@@ -45,10 +48,10 @@ TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
   // Counter-clockwise clicks: type 0 points out.
   host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"RuleLine":[],"MultiRuleType":[0]}})");
   for (POINT p : {POINT{100, 100}, {100, 300}, {300, 300}, {300, 100}}) Click(p.x, p.y);
-  Shot ccw(Screenshot("zone-counter-clockwise.png", 10));
-  ASSERT_TRUE(ccw);
-  EXPECT_LE(ccw.Count(in, Cyan), 5);
-  EXPECT_GT(ccw.Count(out, Cyan), 5);
+  const auto ccw = ShotWhen("zone-counter-clockwise.png", 10, [&](const Shot& s) { return s.Count(out, Cyan) > 5; });
+  ASSERT_TRUE(*ccw);
+  EXPECT_LE(ccw->Count(in, Cyan), 5);
+  EXPECT_GT(ccw->Count(out, Cyan), 5);
 }
 
 TEST_F(EditorPage, PerimeterZoneRefusesASelfCrossingOutline) {
@@ -56,11 +59,13 @@ TEST_F(EditorPage, PerimeterZoneRefusesASelfCrossingOutline) {
   OpenEditor(10);
   host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"RuleNum":0,"DeviceID":"$id"}})");
   for (POINT p : {POINT{10, 10}, {100, 100}, {100, 10}, {10, 100}}) Click(p.x, p.y);
-  Shot shot(Screenshot("zone-refused.png", 10));
-  ASSERT_TRUE(shot);
   // The two lines of the error text on their opaque background at the release point.
-  EXPECT_GT(shot.Count(RECT{10, 100, 130, 115}, White), 100);
-  EXPECT_GT(shot.Count(RECT{10, 115, 130, 140}, White), 100);
+  const RECT line1{10, 100, 130, 115}, line2{10, 115, 130, 140};
+  const auto shot = ShotWhen("zone-refused.png", 10,
+                             [&](const Shot& s) { return s.Count(line1, White) > 100 && s.Count(line2, White) > 100; });
+  ASSERT_TRUE(*shot);
+  EXPECT_GT(shot->Count(line1, White), 100);
+  EXPECT_GT(shot->Count(line2, White), 100);
   const Json::Value saved = Regions(10)["Data"];
   EXPECT_EQ(saved["RuleLine"][0], J(R"({"x1":10,"y1":10,"x2":100,"y2":100})")) << "three corners kept";
   EXPECT_EQ(saved["RuleLine"][1], J(R"({"x1":100,"y1":10,"x2":0,"y2":0})")) << "the fourth corner is gone";
@@ -76,7 +81,7 @@ TEST_F(EditorPage, PerimeterZoneSelectedByTheLoadIsTheOneDragged) {
             R"({"x1":400,"y1":300,"x2":600,"y2":300},{"x1":600,"y1":450,"x2":400,"y2":450}]}})");
   Screenshot("zone-selected-before.png", 10);
   Drag({500, 375}, {520, 385});
-  Shot shot(Screenshot("zone-selected-dragged.png", 10));
+  Screenshot("zone-selected-dragged.png", 10);
   const Json::Value saved = Regions(10)["Data"];
   EXPECT_EQ(saved["RuleLine"][4], J(R"({"x1":420,"y1":310,"x2":620,"y2":310})"));
   EXPECT_EQ(saved["RuleLine"][0], J(R"({"x1":20,"y1":20,"x2":80,"y2":20})")) << "zone 0 stays";
@@ -103,7 +108,8 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":3,"ChnName":"Gate","ChnNamePos_X":100,
       "ChnNamePos_Y":100,"DateTimePos_X":300,"DateTimePos_Y":40,"DateMode":1,"TimeMode":0,"Overlap":false,
       "WaterMark":true,"WaterMaskPosX":500,"WaterMaskPosY":400,"watermarkString":""}})");
-  Shot first(Screenshot("osd-loaded.png", 3));
+  const auto shot = ShotWhen("osd-loaded.png", 3, [](const Shot& s) { return Red(s.At(100, 100)); });
+  const Shot& first = *shot;
   ASSERT_TRUE(first);
   EXPECT_TRUE(Red(first.At(100, 100))) << std::hex << first.At(100, 100);
   EXPECT_TRUE(Red(first.At(300, 40))) << std::hex << first.At(300, 40);
@@ -119,8 +125,8 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
 
   // A drag of item 1 moves its frame, and the answer follows the next picture.
   Drag({105, 105}, {155, 125});
-  Shot moved(Screenshot("osd-dragged.png", 3));
-  EXPECT_TRUE(Red(moved.At(150, 120)));
+  const auto moved = ShotWhen("osd-dragged.png", 3, [](const Shot& s) { return Red(s.At(150, 120)); });
+  EXPECT_TRUE(Red(moved->At(150, 120)));
   Json::Value now = Regions(3)["Data"];
   EXPECT_EQ(now["ChnNamePos_X"].asInt(), 150);
   EXPECT_EQ(now["ChnNamePos_Y"].asInt(), 120);
@@ -136,11 +142,11 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   Mouse("move", 292, 42);
   Mouse("move", 293, 42);
   Mouse("up", 293, 42);
-  Shot beside(Screenshot("osd-beside.png", 3));
+  const auto beside = ShotWhen("osd-beside.png", 3, [](const Shot& s) { return Red(s.At(300, 40)); });
   now = Regions(3)["Data"];
   EXPECT_EQ(now["ChnNamePos_Y"].asInt(), 40);
   EXPECT_LT(now["ChnNamePos_X"].asInt(), 280) << "pushed off to the left of item 2";
-  EXPECT_TRUE(Red(beside.At(300, 40))) << "item 2 where it was";
+  EXPECT_TRUE(Red(beside->At(300, 40))) << "item 2 where it was";
 }
 
 // The date item drawn on every picture while the page restarts the pane and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "testing/Sanitizers.h"
 #include "video/PlaybackTestSupport.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(SyncPlayback, FourPanesKeepOneClock) {
     const std::int64_t master = KxPlayGetCurPlayedTime(Dlg().SyncPlayer());
     for (int i = 0; i < 4; ++i) worst = std::max<std::int64_t>(worst, std::llabs(Played(i) - master));
   }
-  EXPECT_LT(worst, 2 * kFrameUs);
+  if (!kUnderSanitizer) { EXPECT_LT(worst, 2 * kFrameUs); }
 
   // A second start while it runs: Code 0, nothing changes.
   const KxPlayer master = Dlg().SyncPlayer();
