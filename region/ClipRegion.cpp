@@ -1,10 +1,7 @@
 #include "region/ClipRegion.h"
 
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
-
-namespace {
-bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-}  // namespace
 
 void ClipRegion::Load(const Json::Value& data) {
   if (JsonHas(data, "rect")) m_rcClip = RegionRect(data["rect"], "x", "y", "w", "h");
@@ -45,7 +42,7 @@ POINT ClipRegion::ToRef(SIZE client, POINT p) const {
 
 void ClipRegion::Press(SIZE client, POINT p) {
   m_ptPrev = m_ptCur = ToRef(client, p);
-  if (Holds(m_rcClip, m_ptCur)) m_bDragging = true;
+  if (BoxContains(m_rcClip, m_ptCur)) m_bDragging = true;
 }
 
 void ClipRegion::Move(SIZE client, POINT p, UINT keys) {

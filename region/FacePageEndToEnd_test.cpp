@@ -5,22 +5,13 @@
 // large as the reference picture, so mouse and reference points agree.
 #include <gtest/gtest.h>
 
-#include "param/alarm/AlarmTestSupport.h"
 #include "platform/Mouse.h"
-#include "testing/PageHarness.h"
+#include "region/PageEndToEndTestSupport.h"
 
 using namespace alarmtest;
+using namespace pagee2e;
 
 namespace {
-
-Json::Value Event(PageHarness& page, const std::string& fragment) {
-  auto got = page.WaitEventContaining(fragment);
-  if (!got) {
-    ADD_FAILURE() << "no event with " << fragment;
-    return Json::Value();
-  }
-  return Parse(got->text);
-}
 
 void Click(HWND control, POINT p) {
   InjectMouseMove(control, p);
@@ -35,14 +26,9 @@ TEST(FacePageEndToEnd, ARuleDrawnByMouseReachesTheCamerasRecord) {
   ASSERT_EQ(KxNetTestAddProfile(JsonWrite(profile).c_str()), 1) << KxNetTestProfileError();
   {
     PageHarness page(RECT{0, 0, 704, 576});
-    const auto login = page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
-                                     "Password":"pw","Lan":1}})");
-    ASSERT_TRUE(login);
-    const int id = Parse(*login)["Data"]["DeviceID"].asInt();
-    ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
-
-    ASSERT_EQ(page.Send(R"({"MainType":33,"Data":{"Page":706,"Type":0,"SubType":1000}})"), "0");
-    Json::Value channels = Event(page, "\"SubType\":34")["Data"]["ParamData"];
+    const int id = Login(page);
+    ASSERT_NE(id, -1);
+    Json::Value channels = ReadPage(page, 706);
     ASSERT_EQ(channels.size(), 1u);
 
     Json::Value create = J(R"({"MainType":32,"SubType":13,"Data":{}})");
@@ -64,11 +50,8 @@ TEST(FacePageEndToEnd, ARuleDrawnByMouseReachesTheCamerasRecord) {
     ASSERT_EQ(rules["RuleRect"].size(), 8u);
     EXPECT_EQ(JsonWrite(rules["RuleRect"][0]), "{\"x1\":100,\"x2\":300,\"y1\":100,\"y2\":100}\n");
 
-    Json::Value set = J(R"({"MainType":33,"Data":{"Page":706,"Type":1,"SubType":2000}})");
     for (int i = 0; i < 8; ++i) channels[0]["RuleRect"][i] = rules["RuleRect"][i];
-    set["Data"]["Param"] = channels;
-    page.Send(JsonWrite(set));
-    EXPECT_EQ(Event(page, "\"SubType\":35")["Data"]["ParamData"]["result"].asInt(), 1);
+    EXPECT_EQ(WritePage(page, 706, channels), 1);
 
     Bytes stored;
     ASSERT_TRUE(KxNetTestStoredRecord("10.9.9.9", 9000, 706, 0, false, stored));

@@ -9,23 +9,12 @@
 #include "platform/DcText.h"
 #include "platform/WindowTree.h"
 #include "region/ParamVideo.h"
+#include "region/RegionGeometry.h"
 
 namespace {
 
 constexpr COLORREF kUnselected = RGB(0, 0, 255);
 constexpr BYTE kCellAlpha = 100;
-
-int Scale(LONG v, int surface, int extent) {
-  if (extent <= 0) return v;
-  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
-                          static_cast<std::uint32_t>(extent));
-}
-
-RECT Normalised(RECT r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
 
 void DrawLabelled(HDC dc, RECT r, bool selected, COLORREF selectedColor, const std::u16string& label) {
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -50,8 +39,14 @@ std::u16string Number(int n) {
 
 }  // namespace
 
+int ScaleToSurface(LONG v, int surface, int extent) {
+  if (extent <= 0) return v;
+  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
+                          static_cast<std::uint32_t>(extent));
+}
+
 void BlendRect(HDC dc, RECT r, COLORREF color, BYTE alpha) {
-  r = Normalised(r);
+  r = NormalisedRect(r);
   FillRectAlpha(dc, &r, color, alpha);
 }
 
@@ -83,8 +78,9 @@ void DrawMotionRects(HDC dc, int width, int height, SIZE client, const MotionReg
   if (!dc) return;
   const RECT& d = m.m_rcDrag;
   if (d.right != d.left && d.bottom != d.top) {
-    const RECT band = Normalised(RECT{Scale(d.left, width, client.cx), Scale(d.top, height, client.cy),
-                                      Scale(d.right, width, client.cx), Scale(d.bottom, height, client.cy)});
+    const RECT band =
+        NormalisedRect(RECT{ScaleToSurface(d.left, width, client.cx), ScaleToSurface(d.top, height, client.cy),
+                            ScaleToSurface(d.right, width, client.cx), ScaleToSurface(d.bottom, height, client.cy)});
     const int free = FirstFreeRectSlot(m.m_nMotionNum);
     DrawLabelled(dc, band, false, m.m_clrRect, free == -1 ? u"" : Number(free + 1));
   }
@@ -92,8 +88,8 @@ void DrawMotionRects(HDC dc, int width, int height, SIZE client, const MotionReg
     if (!m.m_nMotionNum[k]) continue;
     const RECT& r = m.m_Rects[k].rc;
     DrawLabelled(dc,
-                 RECT{Scale(r.left, width, kRefWidth), Scale(r.top, height, kRefHeight),
-                      Scale(r.right, width, kRefWidth), Scale(r.bottom, height, kRefHeight)},
+                 RECT{ScaleToSurface(r.left, width, kRefWidth), ScaleToSurface(r.top, height, kRefHeight),
+                      ScaleToSurface(r.right, width, kRefWidth), ScaleToSurface(r.bottom, height, kRefHeight)},
                  m.m_Rects[k].select != 0, m.m_clrRect, Number(k + 1));
   }
 }

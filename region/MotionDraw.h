@@ -12,6 +12,9 @@ class CParamVideo;
 void DrawMotionGrid(HDC dc, SIZE grid, const MotionRegions& m);
 // The band and the stored rectangles, scaled to the surface.
 void DrawMotionRects(HDC dc, int width, int height, SIZE client, const MotionRegions& m);
+// v x surface / extent in unsigned 32-bit arithmetic, as the editors scale
+// client or reference points to the surface; v itself for an empty extent.
+int ScaleToSurface(LONG v, int surface, int extent);
 // A constant-opacity fill of a rectangle given by any two corners.
 void BlendRect(HDC dc, RECT r, COLORREF color, BYTE alpha);
 

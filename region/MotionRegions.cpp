@@ -1,6 +1,7 @@
 #include "region/MotionRegions.h"
 
 #include "common/MathUtil.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
 
 namespace {
@@ -9,12 +10,6 @@ constexpr int kRefW = 704;
 constexpr int kRefH = 576;
 // A band this narrow or low is a click, not a rectangle.
 constexpr int kMinBand = 2;
-
-RECT Normalised(RECT r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
 
 COLORREF ColourOf(const Json::Value& rgb) {
   auto part = [&](Json::Value::ArrayIndex k) { return JsonAsUInt32(RegionElement(rgb, k)).value_or(0) & 0xFF; };
@@ -112,7 +107,7 @@ void MotionRegions::Release(SIZE client) {
   if (m_nMotionMode != kMotionRectMode) return;
   if (m_bDragging) {
     m_bDragging = false;
-    const RECT band = Normalised(m_rcDrag);
+    const RECT band = NormalisedRect(m_rcDrag);
     // A page load during the drag may have taken every slot: then there is
     // nowhere to store the band.
     const int k = FirstFreeRectSlot(m_nMotionNum);

@@ -3,54 +3,17 @@
 #include <algorithm>
 
 #include "platform/Cursor.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
+#include "region/SizingHandles.h"
 
 namespace {
 
-enum Edge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
-
-struct Handle {
-  int edges;
-  int cursor;
-};
-constexpr Handle kCursorOrder[] = {
-    {kLeft | kTop, IDC_SIZENWSE},
-    {kRight | kBottom, IDC_SIZENWSE},
-    {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW},
-    {kLeft, IDC_SIZEWE},
-    {kRight, IDC_SIZEWE},
-    {kTop, IDC_SIZENS},
-    {kBottom, IDC_SIZENS},
-};
-constexpr Handle kDragOrder[] = {
-    {kLeft, IDC_SIZEWE},
-    {kRight, IDC_SIZEWE},
-    {kTop, IDC_SIZENS},
-    {kBottom, IDC_SIZENS},
-    {kLeft | kTop, IDC_SIZENWSE},
-    {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW},
-    {kRight | kBottom, IDC_SIZENWSE},
-};
-
-bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool Empty(const RECT& r) { return r.right == r.left || r.bottom == r.top; }
 
-RECT Box(const RECT& r, int edges, int tx, int ty) {
-  const int x0 = edges & kLeft ? r.left - tx : edges & kRight ? r.right - tx : r.left + tx;
-  const int x1 = edges & kLeft ? r.left + tx : edges & kRight ? r.right + tx : r.right - tx;
-  const int y0 = edges & kTop ? r.top - ty : edges & kBottom ? r.bottom - ty : r.top + ty;
-  const int y1 = edges & kTop ? r.top + ty : edges & kBottom ? r.bottom + ty : r.bottom - ty;
-  return RECT{x0, y0, x1, y1};
-}
-
-template <size_t N>
-const Handle* HandleAt(const Handle (&order)[N], const RECT& r, POINT p, int tx, int ty) {
+const SizingHandle* HandleAt(const SizingOrder& order, const RECT& r, POINT p, int tx, int ty) {
   if (Empty(r)) return nullptr;  // nothing to take hold of
-  for (const Handle& h : order)
-    if (Holds(Box(r, h.edges, tx, ty), p)) return &h;
-  return nullptr;
+  return SizingHandleAt(order, r, p, tx, ty);
 }
 
 }  // namespace
@@ -83,7 +46,7 @@ void OneRectRegion::Press(SIZE client, POINT p) {
     m_bHasRect = false;
     m_bDrawing = true;
   }
-  m_bPressInside = !Empty(m_rcRegion) && Holds(m_rcRegion, ref);
+  m_bPressInside = !Empty(m_rcRegion) && BoxContains(m_rcRegion, ref);
 }
 
 int OneRectRegion::Move(SIZE client, POINT p, UINT keys) {
@@ -93,7 +56,7 @@ int OneRectRegion::Move(SIZE client, POINT p, UINT keys) {
   const int tx = client.cx > 0 ? m_nRefWidth * 10 / client.cx : 10;
   const int ty = client.cy > 0 ? m_nRefHeight * 10 / client.cy : 10;
   RECT& r = m_rcRegion;
-  const Handle* hover = HandleAt(kCursorOrder, r, ref, tx, ty);
+  const SizingHandle* hover = HandleAt(kSizingCursorOrder, r, ref, tx, ty);
   int cursor = hover ? hover->cursor : IDC_ARROW;
   m_bOwnCursor = hover != nullptr;
   if (keys != MK_LBUTTON) return cursor;
@@ -106,13 +69,14 @@ int OneRectRegion::Move(SIZE client, POINT p, UINT keys) {
     return IDC_CROSS;
   }
   const int dx = m_ptCur.x - m_ptPrev.x, dy = m_ptCur.y - m_ptPrev.y;
-  if (const Handle* h = HandleAt(kDragOrder, r, ref, tx, ty)) {
+  if (const SizingHandle* h = HandleAt(kSizingDragOrder, r, ref, tx, ty)) {
     const RECT old = r;
-    if (h->edges & kLeft && old.left + dx >= 0 && old.left + dx < old.right - tx) r.left = old.left + dx;
-    if (h->edges & kTop && old.top + dy >= 0 && old.top + dy < old.bottom - ty) r.top = old.top + dy;
-    if (h->edges & kRight && old.right + dx >= 0 && old.left + tx < old.right + dx && old.right + dx <= m_nRefWidth)
+    if (h->edges & kSizeLeft && old.left + dx >= 0 && old.left + dx < old.right - tx) r.left = old.left + dx;
+    if (h->edges & kSizeTop && old.top + dy >= 0 && old.top + dy < old.bottom - ty) r.top = old.top + dy;
+    if (h->edges & kSizeRight && old.right + dx >= 0 && old.left + tx < old.right + dx && old.right + dx <= m_nRefWidth)
       r.right = old.right + dx;
-    if (h->edges & kBottom && old.bottom + dy >= 0 && old.top + ty < old.bottom + dy && old.bottom + dy <= m_nRefHeight)
+    if (h->edges & kSizeBottom && old.bottom + dy >= 0 && old.top + ty < old.bottom + dy &&
+        old.bottom + dy <= m_nRefHeight)
       r.bottom = old.bottom + dy;
     return cursor;
   }

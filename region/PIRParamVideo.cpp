@@ -5,6 +5,7 @@
 #include "region/EditorFactory.h"
 #include "region/MotionDraw.h"
 #include "region/RegionDraw.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
 
 namespace {
@@ -18,12 +19,6 @@ HCURSOR PirCursor(int id) {
   if (id == kPirVertexCursor) return LoadCursorW(nullptr, IDC_SIZEALL);
   if (id == kPirBodyCursor) return LoadCursorW(nullptr, IDC_HAND);
   return LoadCursorW(nullptr, id);
-}
-
-int Scale(LONG v, int surface, int extent) {
-  if (extent <= 0) return v;
-  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
-                          static_cast<std::uint32_t>(extent));
 }
 
 }  // namespace
@@ -52,15 +47,15 @@ void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
     const int j = (i + 1) % kPirVertices;
     if (!area.vertices[i].bSet) break;
     if (!area.vertices[j].bSet) break;
-    DrawLine(dc, color, Scale(at[i].x, width, client.cx), Scale(at[i].y, height, client.cy),
-             Scale(at[j].x, width, client.cx), Scale(at[j].y, height, client.cy));
+    DrawLine(dc, color, ScaleToSurface(at[i].x, width, client.cx), ScaleToSurface(at[i].y, height, client.cy),
+             ScaleToSurface(at[j].x, width, client.cx), ScaleToSurface(at[j].y, height, client.cy));
   }
   if (!area.bComplete) return;
   RECT check{}, number{};
   PirCheckAndNumberBoxes(client, at[0].x, at[0].y, &check, &number);
   DrawBoxFrame(dc, check.left, check.top, check.right, check.bottom);
   if (area.bSelect) {
-    for (const POINT& p : at) DrawHandle(dc, RECT{p.x - 7, p.y - 7, p.x + 8, p.y + 8});
+    for (const POINT& p : at) DrawHandle(dc, HandleBox(p.x, p.y));
     DrawCheckMark(dc, check.left, check.top, check.right, check.bottom);
   }
   area.rcCheck = check;

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "platform/Cursor.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
 
 namespace {
 
 constexpr int kBox = 15;
-
-bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-RECT VertexBox(const PirVertex& v) { return RECT{v.x - 7, v.y - 7, v.x + 8, v.y + 8}; }
 
 }  // namespace
 
@@ -25,7 +22,7 @@ bool PointInRuleBox(const PirArea& area, POINT p) {
     minX = std::min<int>(minX, v.x), maxX = std::max<int>(maxX, v.x);
     minY = std::min<int>(minY, v.y), maxY = std::max<int>(maxY, v.y);
   }
-  return Holds(RECT{minX + 8, minY + 8, maxX - 8, maxY - 8}, p);
+  return BoxContains(RECT{minX + 8, minY + 8, maxX - 8, maxY - 8}, p);
 }
 
 void PirCheckAndNumberBoxes(SIZE client, int x, int y, RECT* check, RECT* number) {
@@ -104,7 +101,7 @@ RECT PirRegions::CheckBoxFor(SIZE client) const {
 bool PirRegions::ToggleRuleSelectAt(POINT client) {
   for (int k = 0; k < kPirSlots; ++k) {
     PirArea& a = m_DetectAreas[k];
-    if (!a.AllSet() || !Holds(a.rcCheck, client)) continue;
+    if (!a.AllSet() || !BoxContains(a.rcCheck, client)) continue;
     a.bSelect = !a.bSelect;
     m_nEditRule = static_cast<std::uint8_t>(k);
     for (int j = 0; j < kPirSlots; ++j)
@@ -162,14 +159,16 @@ int PirRegions::Move(SIZE client, POINT p) {
   }
   if (!m_bButtonDown) {
     if (!m_DetectAreas[0].bSelect) return 0;
-    for (int i = 0; i < kPirVertices; ++i)
-      if (Holds(VertexBox(m_DetectAreas[0].vertices[i]), ref)) {
+    for (int i = 0; i < kPirVertices; ++i) {
+      const PirVertex& v = m_DetectAreas[0].vertices[i];
+      if (BoxContains(HandleBox(v.x, v.y), ref)) {
         m_bDragHandle = true;
         m_bDragArea = false;
         m_nPointIndex = static_cast<std::uint8_t>(i);
         m_nHoverRule = m_nEditRule;
         return kPirVertexCursor;
       }
+    }
     m_bDragHandle = false;
     m_bDragArea = PointInRuleBox(m_DetectAreas[0], ref);
     m_nHoverRule = m_bDragArea ? m_nEditRule : -1;

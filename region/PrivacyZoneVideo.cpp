@@ -6,6 +6,7 @@
 #include "region/EditorFactory.h"
 #include "region/MotionDraw.h"
 #include "region/RegionDraw.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
 
 namespace {
@@ -15,18 +16,6 @@ const EditorRegistration kRow{
 
 constexpr COLORREF kGridLine = RGB(0, 128, 64);
 constexpr COLORREF kMaskGreen = RGB(0, 255, 0);
-
-int Scale(LONG v, int surface, int extent) {
-  if (extent <= 0) return v;
-  return static_cast<int>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(surface) /
-                          static_cast<std::uint32_t>(extent));
-}
-
-RECT Normalised(RECT r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
 
 void Outline(HDC dc, const RECT& r, COLORREF color, int width) {
   HPEN pen = CreatePen(PS_SOLID, width, color);
@@ -78,16 +67,17 @@ void CPrivacyZoneVideo::DrawRegions(HDC dc, int width, int height, int, int) {
   const SIZE client = ClientSize();
   const RECT& d = m_Zones.m_rcDrag;
   if (d.right != d.left && d.bottom != d.top) {
-    const RECT band = Normalised(RECT{Scale(d.left, width, client.cx), Scale(d.top, height, client.cy),
-                                      Scale(d.right, width, client.cx), Scale(d.bottom, height, client.cy)});
+    const RECT band =
+        NormalisedRect(RECT{ScaleToSurface(d.left, width, client.cx), ScaleToSurface(d.top, height, client.cy),
+                            ScaleToSurface(d.right, width, client.cx), ScaleToSurface(d.bottom, height, client.cy)});
     if (m_Zones.MaskMode() && m_Zones.FirstFreeArea() > 3) DrawMaskAreaFrame(dc, band, false);
     else DrawCoverArea(dc, band, false);
   }
   for (int k = 0; k < kCoverAreas; ++k) {
     if (!m_Zones.m_nCoverSwitch[k]) continue;
     const RECT& a = m_Zones.m_Areas[k].rc;
-    const RECT r{Scale(a.left, width, m_nRefWidth), Scale(a.top, height, m_nRefHeight),
-                 Scale(a.right, width, m_nRefWidth), Scale(a.bottom, height, m_nRefHeight)};
+    const RECT r{ScaleToSurface(a.left, width, m_nRefWidth), ScaleToSurface(a.top, height, m_nRefHeight),
+                 ScaleToSurface(a.right, width, m_nRefWidth), ScaleToSurface(a.bottom, height, m_nRefHeight)};
     if (m_Zones.IsMask(k)) DrawMaskAreaFrame(dc, r, m_Zones.m_Areas[k].select != 0);
     else DrawCoverArea(dc, r, m_Zones.m_Areas[k].select != 0);
   }

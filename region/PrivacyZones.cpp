@@ -6,7 +6,9 @@
 
 #include "common/MathUtil.h"
 #include "platform/Cursor.h"
+#include "region/RegionGeometry.h"
 #include "region/RegionRead.h"
+#include "region/SizingHandles.h"
 
 namespace {
 
@@ -16,64 +18,16 @@ constexpr int kMaxBottom = 576;
 constexpr int kHandle = 10;
 constexpr int kMinBand = 2;
 
-enum Edge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
-
-struct HandleBox {
-  int edges;
-  int cursor;
-  // The box around (x, y) of the rectangle's corners or edges, as offsets.
-  RECT Around(const RECT& r) const {
-    const bool l = edges & kLeft, t = edges & kTop, rt = edges & kRight, b = edges & kBottom;
-    const int x0 = l ? r.left - kHandle : rt ? r.right - kHandle : r.left + kHandle;
-    const int x1 = l ? r.left + kHandle : rt ? r.right + kHandle : r.right - kHandle;
-    const int y0 = t ? r.top - kHandle : b ? r.bottom - kHandle : r.top + kHandle;
-    const int y1 = t ? r.top + kHandle : b ? r.bottom + kHandle : r.bottom - kHandle;
-    return RECT{x0, y0, x1, y1};
-  }
-};
-
-// The order in which the boxes are tried for the cursor, and for a resize.
-constexpr HandleBox kCursorOrder[] = {
-    {kLeft | kTop, IDC_SIZENWSE},
-    {kRight | kBottom, IDC_SIZENWSE},
-    {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW},
-    {kLeft, IDC_SIZEWE},
-    {kRight, IDC_SIZEWE},
-    {kTop, IDC_SIZENS},
-    {kBottom, IDC_SIZENS},
-};
-constexpr HandleBox kResizeOrder[] = {
-    {kLeft, IDC_SIZEWE},
-    {kRight, IDC_SIZEWE},
-    {kTop, IDC_SIZENS},
-    {kBottom, IDC_SIZENS},
-    {kLeft | kTop, IDC_SIZENWSE},
-    {kRight | kTop, IDC_SIZENESW},
-    {kLeft | kBottom, IDC_SIZENESW},
-    {kRight | kBottom, IDC_SIZENWSE},
-};
-
-bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool Empty(const RECT& r) { return r.right == r.left || r.bottom == r.top; }
 
-template <size_t N>
-const HandleBox* BoxAt(const HandleBox (&order)[N], const RECT& r, POINT p) {
-  for (const HandleBox& box : order)
-    if (Holds(box.Around(r), p)) return &box;
-  return nullptr;
+const SizingHandle* BoxAt(const SizingOrder& order, const RECT& r, POINT p) {
+  return SizingHandleAt(order, r, p, kHandle, kHandle);
 }
 
 int ClampInt(double v) {
   if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
   if (v >= 2147483647.0) return INT32_MAX;
   return static_cast<int>(v);
-}
-
-RECT Normalised(RECT r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
 }
 
 }  // namespace
@@ -171,7 +125,7 @@ POINT PrivacyZones::ToRef(SIZE client, POINT p) const {
 }
 
 RECT PrivacyZones::BandInRef(SIZE client, RECT band) const {
-  band = Normalised(band);
+  band = NormalisedRect(band);
   const double w = client.cx, h = client.cy;
   return RECT{RoundByHundredths(band.left * static_cast<double>(m_nRefWidth) / w),
               RoundByHundredths(band.top * static_cast<double>(m_nRefHeight) / h),
@@ -199,7 +153,7 @@ void PrivacyZones::Press(SIZE client, POINT p) {
     return;
   }
   for (int k = 0; k < m_nVideoCoverNum; ++k)
-    if (m_nCoverSwitch[k] && Holds(m_Areas[k].rc, ref)) {
+    if (m_nCoverSwitch[k] && BoxContains(m_Areas[k].rc, ref)) {
       m_nMoveArea = k;
       m_Areas[k].select = !m_Areas[k].select;
       m_ptMoveLast = ref;
@@ -223,7 +177,7 @@ int PrivacyZones::Move(SIZE client, POINT p) {
   if (!m_bResizing)
     for (int k = m_nVideoCoverNum - 1; k >= 0; --k) {
       if (!m_Areas[k].select) continue;
-      if (const HandleBox* box = BoxAt(kCursorOrder, m_Areas[k].rc, ref)) {
+      if (const SizingHandle* box = BoxAt(kSizingCursorOrder, m_Areas[k].rc, ref)) {
         cursor = ShowCursor(box->cursor);
         m_nHandleArea = k;
         m_bOnHandle = true;
@@ -234,7 +188,7 @@ int PrivacyZones::Move(SIZE client, POINT p) {
       m_nHandleArea = -1;
     }
   if (m_bResizing && m_nHandleArea != -1) {
-    const HandleBox* box = BoxAt(kCursorOrder, m_Areas[m_nHandleArea].rc, ref);
+    const SizingHandle* box = BoxAt(kSizingCursorOrder, m_Areas[m_nHandleArea].rc, ref);
     cursor = ShowCursor(box ? box->cursor : IDC_ARROW);
     if (box) Resize(ref);
   }
@@ -252,14 +206,14 @@ int PrivacyZones::Move(SIZE client, POINT p) {
 void PrivacyZones::Resize(POINT ref) {
   const int k = m_nHandleArea;
   const RECT r = m_Areas[k].rc;
-  const HandleBox* box = BoxAt(kResizeOrder, r, ref);
+  const SizingHandle* box = BoxAt(kSizingDragOrder, r, ref);
   const int dx = ref.x - m_ptResizeLast.x, dy = ref.y - m_ptResizeLast.y;
   RECT next = r;
-  if (box->edges & kLeft && r.left + dx >= 0 && r.left + dx < r.right) next.left = r.left + dx;
-  if (box->edges & kTop && r.top + dy >= 0 && r.top + dy < r.bottom) next.top = r.top + dy;
-  if (box->edges & kRight && r.right + dx >= 0 && r.left < r.right + dx && r.right + dx <= kMaxRight)
+  if (box->edges & kSizeLeft && r.left + dx >= 0 && r.left + dx < r.right) next.left = r.left + dx;
+  if (box->edges & kSizeTop && r.top + dy >= 0 && r.top + dy < r.bottom) next.top = r.top + dy;
+  if (box->edges & kSizeRight && r.right + dx >= 0 && r.left < r.right + dx && r.right + dx <= kMaxRight)
     next.right = r.right + dx;
-  if (box->edges & kBottom && r.bottom + dy >= 0 && r.top < r.bottom + dy && r.bottom + dy <= kMaxBottom)
+  if (box->edges & kSizeBottom && r.bottom + dy >= 0 && r.top < r.bottom + dy && r.bottom + dy <= kMaxBottom)
     next.bottom = r.bottom + dy;
   if (!IsMask(k) || !OverlapsMaskArea(k, next)) m_Areas[k].rc = next;
   m_ptResizeLast = ref;
@@ -292,7 +246,7 @@ void PrivacyZones::Release(SIZE client) {
   if (m_bDragging) {
     const int k = FirstFreeArea();  // with masks, the area chosen at the press
     m_bDragging = false;
-    const RECT band = Normalised(m_rcDrag);
+    const RECT band = NormalisedRect(m_rcDrag);
     // A load during the band may have left no free area to store it in.
     if (RectWidth(band) > kMinBand && RectHeight(band) > kMinBand && k >= 0 && k < kCoverAreas && client.cx > 0 &&
         client.cy > 0) {

@@ -1,5 +1,7 @@
 // The rule editors' geometry: pure functions, no state, any thread.
 #pragma once
+#include <utility>
+
 #include "platform/Gdi.h"
 #include "region/RegionRecords.h"
 
@@ -15,6 +17,13 @@ bool IsConvexQuad(Point16 p1, Point16 p2, Point16 p3, Point16 p4);
 inline RECT HandleBox(int x, int y) { return RECT{x - 7, y - 7, x + 8, y + 8}; }
 inline bool BoxContains(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The rectangle with its sides in order: left <= right, top <= bottom.
+inline RECT NormalisedRect(RECT r) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
 }
 
 // A rule's check box and, beside it toward the middle of the client area,

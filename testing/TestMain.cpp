@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
   ::setenv("KX_HOME", home.c_str(), 1);
   ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
   const int result = RUN_ALL_TESTS();
+  // KX_KEEP_SHOTS: the screenshots tests saved stay to be looked at.
+  if (std::getenv("KX_KEEP_SHOTS")) {
+    std::fprintf(stderr, "test home kept: %s\n", home.c_str());
+    return result;
+  }
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
   return result;
