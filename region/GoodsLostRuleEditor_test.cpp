@@ -18,17 +18,17 @@ void Clicks(GoodsLostRuleEditor& e, std::initializer_list<POINT> points) {
 }  // namespace
 
 TEST(GoodsLostRuleEditor, SavedAreasByKindOfSession) {
-  const char* zeros = "{\"x1\":0,\"x2\":0,\"y1\":0,\"y2\":0}";
-  const std::string six = std::string(zeros) + "," + zeros + "," + zeros + "," + zeros + "," + zeros + "," + zeros;
-  const std::string square =
-      "{\"x1\":100,\"x2\":300,\"y1\":100,\"y2\":100},{\"x1\":300,\"x2\":100,\"y1\":300,\"y2\":300}";
+  // The drawn square, then six empty segments.
+  std::string rects = R"({"x1":100,"x2":300,"y1":100,"y2":100},{"x1":300,"x2":100,"y1":300,"y2":300})";
+  for (int i = 0; i < 6; ++i) rects.append(R"(,{"x1":0,"x2":0,"y1":0,"y2":0})");
+  const std::string saved = R"("RuleRect":[)" + rects + R"(],"Select":[0,0,0,0]})" + "\n";
   struct Case {
     std::optional<int> kind;
     std::string data;
   } cases[] = {
-      {0, "{\"CanBeSaveRect\":1,\"RuleRect\":[" + square + "," + six + "],\"Select\":[0,0,0,0]}\n"},
-      {std::nullopt, "{\"RuleRect\":[" + square + "," + six + "],\"Select\":[0,0,0,0]}\n"},
-      {4, "{\"RuleRect\":[" + square + "," + six + "],\"Select\":[0,0,0,0]}\n"},
+      {0, R"({"CanBeSaveRect":1,)" + saved},
+      {std::nullopt, "{" + saved},
+      {4, "{" + saved},
   };
   for (const Case& c : cases) {
     GoodsLostRuleEditor e;
