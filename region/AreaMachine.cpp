@@ -2,6 +2,7 @@
 
 #include "common/MathUtil.h"
 #include "region/RuleHover.h"
+#include "region/RuleSelection.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ bool AreaMachine::AllPlaced(const AreaRule& rule) const {
   return m_nCorners > 0;
 }
 
-bool AreaMachine::AnySelected() const {
-  for (int r = 0; r < m_nRules; ++r)
-    if (m_pRules[r].bSelect) return true;
-  return false;
-}
+bool AreaMachine::AnySelected() const { return AnyRuleSelected(m_pRules, m_nRules); }
 
 bool AreaMachine::ShowsError(const AreaRule& rule) const {
   if (rule.bError) return true;
@@ -70,20 +67,10 @@ void AreaMachine::ResetEditing() {
 }
 
 bool AreaMachine::ToggleSelection(POINT client) {
-  for (int r = 0; r < m_nRules; ++r) {
-    AreaRule& rule = m_pRules[r];
-    if (!AllPlaced(rule) || !BoxContains(rule.rcCheck, client)) continue;
-    rule.bSelect = !rule.bSelect;
-    m_nEditRule = static_cast<std::uint8_t>(r);
-    for (int o = 0; o < m_nRules; ++o) {
-      if (o != r && m_pRules[o].bSelect) {
-        m_pRules[o].bSelect = 0;
-        break;
-      }
-    }
-    return true;
-  }
-  return false;
+  const int r = ToggleRuleCheckBox(m_pRules, m_nRules, client, [&](const AreaRule& rule) { return AllPlaced(rule); });
+  if (r < 0) return false;
+  m_nEditRule = static_cast<std::uint8_t>(r);
+  return true;
 }
 
 void AreaMachine::Press(POINT client, const EditSpace& space, int ruleNum) {
@@ -167,15 +154,7 @@ void AreaMachine::Drag(const EditSpace& space) {
   } else if (m_bDragArea) {
     last = m_nCorners - 1;
   }
-  for (int j = first; j <= last; ++j) {
-    const auto x = static_cast<std::int16_t>(rule.pt[j].x + dx);
-    const auto y = static_cast<std::int16_t>(rule.pt[j].y + dy);
-    if (!space.Holds(x, y)) return;  // the step would leave the picture
-  }
-  for (int j = first; j <= last; ++j) {
-    rule.pt[j].x = static_cast<std::int16_t>(rule.pt[j].x + dx);
-    rule.pt[j].y = static_cast<std::int16_t>(rule.pt[j].y + dy);
-  }
+  MoveWithinPicture(space, first, last, dx, dy, [&](int j) -> RegionPoint& { return rule.pt[j]; });
 }
 
 void AreaMachine::Refuse(AreaRule& rule, POINT ref, const EditSpace& space) {
