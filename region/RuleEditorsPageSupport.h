@@ -10,9 +10,7 @@ namespace rulepage {
 
 using namespace editorpage;
 
-inline bool Yellow(std::uint32_t c) {
-  return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x60;
-}
+inline bool Yellow(std::uint32_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x60; }
 
 // Whether a pixel within one of (x, y) matches (the rules' pens are 2 wide).
 inline bool Near(const Shot& shot, int x, int y, bool (*match)(std::uint32_t)) {
