@@ -132,13 +132,7 @@ std::optional<EditCursor> AreaMachine::Hover(POINT ref) {
         p.rcHandle = HandleBox(p.x, p.y);
         return BoxContains(p.rcHandle, ref);
       });
-  if (!h.looked && h.rule < 0) return std::nullopt;
-  m_bOwnCursor = h.cursor != EditCursor::Arrow;
-  m_bDragHandle = h.cursor == EditCursor::Handle;
-  m_bDragArea = h.cursor == EditCursor::Hand;
-  m_nHoverRule = h.rule;
-  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
-  return h.cursor;
+  return KeepHover(h, m_bOwnCursor, m_bDragHandle, m_bDragArea, m_nHoverRule, m_nPointIndex);
 }
 
 void AreaMachine::Drag(const EditSpace& space) {

@@ -81,13 +81,7 @@ std::optional<EditCursor> LineMachine::Hover(POINT ref) {
         const RegionPoint& p = End(m_pRules[r], j);
         return BoxContains(HandleBox(p.x, p.y), ref);
       });
-  if (!h.looked && h.rule < 0) return std::nullopt;
-  m_bOwnCursor = h.cursor != EditCursor::Arrow;
-  m_bDragHandle = h.cursor == EditCursor::Handle;
-  m_bDragLine = h.cursor == EditCursor::Hand;
-  m_nHoverRule = h.rule;
-  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
-  return h.cursor;
+  return KeepHover(h, m_bOwnCursor, m_bDragHandle, m_bDragLine, m_nHoverRule, m_nPointIndex);
 }
 
 void LineMachine::Drag(const EditSpace& space) {
