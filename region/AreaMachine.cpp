@@ -2,6 +2,7 @@
 
 #include "common/MathUtil.h"
 #include "region/RuleHover.h"
+#include "region/RuleSelection.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ bool AreaMachine::AllPlaced(const AreaRule& rule) const {
   return m_nCorners > 0;
 }
 
-bool AreaMachine::AnySelected() const {
-  for (int r = 0; r < m_nRules; ++r)
-    if (m_pRules[r].bSelect) return true;
-  return false;
-}
+bool AreaMachine::AnySelected() const { return AnyRuleSelected(m_pRules, m_nRules); }
 
 bool AreaMachine::ShowsError(const AreaRule& rule) const {
   if (rule.bError) return true;
@@ -70,20 +67,10 @@ void AreaMachine::ResetEditing() {
 }
 
 bool AreaMachine::ToggleSelection(POINT client) {
-  for (int r = 0; r < m_nRules; ++r) {
-    AreaRule& rule = m_pRules[r];
-    if (!AllPlaced(rule) || !BoxContains(rule.rcCheck, client)) continue;
-    rule.bSelect = !rule.bSelect;
-    m_nEditRule = static_cast<std::uint8_t>(r);
-    for (int o = 0; o < m_nRules; ++o) {
-      if (o != r && m_pRules[o].bSelect) {
-        m_pRules[o].bSelect = 0;
-        break;
-      }
-    }
-    return true;
-  }
-  return false;
+  const int r = ToggleRuleCheckBox(m_pRules, m_nRules, client, [&](const AreaRule& rule) { return AllPlaced(rule); });
+  if (r < 0) return false;
+  m_nEditRule = static_cast<std::uint8_t>(r);
+  return true;
 }
 
 void AreaMachine::Press(POINT client, const EditSpace& space, int ruleNum) {
@@ -145,13 +132,7 @@ std::optional<EditCursor> AreaMachine::Hover(POINT ref) {
         p.rcHandle = HandleBox(p.x, p.y);
         return BoxContains(p.rcHandle, ref);
       });
-  if (!h.looked && h.rule < 0) return std::nullopt;
-  m_bOwnCursor = h.cursor != EditCursor::Arrow;
-  m_bDragHandle = h.cursor == EditCursor::Handle;
-  m_bDragArea = h.cursor == EditCursor::Hand;
-  m_nHoverRule = h.rule;
-  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
-  return h.cursor;
+  return KeepHover(h, m_bOwnCursor, m_bDragHandle, m_bDragArea, m_nHoverRule, m_nPointIndex);
 }
 
 void AreaMachine::Drag(const EditSpace& space) {
@@ -167,15 +148,7 @@ void AreaMachine::Drag(const EditSpace& space) {
   } else if (m_bDragArea) {
     last = m_nCorners - 1;
   }
-  for (int j = first; j <= last; ++j) {
-    const auto x = static_cast<std::int16_t>(rule.pt[j].x + dx);
-    const auto y = static_cast<std::int16_t>(rule.pt[j].y + dy);
-    if (!space.Holds(x, y)) return;  // the step would leave the picture
-  }
-  for (int j = first; j <= last; ++j) {
-    rule.pt[j].x = static_cast<std::int16_t>(rule.pt[j].x + dx);
-    rule.pt[j].y = static_cast<std::int16_t>(rule.pt[j].y + dy);
-  }
+  MoveWithinPicture(space, first, last, dx, dy, [&](int j) -> RegionPoint& { return rule.pt[j]; });
 }
 
 void AreaMachine::Refuse(AreaRule& rule, POINT ref, const EditSpace& space) {

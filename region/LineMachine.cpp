@@ -2,6 +2,7 @@
 
 #include "common/MathUtil.h"
 #include "region/RuleHover.h"
+#include "region/RuleSelection.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ bool InBand(const LineRule& rule, POINT p) {
 
 LineMachine::LineMachine(LineRule* rules, int ruleCount) : m_pRules(rules), m_nRules(ruleCount) {}
 
-bool LineMachine::AnySelected() const {
-  for (int r = 0; r < m_nRules; ++r)
-    if (m_pRules[r].bSelect) return true;
-  return false;
-}
+bool LineMachine::AnySelected() const { return AnyRuleSelected(m_pRules, m_nRules); }
 
 void LineMachine::ResetEditing() {
   m_bButtonDown = m_bLineSelected = m_bPlacing = 0;
@@ -45,19 +42,7 @@ void LineMachine::ResetEditing() {
 }
 
 bool LineMachine::ToggleSelection(POINT client) {
-  for (int r = 0; r < m_nRules; ++r) {
-    LineRule& rule = m_pRules[r];
-    if (!Drawn(rule) || !BoxContains(rule.rcCheck, client)) continue;
-    rule.bSelect = !rule.bSelect;
-    for (int o = 0; o < m_nRules; ++o) {
-      if (o != r && m_pRules[o].bSelect) {
-        m_pRules[o].bSelect = 0;
-        break;
-      }
-    }
-    return true;
-  }
-  return false;
+  return ToggleRuleCheckBox(m_pRules, m_nRules, client, [](const LineRule& rule) { return Drawn(rule); }) >= 0;
 }
 
 void LineMachine::Press(POINT client, const EditSpace& space, int ruleNum) {
@@ -96,13 +81,7 @@ std::optional<EditCursor> LineMachine::Hover(POINT ref) {
         const RegionPoint& p = End(m_pRules[r], j);
         return BoxContains(HandleBox(p.x, p.y), ref);
       });
-  if (!h.looked && h.rule < 0) return std::nullopt;
-  m_bOwnCursor = h.cursor != EditCursor::Arrow;
-  m_bDragHandle = h.cursor == EditCursor::Handle;
-  m_bDragLine = h.cursor == EditCursor::Hand;
-  m_nHoverRule = h.rule;
-  if (h.point >= 0) m_nPointIndex = static_cast<std::uint8_t>(h.point);
-  return h.cursor;
+  return KeepHover(h, m_bOwnCursor, m_bDragHandle, m_bDragLine, m_nHoverRule, m_nPointIndex);
 }
 
 void LineMachine::Drag(const EditSpace& space) {
@@ -112,15 +91,7 @@ void LineMachine::Drag(const EditSpace& space) {
   int first = 0, last = -1;
   if (m_bDragHandle) first = last = m_nPointIndex;
   else if (m_bDragLine) last = 1;
-  for (int j = first; j <= last; ++j) {
-    const RegionPoint& p = End(rule, j);
-    if (!space.Holds(static_cast<std::int16_t>(p.x + dx), static_cast<std::int16_t>(p.y + dy))) return;
-  }
-  for (int j = first; j <= last; ++j) {
-    RegionPoint& p = End(rule, j);
-    p.x = static_cast<std::int16_t>(p.x + dx);
-    p.y = static_cast<std::int16_t>(p.y + dy);
-  }
+  MoveWithinPicture(space, first, last, dx, dy, [&](int j) -> RegionPoint& { return End(rule, j); });
 }
 
 std::optional<EditCursor> LineMachine::Release(POINT client, const EditSpace& space) {

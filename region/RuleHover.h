@@ -5,6 +5,9 @@
 // inside a rule. Over a handle at the last look, the inside is not looked
 // at again until the pointer has left it (`keepInside`).
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "region/EditSpace.h"
 
 struct RuleHover {
@@ -29,4 +32,18 @@ RuleHover HoverSelectedRules(int rules, int points, bool keepInside, Selected se
     }
   }
   return hover;
+}
+
+// Keeps what a hover found in a machine's editing state: its own cursor,
+// a drag of one handle or of the whole rule, the rule and the handle's
+// point. The cursor to show; none when no selected rule had points.
+inline std::optional<EditCursor> KeepHover(const RuleHover& h, int& ownCursor, int& dragHandle, int& dragWhole,
+                                           int& hoverRule, std::uint8_t& pointIndex) {
+  if (!h.looked && h.rule < 0) return std::nullopt;
+  ownCursor = h.cursor != EditCursor::Arrow;
+  dragHandle = h.cursor == EditCursor::Handle;
+  dragWhole = h.cursor == EditCursor::Hand;
+  hoverRule = h.rule;
+  if (h.point >= 0) pointIndex = static_cast<std::uint8_t>(h.point);
+  return h.cursor;
 }
