@@ -23,7 +23,7 @@ inline bool RedBlend(std::uint32_t c) {
 }
 inline bool Grey(std::uint32_t c) { return c == kGrey; }
 inline bool Blue(std::uint32_t c) { return RedOf(c) < 0x40 && GreenOf(c) < 0x40 && BlueOf(c) > 0xC0; }
-inline bool Yellow(std::uint32_t c) { return RedOf(c) > 0xC0 && GreenOf(c) > 0xC0 && BlueOf(c) < 0x40; }
+inline bool Yellow(std::uint32_t c) { return RedOf(c) > 0xC0 && GreenOf(c) > 0xC0 && BlueOf(c) < 0x60; }
 inline bool Green(std::uint32_t c) { return RedOf(c) < 0x40 && GreenOf(c) > 0xC0 && BlueOf(c) < 0x40; }
 
 class FlatCardPage : public EditorPage {

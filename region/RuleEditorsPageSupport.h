@@ -1,16 +1,14 @@
-// The rule editors through the page: the editor page fixture over a camera
-// that films plain grey, so the yellow and red of the rules and the white
-// behind the error text stand out, with the steps these tests add.
+// The rule editors through the page on the flat card, so the yellow and red
+// of the rules and the white behind the error text stand out, with the
+// steps these tests add.
 #pragma once
 #include <string>
 
-#include "region/EditorPageTestSupport.h"
+#include "region/FlatCardPageTestSupport.h"
 
 namespace rulepage {
 
 using namespace editorpage;
-
-inline bool Yellow(std::uint32_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x60; }
 
 // Whether a pixel within one of (x, y) matches (the rules' pens are 2 wide).
 inline bool Near(const Shot& shot, int x, int y, bool (*match)(std::uint32_t)) {
@@ -23,10 +21,8 @@ inline bool Near(const Shot& shot, int x, int y, bool (*match)(std::uint32_t)) {
 // The white behind the two lines of the error text drawn at (x, y).
 inline int ErrorTextAt(const Shot& shot, int x, int y) { return shot.Count(RECT{x, y, x + 120, y + 40}, White); }
 
-class RuleEditorsPage : public EditorPage {
+class RuleEditorsPage : public FlatCardPage {
  protected:
-  RuleEditorsPage() { cameraKeys = R"("kind":2,"card":"flat")"; }
-
   void Load(const std::string& data) { host.Send(R"({"MainType":85,"SubType":35,"Data":)" + data + "}"); }
   // A screenshot that does not ask the editor for its rules: an answer given
   // while a refused area shows clears it. The pointer's line that follows
@@ -39,10 +35,7 @@ class RuleEditorsPage : public EditorPage {
     return path;
   }
   // The cursor id the pointer shows now (207, 208, or a stock one).
-  int Cursor() {
-    host.Send(R"({"host":"pointer"})");
-    return J(host.LineWith("\"pointer\""))["pointer"]["cursor"].asInt();
-  }
+  int Cursor() { return ReadPointer().cursor; }
   // The text of the editor's answer to 85/34, as the page gets it.
   std::string Answer(int pageType, const std::string& mark) {
     host.Send(R"({"MainType":85,"SubType":34,"Data":{"PageType":)" + std::to_string(pageType) + "}}");
