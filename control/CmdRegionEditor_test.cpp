@@ -79,7 +79,7 @@ TEST_F(CmdRegionEditorTest, ViewSwitchAndFactory) {
     if (!editor) continue;
     EXPECT_EQ(c.visible, IsWindowVisible(editor->m_hWnd) != 0);
     EXPECT_EQ(c.built, g_built.load());
-    if (c.requests == std::vector<int>{4, 4}) EXPECT_NE(first, editor->m_hWnd) << "rebuilt";
+    if (c.requests == std::vector<int>{4, 4}) { EXPECT_NE(first, editor->m_hWnd) << "rebuilt"; }
     const std::string read =
         Send(R"({"MainType":85,"SubType":34,"Data":{"PageType":)" + std::to_string(c.pageType) + "}}");
     if (c.read) EXPECT_EQ(c.read, read);

@@ -20,6 +20,7 @@ const MessageMap CParamVideo::kMessages{
         on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
         on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
         on::Size(&CParamVideo::OnSize),
+        on::Message(WM_DESTROY, &CParamVideo::OnDestroyMessage),
     }};
 
 CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
@@ -85,9 +86,13 @@ CBasicVideoDlg* CParamVideo::Pane(int index) const {
 }
 
 SIZE CParamVideo::ClientSize() const {
-  RECT r{};
-  if (!m_hWnd || !::GetClientRect(m_hWnd, &r)) return SIZE{};
-  return SIZE{RectWidth(r), RectHeight(r)};
+  const std::uint64_t size = m_clientSize.load();
+  return SIZE{static_cast<LONG>(size >> 32), static_cast<LONG>(size & 0xFFFFFFFFu)};
+}
+
+LRESULT CParamVideo::OnDestroyMessage(WPARAM, LPARAM) {
+  m_clientSize = 0;
+  return 0;
 }
 
 CBasicVideoDlg& CParamVideo::ChannelPane(const Json::Value& data) {

@@ -15,6 +15,7 @@
 #pragma once
 #include <json/json.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -75,7 +76,8 @@ class CParamVideo : public CWnd {
   int PaneCount() const { return static_cast<int>(m_arrPanes.size()); }
   // Null outside the panes.
   CBasicVideoDlg* Pane(int index) const;
-  // The client area's size (0 x 0 without a window). Any thread.
+  // The client area's size (0 x 0 without a window). Any thread: the draw
+  // callback asks from the player's thread while the window may be going.
   SIZE ClientSize() const;
   std::uintptr_t Route() const { return m_route; }
 
@@ -124,9 +126,13 @@ class CParamVideo : public CWnd {
   LRESULT OnSetCursorMessage(WPARAM, LPARAM);
   LRESULT OnCtlColor(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnDestroyMessage(WPARAM, LPARAM);
   // The pane "Channel" names; throws the invalid-argument failure.
   CBasicVideoDlg& ChannelPane(const Json::Value& data);
 
   std::recursive_mutex m_regionLock;
   std::uintptr_t m_route = 0;
+  // The client size as the window's size messages gave it (width in the high
+  // half), so other threads never touch the window itself.
+  std::atomic<std::uint64_t> m_clientSize{0};
 };

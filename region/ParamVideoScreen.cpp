@@ -33,7 +33,8 @@ void CParamVideo::DrawOnSurface(HDC dc, int width, int height, int a, int b) {
   RestoreDC(dc, saved);
 }
 
-void CParamVideo::OnSize(UINT, int, int) {
+void CParamVideo::OnSize(UINT, int cx, int cy) {
+  m_clientSize = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32 | static_cast<std::uint32_t>(cy);
   if (m_arrPanes.empty()) return;
   RECT client{};
   GetClientRect(&client);
