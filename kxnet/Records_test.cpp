@@ -33,10 +33,11 @@ struct Answers {
     std::lock_guard<std::mutex> lock(mutex);
     return seen;
   }
-  bool WaitFor(const std::string& last, int ms = 10000) {
+  // Until the last answer seen is `last`, with at least `count` seen.
+  bool WaitFor(const std::string& last, size_t count = 1, int ms = 10000) {
     for (int i = 0; i < ms / 5; ++i) {
       auto s = Seen();
-      if (!s.empty() && s.back() == last) return true;
+      if (s.size() >= count && s.back() == last) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -129,7 +130,7 @@ TEST_F(Records, DaySearchesAnswerInTheOrderSent) {
   old.FileCallback = &Answers::File;
   old.User = &a;
   EXPECT_EQ(1, KxNetAsyncQueryRecordEx(login, &old));
-  ASSERT_TRUE(a.WaitFor("end") && a.Seen().size() >= 8);
+  ASSERT_TRUE(a.WaitFor("end", 8));  // four searches, in the order sent
   EXPECT_EQ(a.Seen(), (std::vector<std::string>{"2024-02-01 08:00:00/2024-02-01 08:00:02 t2 n48",
                                                 "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n48", "end", "end", "fail",
                                                 "end", "2024-02-01 23:59:58/2024-02-02 00:00:03 t1 n28", "end"}));
