@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/MessageQueue.h"
 #include "control/Globals.h"
 #include "control/UserConfig.h"
 #include "recfile/RecordProbe.h"
@@ -210,6 +211,8 @@ TEST_F(Playback, AQueueOfThreeDownloadsOneFailingMidway) {
     EXPECT_GE(probe.pictures, 50);
   }
   EXPECT_EQ(Calls("KxNetStartDownloadByFile").size(), 3u);
+  // The last item is stopped when its end follows its 104.
+  PumpUntil([] { return Calls("KxNetStopDownloadFile").size() >= 3; }, std::chrono::seconds(10));
   EXPECT_EQ(Calls("KxNetStopDownloadFile").size(), 3u);
 }
 
