@@ -33,17 +33,7 @@ void DrawCoverArea(HDC dc, const RECT& r, bool selected) {
 }
 
 void DrawMaskAreaFrame(HDC dc, const RECT& r, bool selected) {
-  const COLORREF color = selected ? kRegionYellow : kMaskGreen;
-  const int width = selected ? 2 : 1;
-  HPEN pen = CreatePen(PS_SOLID, width, color);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, r.left, r.top, nullptr);
-  LineTo(dc, r.right, r.top);
-  LineTo(dc, r.right, r.bottom);
-  LineTo(dc, r.left, r.bottom);
-  LineTo(dc, r.left, r.top);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+  DrawRectOutline(dc, r, selected ? kRegionYellow : kMaskGreen, selected ? 2 : 1);
 }
 
 }  // namespace

@@ -24,6 +24,18 @@ void DrawBoxFrame(HDC dc, int left, int top, int right, int bottom) {
   DrawLine(dc, kRegionRed, left, bottom, left, top);
 }
 
+void DrawRectOutline(HDC dc, const RECT& r, COLORREF color, int width) {
+  HPEN pen = CreatePen(PS_SOLID, width, color);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, r.left, r.top, nullptr);
+  LineTo(dc, r.right, r.top);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left, r.bottom);
+  LineTo(dc, r.left, r.top);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
 void DrawCheckMark(HDC dc, int left, int top, int right, int bottom) {
   if (!dc) return;
   const int mx = left + (right - left) / 2, my = top + (bottom - top) / 2;

@@ -139,14 +139,4 @@ void DrawLineRule(const RuleCanvas& c, LineRule& rule, int index, bool crossing)
   DrawRuleNumber(c.dc, index, boxes.other);
 }
 
-void DrawRangeBox(HDC dc, const RECT& r) {
-  HPEN pen = CreatePen(PS_SOLID, 1, kRegionRed);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, r.left, r.top, nullptr);
-  LineTo(dc, r.right, r.top);
-  LineTo(dc, r.right, r.bottom);
-  LineTo(dc, r.left, r.bottom);
-  LineTo(dc, r.left, r.top);
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
+void DrawRangeBox(HDC dc, const RECT& r) { DrawRectOutline(dc, r, kRegionRed, 1); }
