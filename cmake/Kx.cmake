@@ -151,6 +151,9 @@ function(kx_test_program name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kx_test_main Threads::Threads)
+  # Test code is not what is measured or shipped: optimising it costs more
+  # compile time than it ever saves in a run.
+  target_compile_options(${name} PRIVATE -O1)
   # Test files all pull in the test framework and the JSON library.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <json/json.h> <string> <vector> <functional>
                             <thread> <chrono> <memory> <map>)

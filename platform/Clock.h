@@ -1,16 +1,29 @@
-// The time that timers and message pumping go by.
+// The one clock that everything which waits or paces goes by: window timers,
+// message pumping, the players' pacing, the simulated devices' streams and
+// strands, talk, and time-outs of pages.
 //
 // `Now()` is monotonic: a std::chrono::steady_clock time point, so durations
 // are exact and comparisons never see time run backwards. It is the real
 // steady clock unless a test installs a TestClock, which stands still until
-// the test moves it. Only the window module's timers (SetTimer, due times,
-// PumpUntil's waking) and code that asks Now() follow an installed clock;
-// PumpUntil's time-out is always real time, because it bounds how long a
-// caller waits for other threads.
+// the test moves it; moving it wakes every thread whose deadline it passed.
+//
+// Code that waits for a time goes through WaitUntil() (on its own condition
+// variable, so that being notified still wakes it at once) or SleepUntil(),
+// never through the standard library's timed waits, so that a test clock
+// governs it. Waits that only bound how long a caller waits for another
+// thread (PumpUntil's time-out, a stop's guard) stay in real time.
+//
+// Thread rules: everything here may be called from any thread. A clock may
+// be installed or removed while other threads wait; a waiter keeps the clock
+// it started with until its wait returns.
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -20,10 +33,26 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual ClockTime Now() const = 0;
+  // Blocks on `cv`, whose mutex `lock` holds, until `cv` is notified or this
+  // clock reaches `deadline`. It may return early, as condition variables
+  // do: callers check what they wait for in a loop. Returns whether the
+  // deadline has passed.
+  virtual bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) = 0;
+  // Blocks the calling thread until this clock reaches `deadline`.
+  virtual void SleepUntil(ClockTime deadline) = 0;
+};
+
+// The steady clock.
+class RealClock : public Clock {
+ public:
+  ClockTime Now() const override { return std::chrono::steady_clock::now(); }
+  bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) override;
+  void SleepUntil(ClockTime deadline) override;
 };
 
 // A clock that moves only when told. Safe to read and move from any thread;
-// it never moves backwards.
+// it never moves backwards. Moving it wakes, within a moment, every thread
+// waiting on it whose deadline it passed.
 class TestClock : public Clock {
  public:
   // Starts at a fixed, arbitrary point (not zero), the same in every run.
@@ -33,8 +62,26 @@ class TestClock : public Clock {
   // Moves to `when`; a time before Now() leaves the clock where it is.
   void AdvanceTo(ClockTime when);
 
+  bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) override;
+  void SleepUntil(ClockTime deadline) override;
+
+  // How many threads wait on this clock for a deadline it has not reached:
+  // a test that steps time may wait for the threads it paces to be asleep.
+  size_t Sleepers() const;
+  // The earliest deadline a thread waits for (ClockTime::max() if none).
+  ClockTime NextDeadline() const;
+
  private:
+  struct Waiter {
+    std::condition_variable* cv;
+    ClockTime deadline;
+  };
+  void Moved();
+
   std::atomic<std::chrono::steady_clock::rep> m_ticks;
+  mutable std::mutex m_mu;  // guards m_waiters; notifies under it
+  std::condition_variable m_moved;
+  std::vector<Waiter*> m_waiters;
 };
 
 ClockTime Now();
@@ -44,3 +91,25 @@ DWORD GetTickCount();
 // Installs `clock` for the whole process (null: back to the steady clock)
 // and returns the one it replaces (null when that was the steady clock).
 std::shared_ptr<Clock> SetClock(std::shared_ptr<Clock> clock);
+
+// Waits on `cv` by the process clock; see Clock::WaitUntil.
+bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline);
+// Waits until `done()` holds or the process clock reaches `deadline`;
+// returns done().
+template <class Pred>
+bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline, Pred done) {
+  while (!done()) {
+    if (WaitUntil(cv, lock, deadline)) return done();
+  }
+  return true;
+}
+template <class Rep, class Period, class Pred>
+bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+             std::chrono::duration<Rep, Period> timeout, Pred done) {
+  return WaitUntil(cv, lock, Now() + std::chrono::duration_cast<ClockTime::duration>(timeout), done);
+}
+void SleepUntil(ClockTime deadline);
+template <class Rep, class Period>
+void SleepFor(std::chrono::duration<Rep, Period> d) {
+  SleepUntil(Now() + std::chrono::duration_cast<ClockTime::duration>(d));
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -122,6 +124,56 @@ TEST(TestClockAlone, NeverRunsBackwards) {
   EXPECT_EQ(clock.Now(), t0);
   clock.AdvanceTo(t0 + milliseconds(7));
   EXPECT_EQ(clock.Now() - t0, milliseconds(7));
+}
+
+// Threads waiting on a test clock: moving the clock past a deadline wakes its
+// waiter, a deadline not yet reached keeps its waiter asleep, and a
+// notification still wakes a waiter at once.
+TEST(TestClockWaits, MovingTheClockWakesExactlyTheWaitersItPassed) {
+  auto clock = std::make_shared<TestClock>();
+  auto previous = SetClock(clock);
+  std::mutex mu;
+  std::condition_variable cv;
+  std::atomic<int> woke{0};
+  bool stop = false;
+  auto waiter = [&](milliseconds after) {
+    return std::thread([&, deadline = clock->Now() + after] {
+      std::unique_lock lock(mu);
+      if (WaitUntil(cv, lock, deadline, [&] { return stop; })) return;
+      ++woke;
+    });
+  };
+  std::thread sleeper([&, deadline = clock->Now() + milliseconds(30)] {
+    SleepUntil(deadline);
+    ++woke;
+  });
+  std::thread early = waiter(milliseconds(10)), late = waiter(milliseconds(1000));
+  ASSERT_TRUE(PumpUntil([&] { return clock->Sleepers() == 3; }, std::chrono::seconds(30)));
+  EXPECT_EQ(clock->NextDeadline() - clock->Now(), milliseconds(10));
+
+  clock->Advance(milliseconds(30));
+  early.join();
+  sleeper.join();
+  EXPECT_EQ(woke, 2);
+  ASSERT_TRUE(PumpUntil([&] { return clock->Sleepers() == 1; }, std::chrono::seconds(30)));
+  {
+    std::lock_guard lock(mu);
+    stop = true;
+  }
+  cv.notify_all();
+  late.join();
+  EXPECT_EQ(woke, 2) << "the late waiter saw its condition, not its deadline";
+  EXPECT_EQ(clock->Sleepers(), 0u);
+  SetClock(previous);
+}
+
+TEST(TestClockWaits, WithoutATestClockWaitsGoByRealTime) {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::unique_lock lock(mu);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitFor(cv, lock, milliseconds(5), [] { return false; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(5));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 constexpr int kStockIds[] = {IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_SIZENWSE, IDC_SIZENESW,
                              IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,    IDC_HAND};
 
-std::mutex g_mu;
+std::mutex g_cursorMu;
 HCURSOR g_current = nullptr;
 POINT g_pos{};
 std::optional<RECT> g_clip;
@@ -50,7 +50,7 @@ HCURSOR LoadCursorW(HINSTANCE module, int id) {
   if (!module)
     return std::find(std::begin(kStockIds), std::end(kStockIds), id) != std::end(kStockIds) ? Handle(id) : nullptr;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_cursorMu);
     if (ResourceCursors().count(id)) return Handle(id);
   }
   HRSRC res = FindResourceW(module, id, RT_CURSOR);
@@ -58,7 +58,7 @@ HCURSOR LoadCursorW(HINSTANCE module, int id) {
   std::optional<CursorImage> image = ParseCursor(
       static_cast<const std::uint8_t*>(LockResource(LoadResource(module, res))), SizeofResource(module, res));
   if (!image) return nullptr;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   ResourceCursors()[id] = std::move(*image);
   return Handle(id);
 }
@@ -75,7 +75,7 @@ std::vector<std::uint8_t> CursorResourceBytes(const CursorImage& image) {
 }
 
 BOOL GetCursorImage(HCURSOR cursor, CursorImage* image) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   auto it = ResourceCursors().find(CursorId(cursor));
   if (it == ResourceCursors().end() || !image) return FALSE;
   *image = it->second;
@@ -83,37 +83,37 @@ BOOL GetCursorImage(HCURSOR cursor, CursorImage* image) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   return std::exchange(g_current, cursor);
 }
 
 HCURSOR GetCursor() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   return g_current;
 }
 
 int CursorId(HCURSOR cursor) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)); }
 
 HCURSOR GetWindowCursor(HWND hwnd) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   auto it = g_windowCursors.find(hwnd);
   return it == g_windowCursors.end() ? Handle(IDC_ARROW) : it->second;
 }
 
 void SetWindowCursor(HWND hwnd, HCURSOR cursor) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   g_windowCursors[hwnd] = cursor;
 }
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   *point = g_pos;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   if (g_clip) {
     x = std::clamp<int>(x, g_clip->left, std::max(g_clip->left, g_clip->right - 1));
     y = std::clamp<int>(y, g_clip->top, std::max(g_clip->top, g_clip->bottom - 1));
@@ -124,7 +124,7 @@ BOOL SetCursorPos(int x, int y) {
 
 BOOL ClipCursor(const RECT* rect) {
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_cursorMu);
     if (rect) g_clip = *rect;
     else g_clip.reset();
   }
@@ -135,7 +135,7 @@ BOOL ClipCursor(const RECT* rect) {
 
 BOOL GetClipCursor(RECT* rect) {
   if (!rect) return FALSE;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_cursorMu);
   *rect = g_clip ? *g_clip : RECT{-32768, -32768, 32767, 32767};
   return TRUE;
 }

@@ -13,9 +13,9 @@ using gdi_detail::TargetKind;
 
 namespace {
 
-std::mutex g_mu;
+std::mutex g_dcMu;
 std::unordered_map<HDC, std::unique_ptr<Dc>> g_dcs;
-std::atomic<std::uintptr_t> g_next{0x100};
+std::atomic<std::uintptr_t> g_nextDc{0x100};
 std::atomic<int> g_screenW{1920}, g_screenH{1080}, g_dpi{96};
 
 HDC AddDc(std::unique_ptr<Dc> dc) {
@@ -26,8 +26,8 @@ HDC AddDc(std::unique_ptr<Dc> dc) {
   s.fontHandle = GetStockObject(DEFAULT_GUI_FONT);
   gdi_detail::Get(s.fontHandle, &o);
   s.font = std::get<gdi_detail::Font>(o).log;
-  HDC h = reinterpret_cast<HDC>(g_next.fetch_add(1));
-  std::lock_guard lock(g_mu);
+  HDC h = reinterpret_cast<HDC>(g_nextDc.fetch_add(1));
+  std::lock_guard lock(g_dcMu);
   g_dcs.emplace(h, std::move(dc));
   return h;
 }
@@ -65,7 +65,7 @@ Dc::~Dc() {
 }
 
 Dc* gdi_detail::FindDc(HDC dc) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_dcMu);
   auto it = g_dcs.find(dc);
   return it == g_dcs.end() ? nullptr : it->second.get();
 }
@@ -127,7 +127,7 @@ HDC CreateSurfaceDC(cairo_surface_t* surface) {
 
 BOOL DeleteDC(HDC dc) {
   std::unique_ptr<Dc> dying;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_dcMu);
   auto it = g_dcs.find(dc);
   if (it == g_dcs.end()) return FALSE;
   dying = std::move(it->second);

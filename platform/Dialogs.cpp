@@ -6,18 +6,18 @@ class HeadlessDialogs : public DialogProvider {
   std::optional<std::u16string> Show(const DialogRequest&) override { return std::nullopt; }
 };
 
-std::mutex g_mu;
+std::mutex g_dialogsMu;
 std::shared_ptr<DialogProvider> g_provider;
 }  // namespace
 
 DialogProvider& Dialogs() {
   static HeadlessDialogs headless;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_dialogsMu);
   return g_provider ? *g_provider : headless;
 }
 
 std::shared_ptr<DialogProvider> SetDialogProvider(std::shared_ptr<DialogProvider> provider) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_dialogsMu);
   std::swap(g_provider, provider);
   return provider;
 }

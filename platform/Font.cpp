@@ -28,7 +28,7 @@ constexpr BYTE kFamilyRoman = 0x10;
 constexpr BYTE kFamilyModern = 0x30;
 
 using Key = std::tuple<std::string, bool, bool, int>;  // family, bold, italic, height
-std::mutex g_mu;
+std::mutex g_fontMu;
 std::map<Key, cairo_scaled_font_t*> g_fonts;  // kept for the process
 
 // Em size in pixels for a record's height: negative is the em itself,
@@ -65,7 +65,7 @@ std::string ResolveFontFamily(const LOGFONTW& font) {
 
 cairo_scaled_font_t* ScaledFontFor(const LOGFONTW& font) {
   Key key{ResolveFontFamily(font), font.lfWeight >= 600, font.lfItalic != 0, font.lfHeight};
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_fontMu);
   auto it = g_fonts.find(key);
   if (it != g_fonts.end()) return it->second;
   cairo_font_face_t* face = cairo_toy_font_face_create(

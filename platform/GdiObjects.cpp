@@ -10,9 +10,9 @@ using gdi_detail::Object;
 
 namespace {
 
-std::mutex g_mu;
+std::mutex g_gdiObjectsMu;
 std::unordered_map<HGDIOBJ, Object> g_objects;
-std::atomic<std::uintptr_t> g_next{0x100};
+std::atomic<std::uintptr_t> g_nextGdi{0x100};
 
 // Stock objects live at fixed small handles, below every made one.
 HGDIOBJ StockHandle(int id) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x10 + id)); }
@@ -56,15 +56,15 @@ bool StockObject(HGDIOBJ h, Object* out) {
 gdi_detail::Bitmap::~Bitmap() { cairo_surface_destroy(surface); }
 
 HGDIOBJ gdi_detail::Add(Object object) {
-  HGDIOBJ h = reinterpret_cast<HGDIOBJ>(g_next.fetch_add(1));
-  std::lock_guard lock(g_mu);
+  HGDIOBJ h = reinterpret_cast<HGDIOBJ>(g_nextGdi.fetch_add(1));
+  std::lock_guard lock(g_gdiObjectsMu);
   g_objects.emplace(h, std::move(object));
   return h;
 }
 
 bool gdi_detail::Get(HGDIOBJ handle, Object* out) {
   if (IsStock(handle)) return StockObject(handle, out);
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_gdiObjectsMu);
   auto it = g_objects.find(handle);
   if (it == g_objects.end()) return false;
   *out = it->second;
@@ -119,7 +119,7 @@ HGDIOBJ GetStockObject(int id) {
 BOOL DeleteObject(HGDIOBJ object) {
   if (IsStock(object)) return object ? TRUE : FALSE;
   Object dying;  // freed after the lock is let go
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_gdiObjectsMu);
   auto it = g_objects.find(object);
   if (it == g_objects.end()) return FALSE;
   dying = std::move(it->second);

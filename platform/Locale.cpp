@@ -7,7 +7,7 @@
 #include <mutex>
 
 namespace {
-std::mutex g_mu;
+std::mutex g_localeMu;
 std::optional<std::u16string> g_firstDay;
 
 // glibc counts a locale's weekdays from a date: 1997-11-30 (a Sunday) in
@@ -33,7 +33,7 @@ std::u16string HostFirstDayOfWeek() {
 }
 
 std::optional<std::u16string> SetUserFirstDayOfWeek(std::optional<std::u16string> text) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_localeMu);
   std::swap(g_firstDay, text);
   return text;
 }
@@ -42,7 +42,7 @@ int GetLocaleInfoW(LCID, LCTYPE type, LPWSTR data, int size) {
   if (type != LOCALE_IFIRSTDAYOFWEEK || size < 0) return 0;
   std::u16string value;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_localeMu);
     value = g_firstDay ? *g_firstDay : HostFirstDayOfWeek();
   }
   if (value.empty()) return 0;

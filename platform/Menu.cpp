@@ -7,9 +7,9 @@
 
 namespace {
 
-std::mutex g_mu;
+std::mutex g_menuMu;
 std::map<HMENU, std::vector<menu_detail::Item>> g_menus;
-std::atomic<std::uintptr_t> g_next{0x100};
+std::atomic<std::uintptr_t> g_nextMenu{0x100};
 
 // The item that `item` names by command id (searching sub-menus) or by
 // position. Called with the lock held; null for none.
@@ -38,26 +38,26 @@ void DestroyLocked(HMENU menu, int depth) {
 }  // namespace
 
 HMENU CreatePopupMenu() {
-  HMENU h = reinterpret_cast<HMENU>(g_next.fetch_add(1));
-  std::lock_guard lock(g_mu);
+  HMENU h = reinterpret_cast<HMENU>(g_nextMenu.fetch_add(1));
+  std::lock_guard lock(g_menuMu);
   g_menus[h];
   return h;
 }
 
 BOOL DestroyMenu(HMENU menu) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   if (!g_menus.count(menu)) return FALSE;
   DestroyLocked(menu, 0);
   return TRUE;
 }
 
 BOOL IsMenu(HMENU menu) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   return g_menus.count(menu) ? TRUE : FALSE;
 }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto it = g_menus.find(menu);
   if (it == g_menus.end()) return FALSE;
   menu_detail::Item i;
@@ -75,7 +75,7 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto* i = FindItem(menu, item, flags);
   if (!i) return static_cast<DWORD>(-1);
   DWORD old = i->flags & MF_CHECKED;
@@ -84,7 +84,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto* i = FindItem(menu, item, flags);
   if (!i) return -1;
   BOOL old = static_cast<BOOL>(i->flags & (MF_GRAYED | MF_DISABLED));
@@ -93,31 +93,31 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 int GetMenuItemCount(HMENU menu) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto it = g_menus.find(menu);
   return it == g_menus.end() ? -1 : static_cast<int>(it->second.size());
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto* i = position < 0 ? nullptr : FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
   return i && !(i->flags & MF_POPUP) ? static_cast<UINT>(i->id) : static_cast<UINT>(-1);
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto* i = FindItem(menu, item, flags);
   return i ? i->flags : static_cast<UINT>(-1);
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto* i = position < 0 ? nullptr : FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
   return i && (i->flags & MF_POPUP) ? i->sub : nullptr;
 }
 
 bool menu_detail::Items(HMENU menu, std::vector<Item>* out) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_menuMu);
   auto it = g_menus.find(menu);
   if (it == g_menus.end()) return false;
   *out = it->second;

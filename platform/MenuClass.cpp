@@ -8,8 +8,8 @@
 #include "platform/Wnd.h"
 
 namespace {
-std::mutex g_mu;
-std::map<HMENU, CMenu*> g_objects;
+std::mutex g_menuClassMu;
+std::map<HMENU, CMenu*> g_menuObjects;
 }  // namespace
 
 CMenu::~CMenu() { DestroyMenu(); }
@@ -19,16 +19,16 @@ BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
 BOOL CMenu::Attach(HMENU menu) {
   if (m_hMenu || !menu) return FALSE;
   m_hMenu = menu;
-  std::lock_guard lock(g_mu);
-  g_objects[menu] = this;
+  std::lock_guard lock(g_menuClassMu);
+  g_menuObjects[menu] = this;
   return TRUE;
 }
 
 HMENU CMenu::Detach() {
   HMENU h = m_hMenu;
   m_hMenu = nullptr;
-  std::lock_guard lock(g_mu);
-  if (h) g_objects.erase(h);
+  std::lock_guard lock(g_menuClassMu);
+  if (h) g_menuObjects.erase(h);
   return h;
 }
 
@@ -46,9 +46,9 @@ void CMenu::MeasureItem(MEASUREITEMSTRUCT*) {}
 std::u16string CMenu::OwnerDrawnText(ULONG_PTR) const { return {}; }
 
 CMenu* CMenu::FromHandlePermanent(HMENU menu) {
-  std::lock_guard lock(g_mu);
-  auto it = g_objects.find(menu);
-  return it == g_objects.end() ? nullptr : it->second;
+  std::lock_guard lock(g_menuClassMu);
+  auto it = g_menuObjects.find(menu);
+  return it == g_menuObjects.end() ? nullptr : it->second;
 }
 
 LRESULT CMenu::DefaultOwnerDraw(UINT msg, LPARAM lParam) {

@@ -15,13 +15,13 @@ struct Loaded {
   void* handle;
   int count;
 };
-std::recursive_mutex g_mu;
+std::recursive_mutex g_moduleMu;
 std::map<void*, Loaded> g_loaded;  // keyed by dlopen handle
 std::u16string g_dllDirectory;
 }  // namespace
 
 HMODULE LoadLibraryUtf8(const std::string& path) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_moduleMu);
   std::string resolved = path;
   if (path.find('/') == std::string::npos && !g_dllDirectory.empty()) {
     auto candidate = std::filesystem::path(Utf8FromUtf16(g_dllDirectory)) / path;
@@ -49,7 +49,7 @@ HMODULE LoadLibraryUtf8(const std::string& path) {
 HMODULE LoadLibraryW(const char16_t* path) { return path ? LoadLibraryUtf8(Utf8FromUtf16(path)) : nullptr; }
 
 BOOL FreeLibrary(HMODULE module) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_moduleMu);
   void* h = reinterpret_cast<void*>(module);
   auto it = g_loaded.find(h);
   if (it == g_loaded.end()) return FALSE;
@@ -74,12 +74,12 @@ std::string ModulePathOfAddress(const void* address) {
 }
 
 BOOL SetDllDirectoryW(const char16_t* folder) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_moduleMu);
   g_dllDirectory = folder ? folder : u"";
   return TRUE;
 }
 
 std::u16string GetDllDirectory() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_moduleMu);
   return g_dllDirectory;
 }

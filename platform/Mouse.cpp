@@ -26,7 +26,7 @@ struct Press {
   bool valid = false;
 };
 
-std::mutex g_mu;
+std::mutex g_mouseMu;
 HWND g_capture = nullptr;
 HWND g_tracked = nullptr;  // TrackMouseEvent's window
 WPARAM g_buttons = 0;      // MK_* of the buttons held
@@ -60,7 +60,7 @@ HWND Target(HWND root, POINT screen) {
 void LeaveTracked(HWND now) {
   HWND left = nullptr;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_mouseMu);
     if (g_tracked && g_tracked != now) left = std::exchange(g_tracked, nullptr);
   }
   if (left) PostMessageW(left, WM_MOUSELEAVE, 0, 0);
@@ -81,7 +81,7 @@ void Deliver(HWND root, UINT msg, POINT screen, WPARAM extra = 0) {
   if (!GetCapture()) SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MakeLParam(HTCLIENT, msg));
   WPARAM keys;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_mouseMu);
     keys = g_buttons | g_keys;
   }
   if (msg == WM_MOUSEWHEEL) {
@@ -118,7 +118,7 @@ void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client) {
   bool dbl = false;
   if (down) {
     HWND target = OpenMenuWindows().empty() ? Target(root, screen) : nullptr;
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_mouseMu);
     const Press& last = g_lastPress;
     dbl = last.valid && target && last.hwnd == target && last.button == button &&
           Now() - last.when <= std::chrono::milliseconds(kDoubleClickMs) &&
@@ -128,7 +128,7 @@ void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client) {
     g_lastPress = dbl ? Press{} : Press{target, button, screen, Now(), target != nullptr};
     g_buttons |= ButtonFlag(button);
   } else {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_mouseMu);
     g_buttons &= ~ButtonFlag(button);
   }
   Deliver(root, ButtonMessage(button, down, dbl), screen);
@@ -139,19 +139,19 @@ void InjectMouseWheel(HWND root, POINT client, short delta) {
 }
 
 void SetMouseKeys(WPARAM keys) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_mouseMu);
   g_keys = keys & (MK_SHIFT | MK_CONTROL);
 }
 
 HWND SetCapture(HWND hwnd) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_mouseMu);
   return std::exchange(g_capture, IsWindow(hwnd) ? hwnd : nullptr);
 }
 
 BOOL ReleaseCapture() {
   HWND old;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_mouseMu);
     old = std::exchange(g_capture, nullptr);
   }
   if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
@@ -159,13 +159,13 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_mouseMu);
   return g_capture;
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track) return FALSE;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_mouseMu);
   if (track->dwFlags & TME_CANCEL) {
     if (g_tracked == track->hwndTrack) g_tracked = nullptr;
     return TRUE;

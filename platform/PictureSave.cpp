@@ -20,7 +20,7 @@ void RowBytes(BitmapPixels& px, int y, const int order[3], std::uint8_t* out) {
   }
 }
 
-struct JpegError {
+struct JpegSaveError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
 };
@@ -37,9 +37,9 @@ BOOL SaveBitmapJpeg(HBITMAP bitmap, const std::string& path, int quality) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return FALSE;
   jpeg_compress_struct info;
-  JpegError err;
+  JpegSaveError err;
   info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegSaveError*>(c->err)->jump, 1); };
   err.mgr.output_message = [](j_common_ptr) {};
   std::vector<std::uint8_t> row(static_cast<size_t>(px.Width()) * 3);  // before setjmp
   jpeg_create_compress(&info);

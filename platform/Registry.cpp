@@ -12,8 +12,8 @@
 
 namespace {
 
-std::mutex g_mu;
-std::mutex g_overrideMu;  // apart from g_mu: calls holding g_mu ask for the path
+std::mutex g_registryMu;
+std::mutex g_overrideMu;  // apart from g_registryMu: calls holding g_registryMu ask for the path
 std::string g_override;
 
 std::string Lower(std::string s) {
@@ -112,7 +112,7 @@ std::string SetRegistryFileForTesting(const std::string& path) {
 }
 
 bool RegSetValue(const std::string& key, const std::string& name, const std::string& value) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_registryMu);
   Json::Value root = Load();
   Json::Value* node = Walk(root, key, true);
   (*node)["values"][Lower(name)]["name"] = name;
@@ -121,7 +121,7 @@ bool RegSetValue(const std::string& key, const std::string& name, const std::str
 }
 
 std::optional<std::string> RegGetValue(const std::string& key, const std::string& name) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_registryMu);
   Json::Value root = Load();
   Json::Value* node = Walk(root, key, false);
   if (!node) return std::nullopt;
@@ -131,13 +131,13 @@ std::optional<std::string> RegGetValue(const std::string& key, const std::string
 }
 
 bool RegKeyExists(const std::string& key) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_registryMu);
   Json::Value root = Load();
   return Walk(root, key, false) != nullptr;
 }
 
 bool RegDeleteTree(const std::string& key) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_registryMu);
   Json::Value root = Load();
   auto parts = Split(key);
   if (parts.empty()) return false;
@@ -152,7 +152,7 @@ bool RegDeleteTree(const std::string& key) {
 }
 
 std::vector<std::string> RegSubKeys(const std::string& key) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_registryMu);
   Json::Value root = Load();
   std::vector<std::string> out;
   Json::Value* node = Walk(root, key, false);

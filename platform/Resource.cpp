@@ -11,7 +11,7 @@
 #include "platform/Text.h"
 
 namespace {
-std::mutex g_mu;
+std::mutex g_resourceMu;
 std::map<const void*, DWORD> g_sizes;  // resources found, by their bytes
 
 std::string LowerStem(std::string_view name) {
@@ -60,7 +60,7 @@ HRSRC FindResourceW(HMODULE module, int id, int type) {
   DWORD size = 0;
   const void* data = find(type, id, &size);
   if (!data) return nullptr;
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_resourceMu);
   g_sizes[data] = size;
   return reinterpret_cast<HRSRC>(const_cast<void*>(data));
 }
@@ -70,7 +70,7 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) { return module && resource
 const void* LockResource(HGLOBAL data) { return data; }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_resourceMu);
   auto it = g_sizes.find(resource);
   return it == g_sizes.end() ? 0 : it->second;
 }

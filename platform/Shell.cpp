@@ -15,7 +15,7 @@ extern char** environ;
 namespace {
 constexpr std::size_t kKeptRequests = 256;
 
-std::mutex g_mu;
+std::mutex g_shellMu;
 std::deque<ShellRequest> g_requests;
 ShellHandler g_handler;
 
@@ -50,7 +50,7 @@ HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
   request.show = show;
   ShellHandler handler;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_shellMu);
     g_requests.push_back(request);
     if (g_requests.size() > kKeptRequests) g_requests.pop_front();
     handler = g_handler;
@@ -60,18 +60,18 @@ HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
 }
 
 ShellHandler SetShellHandler(ShellHandler handler) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_shellMu);
   std::swap(g_handler, handler);
   return handler;
 }
 
 std::vector<ShellRequest> ShellRequests() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_shellMu);
   return {g_requests.begin(), g_requests.end()};
 }
 
 void ClearShellRequests() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_shellMu);
   g_requests.clear();
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::mutex g_mu;
+std::mutex g_windowPosMu;
 // Raised windows get stamps above every handle, newest highest; the others
 // stack by handle, that is by creation.
 std::map<HWND, std::uint64_t> g_raised;
@@ -26,7 +26,7 @@ std::uint64_t StampOf(HWND hwnd) {
 }
 
 void Raise(HWND hwnd, bool topmost) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_windowPosMu);
   g_raised[hwnd] = g_nextStamp++;
   if (topmost) g_topmost.insert(hwnd);
 }
@@ -35,7 +35,7 @@ void Raise(HWND hwnd, bool topmost) {
 
 void GetTopLevelWindows(std::vector<HWND>* windows) {
   ListRootWindows(windows);
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_windowPosMu);
   std::stable_sort(windows->begin(), windows->end(), [](HWND a, HWND b) {
     const bool ta = g_topmost.count(a) != 0, tb = g_topmost.count(b) != 0;
     if (ta != tb) return tb;
@@ -44,7 +44,7 @@ void GetTopLevelWindows(std::vector<HWND>* windows) {
 }
 
 BOOL IsWindowTopmost(HWND hwnd) {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_windowPosMu);
   return g_topmost.count(hwnd) != 0 && GetParent(hwnd) == nullptr;
 }
 
@@ -56,7 +56,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     } else if (insertAfter == HWND_TOPMOST) {
       Raise(hwnd, true);
     } else if (insertAfter == HWND_NOTOPMOST) {
-      std::lock_guard lock(g_mu);
+      std::lock_guard lock(g_windowPosMu);
       g_topmost.erase(hwnd);
     } else if (insertAfter == HWND_TOP) {
       Raise(hwnd, false);
@@ -83,7 +83,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL SetForegroundWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_windowPosMu);
     g_foreground = hwnd;
   }
   if (!GetParent(hwnd)) Raise(hwnd, false);
@@ -92,14 +92,14 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_windowPosMu);
   return IsWindow(g_foreground) ? g_foreground : nullptr;
 }
 
 HWND SetFocus(HWND hwnd) {
   HWND old;
   {
-    std::lock_guard lock(g_mu);
+    std::lock_guard lock(g_windowPosMu);
     old = IsWindow(g_focus) ? g_focus : nullptr;
     if (hwnd && !IsWindow(hwnd)) return old;
     g_focus = hwnd;
@@ -110,6 +110,6 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-  std::lock_guard lock(g_mu);
+  std::lock_guard lock(g_windowPosMu);
   return IsWindow(g_focus) ? g_focus : nullptr;
 }
