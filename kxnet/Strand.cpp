@@ -17,10 +17,10 @@ Strand::~Strand() {
 }
 
 bool Strand::PostAfter(int milliseconds, Task task) {
-  return PostAt(Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds), std::move(task));
+  return PostAt(::Now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds), std::move(task));
 }
 
-bool Strand::PostAt(Clock::time_point due, Task task) {
+bool Strand::PostAt(ClockTime due, Task task) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_stopping) return false;
   m_tasks.emplace(std::make_pair(due, m_seq++), std::move(task));
@@ -59,9 +59,9 @@ void Strand::Run() {
       continue;
     }
     auto first = m_tasks.begin();
-    const Clock::time_point due = first->first.first;  // a copy: Stop() may clear the map
-    if (due > Clock::now()) {
-      m_cv.wait_until(lock, due);
+    const ClockTime due = first->first.first;  // a copy: Stop() may clear the map
+    if (due > ::Now()) {
+      WaitUntil(m_cv, lock, due);
       continue;
     }
     Task task = std::move(first->second);
