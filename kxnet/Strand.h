@@ -37,15 +37,22 @@ class Strand : public std::enable_shared_from_this<Strand> {
   bool Stopped() const;
   bool OnStrandThread() const;
 
+  // For tests that step a test clock: true when every strand's thread waits
+  // (or has ended) and none has a task due by the process clock, so that
+  // whatever the last step let run has run.
+  static bool AllIdle();
+
  private:
   Strand() = default;
   void Run();
+  bool IdleLocked() const;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_cv;
   std::multimap<std::pair<ClockTime, uint64_t>, Task> m_tasks;
   uint64_t m_seq = 0;
   bool m_stopping = false;
+  bool m_blocked = false;  // the thread waits, or has ended
   std::thread m_thread;
   std::thread::id m_threadId;
 };
