@@ -101,7 +101,7 @@ TEST_F(ConnectionTest, DroppedLinkReconnectsWhenAsked) {
   EXPECT_EQ((std::vector<int>{101, 2}), r.Statuses());
   KxNetTestRestoreLink(h);
   ASSERT_TRUE(StepUntil(
-      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry, 0));
+      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry));
   EXPECT_EQ((std::vector<int>{101, 2, 101}), r.Statuses());
   EXPECT_EQ(1, KxNetGetDevInfo(h, info, sizeof info));
   KxNetConnectionStop(&h);
@@ -120,7 +120,7 @@ TEST_F(ConnectionTest, WithoutAutomaticReconnectionTheLinkStaysDownUntilSwitched
   EXPECT_EQ((std::vector<int>{101, 125}), r.Statuses());
   EXPECT_EQ(1, KxNetSetAutoReconect(h, 1));
   ASSERT_TRUE(StepUntil(
-      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry, 0));
+      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry));
   EXPECT_EQ((std::vector<int>{101, 125, 101}), r.Statuses());
   KxNetConnectionStop(&h);
 }
@@ -138,8 +138,8 @@ TEST_F(ConnectionTest, DeviceGoingOfflineDropsItsLinksAndComesBack) {
   KxHandle h2 = Start(other);
   ASSERT_TRUE(other.WaitStatusCount(1));
   EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
-  // Both logins retry every 10 ms while the device is away.
-  ASSERT_TRUE(StepFor(*clock, 4 * kRetry, kRetry, 2));
+  // Both logins retry every 10 ms while the device is away; neither gets in.
+  ASSERT_TRUE(StepFor(*clock, 4 * kRetry, kRetry));
   EXPECT_EQ((std::vector<int>{101, 2}), r.Statuses());
   EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
   KxNetTestSetDeviceOnline("10.1.1.1", 7000, 1, 0);
@@ -149,7 +149,7 @@ TEST_F(ConnectionTest, DeviceGoingOfflineDropsItsLinksAndComesBack) {
         std::lock_guard<std::mutex> lock(r.mutex);
         return r.statuses.size() >= 3 && r.linkStates.size() >= 3;
       },
-      kRetry, 0));
+      kRetry));
   EXPECT_EQ((std::vector<int>{1, 2, 1}), r.linkStates);
   KxNetStopAlarmParamInfo(&alarms);
   KxNetConnectionStop(&h);
@@ -250,7 +250,7 @@ TEST_F(ConnectionTest, PtzDelayRunsOnTheDeviceClock) {
   uint8_t rec[KXNET_PTZ_RECORD_SIZE] = {}, rec2[KXNET_PTZ_RECORD_SIZE] = {};
   le::PutI32(rec, sizeof rec, 0, 1);
   std::thread t([&] { first = KxNetPTZControl(h, 52, rec); });
-  ASSERT_TRUE(Settle(*clock));
+  ASSERT_TRUE(Eventually([&] { return clock->Sleepers() == 1; })) << "the call waits on the clock";
   EXPECT_EQ(clock->NextDeadline(), start + std::chrono::milliseconds(200));
   clock->Advance(std::chrono::milliseconds(199));
   ASSERT_TRUE(Settle(*clock));
@@ -261,7 +261,7 @@ TEST_F(ConnectionTest, PtzDelayRunsOnTheDeviceClock) {
   EXPECT_EQ(9, le::I32(rec, sizeof rec, 4));
 
   std::thread t2([&] { second = KxNetPTZControl(h, 1, rec2); });
-  ASSERT_TRUE(Settle(*clock));
+  ASSERT_TRUE(Eventually([&] { return clock->Sleepers() == 1; }));
   EXPECT_EQ(1, KxNetConnectionStop(&h));
   t2.join();
   EXPECT_EQ(0, second.load());

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "kxnet/Strand.h"
 #include "platform/Clock.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -33,37 +34,34 @@ inline bool Eventually(const std::function<bool()>& done,
   return true;
 }
 
-// True once at least `sleepers` threads wait on `clock` and none waits for a
-// time the clock has passed: whatever the last move of the clock let run has
-// run, and the threads it paces wait for their next due time.
-inline bool Settled(const TestClock& clock, size_t sleepers = 1) {
-  return clock.NextDeadline() > clock.Now() && clock.Sleepers() >= sleepers;
-}
+// True once the library has done all it can at the clock's present time:
+// every strand waits with nothing due, and no thread waits on `clock` for a
+// time it has passed.
+inline bool Settled(const TestClock& clock) { return kxnet::Strand::AllIdle() && clock.NextDeadline() > clock.Now(); }
 
 // Waits (in real time, bounded) until `clock` has settled.
-inline bool Settle(const TestClock& clock, size_t sleepers = 1) {
-  return Eventually([&] { return Settled(clock, sleepers); });
+inline bool Settle(const TestClock& clock) {
+  return Eventually([&] { return Settled(clock); });
 }
 
 // Moves `clock` on by `step` each time it has settled, until `done` holds.
 // Returns done(); false also when the clock never settles.
-inline bool StepUntil(TestClock& clock, const std::function<bool()>& done, std::chrono::milliseconds step,
-                      size_t sleepers = 1) {
+inline bool StepUntil(TestClock& clock, const std::function<bool()>& done, std::chrono::milliseconds step) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    if (Settled(clock, sleepers)) clock.Advance(step);
+    if (Settled(clock)) clock.Advance(step);
     else std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return true;
 }
 
-// Moves `clock` on by `total`, `step` at a time, each once it has settled.
-inline bool StepFor(TestClock& clock, std::chrono::milliseconds total, std::chrono::milliseconds step,
-                    size_t sleepers = 1) {
+// Moves `clock` on by `total`, `step` at a time, each once it has settled,
+// and waits for the last step to settle.
+inline bool StepFor(TestClock& clock, std::chrono::milliseconds total, std::chrono::milliseconds step) {
   const ClockTime end = clock.Now() + total;
   return StepUntil(
-      clock, [&] { return clock.Now() >= end && Settled(clock, sleepers); }, step, sleepers);
+      clock, [&] { return clock.Now() >= end && Settled(clock); }, step);
 }
 
 inline std::string Write(const Json::Value& v) {

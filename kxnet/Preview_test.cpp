@@ -23,9 +23,9 @@ class PreviewTest : public NetTest {
   }
   // Steps the clock a frame span (20 ms) at a time until `n` video frames
   // have come.
-  bool StepToVideo(StreamLog& log, size_t n, size_t sleepers = 1) {
+  bool StepToVideo(StreamLog& log, size_t n) {
     return StepUntil(
-        *clock, [&] { return log.VideoCount() >= n; }, kSpan, sleepers);
+        *clock, [&] { return log.VideoCount() >= n; }, kSpan);
   }
   static constexpr milliseconds kSpan{20};
   KxHandle Open(StreamLog& log, uint32_t channel = 1, uint8_t type = 0, bool autoConnect = true) {
@@ -181,18 +181,15 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     ASSERT_TRUE(StepToVideo(log, 2));
     if (c.viaLink) ASSERT_EQ(1, KxNetTestDropLink(login, KXNET_STATUS_LINK_LOST));
     else ASSERT_EQ(1, KxNetTestDropPreview(preview));
-    // Without auto-connect the preview ends and nothing of it waits on the
-    // clock; a lost link keeps its login retrying.
-    const size_t sleepers = c.autoConnect || c.viaLink ? 1 : 0;
     ASSERT_TRUE(StepUntil(
         *clock,
         [&] {
           std::lock_guard<std::mutex> lock(log.mutex);
           return log.statuses.size() >= 3;
         },
-        kSpan, sleepers));
+        kSpan));
     // Down for a while: past the preview's retries (100 ms) and the login's.
-    ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan, sleepers));
+    ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan));
     size_t during = log.VideoCount();
     size_t duringAll = 0;
     {
@@ -206,7 +203,7 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
       std::lock_guard<std::mutex> lock(log.mutex);
       EXPECT_EQ(duringAll, log.framesAtStatus.back()) << "209 again before the first frame back";
     } else {
-      ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan, 0));
+      ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan));
     }
     EXPECT_EQ(1, KxNetStopPreview(login, &preview));
     std::vector<int> after(log.statuses.begin() + 2, log.statuses.end());
@@ -214,7 +211,7 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     if (!c.autoConnect) { EXPECT_EQ(during, log.VideoCount()); }
     if (c.viaLink) {
       ASSERT_TRUE(StepUntil(
-          *clock, [&] { return KxNetTestIsLoggedIn(login) == 1; }, kSpan, 0));
+          *clock, [&] { return KxNetTestIsLoggedIn(login) == 1; }, kSpan));
     }
   }
 }

@@ -21,7 +21,8 @@ struct Answers {
   std::condition_variable cv;
   std::vector<Answer> got;
   std::atomic<bool> inCallback{false};
-  std::atomic<int> sleepMs{0};
+  std::atomic<bool> holdUntilStop{false};  // an upgrade callback stays until `stopping`
+  std::atomic<bool> stopping{false};
 
   static void Test(uint16_t id, const void* data, int size, void* user) {
     auto* self = static_cast<Answers*>(user);
@@ -34,7 +35,12 @@ struct Answers {
   static void Upgrade(int code, intptr_t info, void* user) {
     auto* self = static_cast<Answers*>(user);
     self->inCallback = true;
-    if (self->sleepMs) std::this_thread::sleep_for(std::chrono::milliseconds(self->sleepMs.load()));
+    if (self->holdUntilStop) {
+      // A slow caller: still busy when the stop comes, and a little after,
+      // so that the stop has to wait for it.
+      Eventually([self] { return self->stopping.load(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     Answer a;
     a.id = code;
     a.info = info;
@@ -262,11 +268,12 @@ TEST_F(RemoteTasks, EveryStopWaitsForTheRunningCallback) {
       status.statuses.clear();
       SetUp();
     }
-    answers.sleepMs = 20;
+    answers.holdUntilStop = true;
     UpgradeParam p = Upgrade(firmware.c_str());
     KxHandle upgrade = KxNetStartRemoteUpgradeEx(login, &p);
     ASSERT_NE(upgrade, 0);
     ASSERT_TRUE(Eventually([&] { return answers.inCallback.load(); }));
+    answers.stopping = true;
     if (how == kTask) KxNetStopRemoteUpgrade(&upgrade);
     if (how == kLogin) KxNetConnectionStop(&login);
     if (how == kLibrary) KxNetRelease();
@@ -277,7 +284,8 @@ TEST_F(RemoteTasks, EveryStopWaitsForTheRunningCallback) {
     EXPECT_EQ(answers.Count(), n);
     EXPECT_EQ(KxNetTestRemoteTasks(), 0);
     if (how != kTask) login = 0;
-    answers.sleepMs = 0;
+    answers.holdUntilStop = false;
+    answers.stopping = false;
     answers.got.clear();
   }
 }

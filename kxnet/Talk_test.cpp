@@ -34,9 +34,9 @@ class TalkTest : public NetTest {
     NetTest::SetUp();
     UseTestClock();
   }
-  bool StepToFrames(TalkLog& log, size_t n, size_t sleepers = 1) {
+  bool StepToFrames(TalkLog& log, size_t n) {
     return StepUntil(
-        *clock, [&] { return log.Count() >= n; }, kSpan, sleepers);
+        *clock, [&] { return log.Count() >= n; }, kSpan);
   }
   static DualTalkParam Request(TalkLog& log, uint8_t channelTalk = 0, uint8_t analog = 0, uint32_t channel = 0) {
     DualTalkParam p{};
