@@ -59,11 +59,11 @@ struct Pane {
   }
   static void Status(int32_t, void*) {}
   int64_t Played() { return KxPlayGetCurPlayedTime(player); }
-  // The record play waits on a refusal the player has not asked past yet:
-  // the player's buffer is full and no device turn is pending.
-  bool Full() const { return refused > refusedWhenAsked; }
+  // The record play waits on a refusal the player has not asked past yet
+  // (the player's buffer is full), or sent the end: no device turn is due.
+  bool Stocked() const { return refused > refusedWhenAsked || endTaken; }
   // The player holds frames well beyond `us`, or the whole rest.
-  bool HoldsPast(int64_t us) const { return Full() || endTaken || lastPictureUs >= us + kAheadUs; }
+  bool HoldsPast(int64_t us) const { return Stocked() || lastPictureUs >= us + kAheadUs; }
 };
 
 int64_t DayStartUs(int daysAgo) {
@@ -153,13 +153,14 @@ class Playback : public PlayerTest {
     }
     return true;
   }
-  bool AllFull() {
-    return std::all_of(panes.begin(), panes.end(), [](const Pane& p) { return p.Full(); });
+  bool AllStocked() {
+    return std::all_of(panes.begin(), panes.end(), [](const Pane& p) { return p.Stocked(); });
   }
   // Fills every pane's buffer, then waits until each player played what is
   // due by the standing clock (its thread sleeps on the clock).
   bool Settle() {
-    return Drive([&] { return AllFull(); }) && Wait([&] { return AllFull() && clock->Sleepers() >= panes.size(); });
+    return Drive([&] { return AllStocked(); }) &&
+           Wait([&] { return AllStocked() && clock->Sleepers() >= panes.size(); });
   }
   // Moves the clock `ms` in steps that are whole frame spans of played
   // time; after each, the pane must have played exactly what is due.
@@ -307,6 +308,7 @@ TEST_F(Playback, FourPanesPlayInSyncAndTheMasterReportsTheEnd) {
   // The master's clock moves exactly with the test clock; after each step
   // every pane shows the last picture due by it.
   auto inStep = [&](int ms, double rate) {
+    ASSERT_TRUE(Drive([&] { return AllStocked(); }));
     const int64_t start = KxPlayGetCurPlayedTime(master);
     for (int moved = 20; moved <= ms; moved += 20) {
       clock->Advance(kFrame);
