@@ -111,6 +111,7 @@ class Playback : public PlayerTest {
   KxHandle StartPlay(Pane& pane, int64_t beginUs, int channel = 1, int32_t type = -1) {
     pane.lastPictureUs = 0;
     pane.endTaken = false;
+    pane.refusedWhenAsked = pane.refused.load();
     RecordPlayParam p{};
     p.Channel = static_cast<uint32_t>(channel);
     p.RecordType = type;
@@ -141,12 +142,18 @@ class Playback : public PlayerTest {
     PumpUntil([] { return true; }, std::chrono::milliseconds(0));
   }
   // Waits for `done` where the time taken is not checked (starting, filling,
-  // seeking, the end): while `done` stays false a moment, the clock moves on
-  // to the next time a thread waits for, at most a frame span at a time.
-  bool Drive(const std::function<bool()>& done) {
+  // seeking, the end), moving the clock on to the next time a thread waits
+  // for (at most a frame span) whenever all is quiet: each of the `players`
+  // running sleeps on the clock, and every device has stocked its player or
+  // itself waits on the clock. So the clock never runs ahead of the players
+  // or of devices that pace in real time.
+  bool Drive(const std::function<bool()>& done, int players = -1) {
+    const size_t threads = players < 0 ? panes.size() : static_cast<size_t>(players);
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!PumpUntil(done, std::chrono::milliseconds(2))) {
+    while (!PumpUntil(done, std::chrono::milliseconds(1))) {
       if (std::chrono::steady_clock::now() > guard) return false;
+      const size_t sleepers = clock->Sleepers();
+      if (sleepers < threads || (sleepers == threads && !AllStocked())) continue;
       const ClockTime next = std::min(clock->NextDeadline(), clock->Now() + kFrame);
       if (next > clock->Now()) clock->AdvanceTo(next);
       else clock->Advance(std::chrono::milliseconds(1));
@@ -264,7 +271,7 @@ TEST_F(Playback, FlowControlLosesNoFrame) {
   Pane& pane = Open(end - 8 * 1000000, false, 1, 1);         // normal recording only: it ends at 06:00
   // The player starts only once its buffer refused a frame, so the refusal
   // does not depend on how fast this machine sends against how fast it plays.
-  ASSERT_TRUE(Drive([&] { return pane.refused.load() > 0; }));
+  ASSERT_TRUE(Drive([&] { return pane.refused.load() > 0; }, 0));
   KxPlaySetPlayMode(pane.player, KXPLAY_MODE_FAST16, 0);
   KxPlayStartPlay(pane.player);
   ASSERT_TRUE(Drive([&] { return pane.ends > 0; }));
@@ -308,7 +315,13 @@ TEST_F(Playback, FourPanesPlayInSyncAndTheMasterReportsTheEnd) {
   // The master's clock moves exactly with the test clock; after each step
   // every pane shows the last picture due by it.
   auto inStep = [&](int ms, double rate) {
-    ASSERT_TRUE(Drive([&] { return AllStocked(); }));
+    // A device that lags the clock while it moves freely can make the group
+    // jump back to it: first every pane is stocked and shows what is due.
+    ASSERT_TRUE(Drive([&] {
+      const int64_t now = KxPlayGetCurPlayedTime(master);
+      return AllStocked() &&
+             std::all_of(panes.begin(), panes.end(), [&](Pane& pane) { return pane.Played() == now - now % kFrameUs; });
+    }));
     const int64_t start = KxPlayGetCurPlayedTime(master);
     for (int moved = 20; moved <= ms; moved += 20) {
       clock->Advance(kFrame);
