@@ -43,7 +43,13 @@ bool WaitForPictures(Host& host, int frames, int timeoutMs) {
         return !now.empty();
       },
       std::chrono::milliseconds(timeoutMs));
-  if (!drawn) std::cerr << "kxhost: players drew no " << frames << " pictures within " << timeoutMs << " ms\n";
+  if (!drawn) {
+    std::map<HWND, int> now;
+    CountPictures(root, now);
+    std::cerr << "kxhost: players drew no " << frames << " pictures within " << timeoutMs << " ms on every window:";
+    for (const auto& [window, count] : now) std::cerr << " " << window << " " << before[window] << "->" << count;
+    std::cerr << "\n";
+  }
   return drawn;
 }
 

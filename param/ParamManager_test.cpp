@@ -53,7 +53,7 @@ struct SpyLog {
   }
   bool WaitCalls(size_t n) {
     std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, 5s, [&] { return calls.size() >= n; });
+    return cv.wait_for(lock, kEventuallyGuard, [&] { return calls.size() >= n; });
   }
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -116,7 +116,7 @@ class SpyManager {
           m_cv.notify_all();
         }) {}
   CParamManager* operator->() { return &m_manager; }
-  bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = 5s) {
+  bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = kEventuallyGuard) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_cv.wait_for(lock, timeout, [&] { return m_answers.size() >= n; });
   }
