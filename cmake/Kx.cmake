@@ -90,6 +90,13 @@ function(kx_layer name)
   endforeach()
 
   kx_sources(sources RECURSE ${L_DIRS})
+  # A parameter page that is a table names its table the way every such page
+  # does (kFields, kLayout), so those files cannot share a batch.
+  set(tablePages ${sources})
+  list(FILTER tablePages INCLUDE REGEX "/param/[^/]+/[^/]+\\.cpp$")
+  if(tablePages)
+    set_source_files_properties(${tablePages} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   add_library(kx_${name} OBJECT ${sources})
   target_include_directories(kx_${name} PRIVATE ${view})
   # Compile requirements only: the libraries below would bring the include

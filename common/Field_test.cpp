@@ -6,16 +6,11 @@
 
 #include "common/Json.h"
 #include "sdk/LeBytes.h"
+#include "testing/JsonTestSupport.h"
 
 using namespace pf;
 
 namespace {
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 constexpr Field kPoint[] = {I16("x", 0), I16("y", 2)};
 constexpr Field kItem[] = {U32("item", 0)};

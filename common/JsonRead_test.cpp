@@ -5,14 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 constexpr std::optional<std::int64_t> no = std::nullopt;
 

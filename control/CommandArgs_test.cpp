@@ -9,16 +9,11 @@
 
 #include "common/Json.h"
 #include "control/CommandTable.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
 using K = ArgKind;
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
   struct Case {

@@ -46,9 +46,8 @@ class AsyncQueryTest : public NetTest {
   }
   // Waits until `n` answers are held (bounded).
   static bool WaitHeld(int n) {
-    for (int i = 0; i < 500 && KxNetTestHeldCount("KxNetAsyncStartQueryParamJson") < n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return KxNetTestHeldCount("KxNetAsyncStartQueryParamJson") == n;
+    return Eventually([n] { return KxNetTestHeldCount("KxNetAsyncStartQueryParamJson") >= n; }) &&
+           KxNetTestHeldCount("KxNetAsyncStartQueryParamJson") == n;
   }
 };
 

@@ -26,7 +26,9 @@ void Connection::Start() {
   }
   m_strand->Post([self] { self->Attempt(); });
   if (!TestHooks::Get().earlyReplies.load()) return;
-  // Bounded, so a reply held by a test cannot hang the caller for good.
+  // Bounded, so a reply held by a test cannot hang the caller for good. The
+  // bound is real time: it guards against a stuck thread, it is no device
+  // delay, and a test clock standing still must not turn it into a hang.
   std::unique_lock<std::mutex> lock(m_mutex);
   m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_firstReportDone || m_stopped; });
   // What the device pushes at once with the login is delivered before the

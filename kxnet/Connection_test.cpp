@@ -83,7 +83,11 @@ TEST_F(ConnectionTest, BadStartRequestsFailAtOnce) {
   EXPECT_EQ(0, KxNetTestOpenHandles());
 }
 
+// Reconnection attempts come every 10 ms of the test clock.
+constexpr std::chrono::milliseconds kRetry{10};
+
 TEST_F(ConnectionTest, DroppedLinkReconnectsWhenAsked) {
+  UseTestClock();
   Recorder r;
   KxHandle h = Login(r);
   ASSERT_EQ(1, KxNetTestDropLink(h, KXNET_STATUS_LINK_LOST));
@@ -91,32 +95,38 @@ TEST_F(ConnectionTest, DroppedLinkReconnectsWhenAsked) {
   EXPECT_EQ(0, KxNetTestIsLoggedIn(h));
   uint8_t info[KXNET_DEVICE_INFO_SIZE];
   EXPECT_EQ(0, KxNetGetDevInfo(h, info, sizeof info));
-  // Down until restored, then logged in again without being asked.
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  // Down until restored, through several attempts, then logged in again
+  // without being asked.
+  ASSERT_TRUE(StepFor(*clock, 4 * kRetry, kRetry));
   EXPECT_EQ((std::vector<int>{101, 2}), r.Statuses());
   KxNetTestRestoreLink(h);
-  ASSERT_TRUE(r.WaitStatusCount(3));
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry));
   EXPECT_EQ((std::vector<int>{101, 2, 101}), r.Statuses());
   EXPECT_EQ(1, KxNetGetDevInfo(h, info, sizeof info));
   KxNetConnectionStop(&h);
 }
 
 TEST_F(ConnectionTest, WithoutAutomaticReconnectionTheLinkStaysDownUntilSwitchedOn) {
+  UseTestClock();
   Recorder r;
   KxHandle h = Start(r, "admin", "pw-admin", false);
   ASSERT_TRUE(r.WaitStatusCount(1));
   KxNetTestDropLink(h, 125);
   KxNetTestRestoreLink(h);
   ASSERT_TRUE(r.WaitStatusCount(2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  EXPECT_TRUE(NothingScheduled()) << "no attempt waits for its time";
+  clock->Advance(4 * kRetry);
   EXPECT_EQ((std::vector<int>{101, 125}), r.Statuses());
   EXPECT_EQ(1, KxNetSetAutoReconect(h, 1));
-  ASSERT_TRUE(r.WaitStatusCount(3));
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry));
   EXPECT_EQ((std::vector<int>{101, 125, 101}), r.Statuses());
   KxNetConnectionStop(&h);
 }
 
 TEST_F(ConnectionTest, DeviceGoingOfflineDropsItsLinksAndComesBack) {
+  UseTestClock();
   Recorder r;
   KxHandle h = Login(r);
   AlarmSubscribeParam sub = ParamSubscription(r);
@@ -128,11 +138,18 @@ TEST_F(ConnectionTest, DeviceGoingOfflineDropsItsLinksAndComesBack) {
   KxHandle h2 = Start(other);
   ASSERT_TRUE(other.WaitStatusCount(1));
   EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  // Both logins retry every 10 ms while the device is away; neither gets in.
+  ASSERT_TRUE(StepFor(*clock, 4 * kRetry, kRetry));
   EXPECT_EQ((std::vector<int>{101, 2}), r.Statuses());
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
   KxNetTestSetDeviceOnline("10.1.1.1", 7000, 1, 0);
-  ASSERT_TRUE(r.WaitStatusCount(3));
-  ASSERT_TRUE(r.WaitFor([&] { return r.linkStates.size() >= 3; }));
+  ASSERT_TRUE(StepUntil(
+      *clock,
+      [&] {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        return r.statuses.size() >= 3 && r.linkStates.size() >= 3;
+      },
+      kRetry));
   EXPECT_EQ((std::vector<int>{1, 2, 1}), r.linkStates);
   KxNetStopAlarmParamInfo(&alarms);
   KxNetConnectionStop(&h);
@@ -203,7 +220,7 @@ TEST_F(ConnectionTest, PtzAnswersAndHolds) {
   KxNetTestHold("KxNetPTZControl");
   std::atomic<int> first{-1}, second{-1};
   std::thread t([&] { first = KxNetPTZControl(h, 1, rec); });
-  while (KxNetTestHeldCount("KxNetPTZControl") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetPTZControl") == 1; }));
   EXPECT_EQ(-1, first.load());
   KxNetTestUnhold("KxNetPTZControl");
   t.join();
@@ -211,10 +228,44 @@ TEST_F(ConnectionTest, PtzAnswersAndHolds) {
   KxNetTestHold("KxNetPTZControl");
   uint8_t rec2[KXNET_PTZ_RECORD_SIZE] = {};
   std::thread t2([&] { second = KxNetPTZControl(h, 1, rec2); });
-  while (KxNetTestHeldCount("KxNetPTZControl") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetPTZControl") == 1; }));
   EXPECT_EQ(1, KxNetConnectionStop(&h));
   t2.join();
   EXPECT_EQ(0, second.load());
+}
+
+// The camera's PTZ delay is device time: a call returns when the test clock
+// has passed it, and a stop cuts it short.
+TEST_F(ConnectionTest, PtzDelayRunsOnTheDeviceClock) {
+  Json::Value profile = TestProfile();
+  profile["port"] = 7200;
+  profile["ptzDelayMs"] = 200;
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  UseTestClock();
+  Recorder r;
+  KxHandle h = Start(r, "admin", "pw-admin", true, "10.1.1.1", 7200);
+  ASSERT_TRUE(r.WaitStatusCount(1));
+  const ClockTime start = clock->Now();
+  std::atomic<int> first{-1}, second{-1};
+  uint8_t rec[KXNET_PTZ_RECORD_SIZE] = {}, rec2[KXNET_PTZ_RECORD_SIZE] = {};
+  le::PutI32(rec, sizeof rec, 0, 1);
+  std::thread t([&] { first = KxNetPTZControl(h, 52, rec); });
+  ASSERT_TRUE(Eventually([&] { return clock->Sleepers() == 1; })) << "the call waits on the clock";
+  EXPECT_EQ(clock->NextDeadline(), start + std::chrono::milliseconds(200));
+  clock->Advance(std::chrono::milliseconds(199));
+  ASSERT_TRUE(Settle(*clock));
+  EXPECT_EQ(-1, first.load());
+  clock->Advance(std::chrono::milliseconds(1));
+  t.join();
+  EXPECT_EQ(1, first.load());
+  EXPECT_EQ(9, le::I32(rec, sizeof rec, 4));
+
+  std::thread t2([&] { second = KxNetPTZControl(h, 1, rec2); });
+  ASSERT_TRUE(Eventually([&] { return clock->Sleepers() == 1; }));
+  EXPECT_EQ(1, KxNetConnectionStop(&h));
+  t2.join();
+  EXPECT_EQ(0, second.load());
+  EXPECT_EQ(clock->Now() - start, std::chrono::milliseconds(200)) << "the stop needed no time to pass";
 }
 
 TEST_F(ConnectionTest, AlarmSubscriptionsDeliverUntilStopped) {
@@ -258,16 +309,15 @@ TEST_F(ConnectionTest, NoCallbackAfterStopReturns) {
   KxNetTestHold("KxNetConnectionStartEx");
   Recorder r;
   KxHandle h = Start(r);
-  while (KxNetTestHeldCount("KxNetConnectionStartEx") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetConnectionStartEx") == 1; }));
   EXPECT_EQ(1, KxNetConnectionStop(&h));
   KxNetTestUnhold("KxNetConnectionStartEx");
-  // Pushes queued with a delay die with the handle.
+  // Pushes queued die with the handle.
   Recorder r2;
   KxHandle h2 = Login(r2);
   for (int i = 0; i < 50; ++i) KxNetTestPushMessage(h2, 300 + i, nullptr, 0);
   EXPECT_EQ(1, KxNetConnectionStop(&h2));
   size_t after = r2.Callbacks();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(0u, r.Callbacks());
   EXPECT_EQ(after, r2.Callbacks());
   EXPECT_EQ(0, KxNetTestPushMessage(h2, 1, nullptr, 0));
@@ -301,7 +351,6 @@ TEST_F(ConnectionTest, ReleaseStopsOpenConnectionsCleanly) {
   EXPECT_EQ(0, KxNetTestOpenHandles());
   size_t ca = a.Callbacks(), cb = b.Callbacks();
   EXPECT_EQ(0, KxNetTestPushMessage(ha, 1, nullptr, 0));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(ca, a.Callbacks());
   EXPECT_EQ(cb, b.Callbacks());
   EXPECT_EQ(0, KxNetConnectionStop(&hb));
@@ -354,6 +403,7 @@ TEST_F(ConnectionTest, ScriptedPushesFollowTheLoginAndEndWithTheLink) {
     {"afterMs": 60000, "message": 191}
   ])");
   ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  UseTestClock();
   Recorder r, alarms;
   std::atomic<KxHandle> handle{0};
   // As a session does: subscribe from inside the login callback.
@@ -366,16 +416,39 @@ TEST_F(ConnectionTest, ScriptedPushesFollowTheLoginAndEndWithTheLink) {
   };
   KxHandle h = Start(r, "admin", "pw-admin", true, "10.1.1.1", 7100);
   handle = h;
-  ASSERT_TRUE(r.WaitFor([&] { return !r.messages.empty(); }));
-  EXPECT_EQ(190, r.messages[0].first);
-  EXPECT_EQ((std::vector<uint8_t>{3, 0, 0, 0}), r.messages[0].second);
-  ASSERT_TRUE(alarms.WaitFor([&] { return alarms.reports.size() == 3; }));
-  EXPECT_EQ("{\"Alarm\":\"motion\"}", alarms.reports[2]);
-  EXPECT_EQ(4, alarms.reportTypes[0]);
+  ASSERT_TRUE(r.WaitStatusCount(1));
+  const ClockTime loggedIn = clock->Now();
+  ASSERT_TRUE(Settle(*clock));
+  EXPECT_EQ(1u, r.Callbacks()) << "the login alone: no push before its time";
+  const std::chrono::milliseconds step(5);
+  ASSERT_TRUE(StepUntil(
+      *clock,
+      [&] {
+        std::lock_guard<std::mutex> lock(alarms.mutex);
+        return alarms.reports.size() == 3;
+      },
+      step));
+  EXPECT_EQ(clock->Now() - loggedIn, 3 * step) << "at 5, 10 and 15 ms";
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    ASSERT_EQ(1u, r.messages.size());
+    EXPECT_EQ(190, r.messages[0].first);
+    EXPECT_EQ((std::vector<uint8_t>{3, 0, 0, 0}), r.messages[0].second);
+    EXPECT_EQ("{\"Alarm\":\"motion\"}", alarms.reports[2]);
+    EXPECT_EQ(4, alarms.reportTypes[0]);
+  }
+  ASSERT_TRUE(Settle(*clock));
+  EXPECT_EQ(clock->NextDeadline(), loggedIn + std::chrono::minutes(1)) << "191 waits for its minute";
   // A new login of the same connection brings the scripted pushes again.
   KxNetTestDropLink(h, KXNET_STATUS_LINK_LOST);
   KxNetTestRestoreLink(h);
-  ASSERT_TRUE(r.WaitFor([&] { return r.messages.size() == 2; }));
+  ASSERT_TRUE(StepUntil(
+      *clock,
+      [&] {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        return r.messages.size() == 2;
+      },
+      step));
   EXPECT_EQ(190, r.messages[1].first);
   KxNetConnectionStop(&h);
 }

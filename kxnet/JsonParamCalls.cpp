@@ -17,6 +17,8 @@ using namespace kxnet;
 namespace {
 
 constexpr uint32_t kMaxJsonText = 1u << 20;
+// How long a start call waits for its immediate answer: real time, as it
+// only guards against an answer that never comes (a held call).
 constexpr auto kEarlyWait = std::chrono::seconds(5);
 
 // How the devices answer asynchronous writes (the test API sets it).

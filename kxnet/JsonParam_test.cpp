@@ -42,12 +42,6 @@ struct Texts {
   }
 };
 
-// Polls until `done` holds, for at most a second.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return done();
-}
-
 class JsonParamTest : public NetTest {
  protected:
   void SetUp() override {
@@ -153,7 +147,6 @@ TEST_F(JsonParamTest, AWriteThatNeverAnswersEndsWithItsLogin) {
   KxNetConnectionStop(&login);
   t.dead = true;
   KxNetTestUnhold("KxNetAsyncStartSetParamJson");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(t.Got().empty());
   EXPECT_EQ(KxNetTestOpenHandles(), 0);
 }

@@ -1,5 +1,9 @@
 // Shared pieces of the library's tests: a fixture that resets the library,
-// a small device profile built in code, and a recorder of callbacks.
+// a small device profile built in code, a recorder of callbacks, and a test
+// clock to step the devices' time with.
+//
+// The waits here that bound how long a test waits for a library thread are
+// guards in real time: a test clock standing still must not make them hang.
 #pragma once
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -12,10 +16,53 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "kxnet/Strand.h"
+#include "platform/Clock.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 
 namespace kxnettest {
+
+// Polls until `done` holds or `guard` of real time has passed; returns done().
+inline bool Eventually(const std::function<bool()>& done,
+                       std::chrono::milliseconds guard = std::chrono::milliseconds(10000)) {
+  const auto until = std::chrono::steady_clock::now() + guard;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// True once the library has done all it can at the clock's present time:
+// every strand waits with nothing due, and no thread waits on `clock` for a
+// time it has passed.
+inline bool Settled(const TestClock& clock) { return kxnet::Strand::AllIdle() && clock.NextDeadline() > clock.Now(); }
+
+// Waits (in real time, bounded) until `clock` has settled.
+inline bool Settle(const TestClock& clock) {
+  return Eventually([&] { return Settled(clock); });
+}
+
+// Moves `clock` on by `step` each time it has settled, until `done` holds.
+// Returns done(); false also when the clock never settles.
+inline bool StepUntil(TestClock& clock, const std::function<bool()>& done, std::chrono::milliseconds step) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    if (Settled(clock)) clock.Advance(step);
+    else std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// Moves `clock` on by `total`, `step` at a time, each once it has settled,
+// and waits for the last step to settle.
+inline bool StepFor(TestClock& clock, std::chrono::milliseconds total, std::chrono::milliseconds step) {
+  const ClockTime end = clock.Now() + total;
+  return StepUntil(
+      clock, [&] { return clock.Now() >= end && Settled(clock); }, step);
+}
 
 inline std::string Write(const Json::Value& v) {
   Json::StreamWriterBuilder b;
@@ -139,7 +186,22 @@ class NetTest : public ::testing::Test {
     KxNetTestSetReconnectDelay(10);
     ASSERT_EQ(1, KxNetTestAddProfile(Write(TestProfile()).c_str())) << KxNetTestProfileError();
   }
-  void TearDown() override { KxNetTestReset(); }
+  void TearDown() override {
+    KxNetTestReset();
+    // After the reset: no library thread waits on the test clock any more.
+    if (m_clockInstalled) SetClock(m_previousClock);
+  }
+
+  // Puts the library's time on `clock` until the test ends: nothing delayed
+  // or paced happens until the test moves it.
+  void UseTestClock() {
+    if (m_clockInstalled) return;
+    m_previousClock = SetClock(clock);
+    m_clockInstalled = true;
+  }
+  // Nothing in the process waits on the test clock: no delayed task, frame
+  // or retry is left anywhere.
+  bool NothingScheduled() const { return clock->NextDeadline() == ClockTime::max(); }
 
   KxHandle Start(Recorder& r, const char* user = "admin", const char* password = "pw-admin", bool autoReconnect = true,
                  const char* address = "10.1.1.1", uint32_t port = 7000) {
@@ -179,6 +241,12 @@ class NetTest : public ::testing::Test {
     p.User = &r;
     return p;
   }
+
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+
+ private:
+  std::shared_ptr<Clock> m_previousClock;
+  bool m_clockInstalled = false;
 };
 
 }  // namespace kxnettest

@@ -27,7 +27,7 @@ void Preview::Start() {
 
 void Preview::Stop() { m_strand->Stop(); }
 
-void Preview::Schedule(Clock::time_point due) {
+void Preview::Schedule(ClockTime due) {
   // The strand's tasks die with it, so a weak reference keeps no preview
   // alive past its stop.
   std::weak_ptr<Preview> weak = weak_from_this();
@@ -63,7 +63,7 @@ void Preview::Connect() {
     m_phase = kStreaming;
     m_firstDue = true;
     m_rebase = true;
-    Schedule(Clock::now());
+    Schedule(::Now());
     return;
   }
   if (!m_param.AutoConnect) {
@@ -71,7 +71,7 @@ void Preview::Connect() {
     m_phase = kEnded;
     return;
   }
-  Schedule(Clock::now() + std::chrono::milliseconds(kRetryMs));
+  Schedule(::Now() + std::chrono::milliseconds(kRetryMs));
 }
 
 void Preview::Lose() {
@@ -85,13 +85,13 @@ void Preview::Lose() {
   }
   m_phase = kConnecting;
   m_connectReported = false;
-  Schedule(Clock::now() + std::chrono::milliseconds(kRetryMs));
+  Schedule(::Now() + std::chrono::milliseconds(kRetryMs));
 }
 
 void Preview::Stream() {
   auto connection = m_connection.lock();
   if (m_dropped || !connection || connection->Link() != m_link) return Lose();
-  const Clock::time_point now = Clock::now();
+  const ClockTime now = ::Now();
   if (m_stalled) {
     m_rebase = true;
     return Schedule(now + std::chrono::milliseconds(kRetryMs / 5));
@@ -127,7 +127,7 @@ void Preview::Stream() {
 
 void Preview::Count(size_t bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const Clock::time_point now = Clock::now();
+  const ClockTime now = ::Now();
   if (m_stats.delivered++ == 0) m_firstSent = now;
   m_sent.emplace_back(now, bytes);
   while (!m_sent.empty() && now - m_sent.front().first > kRateWindow) m_sent.pop_front();
@@ -135,14 +135,14 @@ void Preview::Count(size_t bytes) {
 
 uint64_t Preview::BitRate() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const Clock::time_point now = Clock::now();
+  const ClockTime now = ::Now();
   while (!m_sent.empty() && now - m_sent.front().first > kRateWindow) m_sent.pop_front();
   if (m_sent.empty()) return 0;
   uint64_t bytes = 0;
   for (const auto& s : m_sent) bytes += s.second;
   // A young stream is measured over its own life, not over the whole window.
-  auto span =
-      std::min<Clock::duration>(kRateWindow, std::max<Clock::duration>(now - m_firstSent, std::chrono::seconds(1)));
+  auto span = std::min<ClockTime::duration>(kRateWindow,
+                                            std::max<ClockTime::duration>(now - m_firstSent, std::chrono::seconds(1)));
   return bytes * 8 * 1000000ULL /
          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 }

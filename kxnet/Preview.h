@@ -1,8 +1,8 @@
 // One live preview: a stream of a channel delivered to the caller's data
-// callback on the preview's own thread, paced by the frames' timestamps,
-// with its status codes (sdk/KxNet.h). The preview follows its login: when
-// the link drops the stream is lost, and with auto-connect it comes back
-// once the login is logged in again.
+// callback on the preview's own thread, paced by the frames' timestamps on
+// the process clock, with its status codes (sdk/KxNet.h). The preview
+// follows its login: when the link drops the stream is lost, and with
+// auto-connect it comes back once the login is logged in again.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -42,7 +42,6 @@ class Preview : public std::enable_shared_from_this<Preview> {
   void Restore() { m_dropped = false; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   enum Phase { kConnecting, kStreaming, kEnded };
 
   void Tick();
@@ -50,7 +49,7 @@ class Preview : public std::enable_shared_from_this<Preview> {
   void Stream();
   void Lose();
   void Report(int status);
-  void Schedule(Clock::time_point due);
+  void Schedule(ClockTime due);
   void Count(size_t bytes);
 
   const KxHandle m_handle;
@@ -70,12 +69,12 @@ class Preview : public std::enable_shared_from_this<Preview> {
   std::unique_ptr<StreamSource> m_source;
   Bytes m_pending;  // the frame to deliver next (kept while refused)
   uint64_t m_pendingUs = 0;
-  Clock::time_point m_baseTime;
+  ClockTime m_baseTime;
   uint64_t m_baseUs = 0;
 
   std::mutex m_mutex;  // guards the figures below
-  std::deque<std::pair<Clock::time_point, size_t>> m_sent;
-  Clock::time_point m_firstSent{};
+  std::deque<std::pair<ClockTime, size_t>> m_sent;
+  ClockTime m_firstSent{};
   PreviewStats m_stats;
 };
 

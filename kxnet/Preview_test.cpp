@@ -1,5 +1,6 @@
 // Live previews of the simulated devices: the stream, its status codes,
-// its stop, its losses and recoveries, and back pressure.
+// its stop, its losses and recoveries, and back pressure. The devices' time
+// is a test clock the tests step, so pacing is exact on any machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +18,16 @@ class PreviewTest : public NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    UseTestClock();
     login = Login(rec);
   }
+  // Steps the clock a frame span (20 ms) at a time until `n` video frames
+  // have come.
+  bool StepToVideo(StreamLog& log, size_t n) {
+    return StepUntil(
+        *clock, [&] { return log.VideoCount() >= n; }, kSpan);
+  }
+  static constexpr milliseconds kSpan{20};
   KxHandle Open(StreamLog& log, uint32_t channel = 1, uint8_t type = 0, bool autoConnect = true) {
     PreviewParam p = log.Param(channel, type, autoConnect);
     KxHandle h = KxNetStartPreview(login, &p);
@@ -36,10 +45,16 @@ class PreviewTest : public NetTest {
 
 TEST_F(PreviewTest, StreamsKeyFramesAtTheGopWithRunningTimestampsPacedByTheFrameRate) {
   StreamLog log;
-  auto start = std::chrono::steady_clock::now();
   KxHandle preview = Open(log);
-  ASSERT_TRUE(log.WaitVideo(23));
-  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(log.WaitVideo(1)) << "the first frame goes at once";
+  const ClockTime first = clock->Now();
+  ASSERT_TRUE(StepToVideo(log, 23));
+  ASSERT_TRUE(Settle(*clock));
+  // 22 frame spans lie between the first and the 23rd frame, and the 24th
+  // waits for the next.
+  EXPECT_EQ(clock->Now() - first, 22 * kSpan);
+  EXPECT_EQ(23u, log.VideoCount());
+  EXPECT_EQ(clock->NextDeadline(), first + 23 * kSpan);
   EXPECT_EQ(1, KxNetStopPreview(login, &preview));
 
   ASSERT_GE(log.statuses.size(), 2u);
@@ -62,8 +77,6 @@ TEST_F(PreviewTest, StreamsKeyFramesAtTheGopWithRunningTimestampsPacedByTheFrame
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
   EXPECT_NEAR(static_cast<double>(nowUs), static_cast<double>(video[0].timestampUs), 30e6);
-  // 22 frame spans of 20 ms lie between the first and the 23rd frame.
-  EXPECT_GE(took, milliseconds(400));
   // Each video frame is followed by the sound of its span.
   std::lock_guard<std::mutex> lock(log.mutex);
   ASSERT_GE(log.frames.size(), 2u);
@@ -75,7 +88,7 @@ TEST_F(PreviewTest, StreamsKeyFramesAtTheGopWithRunningTimestampsPacedByTheFrame
 TEST_F(PreviewTest, TheLoopRepeatsSeamlesslyAndTheSubStreamHasItsOwnSize) {
   StreamLog log;
   KxHandle preview = Open(log, 2, 1);
-  ASSERT_TRUE(log.WaitVideo(60));  // past the 50-frame loop
+  ASSERT_TRUE(StepToVideo(log, 60));  // past the 50-frame loop
   KxNetStopPreview(login, &preview);
   std::vector<kxframe::Header> video = log.Video();
   EXPECT_EQ(96, video[0].width);
@@ -87,15 +100,16 @@ TEST_F(PreviewTest, TheLoopRepeatsSeamlesslyAndTheSubStreamHasItsOwnSize) {
 TEST_F(PreviewTest, NoCallbackRunsAfterStopAndAStopOfAnotherLoginStopsNothing) {
   StreamLog log;
   KxHandle preview = Open(log);
-  ASSERT_TRUE(log.WaitVideo(2));
+  ASSERT_TRUE(StepToVideo(log, 2));
   KxHandle copy = preview;
   EXPECT_EQ(0, KxNetStopPreview(login + 1000, &copy));
   size_t before = log.VideoCount();
-  ASSERT_TRUE(log.WaitVideo(before + 2)) << "still streaming";
+  ASSERT_TRUE(StepToVideo(log, before + 2)) << "still streaming";
 
   EXPECT_EQ(1, KxNetStopPreview(login, &preview));
   int calls = log.calls;
-  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_TRUE(NothingScheduled()) << "no frame of the preview waits for its time";
+  clock->Advance(milliseconds(100));
   EXPECT_EQ(calls, log.calls.load());
   EXPECT_EQ(0, KxNetStopPreview(login, &preview)) << "already stopped";
   EXPECT_EQ(0u, KxNetGetPreviewBitRate(login, preview));
@@ -109,7 +123,8 @@ TEST_F(PreviewTest, StoppingTheConnectionEndsItsPreviews) {
   EXPECT_EQ(3, KxNetTestOpenHandles());
   ASSERT_EQ(1, KxNetConnectionStop(&login));
   int calls = a.calls + b.calls;
-  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_TRUE(NothingScheduled());
+  clock->Advance(milliseconds(100));
   EXPECT_EQ(calls, a.calls + b.calls);
   EXPECT_EQ(0, KxNetTestOpenHandles());
 }
@@ -130,14 +145,14 @@ TEST_F(PreviewTest, BadRequestsGiveNoHandleAndAMissingChannelFails) {
 TEST_F(PreviewTest, AStallFreezesTheStreamSilentlyAndItRunsOnFromTheSameFrame) {
   StreamLog log;
   KxHandle preview = Open(log);
-  ASSERT_TRUE(log.WaitVideo(3));
+  ASSERT_TRUE(StepToVideo(log, 3));
   ASSERT_EQ(1, KxNetTestStallPreview(preview, 1));
-  std::this_thread::sleep_for(milliseconds(50));
-  size_t frozen = log.VideoCount();
-  std::this_thread::sleep_for(milliseconds(150));
-  EXPECT_EQ(frozen, log.VideoCount());
+  // The third frame was the last: the stream sees the stall when the fourth
+  // falls due, and then stays silent for ten frame spans.
+  ASSERT_TRUE(StepFor(*clock, 11 * kSpan, kSpan));
+  EXPECT_EQ(3u, log.VideoCount());
   ASSERT_EQ(1, KxNetTestStallPreview(preview, 0));
-  ASSERT_TRUE(log.WaitVideo(frozen + 5));
+  ASSERT_TRUE(StepToVideo(log, 3 + 5));
   KxNetStopPreview(login, &preview);
   EXPECT_EQ(2u, log.Statuses().size());
   ExpectContiguous(log.Video());
@@ -163,11 +178,18 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     SCOPED_TRACE(c.name);
     StreamLog log;
     KxHandle preview = Open(log, 1, 0, c.autoConnect);
-    ASSERT_TRUE(log.WaitVideo(2));
+    ASSERT_TRUE(StepToVideo(log, 2));
     if (c.viaLink) ASSERT_EQ(1, KxNetTestDropLink(login, KXNET_STATUS_LINK_LOST));
     else ASSERT_EQ(1, KxNetTestDropPreview(preview));
-    ASSERT_TRUE(log.WaitFor([&] { return log.statuses.size() >= 3; }));
-    std::this_thread::sleep_for(milliseconds(150));
+    ASSERT_TRUE(StepUntil(
+        *clock,
+        [&] {
+          std::lock_guard<std::mutex> lock(log.mutex);
+          return log.statuses.size() >= 3;
+        },
+        kSpan));
+    // Down for a while: past the preview's retries (100 ms) and the login's.
+    ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan));
     size_t during = log.VideoCount();
     size_t duringAll = 0;
     {
@@ -177,18 +199,19 @@ TEST_F(PreviewTest, LossAndRecoveryStatusCodes) {
     if (c.viaLink) ASSERT_EQ(1, KxNetTestRestoreLink(login));
     else ASSERT_EQ(1, KxNetTestRestorePreview(preview));
     if (c.autoConnect) {
-      ASSERT_TRUE(log.WaitVideo(during + 3));
+      ASSERT_TRUE(StepToVideo(log, during + 3));
       std::lock_guard<std::mutex> lock(log.mutex);
       EXPECT_EQ(duringAll, log.framesAtStatus.back()) << "209 again before the first frame back";
     } else {
-      std::this_thread::sleep_for(milliseconds(300));
+      ASSERT_TRUE(StepFor(*clock, milliseconds(300), kSpan));
     }
     EXPECT_EQ(1, KxNetStopPreview(login, &preview));
     std::vector<int> after(log.statuses.begin() + 2, log.statuses.end());
     EXPECT_EQ(c.expected, after);
     if (!c.autoConnect) { EXPECT_EQ(during, log.VideoCount()); }
     if (c.viaLink) {
-      ASSERT_TRUE(rec.WaitFor([&] { return KxNetTestIsLoggedIn(login) == 1; }));
+      ASSERT_TRUE(StepUntil(
+          *clock, [&] { return KxNetTestIsLoggedIn(login) == 1; }, kSpan));
     }
   }
 }
@@ -197,12 +220,16 @@ TEST_F(PreviewTest, ARefusedFrameIsKeptAndOfferedAgainSoNoneIsLost) {
   StreamLog log;
   log.refuse = 6;  // the first frame is refused six times over
   KxHandle preview = Open(log);
-  ASSERT_TRUE(log.WaitVideo(8));
+  // A refused frame is offered again 10 ms later.
+  const milliseconds retry(10);
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return log.VideoCount() >= 8; }, retry));
   log.refuse = 4;
   size_t at = log.VideoCount();
-  ASSERT_TRUE(log.WaitVideo(at + 8));
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return log.VideoCount() >= at + 8; }, retry));
   KxNetTestStallPreview(preview, 1);
-  std::this_thread::sleep_for(milliseconds(60));
+  ASSERT_TRUE(StepFor(*clock, kSpan, retry));  // the stream has seen the stall
   int64_t delivered = 0, refused = 0;
   ASSERT_EQ(1, KxNetTestPreviewStats(preview, &delivered, &refused));
   KxNetStopPreview(login, &preview);
@@ -217,16 +244,16 @@ TEST_F(PreviewTest, ARefusedFrameIsKeptAndOfferedAgainSoNoneIsLost) {
 TEST_F(PreviewTest, BitRateCountsTheLastSecondsOfData) {
   StreamLog log;
   KxHandle preview = Open(log);
-  ASSERT_TRUE(log.WaitVideo(40));
+  ASSERT_TRUE(StepToVideo(log, 40));
+  ASSERT_TRUE(Settle(*clock));  // the 40th frame's sound has gone too
   uint64_t rate = KxNetGetPreviewBitRate(login, preview);
   uint64_t bytes = 0;
   {
     std::lock_guard<std::mutex> lock(log.mutex);
     for (const auto& f : log.frames) bytes += kxframe::kHeaderSize + f.size;
   }
-  EXPECT_GT(rate, 0u);
-  // About the bytes of the first second, within the slack of the timing.
-  EXPECT_NEAR(static_cast<double>(bytes * 8), static_cast<double>(rate), bytes * 8 * 0.6);
+  // 780 ms of stream, younger than a second: all of it counts, over a second.
+  EXPECT_EQ(bytes * 8, rate);
   EXPECT_EQ(0u, KxNetGetPreviewBitRate(login + 1000, preview));
   KxNetStopPreview(login, &preview);
 }

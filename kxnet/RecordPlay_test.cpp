@@ -55,15 +55,6 @@ struct PlayLog {
   bool Has(int status) { return std::find(statuses.begin(), statuses.end(), status) != statuses.end(); }
 };
 
-bool PumpWait(const std::function<bool()>& done, int ms = 10000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 RecordTime At(int y, int mo, int d, int h, int mi, int s) {
   return RecordTime{static_cast<uint16_t>(y),
                     static_cast<uint8_t>(mo),
@@ -80,6 +71,16 @@ uint64_t Us(int y, int mo, int d, int h, int mi, int s) {
 
 class RecordPlays : public NetTest {
  protected:
+  // Steps the clock a turn (1 ms) at a time until the play has ended.
+  bool StepToEnd(PlayLog& log) {
+    return StepUntil(
+        *clock,
+        [&] {
+          std::lock_guard<std::mutex> lock(log.mutex);
+          return log.Has(KXNET_RECORD_PLAY_END);
+        },
+        std::chrono::milliseconds(1));
+  }
   void SetUp() override {
     KxNetTestReset();
     Json::Value p = TestProfile();
@@ -125,16 +126,18 @@ TEST_F(RecordPlays, SendTheRecordedSecondsInOrderWithTheirTimeThenTheEnd) {
 }
 
 TEST_F(RecordPlays, PauseOnARefusalAndResumeWithTheKeptFrameWhenAsked) {
+  UseTestClock();
   PlayLog log;
   log.full = true;
   KxHandle play = Play(log);
-  ASSERT_TRUE(PumpWait([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
+  ASSERT_TRUE(Eventually([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
   // Waiting: nothing more is offered, however long.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(NothingScheduled());
+  clock->Advance(std::chrono::seconds(10));
   EXPECT_EQ(1, log.refusals.load());
   log.full = false;
   EXPECT_EQ(1, KxNetReqRecordData(play));
-  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  ASSERT_TRUE(StepToEnd(log));
   auto frames = log.Frames();
   EXPECT_EQ(Us(2024, 2, 1, 8, 0, 0), frames[0].timestampUs);  // the refused frame came first
   int64_t delivered = 0, refused = 0;
@@ -158,17 +161,19 @@ TEST_F(RecordPlays, DeviceControlSendsKeyFramesOnlyAndZeroEverything) {
 }
 
 TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
+  UseTestClock();
   PlayLog log;
   log.full = true;
   KxHandle play = Play(log);
-  ASSERT_TRUE(PumpWait([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
+  ASSERT_TRUE(Eventually([&] { return KxNetTestRecordPlayWaiting(play) == 1; }));
   RecordTime span[2] = {At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59)};
   EXPECT_EQ(1, KxNetReposRecordData(play, span));
   log.full = false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(NothingScheduled());
+  clock->Advance(std::chrono::seconds(10));
   EXPECT_EQ(0u, log.Count());  // held until replayed
   EXPECT_EQ(1, KxNetReplayRecordData(play));
-  ASSERT_TRUE(log.WaitFor([&] { return log.Has(KXNET_RECORD_PLAY_END); }));
+  ASSERT_TRUE(StepToEnd(log));
   auto frames = log.Frames();
   ASSERT_EQ(50u * 2 + 1, frames.size());
   EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2), frames[0].timestampUs);
@@ -182,7 +187,8 @@ TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
   RecordTime again[2] = {At(2024, 2, 1, 8, 0, 1), At(2024, 2, 1, 8, 0, 1)};
   EXPECT_EQ(1, KxNetReposRecordData(play, again));
   EXPECT_EQ(1, KxNetReplayRecordData(play));
-  ASSERT_TRUE(log.WaitFor([&] { return log.frames.size() >= frames.size() + 101; }));
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return log.Count() >= frames.size() + 101; }, std::chrono::milliseconds(1)));
   EXPECT_EQ(Us(2024, 2, 1, 8, 0, 1), log.Frames()[frames.size()].timestampUs);
   KxNetStopRecordPlay(&play);
 }

@@ -34,13 +34,11 @@ struct Answers {
     return seen;
   }
   // Until the last answer seen is `last`, with at least `count` seen.
-  bool WaitFor(const std::string& last, size_t count = 1, int ms = 10000) {
-    for (int i = 0; i < ms / 5; ++i) {
+  bool WaitFor(const std::string& last, size_t count = 1) {
+    return Eventually([&] {
       auto s = Seen();
-      if (s.size() >= count && s.back() == last) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+      return s.size() >= count && s.back() == last;
+    });
   }
   static std::string Time(const RecordTime& t) {
     char b[32];
@@ -159,8 +157,7 @@ TEST_F(Records, MonthSearchListsTheDaysWithRecordings) {
   old.Callback = &Answers::Month;
   old.User = &a;
   ASSERT_EQ(1, KxNetAsyncQueryRecord(login, &old));
-  ASSERT_TRUE(a.WaitFor("2024-02-20"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(a.WaitFor("2024-02-20", 4));
   EXPECT_EQ(a.Seen(), (std::vector<std::string>{"2024-02-01", "2024-02-02", "2024-02-20", "2024-02-20"}));
 }
 
@@ -216,8 +213,7 @@ TEST_F(Records, AFailedOrStoppedDownloadLeavesNoFile) {
   KxNetTestHold("KxNetDownloadData");
   h = ByFile(login, held, dir + "/held.mp4", file);
   ASSERT_NE(0, h);
-  for (int i = 0; i < 500 && KxNetTestHeldCount("KxNetDownloadData") == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetDownloadData") == 1; }));
   EXPECT_EQ(Files(), std::vector<std::string>{"held.mp4.part"});
   EXPECT_EQ(0, KxNetStopDownloadRecord(&h));  // another kind's stop
   EXPECT_EQ(1, KxNetStopDownloadFile(&h));

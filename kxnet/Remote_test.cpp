@@ -21,7 +21,8 @@ struct Answers {
   std::condition_variable cv;
   std::vector<Answer> got;
   std::atomic<bool> inCallback{false};
-  std::atomic<int> sleepMs{0};
+  std::atomic<bool> holdUntilStop{false};  // an upgrade callback stays until `stopping`
+  std::atomic<bool> stopping{false};
 
   static void Test(uint16_t id, const void* data, int size, void* user) {
     auto* self = static_cast<Answers*>(user);
@@ -34,7 +35,12 @@ struct Answers {
   static void Upgrade(int code, intptr_t info, void* user) {
     auto* self = static_cast<Answers*>(user);
     self->inCallback = true;
-    if (self->sleepMs) std::this_thread::sleep_for(std::chrono::milliseconds(self->sleepMs.load()));
+    if (self->holdUntilStop) {
+      // A slow caller: still busy when the stop comes, and a little after,
+      // so that the stop has to wait for it.
+      Eventually([self] { return self->stopping.load(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     Answer a;
     a.id = code;
     a.info = info;
@@ -64,10 +70,13 @@ struct Answers {
   }
 };
 
-class RemoteTasks : public ::testing::Test {
+// The device's time is a test clock: scripted answers come as the test
+// steps it.
+class RemoteTasks : public NetTest {
  protected:
   void SetUp() override {
     KxNetTestReset();
+    UseTestClock();
     Json::Value profile = TestProfile();
     profile["remoteTests"] = Parse(R"([
       {"test": 309, "size": 16, "fields": [{"at": 0, "u8": 2}, {"at": 2, "u8": 9}]},
@@ -102,7 +111,12 @@ class RemoteTasks : public ::testing::Test {
   void TearDown() override {
     if (login) KxNetConnectionStop(&login);
     std::remove(firmware.c_str());
-    KxNetTestReset();
+    NetTest::TearDown();
+  }
+  // Steps the clock a millisecond at a time until `n` answers have come.
+  bool StepToAnswers(size_t n) {
+    return StepUntil(
+        *clock, [&] { return answers.Count() >= n; }, std::chrono::milliseconds(1));
   }
   RemoteTestParam Test(int id, const void* record = nullptr, uint32_t size = 0) {
     RemoteTestParam p{};
@@ -144,8 +158,10 @@ TEST_F(RemoteTasks, TestsAreAnsweredAsTheProfileSays) {
   EXPECT_TRUE(answers.At(1).bytes.empty());
   // Repeated, later.
   p = Test(312);
+  const ClockTime asked = clock->Now();
   EXPECT_EQ(KxNetRemoteTest(login, &p), 1);
-  ASSERT_TRUE(answers.WaitCount(5));
+  ASSERT_TRUE(StepToAnswers(5));
+  EXPECT_EQ(clock->Now() - asked, std::chrono::milliseconds(40)) << "at 30, 35 and 40 ms";
   // A null answer; a test the profile does not name: 504 zero bytes.
   p = Test(335);
   KxNetRemoteTest(login, &p);
@@ -162,7 +178,7 @@ TEST_F(RemoteTasks, TestsAreAnsweredAsTheProfileSays) {
   EXPECT_EQ(KxNetRemoteTest(login, &p), 1);
   p = Test(336);
   EXPECT_EQ(KxNetRemoteTest(login, &p), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(NothingScheduled());
   EXPECT_EQ(answers.Count(), 7u);
   EXPECT_EQ(KxNetTestRemoteTasks(), 1);  // the test that never answers, until its login ends
   // No login.
@@ -185,17 +201,16 @@ TEST_F(RemoteTasks, ALongTestRunsUntilItsStopReturns) {
   RemoteTestParam p = Test(301);
   KxHandle test = KxNetRemoteTestEx(login, &p);
   ASSERT_NE(test, 0);
-  ASSERT_TRUE(answers.WaitCount(3));
+  ASSERT_TRUE(StepToAnswers(3));  // at 0, 1 and 2 ms
   RemoteTestParam stop = Test(412);
   EXPECT_EQ(KxNetRemoteTestStopEx(login, &stop, test), 1);
-  // The stop's own answer may come; nothing more of test 301 does.
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  size_t n = answers.Count();
-  size_t of301 = 0;
-  for (size_t i = 0; i < n; ++i) of301 += answers.At(i).id == 301;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(answers.Count(), n);
-  EXPECT_LT(of301, 1000u);
+  // The stop's own answer comes; nothing more of test 301 does, however long.
+  ASSERT_TRUE(answers.WaitCount(4));
+  EXPECT_EQ(answers.At(3).id, 412);
+  ASSERT_TRUE(Eventually([] { return KxNetTestRemoteTasks() == 0; }));
+  EXPECT_TRUE(NothingScheduled());
+  clock->Advance(std::chrono::seconds(2));
+  EXPECT_EQ(answers.Count(), 4u);
   // Stopped already, or on another login: nothing.
   EXPECT_EQ(KxNetRemoteTestStopEx(login, &stop, test), 0);
   test = KxNetRemoteTestEx(login, &p);
@@ -207,7 +222,7 @@ TEST_F(RemoteTasks, AnUpgradeReportsItsCodesAndTheRecordOf402) {
   UpgradeParam p = Upgrade(firmware.c_str());
   KxHandle upgrade = KxNetStartRemoteUpgradeEx(login, &p);
   ASSERT_NE(upgrade, 0);
-  ASSERT_TRUE(answers.WaitCount(5));
+  ASSERT_TRUE(StepToAnswers(5));
   EXPECT_EQ(answers.At(0).id, 390);
   EXPECT_EQ(answers.At(1).info, 77);
   const std::vector<uint8_t> plus = {0, 0, 0, 0, 50, 0, 0, 0, 3, 0, 0, 0};
@@ -235,7 +250,7 @@ TEST_F(RemoteTasks, AFileThatCannotBeReadReportsTheFailureCodeAlone) {
     KxHandle upgrade = KxNetStartRemoteUpgradeEx(login, &p);
     ASSERT_NE(upgrade, 0);
     ASSERT_TRUE(answers.WaitCount(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(NothingScheduled()) << "the failure is the only step";
     EXPECT_EQ(answers.Count(), 1u);
     EXPECT_EQ(answers.At(0).id, 393);
     KxNetStopRemoteUpgrade(&upgrade);
@@ -253,21 +268,24 @@ TEST_F(RemoteTasks, EveryStopWaitsForTheRunningCallback) {
       status.statuses.clear();
       SetUp();
     }
-    answers.sleepMs = 20;
+    answers.holdUntilStop = true;
     UpgradeParam p = Upgrade(firmware.c_str());
     KxHandle upgrade = KxNetStartRemoteUpgradeEx(login, &p);
     ASSERT_NE(upgrade, 0);
-    for (int i = 0; i < 500 && !answers.inCallback; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Eventually([&] { return answers.inCallback.load(); }));
+    answers.stopping = true;
     if (how == kTask) KxNetStopRemoteUpgrade(&upgrade);
     if (how == kLogin) KxNetConnectionStop(&login);
     if (how == kLibrary) KxNetRelease();
     EXPECT_FALSE(answers.inCallback);
     size_t n = answers.Count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(NothingScheduled());
+    clock->Advance(std::chrono::milliseconds(10));  // past every step of the upgrade
     EXPECT_EQ(answers.Count(), n);
     EXPECT_EQ(KxNetTestRemoteTasks(), 0);
     if (how != kTask) login = 0;
-    answers.sleepMs = 0;
+    answers.holdUntilStop = false;
+    answers.stopping = false;
     answers.got.clear();
   }
 }
@@ -277,13 +295,12 @@ TEST_F(RemoteTasks, AHoldHoldsProgressAndAStopDropsWhatWaits) {
   UpgradeParam p = Upgrade(firmware.c_str());
   KxHandle upgrade = KxNetStartRemoteUpgradeEx(login, &p);
   ASSERT_NE(upgrade, 0);
-  for (int i = 0; i < 500 && KxNetTestHeldCount("KxNetStartRemoteUpgradeEx") < 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetStartRemoteUpgradeEx") >= 1; }));
   EXPECT_EQ(KxNetTestHeldCount("KxNetStartRemoteUpgradeEx"), 1);
   EXPECT_EQ(answers.Count(), 0u);
   KxNetStopRemoteUpgrade(&upgrade);
   KxNetTestUnhold("KxNetStartRemoteUpgradeEx");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(NothingScheduled());
   EXPECT_EQ(answers.Count(), 0u);
 }
 

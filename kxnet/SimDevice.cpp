@@ -4,6 +4,7 @@
 #include "kxnet/ChannelSelector.h"
 #include "kxnet/SearchKey.h"
 #include "kxnet/SimStream.h"
+#include "platform/Clock.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetBackup.h"
 #include "sdk/LeBytes.h"
@@ -245,9 +246,10 @@ int SimLink::Ptz(uint32_t ptzType, Bytes& record) {
   int32_t channel = le::I32(record.data(), record.size(), 0);
   if (channel < 0 || channel >= profile.channels) return 0;
   if (profile.ptzDelayMs > 0) {
-    // The camera takes its time; a closing link cuts the wait short.
+    // The camera takes its time (device time, on the process clock); a
+    // closing link cuts the wait short.
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_cv.wait_for(lock, std::chrono::milliseconds(profile.ptzDelayMs), [this] { return m_listener == nullptr; }))
+    if (WaitFor(m_cv, lock, std::chrono::milliseconds(profile.ptzDelayMs), [this] { return m_listener == nullptr; }))
       return 0;
   }
   if (ptzType == 52) le::PutI32(record.data(), record.size(), 4, profile.ptzPreset);

@@ -1,9 +1,23 @@
 #include "kxnet/Strand.h"
 
+#include <set>
+
 namespace kxnet {
+namespace {
+// The live strands, for AllIdle(). Taken before a strand's own mutex.
+std::mutex g_strandsMutex;
+std::set<const Strand*>& Strands() {
+  static auto* strands = new std::set<const Strand*>();  // lives to the end of the process
+  return *strands;
+}
+}  // namespace
 
 std::shared_ptr<Strand> Strand::Create() {
   std::shared_ptr<Strand> strand(new Strand());
+  {
+    std::lock_guard<std::mutex> lock(g_strandsMutex);
+    Strands().insert(strand.get());
+  }
   // The thread keeps the strand alive, so a stop from its own task can let
   // the owner drop the strand while that task is still unwinding.
   std::lock_guard<std::mutex> lock(strand->m_mutex);
@@ -13,14 +27,33 @@ std::shared_ptr<Strand> Strand::Create() {
 }
 
 Strand::~Strand() {
+  {
+    std::lock_guard<std::mutex> lock(g_strandsMutex);
+    Strands().erase(this);
+  }
   if (m_thread.joinable()) m_thread.detach();
 }
 
-bool Strand::PostAfter(int milliseconds, Task task) {
-  return PostAt(Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds), std::move(task));
+bool Strand::IdleLocked() const {
+  return m_blocked && (m_stopping || m_tasks.empty() || m_tasks.begin()->first.first > ::Now());
 }
 
-bool Strand::PostAt(Clock::time_point due, Task task) {
+bool Strand::AllIdle() {
+  std::lock_guard<std::mutex> lock(g_strandsMutex);
+  for (const Strand* strand : Strands()) {
+    // A strand whose mutex is taken is busy; waiting for it could deadlock
+    // with a strand that dies while another one's mutex is held.
+    std::unique_lock<std::mutex> own(strand->m_mutex, std::try_to_lock);
+    if (!own.owns_lock() || !strand->IdleLocked()) return false;
+  }
+  return true;
+}
+
+bool Strand::PostAfter(int milliseconds, Task task) {
+  return PostAt(::Now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds), std::move(task));
+}
+
+bool Strand::PostAt(ClockTime due, Task task) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_stopping) return false;
   m_tasks.emplace(std::make_pair(due, m_seq++), std::move(task));
@@ -55,13 +88,17 @@ void Strand::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   while (!m_stopping) {
     if (m_tasks.empty()) {
+      m_blocked = true;
       m_cv.wait(lock);
+      m_blocked = false;
       continue;
     }
     auto first = m_tasks.begin();
-    const Clock::time_point due = first->first.first;  // a copy: Stop() may clear the map
-    if (due > Clock::now()) {
-      m_cv.wait_until(lock, due);
+    const ClockTime due = first->first.first;  // a copy: Stop() may clear the map
+    if (due > ::Now()) {
+      m_blocked = true;
+      WaitUntil(m_cv, lock, due);
+      m_blocked = false;
       continue;
     }
     Task task = std::move(first->second);
@@ -71,6 +108,7 @@ void Strand::Run() {
     task = nullptr;  // captured state goes before the next stop check
     lock.lock();
   }
+  m_blocked = true;  // ended: waits for nothing any more
   lock.unlock();
   // A stop from a task of this strand leaves the thread to end by itself.
   std::lock_guard<std::mutex> relock(m_mutex);

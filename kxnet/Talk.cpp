@@ -21,7 +21,7 @@ Talk::~Talk() { m_strand->Stop(); }
 
 void Talk::Start() {
   std::weak_ptr<Talk> weak = weak_from_this();
-  const Clock::time_point first = Clock::now();
+  const ClockTime first = ::Now();
   m_strand->PostAt(first, [weak, first] {
     if (auto self = weak.lock()) self->Tick(first);
   });
@@ -34,13 +34,13 @@ bool Talk::LinkUp() {
   return connection && !connection->Stopped() && connection->Link() == m_link;
 }
 
-void Talk::Tick(Clock::time_point due) {
+void Talk::Tick(ClockTime due) {
   if (!LinkUp()) return;  // silent from now on
   m_stream->Speak(m_frame);
   if (m_param.AudioCallback) m_param.AudioCallback(m_frame.data(), static_cast<int>(m_frame.size()), m_param.User);
   // Frames keep their 40 ms rhythm; after a hold-up the rhythm starts again.
-  Clock::time_point next = due + kFrameSpan;
-  if (next < Clock::now()) next = Clock::now() + kFrameSpan;
+  ClockTime next = due + kFrameSpan;
+  if (next < ::Now()) next = ::Now() + kFrameSpan;
   std::weak_ptr<Talk> weak = weak_from_this();
   m_strand->PostAt(next, [weak, next] {
     if (auto self = weak.lock()) self->Tick(next);

@@ -29,8 +29,7 @@ class Talk : public std::enable_shared_from_this<Talk> {
   bool Send(const uint8_t* frame, size_t length);
 
  private:
-  using Clock = std::chrono::steady_clock;
-  void Tick(Clock::time_point due);
+  void Tick(ClockTime due);
   bool LinkUp();
 
   const KxHandle m_handle;

@@ -1,5 +1,6 @@
 // Two-way talk with a simulated device: its tone, what it hears, its
-// refusals and the stop contract.
+// refusals and the stop contract. The device's time is a test clock the
+// tests step, a frame span (40 ms) at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,8 +26,18 @@ std::vector<uint8_t> SoundFrame(const std::vector<uint8_t>& alaw, uint8_t codec 
   return frame;
 }
 
+constexpr std::chrono::milliseconds kSpan{40};
+
 class TalkTest : public NetTest {
  protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    UseTestClock();
+  }
+  bool StepToFrames(TalkLog& log, size_t n) {
+    return StepUntil(
+        *clock, [&] { return log.Count() >= n; }, kSpan);
+  }
   static DualTalkParam Request(TalkLog& log, uint8_t channelTalk = 0, uint8_t analog = 0, uint32_t channel = 0) {
     DualTalkParam p{};
     p.AudioCallback = &TalkLog::Audio;
@@ -50,10 +61,12 @@ TEST_F(TalkTest, DeviceAnswersWithATone) {
   DualTalkParam p = Request(log);
   KxHandle talk = KxNetStartDualtalk(login, &p);
   ASSERT_NE(talk, 0);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(log.WaitFor(6));
-  const auto span = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(span, std::chrono::milliseconds(180)) << "paced at 40 ms";
+  const ClockTime start = clock->Now();
+  ASSERT_TRUE(StepToFrames(log, 6));
+  ASSERT_TRUE(Settle(*clock));
+  EXPECT_EQ(clock->Now() - start, 5 * kSpan) << "the first at once, then one a span";
+  EXPECT_EQ(log.Count(), 6u);
+  EXPECT_EQ(clock->NextDeadline(), start + 6 * kSpan);
   EXPECT_EQ(KxNetStopDualtalk(&talk), 1);
   log.stopped = true;
   wavtest::Tone tone;
@@ -62,7 +75,8 @@ TEST_F(TalkTest, DeviceAnswersWithATone) {
   ASSERT_EQ(tone.samples, 320u);
   EXPECT_NEAR(tone.peak, 8000, 400);
   EXPECT_NEAR(tone.crossings, 80, 2) << "1 kHz over 40 ms";
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(NothingScheduled()) << "no frame of the talk waits for its time";
+  clock->Advance(3 * kSpan);
   EXPECT_EQ(log.afterStop, 0);
   EXPECT_EQ(KxNetStopDualtalk(&talk), 0) << "stopped already";
   EXPECT_EQ(KxNetTestOpenHandles(), 1);  // the login
@@ -91,7 +105,7 @@ TEST_F(TalkTest, DeviceKeepsWhatItHearsAndAnswersAtItsRate) {
   EXPECT_EQ(KxNetSendDualtalkData(talk, 10, nullptr), 0);
   EXPECT_EQ(KxNetSendDualtalkData(talk + 1000, static_cast<int>(video.size()), video.data()), 0);
   const size_t before = log.Count();
-  ASSERT_TRUE(log.WaitFor(before + 2));
+  ASSERT_TRUE(StepToFrames(log, before + 2));
   KxNetTestTalk heard = Heard();
   EXPECT_EQ(heard.alaw, sent);
   EXPECT_EQ(heard.heard, 3);
@@ -141,14 +155,14 @@ TEST_F(TalkTest, TalkEndsWithItsLoginAndFallsSilentWhenTheLinkDrops) {
   TalkLog log;
   DualTalkParam p = Request(log);
   KxHandle talk = KxNetStartDualtalk(login, &p);
-  ASSERT_TRUE(log.WaitFor(2));
+  ASSERT_TRUE(StepToFrames(log, 2));
   ASSERT_EQ(KxNetTestDropLink(login, KXNET_STATUS_LINK_LOST), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  const size_t silent = log.Count();
+  // The link stays down (its login retrying on the clock): the frame due
+  // next and every one after it stays unsaid.
+  ASSERT_TRUE(StepFor(*clock, 4 * kSpan, kSpan / 4));
+  EXPECT_EQ(log.Count(), 2u);
   std::vector<uint8_t> frame = SoundFrame(std::vector<uint8_t>(320, 0xD5));
   EXPECT_EQ(KxNetSendDualtalkData(talk, static_cast<int>(frame.size()), frame.data()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  EXPECT_EQ(log.Count(), silent);
 
   KxHandle l = login;
   EXPECT_EQ(KxNetConnectionStop(&l), 1);

@@ -37,7 +37,7 @@ void JitterBuffer::SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self) {
   m_self = self;
 }
 
-bool JitterBuffer::PopInGroup(Clock::time_point now, HeldFrame& out, Clock::time_point& wake) {
+bool JitterBuffer::PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake) {
   if (m_frames.empty()) {
     m_group->Empty(m_self);
     wake = now + std::chrono::milliseconds(20);
@@ -53,7 +53,7 @@ bool JitterBuffer::PopInGroup(Clock::time_point now, HeldFrame& out, Clock::time
 
 // Paused: a step lets the frames through up to and including the next
 // picture, and that picture's time becomes the clock's.
-bool JitterBuffer::PopPaused(HeldFrame& out, Clock::time_point now, Clock::time_point& wake) {
+bool JitterBuffer::PopPaused(HeldFrame& out, ClockTime now, ClockTime& wake) {
   HeldFrame& front = m_frames.front();
   const uint64_t ts = front.header.timestampUs;
   if (m_step || m_clock.WallFor(ts) <= now) {
@@ -69,7 +69,7 @@ bool JitterBuffer::PopPaused(HeldFrame& out, Clock::time_point now, Clock::time_
   return false;
 }
 
-bool JitterBuffer::Pop(Clock::time_point now, HeldFrame& out, Clock::time_point& wake) {
+bool JitterBuffer::Pop(ClockTime now, HeldFrame& out, ClockTime& wake) {
   if (m_group) return PopInGroup(now, out, wake);
   if (m_frames.empty()) {
     if (m_clock.Paused()) {

@@ -20,12 +20,11 @@ class SyncGroup;
 struct HeldFrame {
   kxframe::Header header;
   std::vector<uint8_t> payload;
-  std::chrono::steady_clock::time_point arrival;
+  ClockTime arrival;
 };
 
 class JitterBuffer {
  public:
-  using Clock = std::chrono::steady_clock;
   static constexpr size_t kCapacity = 200;  // frames; some 4 s of video and sound at 25 fps
 
   // Depth 0 (or disabled) plays each frame on arrival.
@@ -34,7 +33,7 @@ class JitterBuffer {
   bool Push(HeldFrame frame);
   // The next frame due by `now`. When none is, `wake` is when one will be
   // (or far ahead when the buffer is empty).
-  bool Pop(Clock::time_point now, HeldFrame& out, Clock::time_point& wake);
+  bool Pop(ClockTime now, HeldFrame& out, ClockTime& wake);
   void Clear();
   size_t Size() const { return m_frames.size(); }
   // Whether a new frame can change when the next one is due: the player
@@ -45,8 +44,8 @@ class JitterBuffer {
 
   // Recorded playback: the frames' pace times `rate`; paused, nothing is
   // due but the frames up to the next picture after each Step.
-  void SetRate(Clock::time_point now, double rate) { m_clock.SetRate(now, rate); }
-  void SetPaused(Clock::time_point now, bool paused) { m_clock.SetPaused(now, paused); }
+  void SetRate(ClockTime now, double rate) { m_clock.SetRate(now, rate); }
+  void SetPaused(ClockTime now, bool paused) { m_clock.SetPaused(now, paused); }
   bool Paused() const { return m_clock.Paused(); }
   void Step() { m_step = true; }
   // Paced by the timestamps even without a cushion.
@@ -65,8 +64,8 @@ class JitterBuffer {
   std::shared_ptr<SyncGroup> m_group;
   KxPlayer m_self = 0;
 
-  bool PopPaused(HeldFrame& out, Clock::time_point now, Clock::time_point& wake);
-  bool PopInGroup(Clock::time_point now, HeldFrame& out, Clock::time_point& wake);
+  bool PopPaused(HeldFrame& out, ClockTime now, ClockTime& wake);
+  bool PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake);
 };
 
 }  // namespace kxplay

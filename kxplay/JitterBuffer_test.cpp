@@ -7,9 +7,8 @@ namespace {
 using kxplay::HeldFrame;
 using kxplay::JitterBuffer;
 using std::chrono::milliseconds;
-using Clock = JitterBuffer::Clock;
 
-HeldFrame Video(uint64_t ms, Clock::time_point arrival) {
+HeldFrame Video(uint64_t ms, ClockTime arrival) {
   HeldFrame f;
   f.header.kind = kxframe::kVideo;
   f.header.timestampUs = ms * 1000;
@@ -18,10 +17,10 @@ HeldFrame Video(uint64_t ms, Clock::time_point arrival) {
 }
 
 // Pops every frame due at `now`; their timestamps in ms.
-std::vector<uint64_t> Due(JitterBuffer& b, Clock::time_point now) {
+std::vector<uint64_t> Due(JitterBuffer& b, ClockTime now) {
   std::vector<uint64_t> out;
   HeldFrame f;
-  Clock::time_point wake;
+  ClockTime wake;
   while (b.Pop(now, f, wake)) out.push_back(f.header.timestampUs / 1000);
   return out;
 }
@@ -29,7 +28,7 @@ std::vector<uint64_t> Due(JitterBuffer& b, Clock::time_point now) {
 TEST(JitterBuffer, HoldsTheCushionThenPlaysByTimestamps) {
   JitterBuffer b;
   b.SetCushion(true, 200);
-  const Clock::time_point t0 = Clock::now();
+  const ClockTime t0 = Now();
   // Frames 40 ms apart arrive in a burst after a gap.
   for (uint64_t ms = 0; ms <= 120; ms += 40) ASSERT_TRUE(b.Push(Video(1000 + ms, t0)));
   EXPECT_EQ(std::vector<uint64_t>{}, Due(b, t0 + milliseconds(100))) << "cushion not full yet";
@@ -46,7 +45,7 @@ TEST(JitterBuffer, HoldsTheCushionThenPlaysByTimestamps) {
 TEST(JitterBuffer, AFullCushionStartsAtOnceAndAJumpRestartsTheClock) {
   JitterBuffer b;
   b.SetCushion(true, 100);
-  const Clock::time_point t0 = Clock::now();
+  const ClockTime t0 = Now();
   for (uint64_t ms = 0; ms <= 100; ms += 20) b.Push(Video(ms, t0));
   EXPECT_EQ(std::vector<uint64_t>{0}, Due(b, t0)) << "frames spanning the depth are held";
   b.Push(Video(3600000, t0));  // an hour later: the device's clock moved
@@ -56,7 +55,7 @@ TEST(JitterBuffer, AFullCushionStartsAtOnceAndAJumpRestartsTheClock) {
 TEST(JitterBuffer, WithoutCushionEveryFrameIsDueAndAFullBufferRefuses) {
   JitterBuffer b;
   b.SetCushion(false, 200);
-  const Clock::time_point t0 = Clock::now();
+  const ClockTime t0 = Now();
   for (size_t i = 0; i < JitterBuffer::kCapacity; ++i) ASSERT_TRUE(b.Push(Video(i * 40, t0)));
   EXPECT_FALSE(b.Push(Video(99999, t0)));
   EXPECT_EQ(JitterBuffer::kCapacity, Due(b, t0).size());

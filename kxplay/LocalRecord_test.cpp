@@ -18,10 +18,6 @@ namespace {
 
 using namespace kxplaytest;
 
-void PumpFor(std::chrono::milliseconds span) {
-  PumpUntil([] { return false; }, span);
-}
-
 class LocalRecord : public PlayerTest {
  protected:
   void SetUp() override {
@@ -35,6 +31,12 @@ class LocalRecord : public PlayerTest {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  // Until the player took `more` pictures beyond those so far (a recording
+  // takes them as the player does): with a key frame every fifth one at
+  // 50 fps, 20 make a recording of some 300 ms.
+  static bool TakesMore(kxnettest::StreamLog& log, size_t more) {
+    return log.WaitVideo(log.VideoCount() + more, 30000);
+  }
   std::vector<std::string> Files() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -46,7 +48,7 @@ class LocalRecord : public PlayerTest {
 
 TEST_F(LocalRecord, EachNameGetsItsContainer) {
   KxPlayer p = NewPlayer();
-  Feed(p);
+  kxnettest::StreamLog& log = Feed(p);
   KxPlayStartPlay(p);
   ASSERT_TRUE(Shown(2));
   struct Case {
@@ -61,7 +63,7 @@ TEST_F(LocalRecord, EachNameGetsItsContainer) {
     ASSERT_EQ(0, KxPlayStartlocalrecord(p, path.c_str(), c.fileType, 1));
     EXPECT_EQ(-1, KxPlayStartlocalrecord(p, (path + "x").c_str(), c.fileType, 1)) << "one at a time";
     EXPECT_TRUE(std::filesystem::exists(path + ".part"));
-    PumpFor(std::chrono::milliseconds(400));
+    ASSERT_TRUE(TakesMore(log, 20));
     uint8_t info[16];
     int ms = 0;
     ASSERT_EQ(0, KxPlayStoplocalrecord(p, info, &ms));
@@ -114,11 +116,11 @@ TEST_F(LocalRecord, RefusalsAndEmptyRecordingsLeaveNoFile) {
   EXPECT_TRUE(Files().empty());
   // Destroying a recording player finishes its file.
   KxPlayer q = NewPlayer();
-  Feed(q);
+  kxnettest::StreamLog& log = Feed(q);
   KxPlayStartPlay(q);
   ASSERT_TRUE(Shown(2));
   ASSERT_EQ(0, KxPlayStartlocalrecord(q, (dir + "/kept.mp4").c_str(), 4, 1));
-  PumpFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(TakesMore(log, 20));
   StopFeeds();
   KxPlayDestroyPlayInstance(q);
   players.pop_back();

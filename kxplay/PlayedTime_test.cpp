@@ -34,6 +34,9 @@ TEST_F(PlayerTest, DrawCallbackReadsThePlayedTimeOfItsOwnPicture) {
   KxPlayStartPlay(player);
   ASSERT_TRUE(PumpUntil([&] { return probe.Count() >= 10; }, std::chrono::seconds(10)));
   KxPlayStopPlay(player);
+  // The log notes a frame after the player took it, and the player may show
+  // it first: once the preview stopped, the log holds every frame fed.
+  StopFeeds();
   std::set<int64_t> fed;
   for (const auto& f : log.Video()) fed.insert(static_cast<int64_t>(f.timestampUs));
   std::lock_guard<std::mutex> lock(probe.mutex);

@@ -65,7 +65,7 @@ int Player::Input(const void* frame, int length) {
   held.header = header;
   const uint8_t* payload = static_cast<const uint8_t*>(frame) + kxframe::kHeaderSize;
   held.payload.assign(payload, payload + header.size);
-  held.arrival = JitterBuffer::Clock::now();
+  held.arrival = Now();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kind == KXPLAY_SYNC_MASTER) return -1;
@@ -136,7 +136,7 @@ void Player::SetProportion(bool keep) {
 bool Player::SetMode(int mode, int value) {
   if (m_kind == KXPLAY_SYNC_MASTER) return m_group->SetMode(mode);
   const PlayMode m = PlayModeOf(mode);
-  const auto now = JitterBuffer::Clock::now();
+  const auto now = Now();
   std::lock_guard<std::mutex> lock(m_mutex);
   if (mode == KXPLAY_MODE_MASKED) {
     m_masked = true;
@@ -258,8 +258,8 @@ void Player::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   while (!m_stopping) {
     HeldFrame frame;
-    JitterBuffer::Clock::time_point wake;
-    const bool due = m_buffer.Pop(JitterBuffer::Clock::now(), frame, wake);
+    ClockTime wake;
+    const bool due = m_buffer.Pop(Now(), frame, wake);
     bool underrun = m_buffer.TakeUnderrun();
     if (m_owedData && m_buffer.Size() <= JitterBuffer::kCapacity / 2) {
       // The sender waits since it was refused: ask once there is room.
@@ -267,7 +267,7 @@ void Player::Run() {
       underrun = true;
     }
     if (!due && !underrun) {
-      m_cv.wait_until(lock, wake);
+      WaitUntil(m_cv, lock, wake);
       continue;
     }
     m_frameGeneration = m_generation;

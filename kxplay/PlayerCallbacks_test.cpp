@@ -17,6 +17,22 @@ std::vector<uint8_t> Frame(uint8_t kind, bool key, std::vector<uint8_t> payload)
   return out;
 }
 
+// Until the player showed `count` pictures beyond the current one.
+bool PicturesPass(KxPlayer player, int count) {
+  int seen = 0;
+  int64_t last = KxPlayGetCurPlayedTime(player);
+  return PumpUntil(
+      [&] {
+        const int64_t now = KxPlayGetCurPlayedTime(player);
+        if (now != last) {
+          last = now;
+          ++seen;
+        }
+        return seen >= count;
+      },
+      std::chrono::seconds(10));
+}
+
 int Input(KxPlayer player, const std::vector<uint8_t>& frame) {
   return KxPlayInputNetFrame(player, frame.data(), static_cast<int>(frame.size()));
 }
@@ -29,8 +45,9 @@ TEST_F(PlayerTest, PostsItsCodesToTheWindowWithTheContext) {
   ASSERT_EQ(0, Input(player, Frame(kxframe::kVideo, true, junk)));
   ASSERT_EQ(0, Input(player, Frame(kxframe::kVideo, true, junk)));
   ASSERT_EQ(0, Input(player, Frame(kxframe::kEnd, false, {})));
-  ASSERT_TRUE(PumpUntil([&] { return codes.size() >= 2; }, std::chrono::seconds(5)));
-  PumpUntil([] { return false; }, milliseconds(50));
+  // The end comes after whatever the frames before it made the player say.
+  ASSERT_TRUE(
+      PumpUntil([&] { return !codes.empty() && codes.back().first == KXPLAY_MSG_END; }, std::chrono::seconds(10)));
   ASSERT_EQ(2u, codes.size());
   EXPECT_EQ(KXPLAY_MSG_UNDECODABLE, codes[0].first);
   EXPECT_EQ(KXPLAY_MSG_END, codes[1].first);
@@ -92,9 +109,11 @@ TEST_F(PlayerTest, SoundPlaysWhileOpenScaledByTheVolume) {
     ASSERT_TRUE(log.WaitFor([&] { return KxPlayTestSound(player, &samples, &peak) && samples >= 800; }));
     EXPECT_NEAR(c.peak, peak, 100);
     KxPlayCloseSound(player);
-    PumpUntil([] { return false; }, milliseconds(30));
+    // The player's thread plays frames in turn: once it showed two more
+    // pictures, a sound block it held at the close has reached the sink.
+    ASSERT_TRUE(PicturesPass(player, 2));
     KxPlayTestSound(player, &samples, &peak);
-    PumpUntil([] { return false; }, milliseconds(100));
+    ASSERT_TRUE(PicturesPass(player, 5));
     int64_t later = 0;
     KxPlayTestSound(player, &later, &peak);
     EXPECT_EQ(samples, later) << "closed again";

@@ -31,7 +31,7 @@ void SyncGroup::Start() {
   m_started = true;
   m_anchored = false;
   m_endPosted = false;
-  m_firstHeld = Clock::time_point{};
+  m_firstHeld = ClockTime{};
 }
 
 void SyncGroup::Stop() {
@@ -54,7 +54,7 @@ void SyncGroup::SetMessage(HWND window, UINT message, void* context) {
 
 bool SyncGroup::SetMode(int mode) {
   const PlayMode m = PlayModeOf(mode);
-  const Clock::time_point now = Clock::now();
+  const ClockTime now = Now();
   std::lock_guard<std::mutex> lock(m_mutex);
   switch (m.kind) {
     case PlayMode::kRate:
@@ -77,7 +77,7 @@ bool SyncGroup::SetMode(int mode) {
 
 uint64_t SyncGroup::NowUs() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_started && m_anchored ? m_clock.NowUs(Clock::now()) : 0;
+  return m_started && m_anchored ? m_clock.NowUs(Now()) : 0;
 }
 
 bool SyncGroup::Normal() {
@@ -90,7 +90,7 @@ bool SyncGroup::InWindow(uint64_t us, uint64_t clockUs) const {
   return us + jump >= clockUs && us <= clockUs + jump;
 }
 
-void SyncGroup::AnchorAtEarliest(Clock::time_point now) {
+void SyncGroup::AnchorAtEarliest(ClockTime now) {
   uint64_t earliest = UINT64_MAX;
   for (const auto& entry : m_slots)
     if (entry.second.holds) earliest = std::min(earliest, entry.second.nextUs);
@@ -99,7 +99,7 @@ void SyncGroup::AnchorAtEarliest(Clock::time_point now) {
   m_anchored = true;
 }
 
-bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now, Clock::time_point& wake) {
+bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake) {
   std::lock_guard<std::mutex> lock(m_mutex);
   wake = now + kPoll;
   auto it = m_slots.find(member);
@@ -115,7 +115,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now
   slot.gotFrames = true;
   if (fps > 0) m_fps = fps;
   if (!m_anchored) {
-    if (m_firstHeld == Clock::time_point{}) m_firstHeld = now;
+    if (m_firstHeld == ClockTime{}) m_firstHeld = now;
     const bool all = std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.holds; });
     if (!all && now < m_firstHeld + kGather) return false;
     AnchorAtEarliest(now);
@@ -132,7 +132,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now
     clockUs = m_clock.NowUs(now);
     if (!InWindow(us, clockUs)) return false;
   }
-  const Clock::time_point due = m_clock.WallFor(us);
+  const ClockTime due = m_clock.WallFor(us);
   if (due <= now) return true;
   wake = std::min(due, wake);
   return false;

@@ -18,7 +18,6 @@ namespace kxplay {
 
 class SyncGroup {
  public:
-  using Clock = PlayClock::Clock;
   // Frames this far from the clock wait for a jump of the whole group.
   static constexpr auto kJump = std::chrono::seconds(2);
   // The clock starts this long after the first member holds frames, even
@@ -42,7 +41,7 @@ class SyncGroup {
 
   // Member side. Whether the member's next frame (timestamp `us`, frame
   // rate `fps`) is due at `now`; else `wake` is when to ask again.
-  bool Due(KxPlayer member, uint64_t us, int fps, Clock::time_point now, Clock::time_point& wake);
+  bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake);
   // The member holds no frame.
   void Empty(KxPlayer member);
   // The member played its end frame.
@@ -56,7 +55,7 @@ class SyncGroup {
     bool ended = false;
   };
   bool InWindow(uint64_t us, uint64_t clockUs) const;
-  void AnchorAtEarliest(Clock::time_point now);
+  void AnchorAtEarliest(ClockTime now);
 
   std::mutex m_mutex;
   std::map<KxPlayer, Slot> m_slots;
@@ -64,7 +63,7 @@ class SyncGroup {
   bool m_started = false;
   bool m_anchored = false;
   bool m_endPosted = false;
-  Clock::time_point m_firstHeld{};
+  ClockTime m_firstHeld{};
   int m_fps = 25;
   HWND m_window = nullptr;
   UINT m_message = 0;

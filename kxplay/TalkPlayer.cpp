@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "kxplay/AudioSink.h"
+#include "platform/Clock.h"
 #include "sdk/G711.h"
 #include "sdk/KxFrame.h"
 #include "sdk/LeBytes.h"
@@ -94,7 +95,7 @@ int TalkPlayer::Input(const void* frame, int length) {
 
 void TalkPlayer::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
-  Clock::time_point next = Clock::now();
+  ClockTime next = ::Now();
   while (!m_stopping) {
     if (!m_heard.empty()) {
       Sound sound = std::move(m_heard.front());
@@ -105,9 +106,9 @@ void TalkPlayer::Run() {
       lock.lock();
       continue;
     }
-    const Clock::time_point now = Clock::now();
+    const ClockTime now = ::Now();
     if (now < next) {
-      m_cv.wait_until(lock, next);
+      WaitUntil(m_cv, lock, next);
       continue;
     }
     lock.unlock();

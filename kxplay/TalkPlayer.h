@@ -39,7 +39,6 @@ class TalkPlayer {
     int rate = 0;
     std::vector<uint8_t> alaw;
   };
-  using Clock = std::chrono::steady_clock;
   void Run();
   void Play(const Sound& sound, int volume);
   void Speak();

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 #include "kxplay/WavFile.h"
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
 #include "sdk/G711.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxPlay.h"
@@ -108,17 +110,40 @@ std::vector<uint8_t> DeviceFrame(int level, size_t samples, uint8_t codec = kxfr
   return frame;
 }
 
+// The talk paces its microphone on a test clock, which moves only when the
+// talk's thread sleeps on it: every frame comes from a known step.
 class TalkPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("KX_MIC_WAV");
+    SetClock(clock);
     KxPlayTestForgetSound();
     player = KxPlayCreatePlayInstance(KXPLAY_TALK);
     ASSERT_NE(player, 0);
   }
   void TearDown() override {
     if (player) KxPlayDestroyPlayInstance(player);
+    SetClock(nullptr);
     unsetenv("KX_MIC_WAV");
+  }
+  // Until `log` holds `n` frames: each time the talk sleeps until its next
+  // frame, the clock moves there.
+  bool Heard(MicLog& log, size_t n) {
+    return PumpUntil(
+        [&] {
+          if (log.Count() >= n) return true;
+          if (clock->Sleepers() > 0) clock->AdvanceTo(clock->NextDeadline());
+          return false;
+        },
+        std::chrono::seconds(30));
+  }
+  // After a stop: no thread of the talk waits for its next frame any more,
+  // and moving the clock past many of them brings none.
+  void Silent(MicLog& log) {
+    const size_t before = log.Count();
+    EXPECT_EQ(clock->Sleepers(), 0u) << "the talk's thread outlived its stop";
+    clock->Advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(log.Count(), before) << "no microphone frame after the stop";
   }
   static std::vector<uint32_t> Format(uint32_t rate, uint32_t bits = 16, uint32_t kind = 3) {
     return {rate, bits, kind, 0, 0};
@@ -127,12 +152,11 @@ class TalkPlayerTest : public ::testing::Test {
   int WaitSound(int64_t samples) {
     int64_t got = 0;
     int peak = 0;
-    for (int i = 0; i < 500; ++i) {
-      if (KxPlayTestSound(player, &got, &peak) && got >= samples) return peak;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+    const bool heard =
+        PumpUntil([&] { return KxPlayTestSound(player, &got, &peak) && got >= samples; }, std::chrono::seconds(30));
+    return heard ? peak : -1;
   }
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
   KxPlayer player = 0;
 };
 
@@ -153,11 +177,9 @@ TEST_F(TalkPlayerTest, MicrophoneFramesCarryTheToneAtTheTalksRate) {
     MicLog log;
     ASSERT_EQ(KxPlayStartDualTalk(player, Format(rate).data()), 0);
     ASSERT_EQ(KxPlayRegisterSetDualCallback(player, &MicLog::Take, &log), 0);
-    ASSERT_TRUE(log.WaitFor(3));
+    ASSERT_TRUE(Heard(log, 3));
     ASSERT_EQ(KxPlayStopDualTalk(player), 0);
-    const size_t after = log.Count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(log.Count(), after) << "no microphone frame after the stop";
+    Silent(log);
     wavtest::Tone tone;
     ASSERT_TRUE(wavtest::ToneOf(log.frames[1], tone));
     EXPECT_EQ(tone.codec, rate == 8000 ? kxframe::kAlaw : kxframe::kAlaw16k);
@@ -176,7 +198,7 @@ TEST_F(TalkPlayerTest, MicrophonePlaysTheWavFileLoopedAndFallsBackToTheTone) {
   MicLog log;
   KxPlayRegisterSetDualCallback(player, &MicLog::Take, &log);
   ASSERT_EQ(KxPlayStartDualTalk(player, Format(8000).data()), 0);
-  ASSERT_TRUE(log.WaitFor(3));
+  ASSERT_TRUE(Heard(log, 3));
   KxPlayStopDualTalk(player);
   std::vector<uint8_t> heard;
   for (const auto& f : log.frames) heard.insert(heard.end(), f.begin() + kxframe::kHeaderSize, f.end());
@@ -188,7 +210,7 @@ TEST_F(TalkPlayerTest, MicrophonePlaysTheWavFileLoopedAndFallsBackToTheTone) {
   MicLog tone;
   KxPlayRegisterSetDualCallback(player, &MicLog::Take, &tone);
   ASSERT_EQ(KxPlayStartDualTalk(player, Format(8000).data()), 0);
-  ASSERT_TRUE(tone.WaitFor(1));
+  ASSERT_TRUE(Heard(tone, 1));
   KxPlayStopDualTalk(player);
   EXPECT_EQ(tone.frames[0].size(), kxframe::kHeaderSize + 320u);
 }
@@ -231,12 +253,10 @@ TEST_F(TalkPlayerTest, DestroyingThePlayerEndsItsTalk) {
   MicLog log;
   ASSERT_EQ(KxPlayStartDualTalk(player, Format(8000).data()), 0);
   KxPlayRegisterSetDualCallback(player, &MicLog::Take, &log);
-  ASSERT_TRUE(log.WaitFor(1));
+  ASSERT_TRUE(Heard(log, 1));
   EXPECT_EQ(KxPlayDestroyPlayInstance(player), 0);
-  const size_t after = log.Count();
   player = 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(log.Count(), after);
+  Silent(log);
 }
 
 TEST(PlayerCreation, PlannedFailuresOfOneKind) {

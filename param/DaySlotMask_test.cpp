@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 using namespace pf;
 
 namespace {
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 // A week of slot bytes or words at offset 8 of a record with room after it.
 struct WeekBytes {

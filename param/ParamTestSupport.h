@@ -16,6 +16,7 @@
 #include "sdk/KxNetTest.h"
 #include "session/DeviceSession.h"
 #include "testing/PageHarness.h"
+#include "testing/JsonTestSupport.h"
 
 namespace paramtest {
 
@@ -97,13 +98,6 @@ inline void LogInThroughControl(PageHarness& page) {
                             "Password":"pw","Lan":1}})"),
             std::nullopt);
   ASSERT_TRUE(page.WaitEventContaining("\"SubType\":101"));
-}
-
-// The value of a JSON text a test writes by hand (a typo fails the test).
-inline Json::Value J(const std::string& text) {
-  Json::Value v;
-  if (!JsonParse(text, v)) ADD_FAILURE() << "not JSON: " << text;
-  return v;
 }
 
 // A read's answer as the web page receives it in "ParamData", as text: the

@@ -9,7 +9,6 @@
 #include "sdk/LeBytes.h"
 
 using namespace pf;
-using paramtest::J;
 using paramtest::ParseJson;
 using paramtest::Text;
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-const EditorRegistration kRow{15,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CClipParamVideo>(); }};
+const EditorRegistration kClipParamVideoRow{
+    15, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CClipParamVideo>(); }};
 
 int Scale(long long v, int surface, int ref) {
   return static_cast<int>(static_cast<std::uint32_t>(surface) * static_cast<std::uint32_t>(v) /

@@ -19,18 +19,13 @@
 #include "platform/Drawing.h"
 #include "platform/Picture.h"
 #include "testing/Kxhost.h"
+#include "testing/JsonTestSupport.h"
 
 namespace editorpage {
 
 namespace fs = std::filesystem;
 
 inline std::string SourceDir() { return fs::path(__FILE__).parent_path().parent_path().string(); }
-
-inline Json::Value J(const std::string& line) {
-  Json::Value v;
-  JsonParse(line, v);
-  return v;
-}
 
 // A screenshot read back; colours as 0xRRGGBB.
 class Shot {

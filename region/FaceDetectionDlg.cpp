@@ -5,6 +5,6 @@
 ChFaceDetectionDlg::ChFaceDetectionDlg() : CRuleParamVideo<FaceRuleEditor>(13, false) {}
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kFaceDetectionDlgRow{
     13, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<ChFaceDetectionDlg>(); }};
 }  // namespace

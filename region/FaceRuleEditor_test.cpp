@@ -5,17 +5,12 @@
 #include <string>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
-const EditSpace kSpace;
+const EditSpace kFaceSpace;
 const SIZE kClient{704, 576};
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 const char* kFourRules =
     R"({"RuleRect":[{"x1":10,"y1":10,"x2":100,"y2":10},{"x1":100,"y1":100,"x2":10,"y2":100},
@@ -25,9 +20,9 @@ const char* kFourRules =
         "Select":[0,1,0,0]})";
 
 void Click(FaceRuleEditor& e, POINT p) {
-  e.Move(p, kSpace);
-  e.Press(p, kSpace);
-  e.Release(p, kSpace);
+  e.Move(p, kFaceSpace);
+  e.Press(p, kFaceSpace);
+  e.Release(p, kFaceSpace);
 }
 
 }  // namespace
@@ -112,10 +107,10 @@ TEST(FaceRuleEditor, ALineDragsWhenSelectMarksRulesOfBothKinds) {
   in["RuleLine"] = lines;
   e.LoadRegions(in, kClient);
   ASSERT_TRUE(e.m_AreaRules[0].bSelect && e.m_LineRules[0].bSelect);
-  EXPECT_EQ(e.Move({350, 305}, kSpace), EditCursor::Hand);
-  e.Press({350, 305}, kSpace);
-  e.Move({350, 325}, kSpace);
-  e.Release({350, 325}, kSpace);
+  EXPECT_EQ(e.Move({350, 305}, kFaceSpace), EditCursor::Hand);
+  e.Press({350, 305}, kFaceSpace);
+  e.Move({350, 325}, kFaceSpace);
+  e.Release({350, 325}, kFaceSpace);
   EXPECT_EQ(e.m_LineRules[0].seg[0].A.y, 320);
   EXPECT_EQ(e.m_LineRules[0].seg[0].B.y, 320);
   EXPECT_EQ(e.m_AreaRules[0].pt[0].y, 10);

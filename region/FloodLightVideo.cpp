@@ -4,8 +4,8 @@
 
 namespace {
 
-const EditorRegistration kRow{20,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CFloodLightVideo>(); }};
+const EditorRegistration kFloodLightVideoRow{
+    20, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CFloodLightVideo>(); }};
 
 }  // namespace
 

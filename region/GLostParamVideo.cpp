@@ -5,6 +5,6 @@
 CGLostParamVideo::CGLostParamVideo() : CRuleParamVideo<GoodsLostRuleEditor>(11) {}
 
 namespace {
-const EditorRegistration kRow{11,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CGLostParamVideo>(); }};
+const EditorRegistration kGLostParamVideoRow{
+    11, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CGLostParamVideo>(); }};
 }  // namespace

@@ -5,6 +5,6 @@
 ChHumanDetectionDlg::ChHumanDetectionDlg() : CRuleParamVideo<FaceRuleEditor>(12, true) {}
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kHumanDetectionDlgRow{
     12, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<ChHumanDetectionDlg>(); }};
 }  // namespace

@@ -3,6 +3,6 @@
 #include "region/EditorFactory.h"
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kIntelligentNewUserVideoRow{
     19, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CIntelligentNewUserVideo>(); }};
 }  // namespace

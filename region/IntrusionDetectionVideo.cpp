@@ -5,6 +5,6 @@
 CIntrusionDetectionVideo::CIntrusionDetectionVideo() : CRuleParamVideo<IntrusionRuleEditor>(17) {}
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kIntrusionDetectionVideoRow{
     17, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CIntrusionDetectionVideo>(); }};
 }  // namespace

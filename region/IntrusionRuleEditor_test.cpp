@@ -5,24 +5,19 @@
 #include <string>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
-const EditSpace kSpace;
+const EditSpace kIntrusionSpace;
 const SIZE kClient{704, 576};
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 std::string Saved(IntrusionRuleEditor& e) { return JsonWrite(e.GetRegions(std::nullopt)); }
 
 void Click(IntrusionRuleEditor& e, POINT p) {
-  e.Move(p, kSpace);
-  e.Press(p, kSpace);
-  e.Release(p, kSpace);
+  e.Move(p, kIntrusionSpace);
+  e.Press(p, kIntrusionSpace);
+  e.Release(p, kIntrusionSpace);
 }
 
 const char* kSquare =
@@ -70,12 +65,12 @@ TEST(IntrusionRuleEditor, AfterARefusalTheCheckBoxPlacesTheFourthCorner) {
   ASSERT_TRUE(e.m_AreaRule.bError);
   ASSERT_FALSE(e.m_AreaRule.pt[3].bSet);
   e.m_AreaRule.rcCheck = {10, 10, 25, 25};  // what drawing stores
-  e.Move({12, 12}, kSpace);
-  e.Press({12, 12}, kSpace);
+  e.Move({12, 12}, kIntrusionSpace);
+  e.Press({12, 12}, kIntrusionSpace);
   EXPECT_FALSE(e.m_AreaRule.bSelect);
   EXPECT_TRUE(e.m_AreaRule.pt[3].bSet);
   EXPECT_EQ(e.m_AreaRule.pt[3].x, 12);
-  e.Release({12, 12}, kSpace);  // (12,12) lies on the edge P0-P1: refused again
+  e.Release({12, 12}, kIntrusionSpace);  // (12,12) lies on the edge P0-P1: refused again
   EXPECT_TRUE(e.m_AreaRule.bError);
   Click(e, {55, 0});
   EXPECT_FALSE(e.m_AreaRule.bError);

@@ -4,19 +4,19 @@
 
 namespace {
 
-const EditSpace kSpace;
+const EditSpace kLineSpace;
 
 struct Lines {
   LineRule rules[4]{};
   LineMachine machine{rules, 4};
   std::optional<EditCursor> cursor;
 
-  void Move(POINT p) { cursor = machine.Move(p, kSpace); }
+  void Move(POINT p) { cursor = machine.Move(p, kLineSpace); }
   void Drag(POINT from, POINT to, int ruleNum = 0) {
     Move(from);
-    machine.Press(from, kSpace, ruleNum);
+    machine.Press(from, kLineSpace, ruleNum);
     Move(to);
-    cursor = machine.Release(to, kSpace);
+    cursor = machine.Release(to, kLineSpace);
   }
   void Line(int r, POINT a, POINT b, bool selected) {
     rules[r].seg[0].A = {static_cast<int16_t>(a.x), static_cast<int16_t>(a.y), 1, 0, {}};
@@ -46,8 +46,8 @@ TEST(LineMachine, PressDragReleaseDrawsSegmentZeroOfTheRuleNumber) {
 TEST(LineMachine, AReleaseOnThePressPointRemovesTheLine) {
   Lines l;
   l.Move({100, 100});
-  l.machine.Press({100, 100}, kSpace, 0);
-  l.machine.Release({100, 100}, kSpace);
+  l.machine.Press({100, 100}, kLineSpace, 0);
+  l.machine.Release({100, 100}, kLineSpace);
   EXPECT_FALSE(l.rules[0].seg[0].A.bSet);
   EXPECT_FALSE(l.rules[0].seg[0].B.bSet);
   EXPECT_FALSE(l.rules[0].bComplete);
@@ -66,12 +66,12 @@ TEST(LineMachine, SelectedLineEndsAndBandDrag) {
   l.Move({100, 310});
   l.Move({101, 310});  // on end A
   EXPECT_EQ(l.cursor, EditCursor::Handle);
-  l.machine.Press({101, 310}, kSpace, 0);
+  l.machine.Press({101, 310}, kLineSpace, 0);
   l.Move({2, 310});  // A to x = 1
   EXPECT_EQ(l.rules[1].seg[0].A.x, 1);
   l.Move({1, 310});  // A to x = 0: dropped
   EXPECT_EQ(l.rules[1].seg[0].A.x, 1);
-  l.machine.Release({1, 310}, kSpace);
+  l.machine.Release({1, 310}, kLineSpace);
   EXPECT_EQ(At(l.rules[1].seg[0].B), (POINT{600, 310}));
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const EditorRegistration kRow{
+const EditorRegistration kMotionParamVideoRow{
     6, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CMotionParamVideo>(); }};
 
 }  // namespace

@@ -7,14 +7,9 @@
 #include "common/Json.h"
 #include "platform/Cursor.h"
 #include "region/ClipRegion.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 constexpr SIZE kClient{704, 576};
 

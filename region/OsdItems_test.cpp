@@ -6,14 +6,9 @@
 
 #include "common/Json.h"
 #include "region/OsdDateTime.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 TEST(OsdSettings, LoadTakesThePagesKeysAsSpelt) {
   OsdSettings s;

@@ -10,8 +10,8 @@
 
 namespace {
 
-const EditorRegistration kRow{16,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPIRParamVideo>(); }};
+const EditorRegistration kPIRParamVideoRow{
+    16, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPIRParamVideo>(); }};
 
 // The control's cursor resources 207 and 208 have no image of their own
 // here: the vertex shows the all-ways sizing cursor, the body the hand.

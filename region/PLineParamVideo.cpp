@@ -5,6 +5,6 @@
 CPLineParamVideo::CPLineParamVideo() : CRuleParamVideo<CrossingRuleEditor>(9) {}
 
 namespace {
-const EditorRegistration kRow{9,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPLineParamVideo>(); }};
+const EditorRegistration kPLineParamVideoRow{
+    9, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPLineParamVideo>(); }};
 }  // namespace

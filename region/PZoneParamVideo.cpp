@@ -5,6 +5,6 @@
 CPZoneParamVideo::CPZoneParamVideo() : CRuleParamVideo<PerimeterZoneEditor>(10) {}
 
 namespace {
-const EditorRegistration kRow{10,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPZoneParamVideo>(); }};
+const EditorRegistration kPZoneParamVideoRow{
+    10, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPZoneParamVideo>(); }};
 }  // namespace

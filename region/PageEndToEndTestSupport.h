@@ -17,7 +17,7 @@ inline Json::Value Event(PageHarness& page, const std::string& fragment) {
     ADD_FAILURE() << "no event with " << fragment;
     return Json::Value();
   }
-  return alarmtest::Parse(got->text);
+  return Parse(got->text);
 }
 
 // The device id of a login as admin, once the login event came; -1 when
@@ -26,7 +26,7 @@ inline int Login(PageHarness& page) {
   const auto login = page.Send(R"({"MainType":3,"Data":{"IP":"10.9.9.9","Port":9000,"UserName":"admin",
                                    "Password":"pw","Lan":1}})");
   if (!login || !page.WaitEventContaining("\"SubType\":101")) return -1;
-  return alarmtest::Parse(*login)["Data"]["DeviceID"].asInt();
+  return Parse(*login)["Data"]["DeviceID"].asInt();
 }
 
 // The channels of a page as its read gives them.
@@ -38,7 +38,7 @@ inline Json::Value ReadPage(PageHarness& page, int pageId) {
 
 // Writes the channels of a page; the result its event reports.
 inline int WritePage(PageHarness& page, int pageId, const Json::Value& channels) {
-  Json::Value set = alarmtest::J(R"({"MainType":33,"Data":{"Type":1,"SubType":2000}})");
+  Json::Value set = J(R"({"MainType":33,"Data":{"Type":1,"SubType":2000}})");
   set["Data"]["Page"] = pageId;
   set["Data"]["Param"] = channels;
   page.Send(JsonWrite(set));

@@ -5,6 +5,6 @@
 ChPeopleCrossCountingDlg::ChPeopleCrossCountingDlg() : CRuleParamVideo<CrossingRuleEditor>(14) {}
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kPeopleCrossCountingDlgRow{
     14, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<ChPeopleCrossCountingDlg>(); }};
 }  // namespace

@@ -7,14 +7,9 @@
 
 #include "common/Json.h"
 #include "region/ZoneDrawing.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 void Clicks(PerimeterZoneEditor& e, std::initializer_list<POINT> points) {
   const EditSpace space;

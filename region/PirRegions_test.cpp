@@ -7,24 +7,19 @@
 
 #include "common/Json.h"
 #include "platform/Cursor.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
-
-constexpr SIZE kClient{704, 576};  // client and reference space agree
+constexpr SIZE kPirClient{704, 576};  // client and reference space agree
 constexpr POINT kHexagon[6] = {{200, 100}, {300, 100}, {350, 200}, {300, 300}, {200, 300}, {150, 200}};
 constexpr const char* kHexagonJson =
     R"({"DetectArea":[{"x":200,"y":100},{"x":300,"y":100},{"x":350,"y":200},{"x":300,"y":300},{"x":200,"y":300},{"x":150,"y":200}],)";
 
 void Click(PirRegions& pir, POINT p) {
-  pir.Move(kClient, p);
-  pir.Press(kClient, p, p);
-  pir.Release(kClient, p);
+  pir.Move(kPirClient, p);
+  pir.Press(kPirClient, p, p);
+  pir.Release(kPirClient, p);
 }
 
 TEST(PirRegions, RoundTrips) {
@@ -58,7 +53,7 @@ TEST(PirRegions, SixClicksDrawTheHexagon) {
   pir.Load(Parse(R"({"MotionMode":2,"RuleNum":3})"));  // drawn into the shown slot all the same
   for (int i = 0; i < 6; ++i) {
     if (i > 0) {
-      pir.Move(kClient, {kHexagon[i].x - 20, kHexagon[i].y});  // the rubber vertex follows
+      pir.Move(kPirClient, {kHexagon[i].x - 20, kHexagon[i].y});  // the rubber vertex follows
       EXPECT_EQ(pir.m_DetectAreas[0].vertices[i].bProvisional, 1) << i;
     }
     Click(pir, kHexagon[i]);
@@ -76,7 +71,7 @@ TEST(PirRegions, SixClicksDrawTheHexagon) {
 TEST(PirRegions, TheCheckBoxSelectsAndTheDragsKeepInside) {
   PirRegions pir;
   pir.Load(Parse(std::string(R"({"MotionMode":2,)") + (kHexagonJson + 1) + R"("Select":[false]})"));
-  const RECT check = pir.CheckBoxFor(kClient);
+  const RECT check = pir.CheckBoxFor(kPirClient);
   EXPECT_EQ(check, (RECT{200, 100, 215, 115}));
   Click(pir, {205, 105});
   EXPECT_EQ(pir.m_DetectAreas[0].bSelect, 1);
@@ -85,31 +80,31 @@ TEST(PirRegions, TheCheckBoxSelectsAndTheDragsKeepInside) {
   Click(pir, {205, 105});
 
   // A vertex: the cursor 207, and only that vertex moves.
-  EXPECT_EQ(pir.Move(kClient, {352, 201}), kPirVertexCursor);
-  pir.Press(kClient, {352, 201}, {352, 201});
-  pir.Move(kClient, {362, 211});
-  pir.Release(kClient, {362, 211});
+  EXPECT_EQ(pir.Move(kPirClient, {352, 201}), kPirVertexCursor);
+  pir.Press(kPirClient, {352, 201}, {352, 201});
+  pir.Move(kPirClient, {362, 211});
+  pir.Release(kPirClient, {362, 211});
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[2].x, 360);
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[2].y, 210);
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[1].x, 300);
 
   // The body: the cursor 208, all six move, never to 0 or below.
-  EXPECT_EQ(pir.Move(kClient, {250, 200}), kPirBodyCursor);
-  pir.Press(kClient, {250, 200}, {250, 200});
-  pir.Move(kClient, {150, 150});  // by (-100, -50): vertex 5 would reach x 50, fine
-  pir.Move(kClient, {0, 150});    // by (-150, 0): vertex 5 would reach x -100
-  pir.Release(kClient, {0, 150});
+  EXPECT_EQ(pir.Move(kPirClient, {250, 200}), kPirBodyCursor);
+  pir.Press(kPirClient, {250, 200}, {250, 200});
+  pir.Move(kPirClient, {150, 150});  // by (-100, -50): vertex 5 would reach x 50, fine
+  pir.Move(kPirClient, {0, 150});    // by (-150, 0): vertex 5 would reach x -100
+  pir.Release(kPirClient, {0, 150});
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[0].x, 100);
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[0].y, 50);
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[5].x, 50);
-  EXPECT_EQ(pir.Move(kClient, {600, 500}), IDC_ARROW);
+  EXPECT_EQ(pir.Move(kPirClient, {600, 500}), IDC_ARROW);
 
   // A vertex dragged to the edge stops before x 0.
-  EXPECT_EQ(pir.Move(kClient, {50, 150}), kPirVertexCursor);
-  pir.Press(kClient, {50, 150}, {50, 150});
-  pir.Move(kClient, {1, 150});
-  pir.Move(kClient, {0, 150});
-  pir.Release(kClient, {0, 150});
+  EXPECT_EQ(pir.Move(kPirClient, {50, 150}), kPirVertexCursor);
+  pir.Press(kPirClient, {50, 150}, {50, 150});
+  pir.Move(kPirClient, {1, 150});
+  pir.Move(kPirClient, {0, 150});
+  pir.Release(kPirClient, {0, 150});
   EXPECT_EQ(pir.m_DetectAreas[0].vertices[5].x, 1);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const EditorRegistration kRow{
+const EditorRegistration kPrivacyZoneVideoRow{
     5, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPrivacyZoneVideo>(); }};
 
 constexpr COLORREF kGridLine = RGB(0, 128, 64);

@@ -6,16 +6,11 @@
 
 #include "common/Json.h"
 #include "platform/Cursor.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
-
-constexpr SIZE kClient{704, 576};
+constexpr SIZE kPrivacyClient{704, 576};
 
 std::string Area(int k, const PrivacyZones& z) { return JsonWrite(z.Regions()["VideoCoverArea"][k]); }
 
@@ -84,10 +79,10 @@ TEST(PrivacyZones, GridModeUsesRegionSonix) {
 }
 
 void Drag(PrivacyZones& z, POINT from, POINT to) {
-  z.Move(kClient, from);
-  z.Press(kClient, from);
-  z.Move(kClient, to);
-  z.Release(kClient);
+  z.Move(kPrivacyClient, from);
+  z.Press(kPrivacyClient, from);
+  z.Move(kPrivacyClient, to);
+  z.Release(kPrivacyClient);
 }
 
 TEST(PrivacyZones, ABandFillsAndSwitchesOnTheFirstFreeArea) {
@@ -107,34 +102,34 @@ TEST(PrivacyZones, ABandFillsAndSwitchesOnTheFirstFreeArea) {
 
 TEST(PrivacyZones, ALoadThatTakesEveryAreaDuringABandStoresNothing) {
   PrivacyZones z;
-  z.Press(kClient, {10, 10});
-  z.Move(kClient, {100, 100});
+  z.Press(kPrivacyClient, {10, 10});
+  z.Move(kPrivacyClient, {100, 100});
   z.Load(Parse(
       R"({"VideoCoverArea":[{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1},{"CoverSwitch":1}]})"));
-  z.Release(kClient);
+  z.Release(kPrivacyClient);
   for (int k = 0; k < kCoverAreas; ++k) EXPECT_EQ(z.m_Areas[k].rc, RECT{}) << k;
 }
 
 TEST(PrivacyZones, ACornerResizesWithinTheLimits) {
   PrivacyZones z;
   z.Load(Parse(R"({"VideoCoverArea":[{"CoverSwitch":1,"Select":1,"x":600,"y":500,"w":50,"h":40}]})"));
-  EXPECT_EQ(z.Move(kClient, {650, 540}), IDC_SIZENWSE);  // the bottom-right corner
+  EXPECT_EQ(z.Move(kPrivacyClient, {650, 540}), IDC_SIZENWSE);  // the bottom-right corner
   EXPECT_TRUE(z.m_bOwnCursor);
-  z.Press(kClient, {650, 540});
+  z.Press(kPrivacyClient, {650, 540});
   // The box follows the corner while the pointer stays in it.
-  for (int x = 651; x <= 710; ++x) z.Move(kClient, {x, 540});
-  for (int y = 541; y <= 600; ++y) z.Move(kClient, {710, y});
-  z.Release(kClient);
+  for (int x = 651; x <= 710; ++x) z.Move(kPrivacyClient, {x, 540});
+  for (int y = 541; y <= 600; ++y) z.Move(kPrivacyClient, {710, y});
+  z.Release(kPrivacyClient);
   EXPECT_EQ(z.m_Areas[0].rc.right, 704);
   EXPECT_EQ(z.m_Areas[0].rc.bottom, 576);
   // Dragged toward its other corner it keeps a width and a height.
-  z.Move(kClient, {704, 576});
-  z.Press(kClient, {700, 572});
-  for (int x = 695, y = 567; x >= 560; x -= 5, y -= 5) z.Move(kClient, {x, y});
-  z.Release(kClient);
+  z.Move(kPrivacyClient, {704, 576});
+  z.Press(kPrivacyClient, {700, 572});
+  for (int x = 695, y = 567; x >= 560; x -= 5, y -= 5) z.Move(kPrivacyClient, {x, y});
+  z.Release(kPrivacyClient);
   EXPECT_GT(RectWidth(z.m_Areas[0].rc), 0);
   EXPECT_GT(RectHeight(z.m_Areas[0].rc), 0);
-  EXPECT_EQ(z.Move(kClient, {100, 100}), IDC_ARROW);
+  EXPECT_EQ(z.Move(kPrivacyClient, {100, 100}), IDC_ARROW);
   EXPECT_FALSE(z.m_bOwnCursor);
 }
 
@@ -155,10 +150,10 @@ TEST(PrivacyZones, MaskAreasStayApart) {
   z.Load(Parse(masks));  // area 4: (320, 64)-(384, 384), a tall one
   EXPECT_EQ(z.FirstFreeArea(), 5);
   // A wide band across the tall area: no corner of either lies in the other.
-  z.Press(kClient, {200, 150});
-  z.Move(kClient, {300, 200});
-  z.Move(kClient, {500, 220});
-  z.Release(kClient);
+  z.Press(kPrivacyClient, {200, 150});
+  z.Move(kPrivacyClient, {300, 200});
+  z.Move(kPrivacyClient, {500, 220});
+  z.Release(kPrivacyClient);
   EXPECT_EQ(z.m_Areas[5].rc, (RECT{200, 150, 300, 200}));
   EXPECT_EQ(z.m_nCoverSwitch[7], 0);
   // Empty areas switched on are the ones drawn, in order.

@@ -12,7 +12,7 @@ using editortest::DrawShot;
 using editortest::kTestCardGrey;
 
 // Whether a pixel of the colour lies within one pixel of (x, y).
-bool Near(const DrawShot& shot, int x, int y, COLORREF color) {
+bool NearColour(const DrawShot& shot, int x, int y, COLORREF color) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
       if (shot.Pixel(x + dx, y + dy) == color) return true;
@@ -24,7 +24,7 @@ TEST(RegionDraw, CheckMarkRunsThroughItsThreePoints) {
   DrawCheckMark(shot.Dc(), 0, 0, 15, 15);
   // (2, 7) to (7, 13), then (7, 13) to (13, 2).
   for (POINT p : {POINT{2, 7}, POINT{4, 9}, POINT{7, 13}, POINT{10, 8}, POINT{12, 4}})
-    EXPECT_TRUE(Near(shot, p.x, p.y, kRegionYellow)) << p.x << "," << p.y;
+    EXPECT_TRUE(NearColour(shot, p.x, p.y, kRegionYellow)) << p.x << "," << p.y;
   for (POINT p : {POINT{1, 1}, POINT{13, 13}, POINT{7, 4}, POINT{1, 13}})
     EXPECT_EQ(kTestCardGrey, shot.Pixel(p.x, p.y)) << p.x << "," << p.y;
   EXPECT_EQ(0, shot.Count(kRegionRed));
@@ -50,7 +50,7 @@ TEST(RegionDraw, BoxFrameIsFourRedLines) {
   DrawShot shot(60, 60, kTestCardGrey);
   DrawBoxFrame(shot.Dc(), 10, 10, 50, 40);
   for (POINT p : {POINT{30, 10}, POINT{50, 25}, POINT{30, 40}, POINT{10, 25}})
-    EXPECT_TRUE(Near(shot, p.x, p.y, kRegionRed)) << p.x << "," << p.y;
+    EXPECT_TRUE(NearColour(shot, p.x, p.y, kRegionRed)) << p.x << "," << p.y;
   EXPECT_EQ(kTestCardGrey, shot.Pixel(30, 25));
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-const EditorRegistration kRow{8,
-                              [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CRoiParamVideo>(); }};
+const EditorRegistration kRoiParamVideoRow{
+    8, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CRoiParamVideo>(); }};
 
 int ToClient(LONG v, int client, int ref) { return static_cast<int>(static_cast<long long>(client) * v / ref); }
 

@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 Json::Value Pairs(const Json::Value& element2, const Json::Value& element3) {
   Json::Value pairs(Json::arrayValue);

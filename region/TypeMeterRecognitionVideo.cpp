@@ -3,6 +3,6 @@
 #include "region/EditorFactory.h"
 
 namespace {
-const EditorRegistration kRow{
+const EditorRegistration kTypeMeterRecognitionVideoRow{
     18, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CTypeMeterRecognitionVideo>(); }};
 }  // namespace

@@ -2,13 +2,12 @@
 # scripts/fuzz.sh [SECONDS] [raw|structured|both] [libFuzzer options...]
 # scripts/fuzz.sh replay raw|structured FILE...
 # scripts/fuzz.sh merge raw|structured
-# Builds the fuzz targets in build-fuzz/ (clang, libFuzzer, AddressSanitizer
-# and UBSan) and runs each chosen one for SECONDS (default 60) on a copy of
-# its seed corpus in build-fuzz/run/; the committed corpus is never written.
-# Crash inputs land in build-fuzz/crashes/; `replay` runs saved inputs once;
-# `merge` adds what the last run found to the committed seeds (never in CI).
-# The libraries are built with -fsanitize=fuzzer-no-link so that the
-# control's own code counts as coverage.
+# Builds the fuzz targets in build-asan/ (clang, libFuzzer, AddressSanitizer
+# and UBSan, beside the sanitizer build of the tests) and runs each chosen one
+# for SECONDS (default 60) on a copy of its seed corpus in build-asan/run/;
+# the committed corpus is never written. Crash inputs land in
+# build-asan/crashes/; `replay` runs saved inputs once; `merge` adds what the
+# last run found to the committed seeds (never in CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
@@ -32,19 +31,12 @@ else
   shift || true
 fi
 
-dir=build-fuzz
-if [ ! -f "$dir/build.ninja" ]; then
-  sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DKX_FUZZ=ON -DKX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-    "-DCMAKE_C_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS=$sanitize" \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
-    "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-fi
-# Only the targets and what they load, not the tests.
-cmake --build "$dir" --target kxfuzz -- -j "${KX_BUILD_JOBS:-4}"
+# The fuzz targets live in the AddressSanitizer build (clang), whose
+# libraries are compiled with -fsanitize=fuzzer-no-link so that the
+# control's own code counts as coverage; only the targets and what they load
+# are built here.
+dir=build-asan
+bash scripts/build.sh asan kxfuzz
 
 # The files the control writes (settings, exports, the registry) go to a
 # scratch folder, in memory when it can: settings are synced on every write.

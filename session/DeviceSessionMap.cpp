@@ -93,3 +93,8 @@ std::size_t CDeviceSessionMap::Count() {
   std::lock_guard<std::mutex> lock(m_cs);
   return m_Sessions.size();
 }
+
+CDeviceSession* FindDeviceSession(int deviceId) {
+  CDeviceSessionMap* map = GetDeviceSessionMap();
+  return map ? map->Find(deviceId) : nullptr;
+}

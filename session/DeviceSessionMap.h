@@ -46,6 +46,8 @@ class CDeviceSessionMap {
 };
 
 CDeviceSessionMap* GetDeviceSessionMap();
+// The session logged in under `deviceId`, or null.
+CDeviceSession* FindDeviceSession(int deviceId);
 // The registry when it exists already, without creating it.
 CDeviceSessionMap* PeekDeviceSessionMap();
 void CreateDeviceSessionMap();

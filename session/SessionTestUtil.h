@@ -11,6 +11,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "testing/PageHarness.h"
+#include "testing/JsonTestSupport.h"
 
 namespace sessiontest {
 
@@ -36,12 +37,6 @@ inline void AddDevice(int n, int kind, const Json::Value& extra = Json::Value())
   if (extra.isObject())
     for (const std::string& key : extra.getMemberNames()) profile[key] = extra[key];
   ASSERT_EQ(KxNetTestAddProfile(JsonWrite(profile).c_str()), 1) << KxNetTestProfileError();
-}
-
-inline Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  JsonParse(text, v);
-  return v;
 }
 
 inline std::string LoginCommand(int n, const std::string& more = "") {

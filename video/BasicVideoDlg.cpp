@@ -20,11 +20,6 @@ namespace {
 // The command every preview start is followed by.
 constexpr std::uint32_t kPreviewCmdMain = 890, kPreviewCmdSub = 610;
 
-CDeviceSession* FindSession(int deviceId) {
-  CDeviceSessionMap* map = GetDeviceSessionMap();
-  return map ? map->Find(deviceId) : nullptr;
-}
-
 }  // namespace
 
 const MessageMap CBasicVideoDlg::kMessages{&CWnd::kMessages,
@@ -77,7 +72,7 @@ BOOL CBasicVideoDlg::Create(HWND parent, const RECT& rect, bool visible) {
 int CBasicVideoDlg::StartLive(int deviceId, int fisheye) {
   if (m_stream.player) return 0;
   m_stream.deviceId = deviceId;
-  CDeviceSession* session = FindSession(deviceId);
+  CDeviceSession* session = FindDeviceSession(deviceId);
   if (!session) return 3;
   const KxPlayer player = KxPlayCreatePlayInstance(KXPLAY_LIVE);
   if (!player) return 3;
@@ -120,7 +115,7 @@ int CBasicVideoDlg::StopLive() {
   if (!m_stream.player) return 0;
   // With the session gone the preview and the player still stop: the
   // preview with the login it was started on.
-  const bool sessionGone = FindSession(m_stream.deviceId) == nullptr;
+  const bool sessionGone = FindDeviceSession(m_stream.deviceId) == nullptr;
   StopStreamAndPlayer();
   InvalidateRect(m_hWnd, nullptr, TRUE);
   {
@@ -229,7 +224,7 @@ LRESULT CBasicVideoDlg::OnPaneStatus(WPARAM code, LPARAM) {
 }
 
 LRESULT CBasicVideoDlg::OnPlayerMessage(WPARAM code, LPARAM) {
-  CDeviceSession* session = FindSession(m_stream.deviceId);
+  CDeviceSession* session = FindDeviceSession(m_stream.deviceId);
   if (!session || session->Login() == 0) return 0;
   switch (code) {
     case KXPLAY_MSG_WANT_DATA:

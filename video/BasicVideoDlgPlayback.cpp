@@ -12,16 +12,11 @@
 
 namespace {
 
-CDeviceSession* FindSession(int deviceId) {
-  CDeviceSessionMap* map = GetDeviceSessionMap();
-  return map ? map->Find(deviceId) : nullptr;
-}
-
 // How speed changes reach the device: 0 not at all, 1 or 2 by the device's
 // own play control. Byte 282 of the device information.
 constexpr std::size_t kPlaybackControlByte = 282;
 int PlaybackControlKind(int deviceId) {
-  CDeviceSession* session = FindSession(deviceId);
+  CDeviceSession* session = FindDeviceSession(deviceId);
   return session ? session->DeviceInfoCopy()[kPlaybackControlByte] : 0;
 }
 
@@ -89,7 +84,7 @@ int CBasicVideoDlg::StartPlayback(BOOL synchronous, int deviceId, std::uint8_t c
                                   std::uint32_t time) {
   if (m_stream.player) return 0;
   m_stream.deviceId = deviceId;
-  CDeviceSession* session = FindSession(deviceId);
+  CDeviceSession* session = FindDeviceSession(deviceId);
   if (!session) return 3;
   m_stream.synchronous = synchronous;
   const KxPlayer player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
@@ -209,7 +204,7 @@ void CBasicVideoDlg::SeekPlayback(BOOL clearBuffer, std::uint32_t date, std::uin
     KxPlayClearTime(player);
     const int kind = PlaybackControlKind(m_stream.deviceId);
     m_playback.saved.PlayControl = RestartCode(kind, m_playback.playMode);
-    CDeviceSession* session = FindSession(m_stream.deviceId);
+    CDeviceSession* session = FindDeviceSession(m_stream.deviceId);
     if (!session) return;
     m_stream.login = session->Login();
     m_stream.recordPlay = KxNetStartRecordPlayEx(m_stream.login, &m_playback.saved);

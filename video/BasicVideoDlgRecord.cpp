@@ -12,11 +12,6 @@ namespace {
 // Pane event of a local recording starting (1) or stopping (0).
 constexpr int kRecordEvent = 50002;
 
-CDeviceSession* SessionOf(int deviceId) {
-  CDeviceSessionMap* map = GetDeviceSessionMap();
-  return map ? map->Find(deviceId) : nullptr;
-}
-
 Json::Value Code(int code) {
   Json::Value v(Json::objectValue);
   v["Code"] = code;
@@ -51,7 +46,7 @@ bool CBasicVideoDlg::NameFor(CDeviceSession& session, const std::string& channel
 
 void CBasicVideoDlg::StartLocalRecord(const std::string& channelName, int devFlag, Json::Value& result) {
   const KxPlayer player = m_stream.player;
-  CDeviceSession* session = player ? SessionOf(m_stream.deviceId) : nullptr;
+  CDeviceSession* session = player ? FindDeviceSession(m_stream.deviceId) : nullptr;
   if (!session) {
     result = Code(3);
     return;
@@ -115,7 +110,7 @@ void CBasicVideoDlg::CapturePicture(const std::string& channelName, Json::Value&
     result = Code(1);
     return;
   }
-  CDeviceSession* session = SessionOf(m_stream.deviceId);
+  CDeviceSession* session = FindDeviceSession(m_stream.deviceId);
   LocalRecordName name;
   if (!session || !NameFor(*session, channelName, true, name) ||
       KxPlayCapturePicture(player, name.utf8Path.c_str()) != 0) {

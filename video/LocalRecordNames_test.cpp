@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Device {
+struct Recorder {
   int kind = 6;
   int analog = 4;
   bool privateBit = false;
 };
 
-std::array<uint8_t, 1232> InfoOf(const Device& d) {
+std::array<uint8_t, 1232> RecorderInfo(const Recorder& d) {
   std::array<uint8_t, 1232> info{};
   le::PutU8(info.data(), info.size(), 245, static_cast<uint8_t>(d.analog));
   le::PutU32(info.data(), info.size(), 464, d.privateBit ? 1u << 30 : 0);
@@ -41,7 +41,7 @@ TEST(LocalRecordNames, FoldersNamesAndExtensions) {
   struct Case {
     const char16_t* edition;
     int fileType;
-    Device device;
+    Recorder device;
     int paneKind;
     const char* ansi;
     const char* utf8;  // null: as the ANSI path
@@ -67,7 +67,7 @@ TEST(LocalRecordNames, FoldersNamesAndExtensions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ansi);
-    const auto info = InfoOf(c.device);
+    const auto info = RecorderInfo(c.device);
     LocalRecordNaming n = Naming(c.edition, c.fileType, c.device.kind, info);
     n.paneKind = c.paneKind;
     const LocalRecordName name = MakeLocalRecordName(n);
@@ -79,7 +79,7 @@ TEST(LocalRecordNames, FoldersNamesAndExtensions) {
 }
 
 TEST(LocalRecordNames, ChannelTexts) {
-  const auto info = InfoOf(Device{6, 8});
+  const auto info = RecorderInfo(Recorder{6, 8});
   LocalRecordNaming n = Naming(u"", 4, 6, info);
   struct Case {
     int number;
@@ -101,7 +101,7 @@ TEST(LocalRecordNames, ChannelTexts) {
 }
 
 TEST(LocalRecordNames, SnapshotExtensionWords) {
-  const auto info = InfoOf(Device{});
+  const auto info = RecorderInfo(Recorder{});
   LocalRecordNaming n = Naming(u"", 4, 6, info);
   const std::pair<int, const char*> cases[] = {{0, ".bmp"}, {1, ".png"}, {2, ".jpg"}, {7, ".jpg"}, {-1, ".jpg"}};
   for (auto [type, ext] : cases) {
@@ -114,7 +114,7 @@ TEST(LocalRecordNames, SnapshotExtensionWords) {
 }
 
 TEST(LocalRecordNames, HostileNamesAreCleanedOrRefused) {
-  const auto info = InfoOf(Device{});
+  const auto info = RecorderInfo(Recorder{});
   struct Case {
     const char* channelName;
     const char* ipFolder;

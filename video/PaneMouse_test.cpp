@@ -7,7 +7,7 @@ namespace {
 
 using namespace panetest;
 
-LPARAM At(int x, int y) { return static_cast<LPARAM>((y << 16) | x); }
+LPARAM MouseAt(int x, int y) { return static_cast<LPARAM>((y << 16) | x); }
 
 TEST_F(PaneTest, DraggingInDigitalZoomZoomsAndARightClickResets) {
   CBasicVideoDlg& pane = NewPane(0);
@@ -19,12 +19,12 @@ TEST_F(PaneTest, DraggingInDigitalZoomZoomsAndARightClickResets) {
     bool zoomed;
   } drags[] = {{{10, 10}, {19, 50}, false}, {{20, 20}, {100, 90}, true}};
   for (const Drag& d : drags) {
-    pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(d.from.x, d.from.y));
-    pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(d.to.x, d.to.y));
-    pane.SendMessage(WM_LBUTTONUP, 0, At(d.to.x, d.to.y));
+    pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MouseAt(d.from.x, d.from.y));
+    pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MouseAt(d.to.x, d.to.y));
+    pane.SendMessage(WM_LBUTTONUP, 0, MouseAt(d.to.x, d.to.y));
     EXPECT_EQ(d.zoomed, !pane.m_zoom.Empty()) << d.to.x;
   }
-  pane.SendMessage(WM_RBUTTONUP, 0, At(50, 50));
+  pane.SendMessage(WM_RBUTTONUP, 0, MouseAt(50, 50));
   EXPECT_TRUE(pane.m_zoom.Empty());
   EXPECT_TRUE(pane.m_drawing.digitalZoom);
   EXPECT_TRUE(PaneEvents(50005).empty()) << "no menu while zooming";
@@ -33,8 +33,8 @@ TEST_F(PaneTest, DraggingInDigitalZoomZoomsAndARightClickResets) {
 
 TEST_F(PaneTest, ARightClickAsksForTheMenuAndAChoiceBecomesAnEvent) {
   CBasicVideoDlg& pane = NewPane(2);
-  pane.SendMessage(WM_RBUTTONUP, 0, At(50, 50));
-  pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(50, 50));
+  pane.SendMessage(WM_RBUTTONUP, 0, MouseAt(50, 50));
+  pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MouseAt(50, 50));
   PumpUntil([&] { return !PaneEvents(50000).empty(); }, std::chrono::seconds(5));
   ASSERT_EQ(1u, PaneEvents(50005).size());
   EXPECT_EQ(2, PaneEvents(50005)[0]["Data"]["Channel"].asInt());

@@ -23,7 +23,8 @@ struct Case {
   std::vector<std::string> calls;
 };
 
-std::vector<std::string> Calls(PaneOsd& osd, const RECT& client, const Step& step, const OverlayFigures& figures = {}) {
+std::vector<std::string> OsdCalls(PaneOsd& osd, const RECT& client, const Step& step,
+                                  const OverlayFigures& figures = {}) {
   std::vector<std::string> calls;
   OsdSink sink{[&](int slot, const OsdItem& i) {
                  calls.push_back("set " + std::to_string(slot) + " " + std::to_string(i.left) + "," +
@@ -67,8 +68,8 @@ TEST(PaneOsd, StatusLettersAreLaidOutInARow) {
   for (const Case& k : cases) {
     PaneOsd osd;
     osd.m_positionMode = k.positionMode;
-    for (const Step& s : k.before) Calls(osd, k.client, s);
-    EXPECT_EQ(k.calls, Calls(osd, k.client, k.step)) << k.name;
+    for (const Step& s : k.before) OsdCalls(osd, k.client, s);
+    EXPECT_EQ(k.calls, OsdCalls(osd, k.client, k.step)) << k.name;
   }
 }
 
@@ -92,8 +93,8 @@ TEST(PaneOsd, InformationOverlaysHaveFixedPlaces) {
   for (const Overlay& c : cases) {
     PaneOsd osd;
     osd.m_overlayAnchor = c.anchor;
-    EXPECT_EQ(std::vector<std::string>{c.call}, Calls(osd, s, {c.code, true}, c.figures)) << c.code;
-    EXPECT_EQ(std::vector<std::string>{"remove " + c.call.substr(4, 2)}, Calls(osd, s, {c.code, false}, c.figures));
+    EXPECT_EQ(std::vector<std::string>{c.call}, OsdCalls(osd, s, {c.code, true}, c.figures)) << c.code;
+    EXPECT_EQ(std::vector<std::string>{"remove " + c.call.substr(4, 2)}, OsdCalls(osd, s, {c.code, false}, c.figures));
   }
 }
 

@@ -15,12 +15,12 @@
 namespace {
 
 // Split modes: windows per page and layout kind, by "ShowMode".
-struct SplitMode {
+struct PlaybackSplit {
   std::uint8_t windows;
   std::uint8_t kind;
 };
-constexpr SplitMode kSplitModes[] = {{1, 0},  {4, 0},  {6, 0},  {8, 0},  {9, 0},  {10, 0}, {10, 1}, {12, 0},
-                                     {13, 0}, {13, 1}, {14, 0}, {16, 0}, {20, 0}, {25, 0}, {36, 0}};
+constexpr PlaybackSplit kPlaybackSplits[] = {{1, 0},  {4, 0},  {6, 0},  {8, 0},  {9, 0},  {10, 0}, {10, 1}, {12, 0},
+                                             {13, 0}, {13, 1}, {14, 0}, {16, 0}, {20, 0}, {25, 0}, {36, 0}};
 constexpr int kLastShowMode = 14;
 
 std::uint8_t Low8(const Json::Value& obj, const char* key) { return static_cast<std::uint8_t>(JsonInt(obj, key)); }
@@ -151,7 +151,8 @@ void CPlayBackDlg::CreateVideoWindows() {
 // ---- Layout and paging ------------------------------------------------------
 
 void CPlayBackDlg::SetSplitMode(int showMode) {
-  const SplitMode mode = showMode >= 0 && showMode <= kLastShowMode ? kSplitModes[showMode] : SplitMode{1, 0};
+  const PlaybackSplit mode =
+      showMode >= 0 && showMode <= kLastShowMode ? kPlaybackSplits[showMode] : PlaybackSplit{1, 0};
   m_nWndPerPage = mode.windows;
   m_nLayoutKind = mode.kind;
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool Given(const Json::Value& data, const char* key) { return !JsonMember(data, key).isNull(); }
-
 // Element c of "chnNameArr", as received; empty when it is no text.
 std::string NameAt(const Json::Value& data, Json::ArrayIndex c) {
   const Json::Value& names = JsonMember(data, "chnNameArr");
@@ -96,7 +94,7 @@ GridAnswer CPreViewDlg::CloseLive(const Json::Value& data) {
 }
 
 GridAnswer CPreViewDlg::SwitchStream(const Json::Value& data) {
-  if (!Given(data, "ID")) return GridAnswer::Text("-1");
+  if (!JsonHas(data, "ID")) return GridAnswer::Text("-1");
   const Json::Value& list = JsonMember(data, "chnArr");
   const Json::Value& types = JsonMember(data, "StreamTypeArr");
   if (!list.isArray()) return GridAnswer::Text("0");
@@ -125,7 +123,7 @@ GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
   const auto record = JsonAsBool(JsonMember(data, "Record"));
   const Json::Value& list = JsonMember(data, "chArr");
   if (!record || !list.isArray()) return GridAnswer::Code(1);
-  const int privateHeader = Given(data, "devFlag") ? 1 : 0;
+  const int privateHeader = JsonHas(data, "devFlag") ? 1 : 0;
   GridAnswer a = GridAnswer::Code(0);
   a.data = Json::Value(Json::arrayValue);
   for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
@@ -148,7 +146,7 @@ GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
 
 GridAnswer CPreViewDlg::SetRatioType(const Json::Value& data) {
   const auto ratio = JsonAsInt32(JsonMember(data, "RatioType"));
-  if (!Given(data, "ID") || !ratio) return GridAnswer::Code(1);
+  if (!JsonHas(data, "ID") || !ratio) return GridAnswer::Code(1);
   ApplyRatioType(-1, *ratio);
   return GridAnswer::Code(0);
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool Given(const Json::Value& obj, const char* key) { return !JsonMember(obj, key).isNull(); }
-
 // a << 24 | r << 16 | g << 8 | b, each part cut to 8 bits.
 std::uint32_t Argb(const Json::Value& c) {
   auto part = [&](const char* key) { return static_cast<std::uint32_t>(JsonInt(c, key)) & 0xFF; };
@@ -39,19 +37,20 @@ void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
                     static_cast<int>(JsonUInt(c, "b") & 0xFF));
   m_videoColor = 0xFF000000;
   if (const Json::Value& c = JsonMember(l, "videoColor"); c.isObject()) m_videoColor = Argb(c);
-  if (Given(l, "bShowLogo")) m_bShowLogo = JsonBool(l, "bShowLogo");
-  if (Given(l, "LoadingPic")) m_loadingPic = JsonString(l, "LoadingPic");
-  if (Given(l, "VideoPic")) m_logoPic = JsonString(l, "VideoPic");
+  if (JsonHas(l, "bShowLogo")) m_bShowLogo = JsonBool(l, "bShowLogo");
+  if (JsonHas(l, "LoadingPic")) m_loadingPic = JsonString(l, "LoadingPic");
+  if (JsonHas(l, "VideoPic")) m_logoPic = JsonString(l, "VideoPic");
   m_channelNum = JsonInt(l, "ChannelNum", 8);
   // Panes are counted in 8 bits: 0 (and 256) would leave a grid without
   // panes, so the default stays.
   const unsigned videoNums = JsonUInt(l, "videoNums", 8);
   m_videoNums = videoNums >= 1 && videoNums <= 255 ? static_cast<std::uint8_t>(videoNums) : 8;
   const auto channels = static_cast<size_t>(std::clamp(m_channelNum, 0, kMostPanes));
-  m_wireless = Given(l, "arrBWirelessCh") ? UnsignedList(l["arrBWirelessCh"]) : std::vector<std::uint32_t>(channels, 0);
-  m_autoConn = Given(l, "autoConn") ? UnsignedList(l["autoConn"]) : std::vector<std::uint32_t>(channels, 1);
-  if (Given(l, "bShowLoading")) m_bShowLoading = JsonBool(l, "bShowLoading");
-  if (Given(l, "bC003053120101")) m_bLetterStyle = JsonBool(l, "bC003053120101");
+  m_wireless =
+      JsonHas(l, "arrBWirelessCh") ? UnsignedList(l["arrBWirelessCh"]) : std::vector<std::uint32_t>(channels, 0);
+  m_autoConn = JsonHas(l, "autoConn") ? UnsignedList(l["autoConn"]) : std::vector<std::uint32_t>(channels, 1);
+  if (JsonHas(l, "bShowLoading")) m_bShowLoading = JsonBool(l, "bShowLoading");
+  if (JsonHas(l, "bC003053120101")) m_bLetterStyle = JsonBool(l, "bC003053120101");
   m_osdPos = JsonInt(l, "nOsdPos", 0);
   m_selColor = 0xFFFF0000;
   if (const Json::Value& c = JsonMember(l, "selColor"); c.isObject()) m_selColor = Argb(c);
@@ -61,12 +60,12 @@ void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
   SetWindowsPerPage(mode < kSplitModes ? static_cast<int>(mode) : 5);
   m_streamType = static_cast<std::uint8_t>(JsonUInt(l, "StreamType", 1));
   m_ratioType = static_cast<std::uint8_t>(JsonUInt(l, "RatioType", 0));
-  if (Given(l, "bDragable")) m_bDragable = JsonBool(l, "bDragable");
-  if (Given(l, "isFishEye")) m_bFishEye = JsonBool(l, "isFishEye");
-  if (Given(l, "title")) LoadTitleConfig(l["title"]);
-  if (Given(l, "zeroChannel")) m_bZeroChannel = JsonBool(l, "zeroChannel");
-  if (Given(l, "bNetview")) m_bNetview = JsonBool(l, "bNetview");
-  if (Given(l, "bLogoLimit")) m_bLogoLimit = JsonBool(l, "bLogoLimit");
+  if (JsonHas(l, "bDragable")) m_bDragable = JsonBool(l, "bDragable");
+  if (JsonHas(l, "isFishEye")) m_bFishEye = JsonBool(l, "isFishEye");
+  if (JsonHas(l, "title")) LoadTitleConfig(l["title"]);
+  if (JsonHas(l, "zeroChannel")) m_bZeroChannel = JsonBool(l, "zeroChannel");
+  if (JsonHas(l, "bNetview")) m_bNetview = JsonBool(l, "bNetview");
+  if (JsonHas(l, "bLogoLimit")) m_bLogoLimit = JsonBool(l, "bLogoLimit");
 }
 
 void CPreViewDlg::LoadTitleConfig(const Json::Value& t) {

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kBitRateCode = 208, kPicSizeCode = 171218, kFrameRateCode = 180704, kFrameInfoCode = 191113;
 
-CDeviceSession* FindSession(int deviceId) {
-  CDeviceSessionMap* map = GetDeviceSessionMap();
-  return map ? map->Find(deviceId) : nullptr;
-}
-
 void RedrawTitle(CBasicVideoDlg& pane) {
   if (!pane.m_look.titleShown || !pane.m_hWnd) return;
   RECT client{};
@@ -72,7 +67,7 @@ void CPreViewDlg::OnTimer(UINT_PTR id) {
 void CPreViewDlg::RotateRecord() {
   CBasicVideoDlg* pane = Pane(m_selected);
   if (!pane) return;
-  CDeviceSession* session = FindSession(pane->m_stream.deviceId);
+  CDeviceSession* session = FindDeviceSession(pane->m_stream.deviceId);
   if (!session || session->DeviceKind() != 4) return;
   RotatePaneRecording(*pane);
 }
@@ -92,7 +87,7 @@ void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
   for (const auto& [index, one] : set) {
     CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(index)];
     if (!pane.HasWindow()) continue;
-    CDeviceSession* session = FindSession(pane.m_stream.deviceId);
+    CDeviceSession* session = FindDeviceSession(pane.m_stream.deviceId);
     if (!session) return;
     const KxPlayer player = pane.m_stream.player;
     if (id == TIMER_BITRATE) {

@@ -5,14 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Json.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
-
-Json::Value Parse(const std::string& text) {
-  Json::Value v;
-  EXPECT_TRUE(JsonParse(text, v)) << text;
-  return v;
-}
 
 struct Loaded {
   TimelineConfig config;

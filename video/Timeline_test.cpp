@@ -12,6 +12,7 @@
 #include "common/Json.h"
 #include "platform/Drawing.h"
 #include "platform/Window.h"
+#include "testing/JsonTestSupport.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ constexpr const char* kRecords = R"({
     "8":[{"chn":3,"Begin":{"Hour":20},"End":{"Hour":24}}]})";
 
 constexpr std::uint32_t Rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
-
-Json::Value Parse(const char* text) {
-  Json::Value v;
-  JsonParse(text, v);
-  return v;
-}
 
 class TimelinePaint : public ::testing::Test {
  protected:

@@ -6,9 +6,6 @@ using namespace alarmtest;
 
 namespace {
 
-// Day d, slot s of a 392-byte schedule record.
-constexpr size_t Slot(int d, int s) { return 8 + 48 * d + s; }
-
 TEST(AlarmPlanTest, EightKindsOneBitEachAndAWriteRebuildsEveryBit) {
   Bytes r = Sized(392);
   for (int s = 0; s < 48; ++s) r[Slot(0, s)] = 0x01;  // Alarm1 all of day 0

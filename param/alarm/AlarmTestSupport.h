@@ -113,8 +113,10 @@ inline std::vector<Bytes> OnlyWrite() {
   return writes.empty() ? std::vector<Bytes>() : writes.back().items;
 }
 
-inline Json::Value Parse(const std::string& text) { return paramtest::ParseJson(text); }
-using paramtest::J;
+// A little-endian field of a record.
+inline uint32_t U32At(const Bytes& r, size_t at) { return le::U32(r.data(), r.size(), at); }
+// Day d, slot s of a schedule record whose days start at byte 8.
+constexpr size_t Slot(int d, int s) { return 8 + 48 * d + s; }
 using paramtest::Text;
 
 }  // namespace alarmtest

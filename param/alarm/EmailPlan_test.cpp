@@ -6,7 +6,6 @@ using namespace alarmtest;
 
 namespace {
 
-constexpr size_t Slot(int d, int s) { return 8 + 48 * d + s; }
 constexpr size_t EventSlot(int d, int s) { return 4 + 48 * d + s; }
 
 struct EmailDevice {

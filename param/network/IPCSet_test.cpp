@@ -10,8 +10,6 @@ using namespace ipctest;
 
 namespace {
 
-uint32_t U32At(const Bytes& r, size_t at) { return le::U32(r.data(), r.size(), at); }
-
 // Two channels: the first enabled with a full set of network values.
 std::vector<Bytes> TwoChannels() {
   Bytes first = Channel(0, {{192, 168, 1, 20}, 9000, 1});

@@ -8,8 +8,6 @@ using namespace nettest;
 
 namespace {
 
-uint32_t U32At(const Bytes& r, size_t at) { return le::U32(r.data(), r.size(), at); }
-
 // A device serving `type` as a list of records (and a common block).
 struct ListDevice : NetDevice {
   ListDevice(int pageId, const std::vector<Bytes>& items, const Bytes& whole = {}, size_t itemSize = 0)

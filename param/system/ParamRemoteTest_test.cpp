@@ -10,7 +10,6 @@
 
 namespace {
 
-using paramtest::J;
 using Bytes = std::vector<uint8_t>;
 
 std::string TextAt(const Bytes& r, size_t at, size_t width) { return le::Text(r.data(), r.size(), at, width); }

@@ -15,7 +15,7 @@ using namespace systest;
 
 namespace {
 
-constexpr size_t kSize = 10296;
+constexpr size_t kHttpsSize = 10296;
 
 Bytes FileBytes(size_t size, uint8_t seed) {
   Bytes b(size);
@@ -24,7 +24,7 @@ Bytes FileBytes(size_t size, uint8_t seed) {
 }
 
 struct Https : Device {
-  Https() : Device(827, Params({Block(827, Pattern(kSize, 827))})) {}
+  Https() : Device(827, Params({Block(827, Pattern(kHttpsSize, 827))})) {}
   void File(const std::string& name, const Bytes& bytes) {
     std::ofstream(drive.OnC(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
@@ -48,20 +48,20 @@ TEST(SXHTTPS, TheTwoFilesGoBackToBackAndTheKeyIsNotKept) {
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   const Bytes& w = writes[0].whole;
-  ASSERT_EQ(w.size(), kSize);
-  EXPECT_EQ(le::U32(w.data(), kSize, 0), kSize);
+  ASSERT_EQ(w.size(), kHttpsSize);
+  EXPECT_EQ(le::U32(w.data(), kHttpsSize, 0), kHttpsSize);
   EXPECT_EQ(w[4], 1);
   EXPECT_EQ(w[5], 2);
-  EXPECT_EQ(le::U32(w.data(), kSize, 16), 3000u);
-  EXPECT_EQ(le::U32(w.data(), kSize, 20), 1700u);
+  EXPECT_EQ(le::U32(w.data(), kHttpsSize, 16), 3000u);
+  EXPECT_EQ(le::U32(w.data(), kHttpsSize, 20), 1700u);
   EXPECT_EQ(Bytes(w.begin() + 24, w.begin() + 56), Bytes(32, 0));
   EXPECT_EQ(Bytes(w.begin() + 56, w.begin() + 3056), cer);
   EXPECT_EQ(w[3056], key[0]);
   EXPECT_EQ(Bytes(w.begin() + 3056, w.begin() + 4756), key);
-  EXPECT_EQ(Bytes(w.begin() + 4756, w.end()), Bytes(kSize - 4756, 0));
+  EXPECT_EQ(Bytes(w.begin() + 4756, w.end()), Bytes(kHttpsSize - 4756, 0));
   const Bytes& kept = h.Page().Record();
   EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 3056), Bytes(w.begin(), w.begin() + 3056));
-  EXPECT_EQ(Bytes(kept.begin() + 3056, kept.end()), Bytes(kSize - 3056, 0));
+  EXPECT_EQ(Bytes(kept.begin() + 3056, kept.end()), Bytes(kHttpsSize - 3056, 0));
 }
 
 TEST(SXHTTPS, RefusedWritesSendNothing) {
@@ -100,10 +100,10 @@ TEST(SXHTTPS, WithoutBothFilesTheSwitchesGoAlone) {
   ASSERT_TRUE(h.page->Query(0).Ok());
   ASSERT_EQ(h.Write("cer.pem", nullptr), ParamResultDone);
   const Bytes w = Writes().at(0).whole;
-  const Bytes read = Pattern(kSize, 827);
+  const Bytes read = Pattern(kHttpsSize, 827);
   EXPECT_EQ(Bytes(w.begin() + 7, w.begin() + 16), Bytes(read.begin() + 7, read.begin() + 16));  // reserved
   EXPECT_EQ(w[6], read[6]);                                                                     // no "FileExist"
-  EXPECT_EQ(Bytes(w.begin() + 16, w.end()), Bytes(kSize - 16, 0));
+  EXPECT_EQ(Bytes(w.begin() + 16, w.end()), Bytes(kHttpsSize - 16, 0));
 }
 
 TEST(SXHTTPS, AFileIsReadExactlyAsLongAsItWasWhenItsLengthWasTaken) {
@@ -114,9 +114,9 @@ TEST(SXHTTPS, AFileIsReadExactlyAsLongAsItWasWhenItsLengthWasTaken) {
   std::filesystem::create_symlink("/proc/self/status", h.drive.OnC("grows"));
   ASSERT_EQ(h.Write("grows", "key.pem"), ParamResultDone);
   const Bytes w = Writes().at(0).whole;
-  EXPECT_EQ(le::U32(w.data(), kSize, 16), 0u);
+  EXPECT_EQ(le::U32(w.data(), kHttpsSize, 16), 0u);
   EXPECT_EQ(Bytes(w.begin() + 56, w.begin() + 156), FileBytes(100, 9));
-  EXPECT_EQ(Bytes(w.begin() + 156, w.end()), Bytes(kSize - 156, 0));
+  EXPECT_EQ(Bytes(w.begin() + 156, w.end()), Bytes(kHttpsSize - 156, 0));
   // A file that reads short of its length is not sent at all.
   const char* shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
   if (!std::filesystem::exists(shortFile)) GTEST_SKIP() << "no file that reads short of its length here";

@@ -10,15 +10,15 @@ using namespace systest;
 
 namespace {
 
-constexpr size_t kSize = 272;
+constexpr size_t kUserSize = 272;
 
 Bytes User(const char* name, const char* password, const char* c32, uint8_t seed) {
-  Bytes r = Pattern(kSize, seed);
-  le::PutText(r.data(), kSize, 8, 8, password);
-  le::PutText(r.data(), kSize, 16, 8, password);
-  le::PutText(r.data(), kSize, 24, 10, name);
-  le::PutText(r.data(), kSize, 80, 32, c32);
-  le::PutText(r.data(), kSize, 112, 32, name);
+  Bytes r = Pattern(kUserSize, seed);
+  le::PutText(r.data(), kUserSize, 8, 8, password);
+  le::PutText(r.data(), kUserSize, 16, 8, password);
+  le::PutText(r.data(), kUserSize, 24, 10, name);
+  le::PutText(r.data(), kUserSize, 80, 32, c32);
+  le::PutText(r.data(), kUserSize, 112, 32, name);
   return r;
 }
 
@@ -138,9 +138,9 @@ TEST(SysParamUSer, WritesByMode) {
        [](const std::vector<Bytes>& w, const std::vector<Bytes>& read) {
          EXPECT_EQ(Bytes(w[0].begin() + 40, w[0].begin() + 66), Bytes(read[0].begin() + 40, read[0].begin() + 66));
          EXPECT_EQ(Bytes(w[0].begin() + 144, w[0].end()), Bytes(read[0].begin() + 144, read[0].end()));
-         EXPECT_EQ(le::U32(w[1].data(), kSize, 40), 77u);
+         EXPECT_EQ(le::U32(w[1].data(), kUserSize, 40), 77u);
          EXPECT_EQ(w[1][60], 9);
-         EXPECT_EQ(le::U32(w[1].data(), kSize, 144), 5u);
+         EXPECT_EQ(le::U32(w[1].data(), kUserSize, 144), 5u);
        }},
       {"items are cut toward zero; a missing array stores zeros", 0,
        [](Json::Value& l) {
@@ -149,7 +149,7 @@ TEST(SysParamUSer, WritesByMode) {
        },
        1,
        [](const std::vector<Bytes>& w, const std::vector<Bytes>&) {
-         EXPECT_EQ(le::U32(w[1].data(), kSize, 144), 3u);
+         EXPECT_EQ(le::U32(w[1].data(), kUserSize, 144), 3u);
          EXPECT_EQ(Bytes(w[1].begin() + 208, w[1].begin() + 240), Bytes(32, 0));
        }},
       {"UserRtsp sets bit 4 and keeps the others", 0, [](Json::Value& l) { l[1]["UserRtsp"] = 3; }, 1,
