@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct HeldQueue {
   std::promise<void> entered, release;
   std::shared_future<void> released = release.get_future().share();
   std::mutex m;
+  std::condition_variable servedMore;
   std::vector<int> served;
   WorkQueue<int> queue{3, [this](int& v) {
                          if (v == 0) {
@@ -23,13 +25,15 @@ struct HeldQueue {
                          }
                          std::lock_guard<std::mutex> lock(m);
                          served.push_back(v);
+                         servedMore.notify_all();
                        }};
   void HoldWorker() {
     ASSERT_TRUE(queue.Push(0));
     entered.get_future().wait();
   }
   void WaitServed(std::size_t n) {
-    for (int i = 0; i < 500 && queue.Served() < n; ++i) std::this_thread::sleep_for(2ms);
+    std::unique_lock<std::mutex> lock(m);
+    servedMore.wait_for(lock, 60s, [&] { return served.size() >= n; });
   }
 };
 
@@ -67,11 +71,20 @@ TEST(WorkQueue, StopFinishesTheCurrentItemAndDropsTheRest) {
 }
 
 TEST(WorkQueue, StopsAtOnceWhenIdle) {
-  std::atomic<int> count{0};
-  WorkQueue<int> queue(10, [&](int&) { ++count; });
+  std::mutex m;
+  std::condition_variable servedMore;
+  int count = 0;
+  WorkQueue<int> queue(10, [&](int&) {
+    std::lock_guard<std::mutex> lock(m);
+    ++count;
+    servedMore.notify_all();
+  });
   for (int i = 0; i < 5; ++i) queue.Push(i);
-  for (int i = 0; i < 500 && queue.Served() < 5; ++i) std::this_thread::sleep_for(2ms);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(servedMore.wait_for(lock, 60s, [&] { return count == 5; }));
+  }
   queue.Stop();
-  EXPECT_EQ(count.load(), 5);
+  EXPECT_EQ(count, 5);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "control/AsyncQueryRoutes.h"
 #include "control/DdnsTables.h"
 #include "session/SessionTestUtil.h"
+#include "testing/Eventually.h"
 
 namespace sessiontest {
 namespace {
@@ -32,8 +33,7 @@ class DeviceUtility : public SessionTest {
     return Cmd(138, 0, R"({"ID":)" + std::to_string(id) + R"(,"param":)" + param + "}");
   }
   static bool WaitHeld(int n) {
-    for (int i = 0; i < 500 && KxNetTestHeldCount(kQueryStart) < n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return KxNetTestHeldCount(kQueryStart) >= n; });
     return KxNetTestHeldCount(kQueryStart) == n;
   }
 };

@@ -15,6 +15,7 @@ using namespace panetest;
 
 class GridPage : public PaneTest {
  protected:
+  GridPage() { stepped = platform.clock.get(); }
   CPreViewDlg& Grid() { return *page->Ctrl()->m_pPreview; }
   std::string Send(const std::string& json) { return page->Send(json).value_or("<null>"); }
   std::string Preview(int sub, const std::string& data = "{}") {

@@ -11,6 +11,7 @@
 #include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
 #include "session/SessionTestUtil.h"
+#include "testing/Eventually.h"
 #include "testing/SoundTestSupport.h"
 
 namespace sessiontest {
@@ -57,18 +58,14 @@ class TalkTest : public SessionTest {
     return talk;
   }
   static bool WaitHeard(int64_t frames, int n = 1) {
-    for (int i = 0; i < 500 && Heard(n).heard < frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return Heard(n).heard >= frames;
+    return Eventually([&] { return Heard(n).heard >= frames; });
   }
   // Waits until the sink has `samples` more of the player's sound than
   // `from`; the peak of its last block.
   static int WaitSound(KxPlayer player, int64_t from, int64_t samples) {
     int64_t got = 0;
     int peak = -1;
-    for (int i = 0; i < 500; ++i) {
-      if (KxPlayTestSound(player, &got, &peak) && got >= from + samples) return peak;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (Eventually([&] { return KxPlayTestSound(player, &got, &peak) && got >= from + samples; })) return peak;
     return -1;
   }
   static int64_t SoundSoFar(KxPlayer player) {

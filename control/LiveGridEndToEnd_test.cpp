@@ -23,14 +23,11 @@ TEST(LiveGridEndToEnd, MouseDragSwapsTwoPanes) {
            R"({"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4,"showMode":1,"bDragable":true}}})",
            R"({"MainType":5,"SubType":6,"Data":{"ID":1,"chnArr":[0,1,2,3]}})",
            R"({"host":"mouse","action":"down","x":100,"y":100})",
-           R"({"host":"sleep","ms":250})",
            R"({"host":"mouse","action":"move","x":600,"y":450})",
            R"({"host":"mouse","action":"up","x":600,"y":450})",
-           R"({"host":"sleep","ms":50})",
            R"({"MainType":5,"SubType":74})",
            R"({"host":"mouse","action":"down","x":600,"y":100})",
            R"({"host":"mouse","action":"up","x":900,"y":100})",
-           R"({"host":"sleep","ms":50})",
            R"({"MainType":5,"SubType":74})",
        })
     host.Send(line);

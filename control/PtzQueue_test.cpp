@@ -8,6 +8,7 @@
 #include "control/Globals.h"
 #include "sdk/LeBytes.h"
 #include "session/SessionTestUtil.h"
+#include "testing/Eventually.h"
 #include "testing/TestPlatform.h"
 
 namespace sessiontest {
@@ -37,8 +38,7 @@ class PtzQueueTest : public SessionTest {
            (more.empty() ? "" : "," + more) + "}}";
   }
   static bool WaitHeld(int n) {
-    for (int i = 0; i < 500 && KxNetTestHeldCount(kPtzCall) < n; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return KxNetTestHeldCount(kPtzCall) >= n; });
     return KxNetTestHeldCount(kPtzCall) == n;
   }
   static std::vector<Json::Value> Results(PageHarness& page) {
@@ -165,7 +165,7 @@ TEST_F(PtzQueueTest, TeardownWaitsForTheCommandInProgress) {
   std::atomic<bool> released{false};
   std::thread camera([&] {
     // The camera answers only once the teardown has asked the worker to stop.
-    for (int i = 0; i < 500 && queue->Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Eventually([&] { return !queue->Running(); }));
     released = true;
     KxNetTestUnhold(kPtzCall);
   });

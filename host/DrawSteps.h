@@ -4,6 +4,9 @@
 //    "button":"left|right|middle","delta":120}   in the control's client coordinates
 //   {"host":"screenshot","path":"out.png"}      the composed control, menus on top
 //                      ,"screen":true           the whole screen, top-level windows in z-order
+//                      ,"frames":2              after what "drawn" waits for
+//   {"host":"drawn","frames":2,"timeout":ms}    waits until players drew that many more pictures
+//                                               on each visible window of the control they draw on
 //   {"host":"menu","choose":id or "text"}       picks in the open menu, or in the next one
 #pragma once
 #include <json/json.h>
@@ -14,6 +17,7 @@ struct Host;
 
 bool MouseStep(Host& host, const Json::Value& step);
 bool ScreenshotStep(Host& host, const Json::Value& step);
+bool DrawnStep(Host& host, const Json::Value& step);
 bool MenuStep(Host& host, const Json::Value& step);
 // {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},
 // the cursor's screen position, its stock or resource id and its clip.

@@ -26,10 +26,12 @@ bool Matches(const Json::Value& value, const Json::Value& pattern) {
 }
 
 // {"host":"wait","match":{...},"timeout":ms}: takes the first event holding
-// the members, dropping the events before it.
+// the members, dropping the events before it ("keep":true keeps them, for
+// events that may come in either order).
 bool Wait(Host& host, const Json::Value& step) {
   const Json::Value& match = step["match"];
   int timeout = JsonInt(step, "timeout", 5000);
+  const bool keep = JsonBool(step, "keep", false);
   bool found = false;
   HostControl& c = host.Current();
   PumpUntil(
@@ -37,7 +39,8 @@ bool Wait(Host& host, const Json::Value& step) {
         for (size_t i = 0; i < c.events.size(); ++i)
           if (Matches(c.events[i].Value(), match)) {
             c.lastEvent = c.events[i].Value();
-            c.events.erase(c.events.begin(), c.events.begin() + static_cast<long>(i) + 1);
+            c.events.erase(keep ? c.events.begin() + static_cast<long>(i) : c.events.begin(),
+                           c.events.begin() + static_cast<long>(i) + 1);
             found = true;
             return true;
           }
@@ -88,6 +91,7 @@ const HostStep kSteps[] = {
     {"dialog", DialogStep},   {"let", LetStep},
     {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
     {"menu", MenuStep},       {"pointer", PointerStep},
+    {"drawn", DrawnStep},
 };
 // clang-format on
 

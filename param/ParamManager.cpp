@@ -1,8 +1,5 @@
 #include "param/ParamManager.h"
 
-#include <chrono>
-#include <thread>
-
 #include "common/Json.h"
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
@@ -19,6 +16,35 @@ constexpr int kSubTypePassword = 800;
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 }  // namespace
 
+void CParamManager::PageLock::lock() {
+  std::unique_lock lock(m_mu);
+  m_cv.wait(lock, [&] { return !m_held; });
+  m_held = true;
+}
+
+void CParamManager::PageLock::unlock() {
+  {
+    std::lock_guard lock(m_mu);
+    m_held = false;
+  }
+  m_cv.notify_all();
+}
+
+bool CParamManager::PageLock::LockUnless(const std::atomic<bool>& giveUp) {
+  std::unique_lock lock(m_mu);
+  m_cv.wait(lock, [&] { return !m_held || giveUp.load(); });
+  if (m_held) return false;
+  m_held = true;
+  return true;
+}
+
+void CParamManager::PageLock::Wake() {
+  // Under the mutex: a waiter between its look at the flag and its wait
+  // still gets the notification.
+  { std::lock_guard lock(m_mu); }
+  m_cv.notify_all();
+}
+
 CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink) : m_pCurrent(current), m_sink(std::move(sink)) {}
 
 CParamManager::~CParamManager() {
@@ -34,18 +60,18 @@ void CParamManager::CreatePages() {
 }
 
 void CParamManager::AddPage(int pageId, std::unique_ptr<CParamBase> page) {
-  std::lock_guard<std::mutex> lock(m_csPages);
+  std::lock_guard lock(m_csPages);
   m_Pages[pageId] = std::move(page);
 }
 
 CParamBase* CParamManager::Page(int pageId) const {
-  std::lock_guard<std::mutex> lock(m_csPages);
+  std::lock_guard lock(m_csPages);
   auto it = m_Pages.find(pageId);
   return it == m_Pages.end() ? nullptr : it->second.get();
 }
 
 std::size_t CParamManager::PageCount() const {
-  std::lock_guard<std::mutex> lock(m_csPages);
+  std::lock_guard lock(m_csPages);
   return m_Pages.size();
 }
 
@@ -64,7 +90,7 @@ std::shared_ptr<CDeviceSession> CParamManager::LeaseDevice() const {
 }
 
 PageAnswer CParamManager::GetParam(int page, const Json::Value& param, int subType) {
-  std::lock_guard<std::mutex> lock(m_csPages);
+  std::lock_guard lock(m_csPages);
   auto device = LeaseDevice();
   return GetParamLocked(device.get(), page, param, subType);
 }
@@ -75,11 +101,8 @@ int CParamManager::SetParam(int page, const std::string& text, int subType) {
   if (subType != kSubTypePassword) JsonParse(text, param);
   // This runs on the user-interface thread, which never waits behind a
   // dialog that the worker shows.
-  std::unique_lock<std::mutex> lock(m_csPages, std::defer_lock);
-  while (!lock.try_lock()) {
-    if (m_waitingForUser.load()) return ParamResultFailed;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  if (!m_csPages.LockUnless(m_waitingForUser)) return ParamResultFailed;
+  std::lock_guard lock(m_csPages, std::adopt_lock);
   auto device = LeaseDevice();
   return SetParamLocked(device.get(), page, subType, param, text);
 }
@@ -112,8 +135,8 @@ int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subTyp
 }
 
 void CParamManager::ServeTask(ParamTask& task) {
-  UserWait::BindThread(&m_waitingForUser);
-  std::lock_guard<std::mutex> lock(m_csPages);
+  UserWait::BindThread(&m_waitingForUser, [this] { m_csPages.Wake(); });
+  std::lock_guard lock(m_csPages);
   // The lease keeps the session alive until its answer has been handed on.
   auto device = LeaseDevice();
   Json::Value paramData;

@@ -12,6 +12,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,7 +76,23 @@ class CParamManager {
 
   CCurrentDevice* const m_pCurrent;  // the owner's current device
   const AnswerSink m_sink;
-  mutable std::mutex m_csPages;  // around every page call
+  // The page lock. Its release, and a page that starts waiting for the
+  // user, wake the synchronous write waiting for it, which may give up.
+  class PageLock {
+   public:
+    void lock();
+    void unlock();
+    // Takes the lock unless `giveUp` holds first; whether it took it.
+    bool LockUnless(const std::atomic<bool>& giveUp);
+    // Wakes a LockUnless to look at its `giveUp` again.
+    void Wake();
+
+   private:
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    bool m_held = false;
+  };
+  mutable PageLock m_csPages;  // around every page call
   std::map<int, std::unique_ptr<CParamBase>> m_Pages;
   // Raised while a page on the worker waits for the user (param/UserWait.h).
   std::atomic<bool> m_waitingForUser{false};

@@ -13,8 +13,10 @@
 #include "common/Json.h"
 #include "param/ParamBase.h"
 #include "param/ParamTestSupport.h"
+#include "param/UserWait.h"
 #include "session/CurrentDevice.h"
 #include "session/DeviceSession.h"
+#include "testing/Eventually.h"
 #include "testing/PageHarness.h"
 
 using namespace std::chrono_literals;
@@ -51,7 +53,7 @@ struct SpyLog {
   }
   bool WaitCalls(size_t n) {
     std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, 5s, [&] { return calls.size() >= n; });
+    return cv.wait_for(lock, kEventuallyGuard, [&] { return calls.size() >= n; });
   }
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -114,7 +116,7 @@ class SpyManager {
           m_cv.notify_all();
         }) {}
   CParamManager* operator->() { return &m_manager; }
-  bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = 5s) {
+  bool WaitAnswers(size_t n, std::chrono::milliseconds timeout = kEventuallyGuard) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_cv.wait_for(lock, timeout, [&] { return m_answers.size() >= n; });
   }
@@ -149,11 +151,7 @@ class ParamManagerTest : public ::testing::Test {
   }
   Json::Value Param(const char* text) { return ParseJson(text); }
   bool WaitServed(size_t n) {
-    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if (manager->ServedTasks() >= n) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
+    return Eventually([&] { return manager->ServedTasks() >= n; });
   }
 
   SpyLog log;
@@ -298,6 +296,59 @@ TEST_F(ParamManagerTest, TheWorkerAndTheDirectWriteNeverShareAPage) {
   }
   direct.join();
   EXPECT_EQ(log.overlaps.load(), 0);
+}
+
+// A page whose read shows a dialog, once told to, and waits for the user
+// to close it.
+class DialogPage : public CParamBase {
+ public:
+  PageAnswer Query(int) override {
+    std::unique_lock lock(m_mu);
+    m_entered = true;
+    m_cv.notify_all();
+    m_cv.wait(lock, [&] { return m_show; });
+    UserWait dialog;
+    m_cv.wait(lock, [&] { return m_closed; });
+    return Json::Value(Json::arrayValue);
+  }
+  int Set(const Json::Value&) override {
+    ++sets;
+    return ParamResultDone;
+  }
+  bool WaitEntered() {
+    std::unique_lock lock(m_mu);
+    return m_cv.wait_for(lock, kEventuallyGuard, [&] { return m_entered; });
+  }
+  void Show() { Tell(m_show); }
+  void Close() { Tell(m_closed); }
+  std::atomic<int> sets{0};
+
+ private:
+  void Tell(bool& what) {
+    std::lock_guard lock(m_mu);
+    what = true;
+    m_cv.notify_all();
+  }
+  std::mutex m_mu;
+  std::condition_variable m_cv;
+  bool m_entered = false, m_show = false, m_closed = false;
+};
+
+TEST_F(ParamManagerTest, TheDirectWriteWaitsForTheWorkerButGivesUpWhenItsPageWaitsForTheUser) {
+  constexpr int kDialogPage = 517;
+  auto owned = std::make_unique<DialogPage>();
+  DialogPage* dialog = owned.get();
+  manager->AddPage(kDialogPage, std::move(owned));
+  manager->AddTask(kDialogPage, 0, 1000, Json::Value());
+  ASSERT_TRUE(dialog->WaitEntered());  // the worker holds the pages
+  auto direct = std::async(std::launch::async, [&] { return manager->SetParam(kDialogPage, "[]", 2000); });
+  dialog->Show();
+  EXPECT_EQ(direct.get(), 0);
+  EXPECT_EQ(dialog->sets, 0);
+  dialog->Close();
+  ASSERT_TRUE(manager.WaitAnswers(1));
+  EXPECT_EQ(manager->SetParam(kDialogPage, "[]", 2000), 1);  // no dialog: it waits its turn
+  EXPECT_EQ(dialog->sets, 1);
 }
 
 TEST(ParamManagerTeardown, EndsAtOnceWhenIdleAndAfterTheCurrentRequestWhenBusy) {

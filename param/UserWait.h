@@ -4,6 +4,7 @@
 // which may need that very thread.
 #pragma once
 #include <atomic>
+#include <functional>
 
 class UserWait {
  public:
@@ -14,8 +15,9 @@ class UserWait {
   UserWait(const UserWait&) = delete;
   UserWait& operator=(const UserWait&) = delete;
 
-  // The flag that waits on this thread raise (a manager's worker binds its own).
-  static void BindThread(std::atomic<bool>* flag);
+  // The flag that waits on this thread raise, and what to call once it is
+  // raised (a manager's worker binds its own).
+  static void BindThread(std::atomic<bool>* flag, std::function<void()> raised = {});
 
  private:
   std::atomic<bool>* m_flag;

@@ -94,12 +94,20 @@ TEST_F(TimerTest, AdvancingStepsThroughEveryDueTimeInOrder) {
 TEST_F(TimerTest, PumpUntilWaitsForTheTestClockNotForRealTime) {
   SetTimer(window, 5, 30);
   EXPECT_FALSE(PumpUntil([&] { return !fired.empty(); }, milliseconds(60)));
-  // Another thread moves the clock while this one pumps.
+  // Another thread moves the clock once this one pumps and has looked twice:
+  // between its looks it waited.
+  std::atomic<int> looks{0};
   std::thread mover([&] {
-    std::this_thread::sleep_for(milliseconds(20));
+    for (int seen = looks.load(); seen < 2; seen = looks.load()) looks.wait(seen);
     clock->Advance(milliseconds(30));
   });
-  EXPECT_TRUE(PumpUntil([&] { return !fired.empty(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        ++looks;
+        looks.notify_all();
+        return !fired.empty();
+      },
+      std::chrono::seconds(60)));
   mover.join();
   EXPECT_EQ(fired, (std::vector<Firing>{{5, 30}}));
 }

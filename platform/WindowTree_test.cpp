@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/MessageQueue.h"
@@ -65,19 +68,30 @@ TEST(WindowTree, SurfaceLockHoldsOffMovesAndOutlivesTheWindow) {
   WindowParams p;
   p.rect = {0, 0, 64, 48};
   HWND h = CreatePlatformWindow(p, nullptr);
-  std::atomic<bool> holding{false}, released{false};
+  std::mutex mu;
+  std::condition_variable cv;
+  bool moved = false;
   RECT seen{};
-  std::thread player([&] {
-    WindowSurfaceLock surface(h);
-    holding = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // drawing a frame
-    seen = surface.ClientRect();
-    released = true;
+  std::atomic<bool> released{false};
+  std::unique_ptr<WindowSurfaceLock> surface = std::make_unique<WindowSurfaceLock>(h);  // drawing a frame
+  std::thread mover([&] {
+    MoveWindow(h, 0, 0, 320, 240, TRUE);
+    EXPECT_TRUE(released) << "a move waits for the frame being drawn";
+    std::lock_guard lock(mu);
+    moved = true;
+    cv.notify_all();
   });
-  while (!holding) std::this_thread::yield();
-  MoveWindow(h, 0, 0, 320, 240, TRUE);
-  EXPECT_TRUE(released) << "a move waits for the frame being drawn";
-  player.join();
+  {
+    // The move must not end while the frame is drawn. How long this looks
+    // only sets how surely a move that does not wait is caught: a slow
+    // machine never fails the test.
+    std::unique_lock lock(mu);
+    EXPECT_FALSE(cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return moved; }));
+  }
+  seen = surface->ClientRect();
+  released = true;
+  surface.reset();
+  mover.join();
   EXPECT_EQ(seen, (RECT{0, 0, 64, 48}));
   WindowSurfaceLock after(h);
   DestroyWindow(h);

@@ -35,8 +35,7 @@ TEST_F(FlatCardPage, PirAreaByClicksAndDrags) {
   Json::Value got = Regions(16, "DetectArea")["Data"];
   EXPECT_EQ(got["DetectArea"], Hexagon({0, 0}));
   EXPECT_EQ(got["Select"], J("[0]"));
-  const auto drawnShot = ShotWhen(
-      "pir-hexagon.png", 16, [](const Shot& s) { return Yellow(s.At(175, 250)); }, "DetectArea");
+  const auto drawnShot = DrawnShot("pir-hexagon.png", 16, "DetectArea");
   const Shot& drawn = *drawnShot;
   ASSERT_TRUE(drawn);
   EXPECT_TRUE(Yellow(drawn.At(250, 100))) << std::hex << drawn.At(250, 100);
@@ -50,8 +49,7 @@ TEST_F(FlatCardPage, PirAreaByClicksAndDrags) {
   Click(205, 105);
   EXPECT_EQ(Regions(16, "DetectArea")["Data"]["Select"], J("[1]"));
   Mouse("move", 500, 450);
-  const auto selectedShot = ShotWhen(
-      "pir-selected.png", 16, [](const Shot& s) { return Red(s.At(250, 100)); }, "DetectArea");
+  const auto selectedShot = DrawnShot("pir-selected.png", 16, "DetectArea");
   const Shot& selected = *selectedShot;
   ASSERT_TRUE(selected);
   EXPECT_TRUE(Red(selected.At(250, 100))) << std::hex << selected.At(250, 100);
@@ -90,8 +88,7 @@ TEST_F(FlatCardPage, PrivacyBandCornerAndEdge) {
   EXPECT_EQ(Regions(5, "VideoCoverArea")["Data"]["VideoCoverArea"][1],
             J(R"({"CoverSwitch":1,"Select":0,"x":100,"y":100,"w":100,"h":52})"));
   Click(150, 120);  // selects it
-  const auto taken = ShotWhen(
-      "privacy-selected.png", 5, [](const Shot& s) { return Yellow(s.At(150, 100)); }, "VideoCoverArea");
+  const auto taken = DrawnShot("privacy-selected.png", 5, "VideoCoverArea");
   const Shot& shot = *taken;
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot.Count(RECT{110, 110, 190, 142}, RedBlend), 80 * 32);
@@ -139,8 +136,7 @@ TEST_F(FlatCardPage, PrivacyMaskBandStopsAtAnOverlap) {
   Mouse("move", 192, 192);
   Mouse("down", 192, 192);
   Steps({{256, 224}, {288, 224}, {320, 224}, {400, 224}});  // the last two meet the tall area 5
-  const auto bandShot = ShotWhen(
-      "privacy-mask-band.png", 5, [](const Shot& s) { return Green(s.At(240, 192)); }, "VideoCoverArea");
+  const auto bandShot = DrawnShot("privacy-mask-band.png", 5, "VideoCoverArea");
   const Shot& band = *bandShot;
   Mouse("up", 400, 224);
   ASSERT_TRUE(band);
@@ -156,8 +152,7 @@ TEST_F(FlatCardPage, PrivacyMaskBandStopsAtAnOverlap) {
   Mouse("move", 500, 400);
   Mouse("down", 500, 400);
   Steps({{550, 450}, {600, 500}});
-  const auto noneShot = ShotWhen(
-      "privacy-mask-none.png", 5, [](const Shot& s) { return Green(s.At(240, 192)); }, "VideoCoverArea");
+  const auto noneShot = DrawnShot("privacy-mask-none.png", 5, "VideoCoverArea");
   const Shot& none = *noneShot;
   Mouse("up", 600, 500);
   ASSERT_TRUE(none);
@@ -189,12 +184,7 @@ TEST_F(FlatCardPage, OneRectangleEditors) {
     OpenEditor(c.type);
     Drag({100, 100}, {300, 250});
     EXPECT_EQ(Regions(c.type, c.mark)["Data"], rect(100, 100, 200, 150)) << c.type;
-    const auto taken = ShotWhen(
-        "rect-" + std::to_string(c.type) + ".png", c.type,
-        [](const Shot& s) {
-          return s.Count(RECT{100, 100, 300, 250}, RedBlend) == 200 * 150 && Grey(s.At(310, 255));
-        },
-        c.mark);
+    const auto taken = DrawnShot("rect-" + std::to_string(c.type) + ".png", c.type, c.mark);
     const Shot& shot = *taken;
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot.Count(RECT{100, 100, 300, 250}, RedBlend), 200 * 150) << c.type;

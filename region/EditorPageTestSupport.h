@@ -84,7 +84,7 @@ class EditorPage : public ::testing::Test {
     host.Send(R"({"MainType":32,"SubType":)" + std::to_string(requestType) + R"(,"Data":{"ID":"$id"}})");
     host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");
     host.Send(R"({"MainType":85,"SubType":6,"Data":{"StreamType":1,"Channel":0,"ID":"$id"}})");
-    host.Send(R"({"host":"sleep","ms":600})");
+    host.Send(R"({"host":"drawn","frames":1,"timeout":30000})");  // the video is there
   }
   // One mouse step; `keys` held ("ctrl", "shift", ...) when given.
   void Mouse(const char* action, int x, int y, const char* keys = nullptr) {
@@ -104,25 +104,18 @@ class EditorPage : public ::testing::Test {
     Mouse("move", to.x, to.y, keys);
     Mouse("up", to.x, to.y, keys);
   }
-  // A screenshot after the next pictures were drawn; the editor's answer
-  // that follows tells that kxhost has written it.
+  // A screenshot once the steps before it are drawn: the editor draws on
+  // the pictures of its pane, so kxhost waits until the pane has shown two
+  // more (the second one's drawing began after the steps). The editor's
+  // answer that follows tells that kxhost has written it.
   std::string Screenshot(const std::string& name, int pageType, const std::string& mark = "") {
     const std::string path = (shots / name).string();
-    host.Send(R"({"host":"sleep","ms":300})");
-    host.Send(R"({"host":"screenshot","path":")" + path + R"("})");
+    host.Send(R"({"host":"screenshot","frames":2,"timeout":30000,"path":")" + path + R"("})");
     Regions(pageType, mark);
     return path;
   }
-  // A screenshot once `ready` holds of it: the editor draws on the pictures
-  // that follow a step, which a loaded machine may delay. Gives up after
-  // about `seconds` and returns the last one taken.
-  std::unique_ptr<Shot> ShotWhen(const std::string& name, int pageType, const std::function<bool(const Shot&)>& ready,
-                                 const std::string& mark = "", int seconds = 40) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      auto shot = std::make_unique<Shot>(Screenshot(name, pageType, mark));
-      if ((*shot && ready(*shot)) || std::chrono::steady_clock::now() > until) return shot;
-    }
+  std::unique_ptr<Shot> DrawnShot(const std::string& name, int pageType, const std::string& mark = "") {
+    return std::make_unique<Shot>(Screenshot(name, pageType, mark));
   }
   // The editor's answer to 85/34 ("Code" and "Data"): the next printed line
   // holding `mark`, by default a key every answer of the page type holds.

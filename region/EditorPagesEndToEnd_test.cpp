@@ -36,8 +36,7 @@ TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
     host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"MultiRuleType":[)" + std::to_string(c.type) +
               "]}}");
     auto marks = [&](const Shot& s) { return std::pair(s.Count(in, Cyan) > 5, s.Count(out, Cyan) > 5); };
-    const auto shot = ShotWhen("zone-type" + std::to_string(c.type) + ".png", 10,
-                               [&](const Shot& s) { return marks(s) == std::pair(c.inward, c.outward); });
+    const auto shot = DrawnShot("zone-type" + std::to_string(c.type) + ".png", 10);
     ASSERT_TRUE(*shot);
     EXPECT_EQ(marks(*shot), std::pair(c.inward, c.outward)) << "type " << c.type;
   }
@@ -48,7 +47,7 @@ TEST_F(EditorPage, PerimeterZoneArrowsByTypeAndWinding) {
   // Counter-clockwise clicks: type 0 points out.
   host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":10,"RuleLine":[],"MultiRuleType":[0]}})");
   for (POINT p : {POINT{100, 100}, {100, 300}, {300, 300}, {300, 100}}) Click(p.x, p.y);
-  const auto ccw = ShotWhen("zone-counter-clockwise.png", 10, [&](const Shot& s) { return s.Count(out, Cyan) > 5; });
+  const auto ccw = DrawnShot("zone-counter-clockwise.png", 10);
   ASSERT_TRUE(*ccw);
   EXPECT_LE(ccw->Count(in, Cyan), 5);
   EXPECT_GT(ccw->Count(out, Cyan), 5);
@@ -61,8 +60,7 @@ TEST_F(EditorPage, PerimeterZoneRefusesASelfCrossingOutline) {
   for (POINT p : {POINT{10, 10}, {100, 100}, {100, 10}, {10, 100}}) Click(p.x, p.y);
   // The two lines of the error text on their opaque background at the release point.
   const RECT line1{10, 100, 130, 115}, line2{10, 115, 130, 140};
-  const auto shot = ShotWhen("zone-refused.png", 10,
-                             [&](const Shot& s) { return s.Count(line1, White) > 100 && s.Count(line2, White) > 100; });
+  const auto shot = DrawnShot("zone-refused.png", 10);
   ASSERT_TRUE(*shot);
   EXPECT_GT(shot->Count(line1, White), 100);
   EXPECT_GT(shot->Count(line2, White), 100);
@@ -108,7 +106,7 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   host.Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":3,"ChnName":"Gate","ChnNamePos_X":100,
       "ChnNamePos_Y":100,"DateTimePos_X":300,"DateTimePos_Y":40,"DateMode":1,"TimeMode":0,"Overlap":false,
       "WaterMark":true,"WaterMaskPosX":500,"WaterMaskPosY":400,"watermarkString":""}})");
-  const auto shot = ShotWhen("osd-loaded.png", 3, [](const Shot& s) { return Red(s.At(100, 100)); });
+  const auto shot = DrawnShot("osd-loaded.png", 3);
   const Shot& first = *shot;
   ASSERT_TRUE(first);
   EXPECT_TRUE(Red(first.At(100, 100))) << std::hex << first.At(100, 100);
@@ -125,7 +123,7 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
 
   // A drag of item 1 moves its frame, and the answer follows the next picture.
   Drag({105, 105}, {155, 125});
-  const auto moved = ShotWhen("osd-dragged.png", 3, [](const Shot& s) { return Red(s.At(150, 120)); });
+  const auto moved = DrawnShot("osd-dragged.png", 3);
   EXPECT_TRUE(Red(moved->At(150, 120)));
   Json::Value now = Regions(3)["Data"];
   EXPECT_EQ(now["ChnNamePos_X"].asInt(), 150);
@@ -142,7 +140,7 @@ TEST_F(EditorPage, OsdItemsOverLiveVideo) {
   Mouse("move", 292, 42);
   Mouse("move", 293, 42);
   Mouse("up", 293, 42);
-  const auto beside = ShotWhen("osd-beside.png", 3, [](const Shot& s) { return Red(s.At(300, 40)); });
+  const auto beside = DrawnShot("osd-beside.png", 3);
   now = Regions(3)["Data"];
   EXPECT_EQ(now["ChnNamePos_Y"].asInt(), 40);
   EXPECT_LT(now["ChnNamePos_X"].asInt(), 280) << "pushed off to the left of item 2";
@@ -163,7 +161,7 @@ TEST_F(EditorPage, OsdDateDrawnWhileThePaneRestartsAndItemsMove) {
               R"(,"Channel":0,"ID":"$id"}})");
     host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");
     Drag({302, 42}, {302 + (i % 5) * 10, 42 + (i % 3) * 10});
-    host.Send(R"({"host":"sleep","ms":20})");
+    host.Send(R"({"host":"drawn","frames":1,"timeout":30000})");  // the restarted pane draws
   }
   const Json::Value now = Regions(3)["Data"];
   EXPECT_TRUE(now.isMember("DateTimePos_X"));

@@ -56,12 +56,10 @@ TEST(FullScreenKxhost, DoubleClickAndEscapeOnThePlainEditorOnly) {
     host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");
     Png before(Shot(host, "before"));
     host.Send(R"({"host":"mouse","action":"dblclick","x":100,"y":100})");
-    host.Send(R"({"host":"sleep","ms":50})");
     Png during(Shot(host, "during-" + std::to_string(c.request) + (c.allowed ? "-allowed" : "")));
     // Escape, and for the other classes a second double click.
     host.Send(R"({"host":"key","vk":27})");
     host.Send(R"({"host":"key","vk":27,"release":true})");
-    host.Send(R"({"host":"sleep","ms":50})");
     Png after(Shot(host, "after"));
     ASSERT_EQ(0, host.Exit());
     ASSERT_EQ(800, during.Width());

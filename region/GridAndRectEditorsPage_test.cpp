@@ -39,8 +39,7 @@ TEST_F(FlatCardPage, MotionGridDragInvertsEachCellOnce) {
     EXPECT_EQ(bits[0], 102) << c.name;
     EXPECT_EQ(bits[1], 0) << c.name;
   }
-  const auto taken = ShotWhen(
-      "motion-grid.png", 6, [](const Shot& s) { return RedBlend(s.At(264, 96)); }, "BlockRegion");
+  const auto taken = DrawnShot("motion-grid.png", 6, "BlockRegion");
   const Shot& shot = *taken;
   ASSERT_TRUE(shot);
   // Lines at x 176, 352, 528 and y 192, 384: the insides of the cells.
@@ -72,8 +71,7 @@ TEST_F(FlatCardPage, MotionRectanglesOnAHalfSizeControl) {
   EXPECT_EQ(rects["Rect"][2], J(R"({"Select":0,"x":0,"y":0,"w":0,"h":0})"));
   Click(50, 30);
   EXPECT_EQ(Regions(6, "RectRegion")["Data"]["RectRegion"]["Rect"][0]["Select"], 1);
-  const auto taken = ShotWhen(
-      "motion-rects-352.png", 6, [](const Shot& s) { return Red(s.At(10, 35)); }, "RectRegion");
+  const auto taken = DrawnShot("motion-rects-352.png", 6, "RectRegion");
   const Shot& shot = *taken;
   ASSERT_TRUE(shot);
   EXPECT_TRUE(Red(shot.At(10, 35))) << "the selected outline " << std::hex << shot.At(10, 35);

@@ -24,13 +24,13 @@ inline int ErrorTextAt(const Shot& shot, int x, int y) { return shot.Count(RECT{
 class RuleEditorsPage : public FlatCardPage {
  protected:
   void Load(const std::string& data) { host.Send(R"({"MainType":85,"SubType":35,"Data":)" + data + "}"); }
-  // A screenshot that does not ask the editor for its rules: an answer given
-  // while a refused area shows clears it. The pointer's line that follows
-  // tells that kxhost has written the picture.
+  // A screenshot, once the steps before it are drawn, that does not ask the
+  // editor for its rules: an answer given while a refused area shows clears
+  // it. The pointer's line that follows tells that kxhost has written the
+  // picture.
   std::string Snap(const std::string& name) {
     const std::string path = (shots / name).string();
-    host.Send(R"({"host":"sleep","ms":300})");
-    host.Send(R"({"host":"screenshot","path":")" + path + R"("})");
+    host.Send(R"({"host":"screenshot","frames":2,"timeout":30000,"path":")" + path + R"("})");
     Cursor();
     return path;
   }

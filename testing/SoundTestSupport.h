@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -54,22 +55,27 @@ inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
 // Frames a talk callback received, in order.
 struct FrameLog {
   std::mutex mutex;
+  std::condition_variable added;
   std::vector<std::vector<uint8_t>> frames;
   std::atomic<bool> stopped{false};  // set by the test once the talk is stopped
   std::atomic<int> afterStop{0};
   void Add(const void* frame, int length) {
     if (stopped) ++afterStop;
     const uint8_t* p = static_cast<const uint8_t*>(frame);
-    std::lock_guard<std::mutex> lock(mutex);
-    frames.emplace_back(p, p + length);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      frames.emplace_back(p, p + length);
+    }
+    added.notify_all();
   }
   size_t Count() {
     std::lock_guard<std::mutex> lock(mutex);
     return frames.size();
   }
+  // Waits until `n` frames came; the real-time guard only ends a hang.
   bool WaitFor(size_t n) {
-    for (int i = 0; i < 500 && Count() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return Count() >= n;
+    std::unique_lock<std::mutex> lock(mutex);
+    return added.wait_for(lock, std::chrono::seconds(60), [&] { return frames.size() >= n; });
   }
 };
 

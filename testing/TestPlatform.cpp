@@ -7,6 +7,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageQueue.h"
 #include "platform/Registry.h"
+#include "testing/ClockSteps.h"
 #include "testing/PageHarness.h"
 
 TestPlatform::Saved::Saved() {
@@ -65,3 +66,8 @@ void TestPlatform::SetDrives(const std::vector<Drive>& drives, const std::string
 }
 
 int TestPlatform::AdvanceTime(std::chrono::milliseconds by) { return AdvanceClockAndPump(*clock, by); }
+
+bool TestPlatform::AdvanceUntil(const std::function<bool()>& done, std::chrono::milliseconds step,
+                                std::chrono::milliseconds guard) {
+  return clocksteps::AdvanceUntil(*clock, done, step, guard);
+}

@@ -20,6 +20,7 @@
 // helpers below.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,4 +73,10 @@ class TestPlatform {
   void SetDrives(const std::vector<Drive>& drives, const std::string& windowsDir = "C:\\Windows");
   // Moves the clock, firing this thread's timers at their times on the way.
   int AdvanceTime(std::chrono::milliseconds by);
+  // Lets time pass on the clock while this thread pumps, until `done` holds
+  // (testing/ClockSteps.h): for what the clock paces, such as live and
+  // recorded video. False when `done` did not come within `guard` of real
+  // time.
+  bool AdvanceUntil(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(20),
+                    std::chrono::milliseconds guard = std::chrono::seconds(60));
 };

@@ -9,7 +9,6 @@
 #include "recfile/RecordProbe.h"
 #include "sdk/KxNetTest.h"
 #include "testing/TempDrive.h"
-#include "testing/Sanitizers.h"
 #include "video/LocalRecordNames.h"
 #include "video/PaneRegistry.h"
 #include "video/PlaybackTestSupport.h"
@@ -30,10 +29,12 @@ class PanePlayback : public PlaybackTest {
                 R"(,"Minute":)" + std::to_string(m) + R"(,"Second":)" + std::to_string(s) + R"(,"chn":)" +
                 std::to_string(pane) + "}}");
   }
-  // How far pane 0's played time moves during `ms` of real time.
-  std::int64_t Advance(int ms) {
+  // How far pane 0's played time moves while the test clock moves on by
+  // `ms`, once it played the `dueUs` of recording that fell due meanwhile
+  // (to within a frame: pictures are a frame apart).
+  std::int64_t Advance(int ms, std::int64_t dueUs) {
     const std::int64_t before = Played(0);
-    page->Pump(std::chrono::milliseconds(ms));
+    EXPECT_TRUE(Play(ms, [&] { return Played(0) - before > dueUs - kFrameUs; })) << "played " << Played(0) - before;
     return Played(0) - before;
   }
   // Codes of KxNetReqRecordPlayCtrol since the last look.
@@ -87,38 +88,31 @@ TEST_F(PanePlayback, RequestPlaysToTheEndOfTheDay) {
 
 TEST_F(PanePlayback, PlayedTimeSpeedsPauseAndStep) {
   Open();
+  UseTestClock();
   EXPECT_EQ(Start("[0]", false, 10, 20, 30), R"({"Code":0,"Data":[{"Channel":0,"Code":0}]})");
   ASSERT_TRUE(PlayedPast(0, At(10, 20, 30)));
   EXPECT_LT(Played(0), At(10, 20, 33)) << "starts at the asked time";
   const std::string time = Send(R"({"MainType":75,"SubType":83,"Data":{"Channel":0}})");
   EXPECT_NE(time.find(R"({"Code":0,"Data":{"chn":0,"date":{"hours":10,"minutes":20,)"), std::string::npos) << time;
 
-  // Normal speed follows the wall clock; 4x goes four times as fast, 1/2
-  // half. Under a sanitizer the players fall behind: there the time only
-  // has to move.
-  const std::int64_t normal = Advance(1000);
-  EXPECT_GT(normal, kUnderSanitizer ? 0 : 700000);
-  if (!kUnderSanitizer) { EXPECT_LT(normal, 1400000); }
+  // Normal speed follows the clock; 4x goes four times as fast, 1/2 half:
+  // within a frame either way of what fell due.
+  EXPECT_NEAR(Advance(1000, 1000000), 1000000, kFrameUs);
   EXPECT_EQ(Mode(KXPLAY_MODE_FAST4), "0");
-  Advance(300);  // settles
-  EXPECT_GT(Advance(1000), kUnderSanitizer ? 0 : 2500000);
+  EXPECT_NEAR(Advance(1000, 4000000), 4000000, kFrameUs);
   EXPECT_EQ(Mode(KXPLAY_MODE_SLOW2), "0");
-  Advance(300);
-  const std::int64_t slow = Advance(1000);
-  EXPECT_GT(slow, kUnderSanitizer ? 0 : 250000);
-  if (!kUnderSanitizer) { EXPECT_LT(slow, 800000); }
+  EXPECT_NEAR(Advance(1000, 500000), 500000, kFrameUs);
 
   // Pause holds the picture's time; each step shows the next picture.
   EXPECT_EQ(Mode(KXPLAY_MODE_PAUSE), "0");
-  page->Pump(std::chrono::milliseconds(150));
-  EXPECT_EQ(Advance(400), 0);
+  EXPECT_EQ(Advance(400, 0), 0);
   const std::int64_t paused = Played(0);
   Mode(KXPLAY_MODE_STEP);
-  ASSERT_TRUE(PumpUntil([&] { return Played(0) > paused; }, std::chrono::seconds(3)));
+  ASSERT_TRUE(PumpUntil([&] { return Played(0) > paused; }, std::chrono::seconds(60)));
   EXPECT_NEAR(static_cast<double>(Played(0) - paused), kFrameUs, 1000);
-  EXPECT_EQ(Advance(300), 0) << "a step stays paused";
+  EXPECT_EQ(Advance(300, 0), 0) << "a step stays paused";
   EXPECT_EQ(Mode(KXPLAY_MODE_NORMAL), "0");
-  EXPECT_GT(Advance(500), kUnderSanitizer ? 0 : 200000);
+  EXPECT_NEAR(Advance(500, 500000), 500000, kFrameUs);
 }
 
 TEST_F(PanePlayback, FlowControlLosesNoFrame) {

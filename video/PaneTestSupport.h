@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "sdk/KxPlayTest.h"
 #include "session/SessionTestUtil.h"
+#include "testing/ClockSteps.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PaneRegistry.h"
 
@@ -47,15 +48,16 @@ class PaneTest : public SessionTest {
     EXPECT_TRUE(pane.Create(page->HostWindow(), RECT{x, 0, x + 160, 120}));
     return pane;
   }
-  // Pumps until the pane's surface shows `count` pictures of its player.
+  // Pumps until the pane's surface shows `count` pictures of its player;
+  // on a test clock (`stepped`) the clock moves on meanwhile.
   bool Shown(CBasicVideoDlg& pane, int count = 3) {
-    return PumpUntil(
-        [&] {
-          std::vector<uint8_t> bgra;
-          int w = 0, h = 0, n = 0;
-          return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n >= count;
-        },
-        std::chrono::seconds(10));
+    auto shown = [&] {
+      std::vector<uint8_t> bgra;
+      int w = 0, h = 0, n = 0;
+      return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n >= count;
+    };
+    if (stepped) return clocksteps::AdvanceUntil(*stepped, shown);
+    return PumpUntil(shown, std::chrono::seconds(10));
   }
   // Pane events of the page: {"SubType":sub} with "Data"."Channel".
   std::vector<Json::Value> PaneEvents(int sub) {
@@ -78,6 +80,7 @@ class PaneTest : public SessionTest {
 
   std::unique_ptr<PageHarness> page;
   size_t callsBefore = 0;
+  TestClock* stepped = nullptr;  // the test clock a fixture installed, if any
   int deviceId = 0;
   std::vector<std::unique_ptr<CBasicVideoDlg>> panes;
 };

@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "sdk/KxPlayTest.h"
 #include "session/SessionTestUtil.h"
+#include "testing/ClockSteps.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PlayBackDlg.h"
 
@@ -60,6 +61,15 @@ class PlaybackTest : public SessionTest {
     page.reset();
     EXPECT_EQ(0, KxPlayTestPlayerCount());
     SessionTest::TearDown();
+    if (clock) SetClock(m_previousClock);
+  }
+  // From here on the players and the device's streams go by a test clock
+  // that moves only as the test moves it: what is due is fixed, so a test
+  // waits until it was played and checks the pace exactly, however slow
+  // the machine.
+  void UseTestClock() {
+    clock = std::make_shared<TestClock>();
+    m_previousClock = SetClock(clock);
   }
 
   std::string Send(const std::string& json) {
@@ -78,13 +88,25 @@ class PlaybackTest : public SessionTest {
   CPlayBackDlg& Dlg() { return *page->Ctrl()->m_pPlayBackDlg; }
   CBasicVideoDlg& Pane(int i) { return *Dlg().Pane(i); }
   std::int64_t Played(int i) { return KxPlayGetCurPlayedTime(Pane(i).m_stream.player); }
-  // Pumps until pane i has played past `us`.
+  // Pumps until pane i has played past `us`; on a test clock the clock
+  // moves on meanwhile.
   bool PlayedPast(int i, std::int64_t us, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    if (clock) return clocksteps::AdvanceUntil(*clock, [&] { return Played(i) > us; });
     return PumpUntil([&] { return Played(i) > us; }, timeout);
+  }
+  // On the test clock: moves it on by `ms`, then waits, the clock standing,
+  // until `caughtUp` holds (real time only guards against a hang).
+  bool Play(int ms, const std::function<bool()>& caughtUp) {
+    return clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(ms)) &&
+           PumpUntil(caughtUp, std::chrono::seconds(60));
   }
 
   std::unique_ptr<PageHarness> page;
   int deviceId = 0;
+  std::shared_ptr<TestClock> clock;  // null: the real clock
+
+ private:
+  std::shared_ptr<Clock> m_previousClock;
 };
 
 }  // namespace playbacktest

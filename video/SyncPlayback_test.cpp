@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "testing/Sanitizers.h"
 #include "video/PlaybackTestSupport.h"
 
 namespace {
@@ -16,20 +15,28 @@ class SyncPlayback : public PlaybackTest {};
 
 TEST_F(SyncPlayback, FourPanesKeepOneClock) {
   Open();
+  UseTestClock();
   EXPECT_EQ(Start("[0,1,2,3]", true),
             R"({"Code":0,"Data":[{"Channel":0,"Code":0},{"Channel":1,"Code":0},{"Channel":2,"Code":0},)"
             R"({"Channel":3,"Code":0}]})");
   ASSERT_NE(Dlg().SyncPlayer(), 0);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(PlayedPast(i, At(10, 0, 1))) << i;
-  // Sampled over a second of play: every pane within two frames of the master.
+  // Sampled over a second of play, a frame at a time, once every pane has
+  // played what fell due: every pane within a frame of the master.
   std::int64_t worst = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < until) {
-    page->Pump(std::chrono::milliseconds(40));
+  for (int frame = 0; frame < kFps; ++frame) {
+    const std::int64_t before = KxPlayGetCurPlayedTime(Dlg().SyncPlayer());
+    ASSERT_TRUE(Play(1000 / kFps,
+                     [&] {
+                       for (int i = 0; i < 4; ++i)
+                         if (Played(i) < before + kFrameUs) return false;
+                       return true;
+                     }))
+        << "frame " << frame;
     const std::int64_t master = KxPlayGetCurPlayedTime(Dlg().SyncPlayer());
     for (int i = 0; i < 4; ++i) worst = std::max<std::int64_t>(worst, std::llabs(Played(i) - master));
   }
-  if (!kUnderSanitizer) { EXPECT_LT(worst, 2 * kFrameUs); }
+  EXPECT_LE(worst, kFrameUs);
 
   // A second start while it runs: Code 0, nothing changes.
   const KxPlayer master = Dlg().SyncPlayer();

@@ -20,6 +20,7 @@
 #include "param/PageRegistry.h"
 #include "param/ParamBase.h"
 #include "param/TablePage.h"
+#include "platform/Clock.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::chrono::milliseconds WriteTimeout() {
 struct PendingWrite {
   std::weak_ptr<CDeviceSession> session;  // the session the write went to
   CTablePage::Source on;
-  std::chrono::steady_clock::time_point since;
+  ClockTime since;  // by the process clock, which tests may step
   std::uintptr_t route = 0;
 };
 
@@ -114,8 +115,7 @@ bool JsonPage::Pending() {
   if (!m_write) return false;
   // The answer closes the route; a session gone or left takes no answer.
   const bool open = WriteRoutes().Reach(m_write->route, [](PendingWrite&) {});
-  if (open && !m_write->session.expired() && m_write->on == Now() &&
-      std::chrono::steady_clock::now() - m_write->since < WriteTimeout())
+  if (open && !m_write->session.expired() && m_write->on == Now() && ::Now() - m_write->since < WriteTimeout())
     return true;
   EndWrite();
   return false;
@@ -138,7 +138,7 @@ int JsonPage::Set(const Json::Value& param) {
   m_write = std::make_unique<PendingWrite>();
   m_write->session = m_pDevice->Self();
   m_write->on = Now();
-  m_write->since = std::chrono::steady_clock::now();
+  m_write->since = ::Now();
   m_write->route = WriteRoutes().Open(m_write.get());
   r.User = reinterpret_cast<void*>(m_write->route);
   if (KxNetAsyncStartSetParamJson(Login(), &r)) return kAsyncStarted;

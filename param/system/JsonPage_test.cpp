@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "param/system/SystemTestSupport.h"
+#include "platform/Clock.h"
+#include "testing/Eventually.h"
 #include "testing/PageHarness.h"
 
 using namespace systest;
@@ -18,6 +20,15 @@ constexpr char kStart[] = "KxNetAsyncStartSetParamJson";
 struct JsonDevice : Device {
   explicit JsonDevice(const Json::Value& extra = J(R"({"jsonParam":{"Cruise":{"Speed":3}}})"))
       : Device(429, Json::Value(Json::arrayValue), extra) {}
+};
+
+// A write's time-out goes by the process clock: a test clock for the test's
+// length, stepped by hand.
+struct SteppedClock {
+  SteppedClock() : previous(SetClock(clock)) {}
+  ~SteppedClock() { SetClock(previous); }
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  std::shared_ptr<Clock> previous;
 };
 
 TEST(JsonPage, AReadPassesTheTextAsWrittenAndAnswersTheDevicesJson) {
@@ -55,6 +66,7 @@ TEST(JsonPage, SynchronousWritesAnswerOneOrZero) {
 
 TEST(JsonPage, APendingWriteAnswersMinus3UntilItsAnswerOrItsTimeOut) {
   JsonDevice d;
+  SteppedClock time;
   const Json::Value write = J(R"({"Async":true,"Cruise":{"Speed":1}})");
   KxNetTestSetAsyncSetReply(nullptr, -1);  // a device that never answers
   EXPECT_EQ(d.page->Set(write), -1);
@@ -64,14 +76,34 @@ TEST(JsonPage, APendingWriteAnswersMinus3UntilItsAnswerOrItsTimeOut) {
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParamJson"), 0);
   EXPECT_EQ(Text(d.page->QueryJson(J("{}"))), "{\"Cruise\":{\"Speed\":3}}\n");  // reads go on
 
-  ::setenv("KX_JSON_WRITE_TIMEOUT_MS", "30", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  time.clock->Advance(std::chrono::seconds(30));  // the default time-out
   KxNetTestSetAsyncSetReply(nullptr, 0);
   EXPECT_EQ(d.page->Set(write), -1);
-  ::unsetenv("KX_JSON_WRITE_TIMEOUT_MS");
   // Answered: the next write may start.
-  for (int i = 0; i < 500 && d.page->Set(write) == -3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(Eventually([&] { return d.page->Set(write) != -3; }));
   EXPECT_EQ(KxNetTestCallCount(kStart), 3);
+}
+
+TEST(JsonPage, TheWriteTimeOutIsThirtySecondsUnlessTheEnvironmentSetsIt) {
+  const struct {
+    const char* env;  // null: unset
+    int ms;
+  } cases[] = {{nullptr, 30000}, {"30", 30}, {"0", 30000}, {"-5", 30000}, {"12x", 30000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env ? c.env : "unset");
+    JsonDevice d;
+    SteppedClock time;
+    if (c.env) ::setenv("KX_JSON_WRITE_TIMEOUT_MS", c.env, 1);
+    KxNetTestSetAsyncSetReply(nullptr, -1);
+    const Json::Value write = J(R"({"Async":true})");
+    EXPECT_EQ(d.page->Set(write), -1);
+    time.clock->Advance(std::chrono::milliseconds(c.ms - 1));
+    EXPECT_EQ(d.page->Set(write), -3);
+    time.clock->Advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(d.page->Set(write), -1);
+    EXPECT_EQ(KxNetTestCallCount(kStart), 2);
+    ::unsetenv("KX_JSON_WRITE_TIMEOUT_MS");
+  }
 }
 
 TEST(JsonPage, AnAnswerBeforeTheStartReturnsEndsThePendingWrite) {
@@ -104,8 +136,7 @@ TEST(JsonPage, AnAnswerAfterTheTeardownReachesNothing) {
     JsonDevice d;
     KxNetTestHold(kStart);
     EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
-    for (int i = 0; i < 500 && KxNetTestHeldCount(kStart) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(Eventually([] { return KxNetTestHeldCount(kStart) != 0; }));
     std::thread teardown([&] { d.page.reset(); });
     KxNetTestUnhold(kStart);
     teardown.join();

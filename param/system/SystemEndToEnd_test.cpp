@@ -47,9 +47,11 @@ TEST(SystemEndToEnd, APasswordSaveAndAnAsynchronousJsonWriteThroughKxhost) {
   EXPECT_EQ(users[1]["c32Password"], "guest");
 
   host.Send(R"({"MainType":33,"Data":{"Page":429,"Type":1,"SubType":2000,"Param":{"Async":true,"Cruise":2}}})");
-  host.Send(R"({"host":"wait","match":{"MainType":5,"SubType":35,"Data":{"Page":429,"ParamData":{"msg":"ok"}}}})");
-  host.Send(R"({"host":"sleep","ms":200})");
   // The device may answer before the page's own answer is fired.
+  host.Send(
+      R"({"host":"wait","keep":true,"match":{"MainType":5,"SubType":35,"Data":{"Page":429,"ParamData":{"msg":"ok"}}}})");
+  host.Send(
+      R"({"host":"wait","keep":true,"match":{"MainType":5,"SubType":35,"Data":{"Page":429,"ParamData":{"result":-1}}}})");
   std::set<std::string> answers;
   for (int i = 0; i < 2; ++i)
     answers.insert(JsonWrite(J(host.LineWith("\"SubType\":35"))["data"]["Data"]["ParamData"]));
