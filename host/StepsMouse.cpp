@@ -26,7 +26,7 @@ bool MouseStep(Host& host, const Json::Value& step) {
   HWND root = host.ControlWindow();
   const std::string action = JsonString(step, "action");
   const POINT at{JsonInt(step, "x", 0), JsonInt(step, "y", 0)};
-  MouseButton button;
+  MouseButton button = MouseButton::Left;
   if (!root || !ButtonOf(JsonString(step, "button", "left"), &button)) {
     std::cerr << "kxhost: mouse step without a control or with an unknown button\n";
     return false;
