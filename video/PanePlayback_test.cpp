@@ -29,13 +29,19 @@ class PanePlayback : public PlaybackTest {
                 R"(,"Minute":)" + std::to_string(m) + R"(,"Second":)" + std::to_string(s) + R"(,"chn":)" +
                 std::to_string(pane) + "}}");
   }
-  // How far pane 0's played time moves while the test clock moves on by
-  // `ms`, once it played the `dueUs` of recording that fell due meanwhile
-  // (to within a frame: pictures are a frame apart).
-  std::int64_t Advance(int ms, std::int64_t dueUs) {
+  // How far pane 0's played time lags behind the recording that fell due
+  // at `rate` while the test clock moved on by `ms`, once it is within a
+  // frame of it (pictures are a frame apart); negative: it ran ahead.
+  std::int64_t Lag(int ms, double rate) {
     const std::int64_t before = Played(0);
-    EXPECT_TRUE(Play(ms, [&] { return Played(0) - before > dueUs - kFrameUs; })) << "played " << Played(0) - before;
-    return Played(0) - before;
+    std::int64_t due = 0;
+    EXPECT_TRUE(Play(ms,
+                     [&](std::int64_t movedUs) {
+                       due = static_cast<std::int64_t>(static_cast<double>(movedUs) * rate);
+                       return Played(0) - before > due - kFrameUs;
+                     }))
+        << "played " << Played(0) - before << " of " << due;
+    return due - (Played(0) - before);
   }
   // Codes of KxNetReqRecordPlayCtrol since the last look.
   std::vector<std::int64_t> ControlCodes() {
@@ -96,23 +102,23 @@ TEST_F(PanePlayback, PlayedTimeSpeedsPauseAndStep) {
   EXPECT_NE(time.find(R"({"Code":0,"Data":{"chn":0,"date":{"hours":10,"minutes":20,)"), std::string::npos) << time;
 
   // Normal speed follows the clock; 4x goes four times as fast, 1/2 half:
-  // within a frame either way of what fell due.
-  EXPECT_NEAR(Advance(1000, 1000000), 1000000, kFrameUs);
+  // within a frame of what fell due.
+  EXPECT_NEAR(Lag(1000, 1), 0, kFrameUs);
   EXPECT_EQ(Mode(KXPLAY_MODE_FAST4), "0");
-  EXPECT_NEAR(Advance(1000, 4000000), 4000000, kFrameUs);
+  EXPECT_NEAR(Lag(250, 4), 0, kFrameUs);
   EXPECT_EQ(Mode(KXPLAY_MODE_SLOW2), "0");
-  EXPECT_NEAR(Advance(1000, 500000), 500000, kFrameUs);
+  EXPECT_NEAR(Lag(1000, 0.5), 0, kFrameUs);
 
   // Pause holds the picture's time; each step shows the next picture.
   EXPECT_EQ(Mode(KXPLAY_MODE_PAUSE), "0");
-  EXPECT_EQ(Advance(400, 0), 0);
+  EXPECT_EQ(Lag(400, 0), 0);
   const std::int64_t paused = Played(0);
   Mode(KXPLAY_MODE_STEP);
   ASSERT_TRUE(PumpUntil([&] { return Played(0) > paused; }, std::chrono::seconds(60)));
   EXPECT_NEAR(static_cast<double>(Played(0) - paused), kFrameUs, 1000);
-  EXPECT_EQ(Advance(300, 0), 0) << "a step stays paused";
+  EXPECT_EQ(Lag(300, 0), 0) << "a step stays paused";
   EXPECT_EQ(Mode(KXPLAY_MODE_NORMAL), "0");
-  EXPECT_NEAR(Advance(500, 500000), 500000, kFrameUs);
+  EXPECT_NEAR(Lag(500, 1), 0, kFrameUs);
 }
 
 TEST_F(PanePlayback, FlowControlLosesNoFrame) {

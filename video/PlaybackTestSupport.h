@@ -95,10 +95,12 @@ class PlaybackTest : public SessionTest {
     return PumpUntil([&] { return Played(i) > us; }, timeout);
   }
   // On the test clock: moves it on by `ms`, then waits, the clock standing,
-  // until `caughtUp` holds (real time only guards against a hang).
-  bool Play(int ms, const std::function<bool()>& caughtUp) {
+  // until `caughtUp` holds of the time it moved (real time only guards
+  // against a hang). A player holds about a second of recording: a stretch
+  // asks for no more, as its device's turns go by the clock too.
+  bool Play(int ms, const std::function<bool(std::int64_t movedUs)>& caughtUp) {
     return clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(ms)) &&
-           PumpUntil(caughtUp, std::chrono::seconds(60));
+           PumpUntil([&] { return caughtUp(std::int64_t{ms} * 1000); }, std::chrono::seconds(60));
   }
 
   std::unique_ptr<PageHarness> page;

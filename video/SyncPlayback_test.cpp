@@ -27,9 +27,9 @@ TEST_F(SyncPlayback, FourPanesKeepOneClock) {
   for (int frame = 0; frame < kFps; ++frame) {
     const std::int64_t before = KxPlayGetCurPlayedTime(Dlg().SyncPlayer());
     ASSERT_TRUE(Play(1000 / kFps,
-                     [&] {
+                     [&](std::int64_t movedUs) {
                        for (int i = 0; i < 4; ++i)
-                         if (Played(i) < before + kFrameUs) return false;
+                         if (Played(i) <= before + movedUs - kFrameUs) return false;
                        return true;
                      }))
         << "frame " << frame;
