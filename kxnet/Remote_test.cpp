@@ -180,7 +180,9 @@ TEST_F(RemoteTasks, TestsAreAnsweredAsTheProfileSays) {
   EXPECT_EQ(KxNetRemoteTest(login, &p), 0);
   EXPECT_TRUE(NothingScheduled());
   EXPECT_EQ(answers.Count(), 7u);
-  EXPECT_EQ(KxNetTestRemoteTasks(), 1);  // the test that never answers, until its login ends
+  // The test that never answers runs until its login ends; the tasks that
+  // answered may still be finishing.
+  EXPECT_TRUE(Eventually([] { return KxNetTestRemoteTasks() == 1; })) << KxNetTestRemoteTasks();
   // No login.
   EXPECT_EQ(KxNetRemoteTest(login + 1000, &p), 0);
 }
