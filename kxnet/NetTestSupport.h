@@ -18,21 +18,11 @@
 #include <vector>
 #include "kxnet/Strand.h"
 #include "platform/Clock.h"
+#include "testing/Eventually.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 
 namespace kxnettest {
-
-// Polls until `done` holds or `guard` of real time has passed; returns done().
-inline bool Eventually(const std::function<bool()>& done,
-                       std::chrono::milliseconds guard = std::chrono::milliseconds(10000)) {
-  const auto until = std::chrono::steady_clock::now() + guard;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 // True once the library has done all it can at the clock's present time:
 // every strand waits with nothing due, and no thread waits on `clock` for a
@@ -49,9 +39,8 @@ inline bool Settle(const TestClock& clock) {
 inline bool StepUntil(TestClock& clock, const std::function<bool()>& done, std::chrono::milliseconds step) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    if (Settled(clock)) clock.Advance(step);
-    else std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (std::chrono::steady_clock::now() > until || !Settle(clock)) return done();
+    if (!done()) clock.Advance(step);
   }
   return true;
 }

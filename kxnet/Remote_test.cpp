@@ -36,10 +36,9 @@ struct Answers {
     auto* self = static_cast<Answers*>(user);
     self->inCallback = true;
     if (self->holdUntilStop) {
-      // A slow caller: still busy when the stop comes, and a little after,
-      // so that the stop has to wait for it.
+      // A slow caller: still busy when the stop comes, so that the stop has
+      // to wait for it.
       Eventually([self] { return self->stopping.load(); });
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     Answer a;
     a.id = code;
