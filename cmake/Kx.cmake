@@ -142,11 +142,11 @@ function(kx_layer_tests out)
 endfunction()
 
 # ---- Tests ----
-# One test program per library group; CTest lists each of its tests, so they
-# run as separate processes in parallel. The program asks for its list when
-# CTest runs (not at build time), so cross and sanitizer builds never run
-# what they build. Every process gets a home of its own (testing/TestMain.cpp).
-include(GoogleTest)
+# One test program per library group; CTest runs each of its test suites as a
+# process of its own, many at a time (cmake/GTestSuites.cmake). The program
+# lists its suites when CTest runs (not at build time), so cross and
+# sanitizer builds never run what they build. Every process gets a home of
+# its own (testing/TestMain.cpp).
 function(kx_test_program name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
@@ -164,8 +164,15 @@ function(kx_test_program name)
   # Test files all pull in the test framework and the JSON library.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <json/json.h> <string> <vector> <functional>
                             <thread> <chrono> <memory> <map>)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    EXTRA_ARGS --gtest_brief=1
-    PROPERTIES TIMEOUT 300 LABELS ${name}
-    ENVIRONMENT "KX_HOME=${CMAKE_BINARY_DIR}/home;KX_CRASH_DUMPS=off")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(KX_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(KX_SUITES [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(KX_LABEL ${name})
+set(KX_ENV [==[KX_HOME=${CMAKE_BINARY_DIR}/home;KX_CRASH_DUMPS=off]==])
+set(KX_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KX_TIMEOUT 900)
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

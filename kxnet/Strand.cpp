@@ -97,7 +97,7 @@ void Strand::Run() {
     const ClockTime due = first->first.first;  // a copy: Stop() may clear the map
     if (due > ::Now()) {
       m_blocked = true;
-      WaitUntil(m_cv, lock, due);
+      WaitUntil(m_cv, lock, due, [&] { return m_stopping || m_tasks.empty() || m_tasks.begin()->first.first < due; });
       m_blocked = false;
       continue;
     }

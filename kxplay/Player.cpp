@@ -45,7 +45,7 @@ void Player::Stop() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_running) return;
     m_stopping = true;
-    m_cv.notify_all();
+    Wake();
     thread = std::move(m_thread);
   }
   // From the player's own draw callback the thread cannot be waited for: it
@@ -79,7 +79,7 @@ int Player::Input(const void* frame, int length) {
       m_owedData = true;
       return KXPLAY_BUFFER_FULL;
     }
-    if (m_buffer.Waiting()) m_cv.notify_all();
+    if (m_buffer.Waiting()) Wake();
   }
   // A recording takes each frame once, as the player took it.
   m_recorder.Write(header, payload);
@@ -115,7 +115,7 @@ void Player::SetDraw(KxPlayDrawCallback callback, void* context) {
 void Player::SetCushion(bool enable, int depthMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_buffer.SetCushion(enable, depthMs);
-  m_cv.notify_all();
+  Wake();
 }
 
 void Player::SetSound(bool open) {
@@ -162,7 +162,7 @@ bool Player::SetMode(int mode, int value) {
     case PlayMode::kUnknown:
       break;
   }
-  m_cv.notify_all();
+  Wake();
   return true;
 }
 
@@ -177,7 +177,7 @@ void Player::JoinGroup(std::shared_ptr<SyncGroup> group) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_group = group;
   m_buffer.SetGroup(std::move(group), m_handle);
-  m_cv.notify_all();
+  Wake();
 }
 
 void Player::LeaveGroup() {
@@ -267,7 +267,8 @@ void Player::Run() {
       underrun = true;
     }
     if (!due && !underrun) {
-      WaitUntil(m_cv, lock, wake);
+      const uint64_t seen = m_wakes;
+      WaitUntil(m_cv, lock, wake, [&] { return m_wakes != seen; });
       continue;
     }
     m_frameGeneration = m_generation;

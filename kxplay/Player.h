@@ -68,6 +68,11 @@ class Player {
 
  private:
   void Run();
+  // Tells the player thread something changed; called with m_mutex held.
+  void Wake() {
+    ++m_wakes;
+    m_cv.notify_all();
+  }
   void Play(HeldFrame& frame);
   void ShowPicture(const AVFrame& picture, uint64_t timestampUs);
   // Into the window's pixels under its surface lock.
@@ -88,6 +93,7 @@ class Player {
 
   std::mutex m_mutex;  // guards everything below; never held while calling out
   std::condition_variable m_cv;
+  uint64_t m_wakes = 0;  // counts Wake(), so the thread's wait sees any change
   bool m_running = false;
   bool m_stopping = false;
   JitterBuffer m_buffer;

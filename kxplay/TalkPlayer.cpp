@@ -108,7 +108,7 @@ void TalkPlayer::Run() {
     }
     const ClockTime now = ::Now();
     if (now < next) {
-      WaitUntil(m_cv, lock, next);
+      WaitUntil(m_cv, lock, next, [&] { return m_stopping || !m_heard.empty(); });
       continue;
     }
     lock.unlock();

@@ -30,6 +30,14 @@ bool RealClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mut
   return cv.wait_until(lock, deadline) == std::cv_status::timeout || Now() >= deadline;
 }
 
+bool Clock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+                      const std::function<bool()>& done) {
+  while (!done()) {
+    if (WaitUntil(cv, lock, deadline)) return done();
+  }
+  return true;
+}
+
 void RealClock::SleepUntil(ClockTime deadline) { std::this_thread::sleep_until(deadline); }
 
 TestClock::TestClock() : m_ticks(ClockTime(kTestStart).time_since_epoch().count()) {}
@@ -73,6 +81,24 @@ bool TestClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mut
   return Now() >= deadline;
 }
 
+bool TestClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+                          const std::function<bool()>& done) {
+  Waiter me{&cv, deadline};
+  {
+    std::lock_guard guard(m_mu);
+    m_waiters.push_back(&me);
+  }
+  // A slice that ends looks at the condition and the clock again: either
+  // may have changed without a notification reaching this thread.
+  bool result;
+  while (!(result = done()) && Now() < deadline) cv.wait_for(lock, kTestSlice);
+  {
+    std::lock_guard guard(m_mu);
+    std::erase(m_waiters, &me);
+  }
+  return result;
+}
+
 void TestClock::SleepUntil(ClockTime deadline) {
   Waiter me{nullptr, deadline};
   std::unique_lock lock(m_mu);
@@ -114,6 +140,12 @@ std::shared_ptr<Clock> SetClock(std::shared_ptr<Clock> clock) {
 bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) {
   auto clock = Installed();
   return clock ? clock->WaitUntil(cv, lock, deadline) : g_real.WaitUntil(cv, lock, deadline);
+}
+
+bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+               const std::function<bool()>& done) {
+  auto clock = Installed();
+  return clock ? clock->WaitUntil(cv, lock, deadline, done) : g_real.WaitUntil(cv, lock, deadline, done);
 }
 
 void SleepUntil(ClockTime deadline) {

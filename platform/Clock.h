@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,6 +39,10 @@ class Clock {
   // do: callers check what they wait for in a loop. Returns whether the
   // deadline has passed.
   virtual bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) = 0;
+  // Blocks on `cv` until `done()` holds or this clock reaches `deadline`;
+  // returns done(). `done` is checked with `lock` held.
+  virtual bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+                         const std::function<bool()>& done);
   // Blocks the calling thread until this clock reaches `deadline`.
   virtual void SleepUntil(ClockTime deadline) = 0;
 };
@@ -45,6 +50,7 @@ class Clock {
 // The steady clock.
 class RealClock : public Clock {
  public:
+  using Clock::WaitUntil;
   ClockTime Now() const override { return std::chrono::steady_clock::now(); }
   bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) override;
   void SleepUntil(ClockTime deadline) override;
@@ -63,6 +69,10 @@ class TestClock : public Clock {
   void AdvanceTo(ClockTime when);
 
   bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline) override;
+  // Stays counted as a sleeper for the whole wait (a wait without a
+  // condition returns after each short real-time slice).
+  bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+                 const std::function<bool()>& done) override;
   void SleepUntil(ClockTime deadline) override;
 
   // How many threads wait on this clock for a deadline it has not reached:
@@ -96,13 +106,8 @@ std::shared_ptr<Clock> SetClock(std::shared_ptr<Clock> clock);
 bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline);
 // Waits until `done()` holds or the process clock reaches `deadline`;
 // returns done().
-template <class Pred>
-bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline, Pred done) {
-  while (!done()) {
-    if (WaitUntil(cv, lock, deadline)) return done();
-  }
-  return true;
-}
+bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, ClockTime deadline,
+               const std::function<bool()>& done);
 template <class Rep, class Period, class Pred>
 bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
              std::chrono::duration<Rep, Period> timeout, Pred done) {

@@ -44,5 +44,7 @@ for kind in "${kinds[@]}"; do
   bash scripts/build.sh "$kind"
   case "$kind" in plain) dir=build ;; asan) dir=build-asan ;; tsan) dir=build-tsan ;; esac
   echo "== tests ($kind)"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+  # A few more tests than cores: screen and device tests spend part of their
+  # time waiting.
+  ctest --test-dir "$dir" --output-on-failure -j "$(($(nproc) + 2))"
 done

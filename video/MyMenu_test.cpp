@@ -44,7 +44,8 @@ TEST(MyMenu, ItemSizesAtNinetySixPixelsPerInch) {
   EXPECT_EQ(menu.m_hHook, nullptr);
 }
 
-TEST(MyMenu, ItemSizesAtOneHundredFortyFourPixelsPerInch) {
+// A suite of its own, so that its process has not read the screen before.
+TEST(MyMenuAtHighDpi, ItemSizesAtOneHundredFortyFourPixelsPerInch) {
   SetScreenMetrics(1920, 1080, 144);  // read once per process: before the first menu
   CMyMenu menu;
   SetScreenMetrics(1920, 1080, 96);
