@@ -90,14 +90,10 @@ function(kx_layer name)
   endforeach()
 
   kx_sources(sources RECURSE ${L_DIRS})
-  # A parameter page that is a table names its table the way every such page
-  # does (kFields, kLayout), so those files cannot share a batch.
-  set(tablePages ${sources})
-  list(FILTER tablePages INCLUDE REGEX "/param/[^/]+/[^/]+\\.cpp$")
-  if(tablePages)
-    set_source_files_properties(${tablePages} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
   add_library(kx_${name} OBJECT ${sources})
+  # Parameter pages keep their names in a namespace named by this macro, unique
+  # per file of a batch (param/PageRegistry.h).
+  set_target_properties(kx_${name} PROPERTIES UNITY_BUILD_UNIQUE_ID KX_FILE_ID)
   target_include_directories(kx_${name} PRIVATE ${view})
   # Compile requirements only: the libraries below would bring the include
   # folder of the whole tree with them.

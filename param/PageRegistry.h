@@ -61,4 +61,13 @@ class CPageRegistry {
 #define KX_REGISTER_TABLE_AT(layout, line) \
   static const bool kx_registered_table_##line = CPageRegistry::Global().Register(layout)
 #define KX_REGISTER_TABLE_LINE(layout, line) KX_REGISTER_TABLE_AT(layout, line)
-#define KX_REGISTER_TABLE(layout) KX_REGISTER_TABLE_LINE(layout, __LINE__)
+#define KX_REGISTER_TABLE(layout) KX_REGISTER_TABLE_LINE(layout, __COUNTER__)
+
+// Pages compile in batches, and most pages name their table the same way
+// (kFields, kLayout): a page keeps its file-local names, its class and its
+// registration in `namespace { namespace KX_FILE_ID { ... } }`. The build
+// gives every file of a batch its own KX_FILE_ID; a file compiled alone
+// needs none.
+#ifndef KX_FILE_ID
+#define KX_FILE_ID kx_file
+#endif

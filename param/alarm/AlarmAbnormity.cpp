@@ -9,6 +9,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kItem[] = {U8("item", 0).AsUInt()};
 constexpr Field kFields[] = {
@@ -36,4 +37,5 @@ constexpr PageLayout kLayout{.name = "AlarmAbnormity",
                              .order = kOrder};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -4,6 +4,7 @@
 #include "param/ParamBase.h"
 
 namespace {
+namespace KX_FILE_ID {
 
 class AlarmBlock : public CParamBase {
  public:
@@ -13,4 +14,5 @@ class AlarmBlock : public CParamBase {
 
 KX_REGISTER_PAGE(582, AlarmBlock);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -7,6 +7,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 // "AlarmOutManager" is shown only for devices with more than one output, and
 // written only when shown: a single output's byte, which the page never
@@ -46,4 +47,5 @@ constexpr PageLayout kLayout{.name = "AlarmIO",
                              .kindType = {.deviceKind = 4, .paramType = 531}};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -8,6 +8,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kTail[] = {
     U8("Pirflag", 280).ReadOnly(),
@@ -36,4 +37,5 @@ constexpr PageLayout kLayout{.name = "AlarmMotion",
                              .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -10,6 +10,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kBlock = 152;
 
@@ -46,4 +47,5 @@ constexpr PageLayout kLayout{
     .name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = 3632, .indexKey = nullptr, .views = kInputs};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

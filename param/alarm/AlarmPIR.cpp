@@ -7,6 +7,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kPoint[] = {U16("x", 0).AsUInt(), U16("y", 2).AsUInt()};
 constexpr Field kTail[] = {
@@ -33,4 +34,5 @@ constexpr PageLayout kLayout{.name = "AlarmPIR",
                              .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

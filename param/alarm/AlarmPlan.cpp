@@ -6,6 +6,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kDays = 8;
 // "Alarm1" rebuilds each slot byte from nothing; the others add their bit.
@@ -24,4 +25,5 @@ constexpr PageLayout kLayout{
     .name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

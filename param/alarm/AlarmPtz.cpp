@@ -9,6 +9,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field Byte(const char* key, uint32_t at) { return U8(key, at).AsUInt(); }
 
@@ -37,4 +38,5 @@ constexpr PageLayout kLayout{.name = "AlarmPtz",
                              .recordsKey = "AllChData"};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

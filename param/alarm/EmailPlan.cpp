@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kDays = 8;
 // Written in this order: "Motion" rebuilds each slot byte from nothing (so
@@ -39,4 +40,5 @@ constexpr PageLayout kLayout{.name = "EmailPlan",
                              .flags = kWholeInRecords};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -10,6 +10,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kRowsAt = 13;
 constexpr uint32_t kRegionAt = 400;
@@ -46,4 +47,5 @@ constexpr PageLayout kLayout{
     .name = "FloodLight", .pageId = 838, .paramType = 838, .itemSize = 624, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kDays = 8;
 constexpr Field kFields[] = {
@@ -18,4 +19,5 @@ constexpr PageLayout kLayout{
     .name = "FtpPlan", .pageId = 866, .paramType = 866, .itemSize = 456, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -6,6 +6,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 // "DispatchedFlag" is shown unsigned and takes any number, keeping its low
 // 32 bits, so that every flag word shown can be written back.
@@ -24,4 +25,5 @@ constexpr PageLayout kLayout{.name = "IOAlarmManage",
                              .flags = kNoDefaults};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

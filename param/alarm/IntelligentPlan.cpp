@@ -14,6 +14,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr size_t kUiTypeAt = 234;
 constexpr uint32_t kWordsFromBytes = recplan::kSlotWordsAt - recplan::kSlotBytesAt;
@@ -78,4 +79,5 @@ constexpr PageLayout kLayout{.name = "IntelligentPlan",
                              .flags = kReadBeforeWrite};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -8,6 +8,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 // The device spells the alarm-output switch "Alarmout"; "AlarmOutManager"
 // has room for 17 outputs.
@@ -40,4 +41,5 @@ constexpr PageLayout kLayout{.name = "LensShade",
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -9,6 +9,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 // "AlarmOutManager" has room for 17 outputs; a schedule write rebuilds each
 // slot byte as 0 or 1.
@@ -43,4 +44,5 @@ constexpr PageLayout kLayout{
     .name = "SoundAlarm", .pageId = 861, .paramType = 861, .itemSize = 664, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -9,6 +9,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kTail[] = {
     rule::RuleType(25),
@@ -36,4 +37,5 @@ constexpr PageLayout kLayout{
     .name = "GoodsLostLegacy", .pageId = 568, .paramType = 568, .itemSize = 432, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

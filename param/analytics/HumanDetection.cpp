@@ -8,6 +8,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kOwn[] = {
     rule::Shapes("RuleRect", 32, 16, rule::kWholeShape),
@@ -26,4 +27,5 @@ constexpr PageLayout kLayout{
     .name = "HumanDetection", .pageId = 705, .paramType = 705, .itemSize = 440, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

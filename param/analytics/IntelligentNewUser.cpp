@@ -5,6 +5,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 // Shown signed; any 32-bit value is taken and its low 16 bits kept.
 constexpr Field kRect[] = {I16("x", 0).AsBits32(), I16("y", 2).AsBits32(), I16("w", 4).AsBits32(),
@@ -34,4 +35,5 @@ constexpr PageLayout kLayout{
     .name = "IntelligentNewUser", .pageId = 826, .paramType = 826, .itemSize = 208, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

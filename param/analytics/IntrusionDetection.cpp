@@ -8,6 +8,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kPoints = 16;
 
@@ -44,4 +45,5 @@ constexpr PageLayout kLayout{
     .name = "IntrusionDetection", .pageId = 725, .paramType = 725, .itemSize = 200, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

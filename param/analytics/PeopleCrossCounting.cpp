@@ -6,6 +6,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kLines[] = {rule::Shapes("RuleLine", 32, 32, rule::kWholeShape)};
 constexpr auto kFields = Join(rule::kHead, rule::kCountingScene, kLines, rule::kCountingLinkage);
@@ -14,4 +15,5 @@ constexpr PageLayout kLayout{
     .name = "PeopleCrossCounting", .pageId = 707, .paramType = 707, .itemSize = 440, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

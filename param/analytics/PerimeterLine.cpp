@@ -8,6 +8,7 @@ using namespace pf;
 namespace lk = linkage;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kTail[] = {
     rule::RuleType(25),
@@ -37,4 +38,5 @@ constexpr PageLayout kZoneLayout{
 KX_REGISTER_TABLE(kLineLayout);
 KX_REGISTER_TABLE(kZoneLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

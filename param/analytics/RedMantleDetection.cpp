@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     RoundedF32("fImgResizeFactor", 8),
@@ -32,4 +33,5 @@ constexpr PageLayout kLayout{
     .name = "RedMantleDetection", .pageId = 726, .paramType = 726, .itemSize = 80, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

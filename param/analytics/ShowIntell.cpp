@@ -6,6 +6,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     U32("FunSwitchDisplay", 8).ReadOnly(),   U32("RecordDisplay", 12).ReadOnly(), U32("EmailDisplay", 16).ReadOnly(),
@@ -23,4 +24,5 @@ constexpr PageLayout kLayout{.name = "ShowIntell",
                              .flags = kNoDefaults};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

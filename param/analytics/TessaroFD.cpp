@@ -6,6 +6,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     U32("faceSensitivity", 8).AsUInt(),
@@ -40,4 +41,5 @@ constexpr PageLayout kLayout{.name = "TessaroFD",
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -5,6 +5,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     I32("left", 8),        I32("top", 12),   I32("width", 16),      I32("height", 20), I32("begangle", 24),
@@ -15,4 +16,5 @@ constexpr PageLayout kLayout{
     .name = "TypeMeterRecognition", .pageId = 724, .paramType = 724, .itemSize = 48, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include "param/TablePage.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr size_t kAnalogChNumAt = 245;
@@ -51,6 +52,6 @@ class AnalogCh : public CTablePage {
   size_t AnalogChannels() const { return DeviceInfoNow(kAnalogChNumAt); }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(597, AnalogCh);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 // Resolution k of a stream lies 12 bytes after resolution k - 1.
@@ -38,4 +39,5 @@ constexpr PageLayout kLayout{
     .name = "CaptureSet", .pageId = 598, .paramType = 598, .itemSize = 344, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sdk/LeBytes.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kStreamBitsAt = 10;
@@ -59,6 +60,6 @@ class ChnInfo : public CTablePage {
   PageAnswer Query(int bDefault) override { return WithChnNo(CTablePage::Query(bDefault)); }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(701, ChnInfo);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -8,6 +8,7 @@
 #include "param/TablePage.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -42,6 +43,6 @@ class LiveParam : public CTablePage {
   PageAnswer Query(int bDefault) override { return CParamBase::Query(bDefault); }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(715, LiveParam);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -7,6 +7,7 @@
 #include "param/alarm/AlarmLinkage.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kOutputs = 4;
@@ -44,4 +45,5 @@ constexpr PageLayout kLayout{.name = "VideoOutput",
                              .flags = kNoDefaults};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

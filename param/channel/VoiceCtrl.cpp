@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -25,4 +26,5 @@ constexpr PageLayout kLayout{.name = "VoiceCtrl",
                              .flags = kNoDefaults};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field Byte(const char* key, uint32_t at) { return U8(key, at).AsUInt(); }
@@ -25,4 +26,5 @@ constexpr PageLayout kLayout{.name = "ZeroChannel",
                              .flags = kNoDefaults};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include "param/media/StreamEncode.h"
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr pf::PageLayout kAlarmStream{.name = "AlarmEncode",
                                       .pageId = 815,
@@ -69,6 +70,6 @@ class AlarmEncode : public CParamBase {
   CTablePage m_main{media::kMainEncode};
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(815, AlarmEncode);
+}  // namespace KX_FILE_ID
+}  // namespace

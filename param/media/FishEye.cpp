@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kRect[] = {I16("x", 0), I16("y", 2), I16("w", 4), I16("h", 6)};
@@ -21,6 +22,6 @@ constexpr PageLayout kLayout{.name = "FishEye",
                              .wholeSize = 80,
                              .wholeFields = kFields,
                              .flags = kNoDefaults};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -6,6 +6,7 @@
 #include "param/TablePage.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kTime[] = {U8("Hour", 0), U8("Minute", 1), U8("Second", 2)};
@@ -74,6 +75,6 @@ class ImgCtrl : public CTablePage {
   CTablePage m_profiles{kProfileLayout};
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(587, ImgCtrl);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -8,6 +8,7 @@
 #include "param/media/StreamEncode.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr size_t kPageControl = 416;
@@ -74,6 +75,6 @@ class MobileEncode : public CParamBase {
   CTablePage m_area{kAreaFormLayout};
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(572, MobileEncode);
+}  // namespace KX_FILE_ID
+}  // namespace

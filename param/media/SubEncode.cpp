@@ -4,12 +4,13 @@
 #include "param/media/StreamEncode.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr auto kFields = media::Join(media::StreamFields(0), std::array<Field, 1>{U8("VideoSwitch", 116)});
 
 constexpr PageLayout kLayout{
     .name = "SubEncode", .pageId = 571, .paramType = 571, .itemSize = media::kStreamRecordSize, .itemFields = kFields};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

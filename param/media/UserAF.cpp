@@ -5,6 +5,7 @@
 #include "param/TablePage.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {U8("AFMode", 8), U8("PowerMode", 9), U8("TDNAFSwitch", 10)};
@@ -29,6 +30,6 @@ class UserAF : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(714, UserAF);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -9,6 +9,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 enum Mode : uint8_t { kRectangles = 0, kGrid = 1 };
 
@@ -74,4 +75,5 @@ constexpr PageLayout kLayout{.name = "VideoCover",
                              .ops = kOpQuery | kOpQueryChannel | kOpSet};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

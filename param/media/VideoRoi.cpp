@@ -9,6 +9,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kEntries = 8;
 constexpr uint32_t kFirstEntry = 8;
@@ -80,6 +81,6 @@ class VideoRoi : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(591, VideoRoi);
+}  // namespace KX_FILE_ID
+}  // namespace

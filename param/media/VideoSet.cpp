@@ -7,6 +7,7 @@
 #include "sdk/KxPlay.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kTime[] = {U8("Hour", 0), U8("Minute", 1), U8("Second", 2).ReadOnly()};
@@ -123,6 +124,6 @@ class VideoSet : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(508, VideoSet);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kItem[] = {U8("item", 0)};
@@ -30,6 +31,6 @@ constexpr PageLayout kLayout{.name = "EPlatform",
                              .wholeSize = 2400,
                              .wholeFields = kFields,
                              .flags = kSizeAsRead | kAllChannels};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

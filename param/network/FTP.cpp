@@ -9,6 +9,7 @@
 #include "param/network/NetRecord.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kType = 549;
@@ -136,6 +137,6 @@ int FTP::Set(const Json::Value& param) {
   return ParamSetResult(KxNetSetParam(Login(), &request));
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(549, FTP);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -26,6 +27,6 @@ constexpr PageLayout kLayout{.name = "GB28181",
                              .wholeSize = 4348,
                              .wholeFields = kFields,
                              .flags = kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

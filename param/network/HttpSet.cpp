@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kAlarm[] = {
@@ -27,6 +28,6 @@ constexpr PageLayout kLayout{.name = "HttpSet",
                              .wholeSize = 1028,
                              .wholeFields = kFields,
                              .flags = kNoDefaults | kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

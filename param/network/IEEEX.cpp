@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -20,6 +21,6 @@ constexpr PageLayout kLayout{.name = "IEEEX",
                              .wholeSize = 104,
                              .wholeFields = kFields,
                              .flags = kNoDefaults | kAllChannels};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -16,6 +16,7 @@
 #include "sdk/LeBytes.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kType = 547;
@@ -136,6 +137,6 @@ int IPFilter::Set(const Json::Value& param) {
   return ParamSetResult(KxNetSetParam(Login(), &request));
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(547, IPFilter);
+}  // namespace KX_FILE_ID
+}  // namespace

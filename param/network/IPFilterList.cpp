@@ -6,6 +6,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kRange[] = {
@@ -30,6 +31,6 @@ constexpr PageLayout kLayout{.name = "IPFilterList",
                              .form = Form::Buffers,
                              .wholeSize = 5136,
                              .wholeFields = kFields};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -13,6 +13,7 @@
 #include "param/network/NetRecord.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kNetType = 511, kIpv6Type = 600, kRtspType = 548;
@@ -220,6 +221,6 @@ int NetBase::Set(const Json::Value& param) {
   return outcome.Result();
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(511, NetBase);
+}  // namespace KX_FILE_ID
+}  // namespace

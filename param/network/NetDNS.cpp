@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -28,6 +29,6 @@ constexpr PageLayout kLayout{.name = "NetDNS",
                              .wholeSize = 304,
                              .wholeFields = kFields,
                              .flags = kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kEmail[] = {
@@ -45,7 +46,7 @@ constexpr PageLayout kNewEmailLayout{.name = "NewNetEmail",
                                      .wholeSize = 912,
                                      .wholeFields = kNewEmail,
                                      .flags = kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kEmailLayout);
 KX_REGISTER_TABLE(kNewEmailLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

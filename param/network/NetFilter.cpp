@@ -8,6 +8,7 @@
 #include "sdk/LeBytes.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kRows = 16;
@@ -83,6 +84,6 @@ constexpr PageLayout kLayout{.name = "NetFilter",
                              .wholeSize = 304,
                              .wholeFields = kFields,
                              .flags = kNoDefaults};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -22,6 +23,6 @@ constexpr PageLayout kLayout{.name = "NetVPN",
                              .wholeSize = 392,
                              .wholeFields = kFields,
                              .flags = kNoDefaults | kAllChannels};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kCloud[] = {
@@ -34,7 +35,7 @@ constexpr PageLayout kEmailLayout{.name = "NormalCloStoEm",
                                   .wholeSize = 240,
                                   .wholeFields = kEmail,
                                   .flags = kNoDefaults | kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kCloudLayout);
 KX_REGISTER_TABLE(kEmailLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

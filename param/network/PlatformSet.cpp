@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -18,6 +19,6 @@ constexpr PageLayout kLayout{.name = "PlatformSet",
                              .wholeSize = 88,
                              .wholeFields = kFields,
                              .flags = kNoDefaults};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -6,6 +6,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -24,6 +25,6 @@ constexpr Field kFields[] = {
 
 constexpr PageLayout kLayout{
     .name = "ProManage", .pageId = 589, .paramType = 589, .itemSize = 284, .itemFields = kFields};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -25,6 +26,6 @@ constexpr PageLayout kLayout{.name = "RTSP",
                              .wholeSize = 88,
                              .wholeFields = kFields,
                              .flags = kReadBeforeWrite};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kUser[] = {
@@ -28,6 +29,6 @@ constexpr PageLayout kLayout{.name = "SNMP",
                              .wholeSize = 296,
                              .wholeFields = kFields,
                              .flags = kSizeAsRead | kAllChannels};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -19,6 +20,6 @@ constexpr PageLayout kLayout{.name = "SwitchSet",
                              .wholeSize = 48,
                              .wholeFields = kFields,
                              .flags = kNoDefaults | kAllChannels | kSizeAsRead};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -5,6 +5,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -20,6 +21,6 @@ constexpr PageLayout kLayout{.name = "TavrelReport",
                              .wholeSize = 160,
                              .wholeFields = kFields,
                              .flags = kNoDefaults};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -12,6 +12,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 // The common keys a write takes (the element "curCh" names gives them).
 constexpr const char* kCommonKeys[] = {"CloudType",   "Dropboxtoken", "cloudEnable", "CloudOverwrite",
@@ -79,6 +80,6 @@ class TorvaCloSto : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(805, TorvaCloSto);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -3,6 +3,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -17,6 +18,6 @@ constexpr PageLayout kLayout{.name = "TorvaWifi",
                              .form = Form::Buffers,
                              .wholeSize = 56,
                              .wholeFields = kFields};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

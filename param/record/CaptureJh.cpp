@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kDays = 8;
 // "Normal" clears the slot byte first; the others add their bit.
@@ -20,4 +21,5 @@ constexpr PageLayout kLayout{
     .name = "CaptureJh", .pageId = 599, .paramType = 599, .itemSize = 396, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr int kColours = 4;
 constexpr int kColourBytes = 4;
@@ -90,4 +91,5 @@ constexpr PageLayout kLayout{.name = "ChLive",
                              .flags = kDefaultsNoRight};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -8,6 +8,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kByteItem[] = {U8("item", 0)};
 constexpr Field kWordItem[] = {U16("item", 0)};
@@ -81,4 +82,5 @@ class RecConfig : public CTablePage {
 
 KX_REGISTER_PAGE(519, RecConfig);
 
+}  // namespace KX_FILE_ID
 }  // namespace

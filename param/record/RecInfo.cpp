@@ -10,6 +10,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 bool HasStatus(const FieldCtx& ctx) { return le::U32(ctx.record, ctx.size, 4) != 0; }
 
@@ -49,4 +50,5 @@ class RecInfo : public CTablePage {
 
 KX_REGISTER_PAGE(702, RecInfo);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -9,6 +9,7 @@ using namespace pf;
 using namespace recplan;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kSmartEnable = 136;
 constexpr uint32_t kScheduleMode = 137;
@@ -47,4 +48,5 @@ constexpr PageLayout kLayout{.name = "RecPlan",
                              .flags = kReadBeforeWrite};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -11,6 +11,7 @@ using namespace pf;
 using namespace recplan;
 
 namespace {
+namespace KX_FILE_ID {
 
 // One half of a kind's week as seven numbers, day 0 first: the low half
 // (slots 0 to 31) or the high one (slots 32 to 47 in bits 0 to 15). A missing
@@ -98,4 +99,5 @@ class RecPlanIPC : public CParamBase {
 
 KX_REGISTER_PAGE(160825, RecPlanIPC);
 
+}  // namespace KX_FILE_ID
 }  // namespace

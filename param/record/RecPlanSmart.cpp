@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     Week("Smart", 8, {.bit = 0, .write = SlotWrite::Reset, .fill = 0x3F}),
@@ -16,4 +17,5 @@ constexpr PageLayout kLayout{
     .name = "RecPlanSmart", .pageId = 585, .paramType = 585, .itemSize = 392, .itemFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -5,6 +5,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     U8("AutoUpgradeEnable", 4),
@@ -21,4 +22,5 @@ constexpr PageLayout kLayout{.name = "AutoUpgrade",
                              .wholeFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

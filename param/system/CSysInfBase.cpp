@@ -13,6 +13,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kInfoType = 502, kInfoSize = 700;
 constexpr uint32_t kExType = 803, kExSize = 208;
@@ -197,6 +198,6 @@ class CSysInfBase : public CParamBase {
   bool m_bExHeld = false;    // m_SysInfoEx holds a successful read
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(502, CSysInfBase);
+}  // namespace KX_FILE_ID
+}  // namespace

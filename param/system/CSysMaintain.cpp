@@ -5,6 +5,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field kFields[] = {
     U8("time_0", 4),
@@ -35,4 +36,5 @@ constexpr PageLayout kLayout{.name = "CSysMaintain",
                              .wholeFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -9,6 +9,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kRecordSize = 24;
 
@@ -34,6 +35,6 @@ class Defaultparam : public CParamBase {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(521, Defaultparam);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -24,6 +24,7 @@
 #include "session/DeviceSession.h"
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr uint32_t kParamType = 429;
 constexpr int kPageId = 429;
@@ -172,6 +173,6 @@ void JsonPage::SetJsonCallback(int, const char* text, int, void* user) {
   }
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(429, JsonPage);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -6,6 +6,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kSlots = 8;
@@ -23,6 +24,6 @@ constexpr Field kFields[] = {
 
 constexpr PageLayout kLayout{
     .name = "PtzSchedule", .pageId = 868, .paramType = 868, .itemSize = 1560, .itemFields = kFields};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -3,6 +3,7 @@
 #include "param/PageRegistry.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr Field kFields[] = {
@@ -18,6 +19,6 @@ constexpr PageLayout kLayout{.name = "SSL",
                              .wholeSize = 16,
                              .wholeFields = kFields,
                              .flags = kNoDefaults | kAllChannels};
-}  // namespace
-
 KX_REGISTER_TABLE(kLayout);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -16,6 +16,7 @@
 #include "sdk/LeBytes.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kParamType = 823;
@@ -67,6 +68,6 @@ int SendCertificate::Set(const Json::Value& param) {
   return ParamSetResult(KxNetSetParam(Login(), &request));
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(823, SendCertificate);
+}  // namespace KX_FILE_ID
+}  // namespace

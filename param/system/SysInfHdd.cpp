@@ -7,6 +7,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 // A 64-bit size shown in units of 1024, cut to 32 bits.
 Json::Value ShowKiloUnits(const Field&, const uint8_t* at, const FieldCtx&) {
@@ -42,4 +43,5 @@ constexpr PageLayout kLayout{.name = "SysInfHdd",
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -9,6 +9,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 Json::Value ShowByte(const Field&, const uint8_t* at, const FieldCtx&) { return Json::Value(at[0]); }
 // A date byte: a four-digit year is kept as its last two digits.
@@ -109,6 +110,6 @@ class SysParamDst : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(524, SysParamDst);
+}  // namespace KX_FILE_ID
+}  // namespace

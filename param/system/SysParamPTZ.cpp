@@ -11,6 +11,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr int kTours = 8;
 constexpr int kPoints = 32;
@@ -136,6 +137,6 @@ class SysParamPTZ : public CTablePage {
   }
 };
 
-}  // namespace
-
 KX_REGISTER_PAGE(510, SysParamPTZ);
+}  // namespace KX_FILE_ID
+}  // namespace

@@ -4,6 +4,7 @@
 using namespace pf;
 
 namespace {
+namespace KX_FILE_ID {
 
 constexpr Field Byte(const char* key, uint32_t at) { return U8(key, at).AsUInt(); }
 
@@ -20,4 +21,5 @@ constexpr PageLayout kLayout{.name = "SysParamSerial",
                              .wholeFields = kFields};
 KX_REGISTER_TABLE(kLayout);
 
+}  // namespace KX_FILE_ID
 }  // namespace

@@ -17,6 +17,7 @@
 #include "session/SecureWipe.h"
 
 namespace {
+namespace KX_FILE_ID {
 using namespace pf;
 
 constexpr uint32_t kRecordSize = 272;
@@ -220,6 +221,6 @@ int SysParamUSer::SetPassword(const std::string& text) {
   return CTablePage::Set(list);
 }
 
-}  // namespace
-
 KX_REGISTER_PAGE(505, SysParamUSer);
+}  // namespace KX_FILE_ID
+}  // namespace
