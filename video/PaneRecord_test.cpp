@@ -31,7 +31,18 @@ class PaneRecord : public PaneTest {
   }
   void TearDown() override {
     SetLocalRecordSettingsSource(previous);
+    if (clock) {
+      SetClock(previousClock);
+      stepped = nullptr;
+    }
     PaneTest::TearDown();
+  }
+  // Streams, players and timers go by a test clock from here on, so that how
+  // long a recording runs does not depend on the machine keeping up.
+  void UseTestClock() {
+    clock = std::make_shared<TestClock>();
+    previousClock = SetClock(clock);
+    stepped = clock.get();
   }
   CBasicVideoDlg& LivePane(int channel) {
     CBasicVideoDlg& pane = NewPane(channel);
@@ -61,9 +72,12 @@ class PaneRecord : public PaneTest {
 
   TempDrive drive{"kxpanerec"};
   LocalRecordSettingsSource previous = nullptr;
+  std::shared_ptr<TestClock> clock;  // null: the real clock
+  std::shared_ptr<Clock> previousClock;
 };
 
 TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
+  UseTestClock();
   CBasicVideoDlg& pane = LivePane(2);
   Json::Value answer;
   pane.StartLocalRecord("", 0, answer);
@@ -79,11 +93,11 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   EXPECT_EQ(answer, again);
   EXPECT_EQ(url, pane.m_recording.recordPath);
 
-  const auto began = std::chrono::steady_clock::now();
-  page->Pump(std::chrono::milliseconds(2000));
+  const ClockTime began = clock->Now();
+  ASSERT_TRUE(clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(2000)));
   Json::Value stopped;
   pane.StopLocalRecord(stopped);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double wall = std::chrono::duration<double>(clock->Now() - began).count();
   EXPECT_EQ(0, stopped["Code"].asInt());
   EXPECT_EQ(2, stopped["Channel"].asInt());
   EXPECT_EQ(url, stopped["Url"].asString());
