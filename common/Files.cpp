@@ -3,6 +3,7 @@
 #include "platform/Fs.h"
 
 void CreateDirectoryPath(const std::string& path) {
+  if (!Fs::IsDrivePath(path)) return;
   auto sep = path.find_first_of("\\/");
   if (sep == std::string::npos) return;
   for (sep = path.find_first_of("\\/", sep + 1); sep != std::string::npos; sep = path.find_first_of("\\/", sep + 1))

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/Fs.h"
+#include "testing/FileTree.h"
 #include "testing/TempDrive.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,18 @@ TEST_F(CreateDirectoryPathTest, CreatesTheFoldersAboveTheLastSeparator) {
   CreateDirectoryPath("");
   CreateDirectoryPath("nofolder");
   CreateDirectoryPath("Z:\\unmapped\\x");
+}
+
+// Only paths on a drive make folders: a host path, a relative one or a name
+// with control characters makes none, wherever it points.
+TEST_F(CreateDirectoryPathTest, MakesFoldersOnlyOnTheDrives) {
+  WorkingDirectory cwd(root + "/cwd/a");
+  const std::set<std::string> before = FileTree(root);
+  for (const std::string& path : {root + "/host/a/f.mp4", std::string("..\\x\\y\\f"),
+                                  std::string("C:\\c\x01"
+                                              "d\\f")})
+    CreateDirectoryPath(path);
+  EXPECT_EQ(FileTree(root), before);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ FILE* OpenAnsiPathForReading(const std::string& ansiPath) {
 }
 
 bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::size_t size) {
+  if (!Fs::IsDrivePath(utf8Path)) return false;  // the page's files stay on the drives
   FILE* file = OpenUtf8Path(utf8Path, u"wb");
   if (!file) return false;
   bool ok = true;

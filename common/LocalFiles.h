@@ -30,8 +30,9 @@ FILE* OpenUtf8Path(const std::string& path, const char16_t* mode);
 FILE* OpenAnsiPathForReading(const std::string& ansiPath);
 
 // Creates or replaces the file and writes `data` in pieces of 1024 bytes.
-// False when the file cannot be created or written; a file that could not be
-// written whole is removed rather than left cut short.
+// False when the file cannot be created or written, or the path is not a
+// whole path on a drive (platform/Fs.h); a file that could not be written
+// whole is removed rather than left cut short.
 bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::size_t size);
 // The size of an open file, or nullopt.
 std::optional<std::size_t> OpenFileSize(FILE* file);

@@ -6,6 +6,7 @@
 #include "control/ExcelTable.h"
 #include "common/LocalFiles.h"
 #include "control/Results.h"
+#include "platform/Fs.h"
 #include "platform/SafeArray.h"
 
 namespace {
@@ -114,7 +115,7 @@ CString OnCmdExportExcel(CommandContext&, const CommandArgs& args) {
   int cols = args.Int("FileCol");
   if (rows < 1 || rows > kMaxExcelRows || cols < 1 || cols > kMaxExcelColumns) return ResultCode(1);
   auto path = BuildFilePath(args.Text("Path"), fileName);
-  if (!path) return ResultCode(1);
+  if (!path || !Fs::IsDrivePath(*path)) return ResultCode(1);  // workbooks stay on the drives
   ExcelTable table = GatherExcelTable(args.Value("FileData"), rows, cols, args.Int("ExcelType"));
   return ResultCode(WriteWorkbook(table, Utf8ToWide(*path), FileFormatFor(fileName)) ? 0 : 1);
 }

@@ -4,6 +4,7 @@
 
 #include "common/Base64.h"
 #include "common/Json.h"
+#include "testing/FileTree.h"
 #include "testing/PageHarness.h"
 #include "testing/TestPlatform.h"
 
@@ -65,7 +66,13 @@ TEST_F(LocalFiles, SaveImageWritesTheDecodedBytes) {
       {"empty folder", "", "snap2"},
       {"missing folder", "C:\\nowhere", "snap2"},
       {"path too long", "C:\\pics\\" + std::string(245, 'd'), "snap2"},
+      // Existing folders off the drives: beside them, and relative to the
+      // working directory.
+      {"host folder", drive.root + "/out", "snap2"},
+      {"relative folder", "..\\out", "snap2"},
   };
+  std::filesystem::create_directories(drive.root + "/out");
+  WorkingDirectory cwd(drive.root + "/cwd");
   for (const auto& c : refused) EXPECT_EQ(SaveImage(c.folder, c.name, "png", text), "-1") << c.what;
   EXPECT_EQ(drive.FilesAround(), std::vector<std::string>{"C/pics/snap.jpg"});
 }

@@ -10,6 +10,7 @@
 #include "control/UserConfig.h"
 #include "recfile/RecordProbe.h"
 #include "session/SessionTestUtil.h"
+#include "testing/FileTree.h"
 #include "testing/TempDrive.h"
 #include "video/RecordSearch.h"
 
@@ -270,6 +271,32 @@ TEST_F(Playback, RefusedItemsAndNames) {
   Json::Value last = WaitFor(page, 2, 89, before + 1);
   EXPECT_TRUE(last.isObject() && last["Data"].isNull());
   EXPECT_TRUE(FilesUnder(drive.OnC("Down")).empty());
+}
+
+// A download folder that is not a whole path on a drive (as a settings file
+// from elsewhere may hold) fails every item and makes nothing anywhere; one
+// on a drive that is absent today fails the same way.
+TEST_F(Playback, DownloadsStayOnTheDrives) {
+  TempDrive drive;
+  const std::string outside = drive.root + "/outside";
+  std::filesystem::create_directories(outside);
+  WorkingDirectory cwd(drive.root + "/cwd/a/b");
+  PageHarness page;
+  int id = Login(page);
+  const std::string ids = R"({"ID":)" + std::to_string(id);
+  const std::set<std::string> before = FileTree(drive.root);
+  int index = 0;
+  for (const std::string& folder :
+       {outside, std::string("..\\..\\x"), std::string("C:\\a\x01z"), std::string("Q:\\x")}) {
+    SCOPED_TRACE(folder);
+    Settings().strDownPath = CString::FromUtf8(folder);
+    page.Send(Cmd(87, ids + R"(,"startArr":[)" +
+                          Item(index, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1") + "]}"));
+    ASSERT_TRUE(Heard(page, index, 101));
+    EXPECT_EQ(StatusesOf(page, index), std::vector<int>{101});
+    ++index;
+  }
+  EXPECT_EQ(FileTree(drive.root), before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "control/Results.h"
 #include "control/UserConfig.h"
 #include "platform/Dialogs.h"
+#include "platform/Fs.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -34,6 +35,12 @@ std::optional<CString> ChosenEdition(const CommandArgs& args) {
   }
   return std::nullopt;
 }
+
+// A folder the files are made in: a whole path on a drive, so that nothing
+// lands outside the drives, or empty (no folder: recordings, snapshots and
+// downloads are refused until one is set). A drive that is absent today is
+// kept; its uses fail until it is there.
+bool IsSettingsFolder(const std::string& folder) { return folder.empty() || Fs::IsDrivePath(folder); }
 
 }  // namespace
 
@@ -61,8 +68,12 @@ CString OnCmdBrowseFolder(CommandContext&, const CommandArgs&) {
 // The settings take effect for the process at once. They are stored only
 // when the settings file already exists and may be written (the file itself
 // is made by "MainType" 1), which the page is told with code 0 as before; a
-// write that the file then refuses is reported with code 4.
+// write that the file then refuses is reported with code 4. A folder that is
+// not a drive path (a host path, a relative one, control characters) is
+// refused with code 3 before anything changes.
 CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
+  for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
+    if (!IsSettingsFolder(args.Text(key))) return ResultCode(kCodeRejected);
   Settings().strRecPath = Utf8ToWide(args.Text("RecPath"));
   Settings().strCapPath = Utf8ToWide(args.Text("CapPath"));
   Settings().strDownPath = Utf8ToWide(args.Text("PlayBackDownloadPath"));

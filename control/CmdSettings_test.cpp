@@ -115,16 +115,57 @@ TEST_F(UserSettings, WriteStoresWhenTheFileIsThere) {
   EXPECT_EQ(Bytes(Cfg()), before);
 }
 
-TEST_F(UserSettings, WriteRefusedByTheFileIsReported) {
-  Put(Cfg(), "[Path]\nRecPath=D:\\R\n");
-  EXPECT_EQ(Text(page.Send(R"({"MainType":18,"SubType":21,"Data":{"RecPath":"D:\\a\r\n[X]","CapPath":"D:\\C",)"
-                           R"("PlayBackDownloadPath":"D:\\D","RecFileType":2,"SwitchTime":30}})")),
-            kNotStored);
-  EXPECT_EQ(Value(u"Path", u"RecPath"), "D:\\R");  // the file keeps its shape
-  EXPECT_EQ(Bytes(Cfg()).find("[X]"), std::string::npos);
-  EXPECT_EQ(Value(u"Path", u"CapPath"), "D:\\C");  // the other keys are stored
-  EXPECT_EQ(Value(u"SWITCHTIME", u"SwitchTime"), "30");
-  EXPECT_EQ(Settings().strRecPath.Utf8(), "D:\\a\r\n[X]");
+// Files are made only on the drives: a folder that is not a whole path on a
+// drive, or that holds control characters, is refused before anything
+// changes. ".." stops at the drive's folder, and a drive that is absent
+// today is kept (its uses fail until it is there).
+TEST_F(UserSettings, WriteTakesOnlyFoldersOnADrive) {
+  auto write = [&](const std::string& folder, const char* key) {
+    Json::Value data = Parse(std::string(R"({"RecPath":"D:\\R","CapPath":"D:\\C","PlayBackDownloadPath":"D:\\D",)"
+                                         R"("RecFileType":2,"SwitchTime":30})"));
+    data[key] = folder;
+    Json::Value cmd;
+    cmd["MainType"] = 18;
+    cmd["SubType"] = 21;
+    cmd["Data"] = data;
+    return Text(page.Send(JsonWrite(cmd)));
+  };
+  const std::string before = "[Path]\nRecPath=E:\\R\nCapPath=E:\\C\nDownPath=E:\\D\n";
+  Put(Cfg(), before);
+  Settings().strRecPath = u"E:\\R";
+  Settings().strCapPath = u"E:\\C";
+  Settings().strDownPath = u"E:\\D";
+  const std::string refused[] = {
+      "/srv/x",
+      "/tmp",
+      "..\\..\\x",
+      "x",
+      "\\x",
+      "\\\\srv\\share\\x",
+      "C:x",
+      "D:\\a\r\n[X]",
+      "D:\\a\tb",
+      std::string("D:\\a\0b", 6),
+      "D:\\a\x7f"
+      "b",
+  };
+  for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
+    for (const std::string& folder : refused) {
+      SCOPED_TRACE(std::string(key) + " " + folder);
+      EXPECT_EQ(write(folder, key), kRejected);
+      EXPECT_EQ(Settings().strRecPath.Utf8(), "E:\\R");
+      EXPECT_EQ(Settings().strCapPath.Utf8(), "E:\\C");
+      EXPECT_EQ(Settings().strDownPath.Utf8(), "E:\\D");
+      EXPECT_EQ(Settings().nSwitchTime, 0);
+      EXPECT_EQ(Bytes(Cfg()), before);
+    }
+
+  for (const char* folder : {"C:\\..\\..", "Q:\\x", "d:/R/", ""}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(write(folder, "CapPath"), kDone);
+    EXPECT_EQ(Settings().strCapPath.Utf8(), folder);
+    EXPECT_EQ(Value(u"Path", u"CapPath"), folder);
+  }
 }
 
 // "MainType" 149: the page's own store.

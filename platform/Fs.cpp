@@ -202,6 +202,19 @@ std::optional<std::string> Fs::HostPath(std::string_view path) {
 
 std::optional<std::string> Fs::HostPathW(std::u16string_view path) { return HostPath(Utf8FromUtf16(UpToNul(path))); }
 
+bool Fs::IsDrivePath(std::string_view path) {
+  if (path.size() < 3 || !IsLetter(path[0]) || path[1] != ':' || !IsSep(path[2])) return false;
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+bool Fs::IsDrivePathW(std::u16string_view path) {
+  for (char16_t c : path)
+    if (c < 0x20 || c == 0x7F) return false;  // before a NUL could end the text early
+  return IsDrivePath(Utf8FromUtf16(path));
+}
+
 DWORD GetLogicalDrives() {
   return WithTable([](const DriveTable& t) {
     DWORD mask = 0;

@@ -50,6 +50,13 @@ class Fs {
   // above a drive's folder, as on Windows.
   static std::optional<std::string> HostPath(std::string_view path);
   static std::optional<std::string> HostPathW(std::u16string_view path);
+
+  // Whether a folder or file the page names is a whole path on a drive
+  // ("C:\..." or "C:/...") without control characters: the only form that
+  // the mapping keeps inside a drive's folder. Host paths, relative paths,
+  // "\x", "C:x" and UNC shares are not; the drive need not be mapped.
+  static bool IsDrivePath(std::string_view path);
+  static bool IsDrivePathW(std::u16string_view path);
 };
 
 // Bit 0 is A:, bit 2 is C:, ... Drives of kind None are absent.

@@ -79,6 +79,30 @@ TEST(FsParse, DriveSettings) {
     EXPECT_FALSE(Fs::ParseDrives(bad)) << bad;
 }
 
+// The paths the page may name for files it has made: whole paths on a drive,
+// mapped or not, and nothing with control characters.
+TEST(FsDrivePath, OnlyWholePathsOnADrive) {
+  for (const char* path : {"C:\\", "c:/x", "Q:\\x\\y", "C:\\..\\..", "D:\\Vidéos"})
+    EXPECT_TRUE(Fs::IsDrivePath(path)) << path;
+  const std::string refused[] = {"",
+                                 "C:",
+                                 "C:x",
+                                 "\\x",
+                                 "/srv/x",
+                                 "x\\y",
+                                 "..\\x",
+                                 "\\\\srv\\share",
+                                 "1:\\x",
+                                 "C:\\a\nb",
+                                 "C:\\a\x1f",
+                                 "C:\\a\x7f",
+                                 std::string("C:\\a\0b", 6)};
+  for (const std::string& path : refused) EXPECT_FALSE(Fs::IsDrivePath(path)) << path;
+  EXPECT_TRUE(Fs::IsDrivePathW(u"C:\\Vidéos"));
+  EXPECT_FALSE(Fs::IsDrivePathW(std::u16string(u"C:\\a\0b", 6)));
+  EXPECT_FALSE(Fs::IsDrivePathW(u"/srv/x"));
+}
+
 TEST(FsSettings, DefaultAndEnvironment) {
   std::string tmpl = (fs::temp_directory_path() / "kxhome-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

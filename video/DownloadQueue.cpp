@@ -3,6 +3,7 @@
 #include "common/Files.h"
 #include "common/JsonRead.h"
 #include "common/Routes.h"
+#include "platform/Fs.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "session/EventTarget.h"
@@ -159,8 +160,8 @@ void CDownloadQueue::StartNextDownload(int index) {
     r.password = std::span<const char>(item->password.data(), item->passwordLength);
     r.callback = &CDownloadQueue::DownloadCallback;
     // A name that does not fit its field is refused, never cut; without a
-    // download folder there is nowhere the file may go.
-    if (r.name.size() <= MaxDownloadName(r.call) && !settings.downFolder.empty()) {
+    // download folder on a drive there is nowhere the file may go.
+    if (r.name.size() <= MaxDownloadName(r.call) && Fs::IsDrivePath(settings.downFolder)) {
       CreateDirectoryPath(r.name);
       item->route = DownloadRoutes().Open(this);
       r.user = reinterpret_cast<void*>(item->route);

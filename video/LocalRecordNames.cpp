@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "common/TextConv.h"
+#include "platform/Fs.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ bool Fits(const std::string& component) { return !component.empty() && component
 LocalRecordName Join(const LocalRecordNaming& n, const Parts& p, const std::string& ext) {
   LocalRecordName out;
   const std::string longName = p.longName + ext, shortName = p.shortName + ext;
-  if (n.folder.empty() || p.base.empty() || !Fits(p.device) || !Fits(longName) || !Fits(shortName)) return out;
+  // Only a folder on a drive keeps every file inside the drives.
+  if (!Fs::IsDrivePathW(n.folder) || p.base.empty() || !Fits(p.device) || !Fits(longName) || !Fits(shortName))
+    return out;
   const std::string below = "\\" + p.base + "\\" + p.device + "\\" + p.day + "\\";
   out.ansiPath = WideToAnsi(n.folder) + below + shortName;
   out.utf8Path = WideToUtf8(n.folder) + below + longName;

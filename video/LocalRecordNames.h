@@ -3,7 +3,8 @@
 // the day, then the channel text and the time, with the extension the file
 // type, device and edition choose. Texts from the page and the login are
 // cleaned into single path components, so a name always lies under the
-// settings folder; a name that cannot be made so is refused.
+// settings folder; a name that cannot be made so, or a settings folder that
+// is not a whole path on a drive (platform/Fs.h), is refused.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include "platform/Picture.h"
 #include "recfile/RecordProbe.h"
 #include "sdk/LeBytes.h"
+#include "testing/FileTree.h"
 #include "testing/TempDrive.h"
 #include "video/LocalRecordNames.h"
 #include "video/PaneTestSupport.h"
@@ -188,6 +189,36 @@ TEST_F(PaneRecord, RefusalsWriteNothing) {
   page->Pump(std::chrono::milliseconds(100));
   EXPECT_TRUE(PaneEvents(50002).empty());
   EXPECT_TRUE(Files(drive.OnC()).empty());
+}
+
+// A settings folder that is not a whole path on a drive (as a settings file
+// from elsewhere may hold) makes nothing anywhere: not beside the drives,
+// not below the working directory, not on the drive. ".." stops at the
+// drive's folder.
+TEST_F(PaneRecord, FilesStayOnTheDrives) {
+  const std::string outside = drive.root + "/outside";
+  std::filesystem::create_directories(outside);
+  WorkingDirectory cwd(drive.root + "/cwd/a/b");
+  CBasicVideoDlg& pane = LivePane(0);
+  const std::set<std::string> before = FileTree(drive.root);
+  for (const std::u16string& folder :
+       {Utf16FromUtf8(outside), std::u16string(u"..\\..\\x"), std::u16string(u"\\x"), std::u16string(u"C:\\a\x01z")}) {
+    SCOPED_TRACE(Utf8FromUtf16(folder));
+    g_settings.recPath = g_settings.capPath = folder;
+    Json::Value answer;
+    pane.StartLocalRecord("", 0, answer);
+    EXPECT_EQ(Parse(R"({"Code":3})"), answer);
+    EXPECT_FALSE(pane.m_recording.recording);
+    pane.CapturePicture("", answer);
+    EXPECT_EQ(Parse(R"({"Code":3})"), answer);
+  }
+  EXPECT_EQ(FileTree(drive.root), before);
+
+  g_settings.capPath = u"C:\\..\\..\\Cap";
+  Json::Value answer;
+  pane.CapturePicture("", answer);
+  ASSERT_EQ(0, answer["Code"].asInt());
+  EXPECT_EQ(Files(drive.OnC("Cap")).size(), 1u);
 }
 
 TEST_F(PaneRecord, SnapshotsArePicturesOfThePictureSize) {
