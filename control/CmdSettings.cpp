@@ -7,6 +7,7 @@
 #include "control/ClientNames.h"
 #include "control/Commands.h"
 #include "control/Globals.h"
+#include "control/RecoverParts.h"
 #include "control/Results.h"
 #include "control/UserConfig.h"
 #include "platform/Dialogs.h"
@@ -107,5 +108,7 @@ CString OnCmdSetClientInfo(CommandContext&, const CommandArgs& args) {
   std::optional<CString> edition = ChosenEdition(args);
   if (!edition || !UserConfigPathIsValid(args.Value("Path"))) return ResultCode(kCodeNoEdition);
   g_strClientName = *edition;
-  return ResultCode(LoadUserConfig(args.Value("Path")) ? kCodeDone : kCodeNotStored);
+  const bool loaded = LoadUserConfig(args.Value("Path"));
+  RecoverUnfinishedRecordings();
+  return ResultCode(loaded ? kCodeDone : kCodeNotStored);
 }

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "kxnet/NetTestSupport.h"
+#include "recfile/PartRecovery.h"
 #include "recfile/RecordProbe.h"
 #include "sdk/KxRecordFile.h"
+#include "testing/KilledChild.h"
 
 namespace kxnettest {
 namespace {
@@ -227,6 +229,45 @@ TEST_F(Records, AFailedOrStoppedDownloadLeavesNoFile) {
   EXPECT_EQ(0, ByFile(login, refused, dir + "/none/x.mp4", file));
   EXPECT_EQ(0, ByFile(login, refused, "", file));
   EXPECT_TRUE(Files().empty());
+}
+
+// Run alone in a child process that the next test kills midway.
+TEST_F(Records, DISABLED_ChildDownloadsUntilKilled) {
+  const std::string folder = killedchild::Folder();
+  if (folder.empty()) return;
+  std::filesystem::remove_all(dir);
+  KxNetTestReset();
+  Json::Value p = TestProfile();
+  p["records"] = Parse(R"({"days": 0, "downloadSpeed": 4, "segments": [
+      {"channel": 1, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 08:01:00", "type": 2}]})");
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(p).c_str())) << KxNetTestProfileError();
+  Recorder r;
+  KxHandle login = Login(r);
+  RecordFileEntry file{};
+  file.Size = KXNET_RECORD_ENTRY_NEW;
+  file.Begin = T(2024, 2, 1, 8, 0, 0);
+  file.End = T(2024, 2, 1, 8, 1, 0);
+  Answers a;
+  ASSERT_NE(0, ByFile(login, a, folder + "/killed.mp4", file));
+  ASSERT_TRUE(Eventually([&] {
+    for (const std::string& s : a.Seen())
+      if (s == "295:20") return true;
+    return false;
+  }));
+  killedchild::ReadyToBeKilled(folder);
+}
+
+// A download whose process was killed: the next start makes its part a
+// playable file of what had come.
+TEST_F(Records, AKilledDownloadIsRecoveredAtTheNextStart) {
+  ASSERT_TRUE(killedchild::RunAndKill("Records.DISABLED_ChildDownloadsUntilKilled", dir));
+  ASSERT_EQ(Files(), std::vector<std::string>{"killed.mp4.part"});
+  EXPECT_EQ(recfile::RecoverParts(dir), std::vector<std::string>{dir + "/killed.mp4"});
+  EXPECT_EQ(Files(), std::vector<std::string>{"killed.mp4"});
+  recfile::ProbeResult probe;
+  ASSERT_TRUE(recfile::ProbeRecording(dir + "/killed.mp4", probe));
+  EXPECT_GE(probe.pictures, 550) << "a fifth of a minute at 50 fps, less a fragment";
+  EXPECT_LT(probe.pictures, 3000);
 }
 
 TEST_F(Records, ProfileRecordKeysAreChecked) {

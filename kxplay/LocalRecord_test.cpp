@@ -11,8 +11,11 @@
 #include "kxplay/PlayerTestSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Picture.h"
+#include "recfile/PartRecovery.h"
 #include "recfile/RecordProbe.h"
+#include "sdk/KxPlayTest.h"
 #include "sdk/LeBytes.h"
+#include "testing/KilledChild.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ class LocalRecord : public PlayerTest {
   }
   void TearDown() override {
     PlayerTest::TearDown();
+    KxPlayTestSetDiskSpace(-1);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -127,6 +131,108 @@ TEST_F(LocalRecord, RefusalsAndEmptyRecordingsLeaveNoFile) {
   recfile::ProbeResult probe;
   EXPECT_TRUE(recfile::ProbeRecording(dir + "/kept.mp4", probe));
   EXPECT_EQ((std::vector<std::string>{"kept.mp4"}), Files());
+}
+
+// The disk fills: the recording ends at the refused write, the owner hears
+// it at once, and the file keeps its whole pictures under its own name; a
+// disk that takes not one whole picture keeps nothing, and says so.
+TEST_F(LocalRecord, AFullDiskKeepsTheWholePicturesAndSaysSo) {
+  KxPlayer p = NewPlayer();
+  Feed(p);
+  KxPlayStartPlay(p);
+  ASSERT_TRUE(Shown(2));
+  struct Case {
+    const char* name;
+    int64_t space;
+    bool kept;
+  } cases[] = {{"a.mp4", 30000, true}, {"b.kf", 30000, true}, {"c.264", 30000, true},
+               {"d.avi", 30000, true}, {"e.mp4", 300, false}, {"f.kf", 100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    codes.clear();
+    KxPlayTestSetDiskSpace(c.space);
+    const std::string path = dir + "/" + c.name;
+    ASSERT_EQ(0, KxPlayStartlocalrecord(p, path.c_str(), 1, 1));
+    ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(KXPLAY_MSG_RECORD_DISK_FULL, codes[0].first);
+    EXPECT_EQ(c.kept, std::filesystem::exists(path)) << "dealt with when the write failed";
+    uint8_t info[16] = {};
+    EXPECT_EQ(c.kept ? 0 : -1, KxPlayStoplocalrecord(p, info, nullptr));
+    EXPECT_EQ(static_cast<uint32_t>(KXPLAY_RECORD_DISK_FULL), le::U32(info, 16, 4));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    recfile::ProbeResult probe;
+    ASSERT_EQ(c.kept, recfile::ProbeRecording(path, probe));
+    if (!c.kept) continue;
+    EXPECT_GT(probe.pictures, 0);
+    EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(c.space));
+  }
+  codes.clear();
+  KxPlayTestSetDiskSpace(-1);
+  ASSERT_EQ(0, KxPlayStartlocalrecord(p, (dir + "/none.mp4").c_str(), 4, 1));
+  KxPlayStopPlay(p);
+  StopFeeds();
+  uint8_t info[16] = {};
+  EXPECT_EQ(-1, KxPlayStoplocalrecord(p, info, nullptr)) << "no picture came";
+  EXPECT_EQ(static_cast<uint32_t>(KXPLAY_RECORD_NO_PICTURE), le::U32(info, 16, 4));
+  EXPECT_TRUE(codes.empty()) << "nothing failed while it ran";
+}
+
+// Run alone in a child process that the next test kills midway.
+TEST_F(LocalRecord, DISABLED_ChildRecordsUntilKilled) {
+  const std::string folder = killedchild::Folder();
+  if (folder.empty()) return;
+  std::filesystem::remove_all(dir);
+  kxnettest::StreamLog* log = nullptr;
+  for (const char* name : {"killed.mp4", "killed.kf"}) {
+    KxPlayer p = NewPlayer();
+    log = &Feed(p);
+    KxPlayStartPlay(p);
+    ASSERT_EQ(0, KxPlayStartlocalrecord(p, (folder + "/" + name).c_str(), 1, 1));
+  }
+  ASSERT_TRUE(TakesMore(*log, 60));
+  killedchild::ReadyToBeKilled(folder);
+}
+
+// A killed process leaves parts; the next start makes them playable files,
+// cut back to their last whole fragment or frame.
+TEST_F(LocalRecord, KilledRecordingsAreRecoveredAtTheNextStart) {
+  ASSERT_TRUE(killedchild::RunAndKill("LocalRecord.DISABLED_ChildRecordsUntilKilled", dir));
+  ASSERT_EQ((std::vector<std::string>{"killed.kf.part", "killed.mp4.part"}), Files());
+  std::vector<std::string> kept = recfile::RecoverParts(dir);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ((std::vector<std::string>{dir + "/killed.kf", dir + "/killed.mp4"}), kept);
+  for (const char* name : {"killed.kf", "killed.mp4"}) {
+    SCOPED_TRACE(name);
+    recfile::ProbeResult probe;
+    ASSERT_TRUE(recfile::ProbeRecording(dir + "/" + name, probe));
+    EXPECT_GE(probe.pictures, 40) << "60 were taken; at most the last fragment is lost";
+  }
+  // Parts cut anywhere: what is whole stays, a part with no whole picture goes.
+  const std::string whole = dir + "/killed.mp4";
+  const auto size = std::filesystem::file_size(whole);
+  std::vector<char> bytes(size);
+  std::ifstream(whole, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
+  recfile::ProbeResult all;
+  ASSERT_TRUE(recfile::ProbeRecording(whole, all));
+  struct Cut {
+    size_t at;
+    recfile::PartOutcome outcome;
+  } cuts[] = {{size - 1, recfile::PartOutcome::Kept},
+              {size / 2, recfile::PartOutcome::Kept},
+              {200, recfile::PartOutcome::Removed},
+              {0, recfile::PartOutcome::Removed}};
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.at);
+    const std::string part = dir + "/cut.mp4.part";
+    std::ofstream(part, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(c.at));
+    ASSERT_EQ(c.outcome, recfile::RecoverPart(part));
+    EXPECT_FALSE(std::filesystem::exists(part));
+    if (c.outcome != recfile::PartOutcome::Kept) continue;
+    recfile::ProbeResult probe;
+    ASSERT_TRUE(recfile::ProbeRecording(dir + "/cut.mp4", probe));
+    EXPECT_LT(probe.pictures, all.pictures);
+    std::filesystem::remove(dir + "/cut.mp4");
+  }
 }
 
 TEST_F(LocalRecord, SnapshotsAreThePictureAtItsOwnSize) {

@@ -48,6 +48,8 @@ bool LocalRecorder::Start(const std::string& hostPath, recfile::Container contai
   std::fclose(probe);
   m_running = true;
   m_failed = false;
+  m_finished = false;
+  m_kept = false;
   m_path = hostPath;
   m_container = container;
   m_backInfo = backInfo;
@@ -59,43 +61,57 @@ bool LocalRecorder::Start(const std::string& hostPath, recfile::Container contai
 
 void LocalRecorder::Write(const kxframe::Header& h, const uint8_t* payload) {
   if (h.kind != kxframe::kVideo || h.codec != kxframe::kH264) return;
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_running || m_failed) return;
-  if (!m_writer) {
-    if (!h.key) return;
-    recfile::VideoInfo info;
-    info.width = h.width;
-    info.height = h.height;
-    info.fps = h.fps ? h.fps : 25;
-    info.startUs = h.timestampUs;
-    info.channel = le::U32(m_backInfo.data(), m_backInfo.size(), 12);
-    info.backInfo = m_backInfo;
-    m_fps = info.fps;
-    m_writer = recfile::CreateRecordWriter(m_container, PartOf(m_path), info);
+  RecordEnd failed;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_running || m_failed) return;
     if (!m_writer) {
-      m_failed = true;
+      if (!h.key) return;
+      recfile::VideoInfo info;
+      info.width = h.width;
+      info.height = h.height;
+      info.fps = h.fps ? h.fps : 25;
+      info.startUs = h.timestampUs;
+      info.channel = le::U32(m_backInfo.data(), m_backInfo.size(), 12);
+      info.backInfo = m_backInfo;
+      m_fps = info.fps;
+      m_writer = recfile::CreateRecordWriter(m_container, PartOf(m_path), info);
+      m_firstUs = h.timestampUs;
+    }
+    if (m_writer && m_writer->WriteVideo(payload, h.size, h.key, h.timestampUs)) {
+      ++m_totals.pictures;
+      m_totals.bytes += h.size;
+      m_lastUs = h.timestampUs;
       return;
     }
-    m_firstUs = h.timestampUs;
-  }
-  if (!m_writer->WriteVideo(payload, h.size, h.key, h.timestampUs)) {
     m_failed = true;
-    return;
+    m_totals.end =
+        m_writer && m_writer->Error() == recfile::WriteError::DiskFull ? RecordEnd::DiskFull : RecordEnd::WriteFailed;
+    failed = m_totals.end;
+    // Nothing more can be written: what was written is kept now, not at the
+    // stop, which may be long in coming.
+    m_kept = Finish();
+    m_finished = true;
   }
-  ++m_totals.pictures;
-  m_totals.bytes += h.size;
-  m_lastUs = h.timestampUs;
+  if (m_onFailed) m_onFailed(failed);
+}
+
+bool LocalRecorder::Finish() {
+  bool ok = m_writer && m_writer->Close() && m_totals.pictures > 0;
+  m_writer.reset();
+  const std::string part = PartOf(m_path);
+  ok = ok && std::rename(part.c_str(), m_path.c_str()) == 0;
+  if (!ok) std::remove(part.c_str());
+  return ok;
 }
 
 bool LocalRecorder::Stop(RecordTotals& totals) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_running) return false;
   m_running = false;
-  bool ok = m_writer && m_writer->Close() && !m_failed && m_totals.pictures > 0;
-  m_writer.reset();
-  const std::string part = PartOf(m_path);
-  ok = ok && std::rename(part.c_str(), m_path.c_str()) == 0;
-  if (!ok) std::remove(part.c_str());
+  const bool ok = m_finished ? m_kept : Finish();
+  if (!ok && m_totals.end == RecordEnd::Complete)
+    m_totals.end = m_totals.pictures ? RecordEnd::WriteFailed : RecordEnd::NoPicture;
   m_totals.milliseconds = m_totals.pictures ? static_cast<int64_t>((m_lastUs - m_firstUs) / 1000) + 1000 / m_fps : 0;
   totals = m_totals;
   return ok;

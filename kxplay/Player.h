@@ -120,9 +120,11 @@ class Player {
   ViewCut m_view;
   std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
 
-  OsdStrings m_osd;          // its own lock
-  Fisheye m_fisheye;         // its own lock
-  LocalRecorder m_recorder;  // its own lock
+  OsdStrings m_osd;   // its own lock
+  Fisheye m_fisheye;  // its own lock
+  LocalRecorder m_recorder{[this](RecordEnd end) {
+    Post(end == RecordEnd::DiskFull ? KXPLAY_MSG_RECORD_DISK_FULL : KXPLAY_MSG_RECORD_FAILED);
+  }};  // its own lock
 
   std::mutex m_lastLock;  // a leaf: guards the last decoded picture
   AVFrame* m_last = nullptr;

@@ -4,10 +4,16 @@
 
 #include "kxplay/Players.h"
 #include "platform/Fs.h"
+#include "recfile/OutFile.h"
 #include "sdk/KxPlay.h"
 #include "sdk/LeBytes.h"
 
 using kxplay::Players;
+using kxplay::RecordEnd;
+
+static_assert(static_cast<int>(RecordEnd::DiskFull) == KXPLAY_RECORD_DISK_FULL &&
+              static_cast<int>(RecordEnd::WriteFailed) == KXPLAY_RECORD_WRITE_FAILED &&
+              static_cast<int>(RecordEnd::NoPicture) == KXPLAY_RECORD_NO_PICTURE);
 
 namespace {
 
@@ -42,6 +48,7 @@ extern "C" int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value) {
     auto* p = static_cast<uint8_t*>(info);
     std::memset(p, 0, 16);
     le::PutU32(p, 16, 0, totals.pictures);
+    le::PutU32(p, 16, 4, static_cast<uint32_t>(totals.end));
     le::PutU64(p, 16, 8, totals.bytes);
   }
   if (value) *value = static_cast<int>(totals.milliseconds);
@@ -54,3 +61,5 @@ extern "C" int KxPlayCapturePicture(KxPlayer player, const char* path) {
   const std::optional<std::string> host = Fs::HostPath(path);
   return host && found->Capture(*host) ? 0 : -1;
 }
+
+extern "C" void KxPlayTestSetDiskSpace(int64_t bytes) { recfile::SetSpaceLeftForTest(bytes); }

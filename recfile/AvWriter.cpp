@@ -1,5 +1,6 @@
 #include "recfile/AvWriter.h"
 
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -39,6 +40,13 @@ std::vector<uint8_t> ParameterSets(const uint8_t* data, size_t size) {
   return out;
 }
 
+constexpr int kIoBuffer = 64 * 1024;
+
+// MP4 is written fragmented: an empty moov first, then a fragment (moof and
+// mdat) per key frame, so that every fragment written is readable without
+// the trailer.
+constexpr const char* kMp4Flags = "frag_keyframe+empty_moov+default_base_moof";
+
 class AvWriter : public RecordWriter {
  public:
   AvWriter(const char* format, std::string path, const VideoInfo& info)
@@ -47,11 +55,23 @@ class AvWriter : public RecordWriter {
 
   bool Open() {
     if (avformat_alloc_output_context2(&m_ctx, nullptr, m_format, m_path.c_str()) < 0 || !m_ctx) return false;
-    return avio_open(&m_ctx->pb, m_path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    m_out = OutFile::Create(m_path);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
+    if (!m_out || !buffer) {
+      av_free(buffer);
+      return false;
+    }
+    m_ctx->pb = avio_alloc_context(buffer, kIoBuffer, 1, this, nullptr, &AvWriter::WritePacket, &AvWriter::SeekPacket);
+    if (!m_ctx->pb) {
+      av_free(buffer);
+      return false;
+    }
+    m_ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return true;
   }
 
   bool WriteVideo(const uint8_t* data, size_t size, bool key, uint64_t) override {
-    if (!m_ctx || m_failed) return false;
+    if (!m_ctx || m_error != WriteError::None) return false;
     if (!m_started) {
       if (!key) return true;  // a file starts at a key frame
       if (!Start(data, size)) return Fail();
@@ -67,19 +87,37 @@ class AvWriter : public RecordWriter {
     pkt->duration = 1;
     if (key) pkt->flags |= AV_PKT_FLAG_KEY;
     av_packet_rescale_ts(pkt, AVRational{1, m_info.fps}, m_ctx->streams[0]->time_base);
-    const int r = av_interleaved_write_frame(m_ctx, pkt);
+    const int r = av_write_frame(m_ctx, pkt);
     av_packet_free(&pkt);
-    return r >= 0 || Fail();
+    if (r < 0 || !Written()) return Fail();
+    // A key frame closed the fragment before it: what reached the file is
+    // whole pictures.
+    if (key && !Flush()) return Fail();
+    return true;
   }
 
   bool Close() override {
     if (!m_ctx) return false;
-    bool ok = m_started && !m_failed && av_write_trailer(m_ctx) >= 0;
+    if (m_started && m_error == WriteError::None && (av_write_trailer(m_ctx) < 0 || !Flush())) Fail();
+    const bool kept = m_started && (m_error == WriteError::None || m_out->Whole() > m_headerEnd);
+    const bool closed = m_out->Close();
     Free();
-    return ok;
+    return kept && closed;
   }
 
+  WriteError Error() const override { return m_error; }
+
  private:
+  static int WritePacket(void* opaque, uint8_t* buf, int size) {
+    auto* self = static_cast<AvWriter*>(opaque);
+    return self->m_out->Write(buf, static_cast<size_t>(size)) ? size : AVERROR(ENOSPC);
+  }
+  static int64_t SeekPacket(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<AvWriter*>(opaque);
+    if (whence & AVSEEK_SIZE) return self->m_out->Size();
+    return self->m_out->Seek(offset, whence & ~AVSEEK_FORCE);
+  }
+
   bool Start(const uint8_t* data, size_t size) {
     AVStream* st = avformat_new_stream(m_ctx, nullptr);
     if (!st) return false;
@@ -96,28 +134,49 @@ class AvWriter : public RecordWriter {
       std::copy(sets.begin(), sets.end(), st->codecpar->extradata);
       st->codecpar->extradata_size = static_cast<int>(sets.size());
     }
-    if (avformat_write_header(m_ctx, nullptr) < 0) return false;
+    AVDictionary* options = nullptr;
+    if (std::string_view(m_format) == "mp4") av_dict_set(&options, "movflags", kMp4Flags, 0);
+    const int r = avformat_write_header(m_ctx, &options);
+    av_dict_free(&options);
+    if (r < 0 || !Flush()) return false;
+    m_headerEnd = m_out->Whole();
     m_started = true;
     return true;
   }
+  bool Written() const { return m_ctx->pb->error >= 0 && m_out->Error() == WriteError::None; }
+  // Hands what the muxer wrote to the file and marks it whole.
+  bool Flush() {
+    avio_flush(m_ctx->pb);
+    if (!Written()) return false;
+    m_out->MarkWhole();
+    return true;
+  }
   bool Fail() {
-    m_failed = true;
+    if (m_error == WriteError::None)
+      m_error = m_out && m_out->Error() != WriteError::None ? m_out->Error() : WriteError::Failed;
     return false;
   }
+  // Drops the context without writing what it still holds.
   void Free() {
     if (!m_ctx) return;
-    if (m_ctx->pb) avio_closep(&m_ctx->pb);
+    if (m_ctx->pb) {
+      av_freep(&m_ctx->pb->buffer);
+      avio_context_free(&m_ctx->pb);
+    }
     avformat_free_context(m_ctx);
     m_ctx = nullptr;
+    m_out.reset();
   }
 
   const char* m_format;
   const std::string m_path;
   const VideoInfo m_info;
   AVFormatContext* m_ctx = nullptr;
+  std::unique_ptr<OutFile> m_out;
   bool m_started = false;
-  bool m_failed = false;
+  WriteError m_error = WriteError::None;
   int64_t m_frames = 0;
+  int64_t m_headerEnd = 0;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "recfile/RecordWriter.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,16 +18,15 @@ bool EndsWithNoCase(std::string_view name, std::string_view ext) {
   return true;
 }
 
-// Raw H.264 and our own container: plain file writes.
+// Raw H.264 and our own container: a write per frame, each frame whole
+// once written.
 class FileWriter : public RecordWriter {
  public:
-  FileWriter(FILE* file, bool framed, const VideoInfo& info) : m_file(file), m_framed(framed), m_info(info) {}
-  ~FileWriter() override {
-    if (m_file) std::fclose(m_file);
-  }
+  FileWriter(std::unique_ptr<OutFile> file, bool framed, const VideoInfo& info)
+      : m_file(std::move(file)), m_framed(framed), m_info(info) {}
 
   bool WriteVideo(const uint8_t* data, size_t size, bool key, uint64_t timestampUs) override {
-    if (!m_file || !m_ok) return false;
+    if (!m_file || m_file->Error() != WriteError::None) return false;
     if (!m_framed) return Put(data, size);
     if (!m_headerDone && !(m_headerDone = PutHeader(timestampUs))) return false;
     kxframe::Header h;
@@ -45,16 +43,19 @@ class FileWriter : public RecordWriter {
 
   bool Close() override {
     if (!m_file) return false;
-    if (m_framed && !m_headerDone) m_ok = PutHeader(m_info.startUs) && m_ok;
-    const bool ok = std::fclose(m_file) == 0 && m_ok;
-    m_file = nullptr;
-    return ok;
+    if (m_framed && !m_headerDone) m_headerDone = PutHeader(m_info.startUs);
+    const bool complete = m_file->Error() == WriteError::None;
+    const bool kept = complete || m_file->Whole() > m_headerEnd;
+    return m_file->Close() && kept;
   }
+
+  WriteError Error() const override { return m_file ? m_file->Error() : WriteError::Failed; }
 
  private:
   bool Put(const uint8_t* data, size_t size) {
-    m_ok = m_ok && std::fwrite(data, 1, size, m_file) == size;
-    return m_ok;
+    if (!m_file->Write(data, size)) return false;
+    m_file->MarkWhole();
+    return true;
   }
   bool PutHeader(uint64_t firstUs) {
     std::vector<uint8_t> h(kxrecord::kHeaderSize, 0);
@@ -69,14 +70,16 @@ class FileWriter : public RecordWriter {
     le::PutU64(h.data(), n, 16, firstUs);
     le::PutU32(h.data(), n, 24, m_info.channel);
     std::memcpy(h.data() + kxrecord::kBackInfoAt, m_info.backInfo.data(), kxrecord::kBackInfoSize);
-    return Put(h.data(), h.size());
+    if (!Put(h.data(), h.size())) return false;
+    m_headerEnd = m_file->Whole();
+    return true;
   }
 
-  FILE* m_file;
+  std::unique_ptr<OutFile> m_file;
   const bool m_framed;
   const VideoInfo m_info;
-  bool m_ok = true;
   bool m_headerDone = false;
+  int64_t m_headerEnd = 0;
   std::vector<uint8_t> m_frame;
 };
 
@@ -93,9 +96,9 @@ std::unique_ptr<RecordWriter> CreateRecordWriter(Container container, const std:
                                                  const VideoInfo& info) {
   if (container == Container::Mp4 || container == Container::Avi)
     return CreateAvWriter(container == Container::Mp4 ? "mp4" : "avi", hostPath, info);
-  FILE* file = std::fopen(hostPath.c_str(), "wb");
+  auto file = OutFile::Create(hostPath);
   if (!file) return nullptr;
-  return std::make_unique<FileWriter>(file, container == Container::Kf, info);
+  return std::make_unique<FileWriter>(std::move(file), container == Container::Kf, info);
 }
 
 }  // namespace recfile

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "recfile/OutFile.h"
+
 namespace recfile {
 
 enum class Container { Mp4, Avi, Kf, RawH264 };
@@ -24,13 +26,20 @@ struct VideoInfo {
   std::array<uint8_t, 112> backInfo{};  // the tagged device header of ".kf" (zeros: none)
 };
 
+// Files are written so that a process killed midway leaves what it wrote
+// readable up to its last whole picture (MP4: fragmented, a fragment per key
+// frame), and a write the disk refuses ends the file at its last whole
+// picture rather than losing it.
 class RecordWriter {
  public:
   virtual ~RecordWriter() = default;
-  // Frames in decode order; the first written should be a key frame.
+  // Frames in decode order; the first written should be a key frame. False
+  // once a write failed (Error() says why); later frames are not written.
   virtual bool WriteVideo(const uint8_t* data, size_t size, bool key, uint64_t timestampUs) = 0;
-  // Finishes the file; false when it could not be completed.
+  // Finishes the file: complete when no write failed, otherwise cut back to
+  // its last whole picture. False when the file holds no whole picture.
   virtual bool Close() = 0;
+  virtual WriteError Error() const = 0;
 };
 
 // Opens `hostPath` for writing (replacing a file there); null on failure.

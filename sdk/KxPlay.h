@@ -57,9 +57,14 @@ int KxPlaySetPlayWnd(KxPlayer player, HWND window);
 // The player posts `message` to `window` with a code in wParam and
 // `context` in lParam:
 enum {
-  KXPLAY_MSG_WANT_DATA = 1,    // the buffer ran dry
-  KXPLAY_MSG_END = 11,         // an end-of-stream frame was played
-  KXPLAY_MSG_UNDECODABLE = 21  // the stream's pictures cannot be decoded
+  KXPLAY_MSG_WANT_DATA = 1,     // the buffer ran dry
+  KXPLAY_MSG_END = 11,          // an end-of-stream frame was played
+  KXPLAY_MSG_UNDECODABLE = 21,  // the stream's pictures cannot be decoded
+  // The local recording ended because a write failed, for want of disk space
+  // or otherwise: its file holds what was whole, or nothing when no picture
+  // was (see KxPlayStoplocalrecord).
+  KXPLAY_MSG_RECORD_DISK_FULL = 31,
+  KXPLAY_MSG_RECORD_FAILED = 32
 };
 int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT message, void* context);
 
@@ -170,9 +175,17 @@ struct LocalRecordParam {
 // file cannot be created. `flag` is not used.
 int KxPlayStartlocalrecord(KxPlayer player, const char* path, int fileType, int flag);
 int KxPlayStartlocalrecordFileEx(KxPlayer player, const void* request);  // LocalRecordParam
-// Finishes the file. `info` (16 bytes: u32 pictures written, u32 0, u64
-// bytes) and `value` (milliseconds recorded) may be null. 0 done; -1 no
-// recording, or the file could not be finished (nothing is left then).
+// Finishes the file. `info` (16 bytes: u32 pictures written, u32 how it
+// ended, u64 bytes) and `value` (milliseconds recorded) may be null. 0 a
+// file was kept; -1 no recording, or no file was kept (nothing is left
+// then). A recording whose writing failed ended then (KXPLAY_MSG_RECORD_*):
+// its file was cut back to its last whole picture.
+enum {
+  KXPLAY_RECORD_COMPLETE = 0,
+  KXPLAY_RECORD_DISK_FULL = 1,     // cut short, or nothing kept, for want of space
+  KXPLAY_RECORD_WRITE_FAILED = 2,  // the same for another write failure
+  KXPLAY_RECORD_NO_PICTURE = 3     // no picture came: nothing kept
+};
 int KxPlayStoplocalrecord(KxPlayer player, void* info, int* value);
 // The last decoded picture at its own size: ".bmp" 24-bit BMP, ".png" PNG,
 // anything else JPEG. 0 saved; -1 no picture yet or the file failed.

@@ -17,6 +17,9 @@ void KxPlayTestResetVolume();
 int KxPlayTestPlayerCount();
 // The next `count` creations of players of `kind` answer 0.
 void KxPlayTestFailCreate(int kind, int count);
+// The disk that recordings go to takes `bytes` more, over all of them, and
+// then refuses writes as a full disk does; negative: no limit.
+void KxPlayTestSetDiskSpace(int64_t bytes);
 }
 
 // The pixels of `window`'s surface, where players draw (BGRA, rows of

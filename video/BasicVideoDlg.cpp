@@ -224,6 +224,10 @@ LRESULT CBasicVideoDlg::OnPaneStatus(WPARAM code, LPARAM) {
 }
 
 LRESULT CBasicVideoDlg::OnPlayerMessage(WPARAM code, LPARAM) {
+  if (code == KXPLAY_MSG_RECORD_DISK_FULL || code == KXPLAY_MSG_RECORD_FAILED) {
+    OnRecordWriteFailed(code == KXPLAY_MSG_RECORD_DISK_FULL ? KXPLAY_RECORD_DISK_FULL : KXPLAY_RECORD_WRITE_FAILED);
+    return 0;
+  }
   CDeviceSession* session = FindDeviceSession(m_stream.deviceId);
   if (!session || session->Login() == 0) return 0;
   switch (code) {

@@ -109,6 +109,7 @@ struct PaneRecording {
   BOOL recording = 0;              // a local recording runs
   std::string recordPath;          // UTF-8, of the current or last recording
   std::uint8_t noRecordEvent = 0;  // the grid's rotation: no stop event
+  std::uint8_t endReported = 0;    // writing failed and "Record" 0 went out then
   BOOL wirelessChannel = 0;        // the grid's "arrBWirelessCh": "W-" names
 };
 
@@ -177,7 +178,9 @@ class CBasicVideoDlg : public CWnd {
 
   // Local recording and snapshots. Each writes its answer into `result`:
   // start {"Code":0,"Channel":n} or {"Code":3}; stop {"Code":0,"Channel":n,
-  // "Url":path} or {"Code":1}; snapshot {"Code":0,"Url":path}, {"Code":1} or
+  // "Url":path} (with "Reason" when the file was cut short), {"Code":1} when
+  // none runs, or {"Code":3,"Channel":n,"Reason":text} when no file was kept
+  // (no picture came, or writing failed before a whole one); snapshot {"Code":0,"Url":path}, {"Code":1} or
   // {"Code":3}. A start while recording answers as the running recording and
   // starts nothing. Stopping the stream (live or playback), deleting the
   // pane and an owner dropping the pane stop a recording through
@@ -216,6 +219,8 @@ class CBasicVideoDlg : public CWnd {
  private:
   static const MessageMap kMessages;
   LRESULT OnPlayerMessage(WPARAM code, LPARAM);
+  // The player ended the recording because writing failed.
+  void OnRecordWriteFailed(int reason);
   LRESULT OnPaneStatus(WPARAM code, LPARAM);
   LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
   void OnSize(UINT type, int cx, int cy);

@@ -1,6 +1,7 @@
 // The pane's local recording and snapshots: names under the user's folders,
 // the player's recording and picture calls, the answers and the events.
 #include "common/Files.h"
+#include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "video/BasicVideoDlg.h"
@@ -16,6 +17,20 @@ Json::Value Code(int code) {
   Json::Value v(Json::objectValue);
   v["Code"] = code;
   return v;
+}
+
+// The page's word for why a recording ended early or kept nothing.
+const char* EndReason(uint32_t end) {
+  switch (end) {
+    case KXPLAY_RECORD_DISK_FULL:
+      return "DiskFull";
+    case KXPLAY_RECORD_WRITE_FAILED:
+      return "WriteFailed";
+    case KXPLAY_RECORD_NO_PICTURE:
+      return "NoPicture";
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -61,6 +76,7 @@ void CBasicVideoDlg::StartLocalRecord(const std::string& channelName, int devFla
     return;
   }
   m_recording.recording = 1;
+  m_recording.endReported = 0;
   m_recording.recordPath = name.utf8Path;
   int started;
   if (name.privateFormat && devFlag) {
@@ -92,16 +108,31 @@ void CBasicVideoDlg::StopLocalRecord(Json::Value& result) {
   }
   unsigned char info[16] = {};
   int value = 0;
-  KxPlayStoplocalrecord(player, info, &value);
+  const bool kept = KxPlayStoplocalrecord(player, info, &value) == 0;
+  const char* reason = EndReason(le::U32(info, sizeof info, 4));
   m_recording.recording = 0;
-  result = Code(0);
+  result = Code(kept ? 0 : 3);
   result["Channel"] = m_look.channel;
-  result["Url"] = m_recording.recordPath;
-  if (m_look.kind == PANE_KIND_LIVE && !m_recording.noRecordEvent) {
+  if (kept) result["Url"] = m_recording.recordPath;
+  if (reason) result["Reason"] = reason;
+  if (m_look.kind == PANE_KIND_LIVE && !m_recording.noRecordEvent && !m_recording.endReported) {
     Json::Value data(Json::objectValue);
     data["Record"] = 0;
+    if (!kept && reason) data["Reason"] = reason;
     SendEvent(kRecordEvent, data);
   }
+  m_recording.endReported = 0;
+}
+
+// Writing stopped for good: the page hears it now, not at its stop, which
+// then answers for the file that was kept (or that none was).
+void CBasicVideoDlg::OnRecordWriteFailed(int reason) {
+  if (!m_recording.recording || m_recording.endReported) return;
+  m_recording.endReported = 1;
+  Json::Value data(Json::objectValue);
+  data["Record"] = 0;
+  data["Reason"] = EndReason(static_cast<uint32_t>(reason));
+  SendEvent(kRecordEvent, data);
 }
 
 void CBasicVideoDlg::CapturePicture(const std::string& channelName, Json::Value& result) {

@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Picture.h"
 #include "recfile/RecordProbe.h"
+#include "sdk/KxNetTest.h"
 #include "sdk/LeBytes.h"
 #include "testing/FileTree.h"
 #include "testing/TempDrive.h"
@@ -31,6 +32,7 @@ class PaneRecord : public PaneTest {
     previous = SetLocalRecordSettingsSource(&TestSettings);
   }
   void TearDown() override {
+    KxPlayTestSetDiskSpace(-1);
     SetLocalRecordSettingsSource(previous);
     if (clock) {
       SetClock(previousClock);
@@ -165,6 +167,57 @@ TEST_F(PaneRecord, StoppingTheStreamOrDeletingThePaneFinishesTheRecording) {
     EXPECT_TRUE(recfile::ProbeRecording(drive.OnC("Rec/") + f, probe)) << f;
     EXPECT_EQ(f.substr(f.size() - 4), ".mp4");
   }
+}
+
+// The disk fills while two panes record: each hears "Record" 0 with the
+// reason when its writing fails, and its stop answers for the file kept,
+// which plays, or answers failure when none could be.
+TEST_F(PaneRecord, AFullDiskEndsTheRecordingsKeepingWhatWasWritten) {
+  CBasicVideoDlg& a = LivePane(0);
+  CBasicVideoDlg& b = LivePane(1);
+  KxPlayTestSetDiskSpace(60000);
+  Json::Value answer;
+  a.StartLocalRecord("", 0, answer);
+  b.StartLocalRecord("b", 0, answer);
+  ASSERT_TRUE(PumpUntil([&] { return PaneEvents(50002).size() >= 4; }, std::chrono::seconds(30)));
+  for (const Json::Value& e : PaneEvents(50002)) {
+    if (e["Data"]["Record"].asInt() == 0) { EXPECT_EQ("DiskFull", e["Data"]["Reason"].asString()); }
+  }
+  int kept = 0;
+  for (CBasicVideoDlg* pane : {&a, &b}) {
+    Json::Value stopped;
+    pane->StopLocalRecord(stopped);
+    EXPECT_EQ("DiskFull", stopped["Reason"].asString());
+    EXPECT_EQ(pane->m_look.channel, stopped["Channel"].asInt());
+    if (stopped["Code"].asInt() != 0) {
+      EXPECT_EQ(3, stopped["Code"].asInt());
+      EXPECT_FALSE(stopped.isMember("Url"));
+      continue;
+    }
+    ++kept;
+    recfile::ProbeResult probe;
+    EXPECT_TRUE(recfile::ProbeRecording(Host(stopped["Url"]), probe)) << stopped["Url"].asString();
+    EXPECT_GT(probe.pictures, 0);
+  }
+  EXPECT_GE(kept, 1);
+  for (const std::string& f : Files(drive.OnC())) EXPECT_EQ(std::string::npos, f.find(".part")) << f;
+  page->Pump(std::chrono::milliseconds(100));
+  EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), RecordFlags()) << "the stop sends no second end";
+}
+
+// A recording stopped before any picture came keeps no file: failure, and
+// the reason, in the answer and the event.
+TEST_F(PaneRecord, AStopBeforeAnyPictureAnswersFailure) {
+  CBasicVideoDlg& pane = LivePane(0);
+  KxNetTestStallPreview(pane.m_stream.preview, 1);
+  Json::Value answer, stopped;
+  pane.StartLocalRecord("", 0, answer);
+  ASSERT_EQ(0, answer["Code"].asInt());
+  pane.StopLocalRecord(stopped);
+  EXPECT_EQ(Parse(R"({"Code":3,"Channel":0,"Reason":"NoPicture"})"), stopped);
+  ASSERT_TRUE(PumpUntil([&] { return PaneEvents(50002).size() >= 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ("NoPicture", PaneEvents(50002)[1]["Data"]["Reason"].asString());
+  EXPECT_TRUE(Files(drive.OnC()).empty());
 }
 
 TEST_F(PaneRecord, RefusalsWriteNothing) {

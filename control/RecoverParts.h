@@ -1,0 +1,7 @@
+// At the page's start, the recording and download files that a process
+// killed midway left unfinished are made playable under their own names.
+#pragma once
+
+// Once per process and folder: the user's recording and download folders
+// as the settings name them now.
+void RecoverUnfinishedRecordings();
