@@ -47,6 +47,15 @@ FILE* OpenAnsiPathForReading(const std::string& ansiPath) {
   return file;
 }
 
+bool IsReadableNonEmptyFile(const std::string& utf8Path) {
+  FILE* file = OpenUtf8Path(BeforeNul(utf8Path), u"rb");
+  if (!file) return false;
+  struct stat st {};
+  const bool ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  std::fclose(file);
+  return ok;
+}
+
 bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::size_t size) {
   if (!Fs::IsDrivePath(utf8Path)) return false;  // the page's files stay on the drives
   FILE* file = OpenUtf8Path(utf8Path, u"wb");

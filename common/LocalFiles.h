@@ -29,6 +29,9 @@ FILE* OpenUtf8Path(const std::string& path, const char16_t* mode);
 // narrow calls take it. Only regular files open; folders and the like do not.
 FILE* OpenAnsiPathForReading(const std::string& ansiPath);
 
+// Whether a UTF-8 path names, through the drive mapping, a regular file that
+// opens for reading and holds at least one byte.
+bool IsReadableNonEmptyFile(const std::string& utf8Path);
 // Creates or replaces the file and writes `data` in pieces of 1024 bytes.
 // False when the file cannot be created or written, or the path is not a
 // whole path on a drive (platform/Fs.h); a file that could not be written

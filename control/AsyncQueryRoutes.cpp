@@ -3,38 +3,29 @@
 #include <exception>
 
 #include "common/Json.h"
+#include "common/Routes.h"
 #include "session/EventTarget.h"
 
-std::mutex CAsyncQueryRoutes::s_mutex;
-std::map<std::uintptr_t, CEventTarget*> CAsyncQueryRoutes::s_routes;
-std::uintptr_t CAsyncQueryRoutes::s_next = 1;
-
-std::uintptr_t CAsyncQueryRoutes::Open(CEventTarget* control) {
-  std::lock_guard<std::mutex> lock(s_mutex);
-  std::uintptr_t route = s_next++;
-  s_routes[route] = control;
-  return route;
+namespace {
+Routes<CEventTarget>& Table() {
+  // Never destroyed: a control may go during exit handlers and still close
+  // its route.
+  static auto* table = new Routes<CEventTarget>();
+  return *table;
 }
+}  // namespace
 
-void CAsyncQueryRoutes::Close(std::uintptr_t route) {
-  std::lock_guard<std::mutex> lock(s_mutex);
-  s_routes.erase(route);
-}
+std::uintptr_t CAsyncQueryRoutes::Open(CEventTarget* control) { return Table().Open(control); }
+
+void CAsyncQueryRoutes::Close(std::uintptr_t route) { Table().Close(route); }
 
 bool CAsyncQueryRoutes::Post(std::uintptr_t route, const Json::Value& event) {
-  // Posting under the lock keeps Close from returning while the control is
-  // still being reached; posting only queues a message, it never waits.
-  std::lock_guard<std::mutex> lock(s_mutex);
-  auto it = s_routes.find(route);
-  if (it == s_routes.end()) return false;
-  PostJsonToControl(it->second, event);
-  return true;
+  // Posting under the table's lock keeps Close from returning while the
+  // control is still being reached; posting only queues a message.
+  return Table().Reach(route, [&](CEventTarget& control) { PostJsonToControl(&control, event); });
 }
 
-std::size_t CAsyncQueryRoutes::OpenCount() {
-  std::lock_guard<std::mutex> lock(s_mutex);
-  return s_routes.size();
-}
+std::size_t CAsyncQueryRoutes::OpenCount() { return Table().OpenCount(); }
 
 void AsyncQuery::Stop() {
   if (route) CAsyncQueryRoutes::Close(route);

@@ -7,8 +7,6 @@
 #include <json/json.h>
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 
 #include "sdk/KxNet.h"
 
@@ -23,11 +21,6 @@ class CAsyncQueryRoutes {
   // Posts the event to the route's control; false when the route is closed.
   static bool Post(std::uintptr_t route, const Json::Value& event);
   static std::size_t OpenCount();
-
- private:
-  static std::mutex s_mutex;
-  static std::map<std::uintptr_t, CEventTarget*> s_routes;
-  static std::uintptr_t s_next;
 };
 
 // The asynchronous JSON query ("MainType" 138) a control runs; all 0 when

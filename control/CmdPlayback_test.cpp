@@ -245,6 +245,44 @@ TEST_F(Playback, StopAndTeardownMidItemLeaveNoFile) {
   EXPECT_EQ(Calls("KxNetStopDownloadRecord").size(), 2u);  // the old calls' stop
 }
 
+// The running item's device goes (its link drops and stays down, or its
+// login is stopped): the item ends with 101 and no file, and the next item,
+// on another login, runs.
+TEST_F(Playback, AnItemWhoseDeviceGoesEndsAndTheQueueGoesOn) {
+  AddDevice(2, 4, Recordings());
+  for (const bool logout : {false, true}) {
+    SCOPED_TRACE(logout ? "login stopped" : "link lost");
+    TempDrive drive;
+    PageHarness page;
+    const int first = Login(page);
+    const int second = DeviceIdOf(page.Send(LoginCommand(2)));
+    ASSERT_FALSE(WaitFor(page, 0, 101, 2).isNull());
+    const std::string item0 = Item(0, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":2");
+    const std::string item1 = Item(1, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1");
+    KxNetTestHold("KxNetDownloadData");
+    page.Send(Cmd(87, R"({"ID":)" + std::to_string(first) + R"(,"startArr":[)" + item0 + "]}"));
+    page.Send(Cmd(87, R"({"ID":)" + std::to_string(second) + R"(,"startArr":[)" + item1 + "]}"));
+    ASSERT_TRUE(Heard(page, 0, 103));
+    if (logout) {
+      page.Send(R"({"MainType":46,"Data":{"ID":)" + std::to_string(first) + "}}");
+    } else {
+      ASSERT_EQ(KxNetTestDropLink(KxNetTestLoginTo(DeviceAddress(1).c_str(), kPort), 2), 1);
+      ASSERT_FALSE(WaitFor(page, 0, 2).isNull());  // the link is gone before the data moves
+    }
+    KxNetTestUnhold("KxNetDownloadData");
+    ASSERT_TRUE(Heard(page, 0, 101));
+    ASSERT_TRUE(Heard(page, 1, 104));
+    EXPECT_EQ(StatusesOf(page, 0).back(), 101);
+    EXPECT_EQ(StatusesOf(page, 1).front(), 103);
+    PumpUntil([] { return KxNetTestOpenDownloads() == 0; }, std::chrono::seconds(10));
+    std::vector<std::string> files = FilesUnder(drive.OnC("Down"));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].substr(files[0].size() - 4), ".mp4");
+    EXPECT_NE(files[0].find("080001"), std::string::npos);  // only the second item's file
+    GetDeviceSessionMap()->StopAll();
+  }
+}
+
 TEST_F(Playback, RefusedItemsAndNames) {
   TempDrive drive;
   PageHarness page;

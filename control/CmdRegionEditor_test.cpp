@@ -2,7 +2,15 @@
 // which is rebuilt, what each "SubType" answers.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "control/KxVideoCtrl.h"
 #include "platform/Window.h"
@@ -167,6 +175,35 @@ TEST_F(CmdRegionEditorTest, ControlResizeFitsTheEditorButLeavesFullScreenAlone) 
   EXPECT_EQ(page.Ctrl()->m_hWnd, GetParent(editor->m_hWnd));
   GetClientRect(editor->m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, 320, 200}), r);
+}
+
+// Run by the next test in a process of its own: the control goes in an exit
+// handler registered before its editor was built, so after every
+// function-local static first used by the editor is gone.
+TEST(RegionEditorExit, DISABLED_ControlGoesInAnExitHandler) {
+  static PageHarness* page = new PageHarness();
+  std::atexit([] {
+    delete page;
+    std::fputs("control gone\n", stderr);
+  });
+  page->Send(R"({"MainType":32,"SubType":4,"Data":{"ID":0}})");
+  ASSERT_NE(page->Ctrl()->m_pParamVideo->Editor(), nullptr);
+}
+
+TEST(RegionEditorExit, AControlGoingInAnExitHandlerStillClosesItsEditor) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string log = std::filesystem::temp_directory_path() / "exit-order.log";
+  // Freed memory is overwritten at once, so a read of a destroyed table faults.
+  const std::string command = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0 MALLOC_PERTURB_=165 '" + self +
+                              "' --gtest_also_run_disabled_tests"
+                              " --gtest_filter=RegionEditorExit.DISABLED_ControlGoesInAnExitHandler > '" +
+                              log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::stringstream out;
+  out << std::ifstream(log).rdbuf();
+  ASSERT_TRUE(WIFEXITED(status)) << out.str();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out.str();
+  EXPECT_NE(out.str().find("control gone"), std::string::npos) << out.str();
 }
 
 }  // namespace

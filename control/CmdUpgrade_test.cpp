@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 
 #include "param/system/RemoteRoutes.h"
+#include "param/system/ParamRemoteUpgrade.h"
 #include "platform/Dialogs.h"
 #include "sdk/LeBytes.h"
 #include "session/SessionTestUtil.h"
+#include "testing/TempDrive.h"
 
 namespace sessiontest {
 namespace {
@@ -87,7 +90,6 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
   extra["upgrade"] = Parse(R"({"everyMs":1,"codes":[{"code":402,"progress":[50,3]},{"code":402,"progress":[50,-1]},
       {"code":394,"info":77},{"code":400},{"code":401},{"code":764},{"code":392}]})");
   int id = LoginDevice(page, extra);
-  constexpr int kAny = INT_MIN;
   struct Case {
     std::string more;
     uint32_t type;
@@ -97,8 +99,11 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
       {R"(,"Filetype":0,"Channelmask":5,"Channelmask_EX":[1])",
        0,
        {0, 0, 0, 0, 0, 0, 0, 0, 0},
-       {kAny, kAny, 77, -1, -1, 764, 392}},  // not a channel upgrade: 402 reports its word as it is
-      {R"(,"Filetype":7,"Channelmask":5)", 7, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {kAny, kAny, 77, -1, -1, 764, 392}},
+       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 392}},  // not a channel upgrade: 402 is a word
+      {R"(,"Filetype":7,"Channelmask":5)",
+       7,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0},
+       {196658, static_cast<int>(0xFFFF0032), 77, -1, -1, 764, 392}},
       {R"(,"Filetype":2,"Channelmask":5,"Channelmask_EX":[1,null,3],"time_sleep":4)",
        2,
        {5, 1, 0, 3, 0, 0, 0, 0, 0},
@@ -115,8 +120,7 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     ASSERT_FALSE(WaitFor(page, 6, 0, seen + 7).isNull());
     std::vector<int> statuses = Statuses(page);
     ASSERT_EQ(statuses.size(), seen + 7);
-    for (size_t i = 0; i < 7; ++i)
-      if (c.statuses[i] != kAny) { EXPECT_EQ(statuses[seen + i], c.statuses[i]) << i; }
+    EXPECT_EQ(std::vector<int>(statuses.begin() + seen, statuses.end()), c.statuses);
     EXPECT_EQ(EventsOf(page, 6, 0).back()["Data"]["upgradetype"], c.type == 2 ? 1 : 0);
     seen += 7;
     std::vector<uint8_t> r = LastUpgradeRecord();
@@ -128,6 +132,90 @@ TEST_F(UpgradeCommands, FileTypesAndMasks) {
     page.Send(Cmd(36, 39, "{}"));
   }
   EXPECT_EQ(le::U32(KxNetTestRemoteSentList()[2].record.data(), 92, 20), 4u);
+}
+
+// The device's own script reports 402 as plain values; every channel upgrade
+// still gets them as progress records, and the device itself as words.
+TEST_F(UpgradeCommands, EveryUpgradeKindReadsTheDefaultProgress) {
+  PageHarness page;
+  Json::Value typed;
+  typed["deviceInfoFields"] = Parse(R"([{"at":224,"u8":1}])");
+  const int withType = LoginDevice(page, typed);
+  AddDevice(2, 4);
+  const int plain = DeviceIdOf(page.Send(LoginCommand(2)));
+  ASSERT_FALSE(WaitFor(page, 0, 101, 2).isNull());
+  struct Case {
+    int id;
+    std::string more;
+    int upgradeType;
+  } cases[] = {
+      {withType, R"(,"Filetype":5)", 1},
+      {plain, R"(,"Filetype":3)", 1},
+      {withType, R"(,"Filetype":3,"Channelmask":1)", 1},
+      {withType, R"(,"Filetype":3,"Channelmask_EX":[0,4])", 1},
+      {withType, R"(,"Filetype":0)", 0},
+      {plain, R"(,"Filetype":0)", 0},
+      {plain, R"(,"Filetype":7)", 0},
+  };
+  size_t seen = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.more + " on " + std::to_string(c.id));
+    ASSERT_EQ(page.Send(Start(c.id, c.more)), "{\"Code\":0}\n");
+    ASSERT_FALSE(WaitFor(page, 6, 0, seen + 4).isNull());
+    std::vector<int> statuses = Statuses(page);
+    EXPECT_EQ(std::vector<int>(statuses.begin() + seen, statuses.end()), (std::vector<int>{390, 50, 100, 391}));
+    EXPECT_EQ(EventsOf(page, 6, 0).back()["Data"]["upgradetype"], c.upgradeType);
+    seen = statuses.size();
+    page.Send(Cmd(36, 39, "{}"));
+  }
+}
+
+// A channel upgrade's 402 without its record reports nothing.
+TEST_F(UpgradeCommands, ANullProgressRecordIsDropped) {
+  PageHarness page;
+  const int id = LoginDevice(page);
+  RemoteRouteHandle route(RemoteRoute{id, 1});
+  RemoteUpgradeCallback(402, 0, route.User());
+  RemoteUpgradeCallback(390, 0, route.User());
+  ASSERT_FALSE(WaitFor(page, 6, 0).isNull());
+  EXPECT_EQ(Statuses(page), (std::vector<int>{390}));
+}
+
+// The firmware file is read through the drive mapping; a path that names no
+// readable file with content is refused at once and nothing is started.
+TEST_F(UpgradeCommands, DrivePathsAndUnreadableFiles) {
+  TempDrive drive;
+  ASSERT_TRUE(drive.Ok());
+  std::filesystem::create_directories(drive.OnC("fw"));
+  std::ofstream(drive.OnC("fw/update.sw"), std::ios::binary) << "FW";
+  std::ofstream(drive.OnC("fw/empty.sw"), std::ios::binary).flush();
+  PageHarness page;
+  const int id = LoginDevice(page);
+  auto start = [&](const std::string& path) {
+    Json::Value data(Json::objectValue);
+    data["ID"] = id;
+    data["FilePath"] = path;
+    data["Filetype"] = 0;
+    return page.Send(R"({"MainType":36,"SubType":38,"Data":)" + JsonWrite(data) + "}");
+  };
+  size_t seen = 0;
+  for (const char* path : {"C:/fw/update.sw", "C:\\fw\\update.sw"}) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(start(path), "{\"Code\":0}\n");
+    ASSERT_FALSE(WaitFor(page, 6, 0, seen + 4).isNull());
+    std::vector<int> statuses = Statuses(page);
+    EXPECT_EQ(std::vector<int>(statuses.begin() + seen, statuses.end()), (std::vector<int>{390, 50, 100, 391}));
+    seen = statuses.size();
+    page.Send(Cmd(36, 39, "{}"));
+  }
+  const size_t calls = Calls(kStart).size();
+  for (const char* path : {"", "C:/fw", "C:/fw/", "C:/fw/none.sw", "C:/fw/empty.sw", "Q:/fw/update.sw"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(start(path), "{\"Code\":3}\n");
+  }
+  EXPECT_EQ(Calls(kStart).size(), calls);
+  page.Pump(std::chrono::milliseconds(30));
+  EXPECT_EQ(Statuses(page).size(), seen);
 }
 
 TEST_F(UpgradeCommands, RefusedStartsAndStopsWithNothingRunning) {
@@ -284,6 +372,15 @@ TEST_F(CloudCommands, CredentialsFile) {
   EXPECT_EQ(page.Send(Cmd(36, 121, R"({"FilePath":"","Data":{}})")), "{\"Code\":0}\n");
   EXPECT_EQ(page.Send(Cmd(36, 121, R"({"FilePath":"/nonexistent/k.txt","Data":{}})")), "{\"Code\":3}\n");
   EXPECT_EQ(page.Send(Cmd(36, 121, R"({"FilePath":"/tmp/x"})")), "{\"Code\":3}\n");
+}
+
+TEST_F(CloudCommands, CredentialsFileOnADrive) {
+  TempDrive drive;
+  ASSERT_TRUE(drive.Ok());
+  std::ofstream(drive.OnC("cred.txt"), std::ios::binary) << "AWSAccessKeyId=AKIA1\nAWSSecretKey=s3cr";
+  EXPECT_EQ(Parse(page.Send(Cmd(36, 121, R"({"FilePath":"C:\\cred.txt","Data":{}})")).value_or("null")),
+            Parse(R"({"Code":0,"Data":{"AWSAccessKeyId":"AKIA1","AWSSecretKey":"s3cr"}})"));
+  EXPECT_EQ(page.Send(Cmd(36, 121, R"({"FilePath":"C:\\","Data":{}})")), "{\"Code\":3}\n");
 }
 
 TEST_F(CloudCommands, ProvisioningRecord) {

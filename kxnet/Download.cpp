@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kxnet/Connection.h"
+#include "kxnet/Handles.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxFrame.h"
 
@@ -23,16 +25,29 @@ void Download::Start() {
   });
 }
 
-void Download::Stop() {
+void Download::Stop() { Halt(); }
+
+bool Download::Halt() {
   m_stopping = true;
   TestHooks::Get().WakeGates();
   m_strand->Stop();
-  if (!m_done) {
-    // Stopped midway: the partial file goes, no name ever held it.
-    m_writer.reset();
-    std::remove(PartName(m_job.hostPath).c_str());
-    m_done = true;
-  }
+  if (m_done) return false;
+  // Stopped midway: the partial file goes, no name ever held it.
+  m_writer.reset();
+  std::remove(PartName(m_job.hostPath).c_str());
+  m_done = true;
+  return true;
+}
+
+void Download::StopWithLogin() {
+  if (Halt()) ReportFailure();
+}
+
+bool Download::LinkHeld() const {
+  auto connection = Handles::Get().FindConnection(m_job.login);
+  if (!connection || connection->Stopped()) return false;
+  auto link = connection->Link();
+  return link && link == m_job.link.lock();
 }
 
 void Download::Report(int code, int value) {
@@ -42,6 +57,7 @@ void Download::Report(int code, int value) {
 void Download::Step() {
   if (m_done) return;
   if (!TestHooks::Get().Gate("KxNetDownloadData", [this] { return m_stopping.load(); })) return;
+  if (!LinkHeld()) return Finish(false);  // nothing more comes without the link
   Bytes frame;
   uint64_t ts = 0;
   int64_t batch = 0;
@@ -91,12 +107,14 @@ void Download::Finish(bool ok) {
   ok = ok && std::rename(part.c_str(), m_job.hostPath.c_str()) == 0;
   if (!ok) std::remove(part.c_str());
   m_done = true;
-  if (ok) {
-    Report(KXNET_DOWNLOAD_PROGRESS, 100);
-    Report(KXNET_DOWNLOAD_COMPLETE, 0);
-  } else {
-    Report(KXNET_DOWNLOAD_PROGRESS, KXNET_DOWNLOAD_FAILED);
-  }
+  if (!ok) return ReportFailure();
+  Report(KXNET_DOWNLOAD_PROGRESS, 100);
+  Report(KXNET_DOWNLOAD_COMPLETE, 0);
+  Report(KXNET_DOWNLOAD_ENDED, 0);
+}
+
+void Download::ReportFailure() {
+  Report(KXNET_DOWNLOAD_PROGRESS, KXNET_DOWNLOAD_FAILED);
   Report(KXNET_DOWNLOAD_ENDED, 0);
 }
 
@@ -134,7 +152,7 @@ void Downloads::StopForLogin(KxHandle login) {
       }
     }
   }
-  for (auto& d : stopping) d->Stop();
+  for (auto& d : stopping) d->StopWithLogin();
 }
 
 void Downloads::StopAll() {

@@ -25,7 +25,8 @@ struct DownloadJob {
   std::string hostPath;  // the final name on the host
   std::array<uint8_t, 112> backInfo{};
   int speed = 8;
-  int failAtPercent = -1;  // test control: fail once this far
+  int failAtPercent = -1;          // test control: fail once this far
+  std::weak_ptr<DeviceLink> link;  // the link it was started on
   KxNetDownloadCallback callback = nullptr;
   void* user = nullptr;
 };
@@ -41,10 +42,18 @@ class Download : public std::enable_shared_from_this<Download> {
   void Start();
   // Returns when no callback runs or will run; an unfinished file is removed.
   void Stop();
+  // Its login stopped: stops, and an unfinished download reports its failure
+  // (295 with 101, then 290) on the caller's thread.
+  void StopWithLogin();
 
  private:
+  // Stop's work; true when the download had not finished.
+  bool Halt();
   void Step();
+  // False once the link it was started on is lost or its login stopped.
+  bool LinkHeld() const;
   void Finish(bool ok);
+  void ReportFailure();
   void Report(int code, int value);
 
   const KxHandle m_handle;
@@ -61,7 +70,8 @@ class Download : public std::enable_shared_from_this<Download> {
   bool m_done = false;
 };
 
-// The open downloads, by handle.
+// The open downloads, by handle. A download whose link is lost fails; one
+// whose login stops ends failed with it.
 class Downloads {
  public:
   static Downloads& Get();

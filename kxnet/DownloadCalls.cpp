@@ -46,6 +46,7 @@ KxHandle StartDownload(const char* call, DownloadJob job, const std::string& nam
   }
   std::fclose(probe);
   job.hostPath = *host;
+  job.link = link;
   job.speed = index.downloadSpeed;
   job.failAtPercent = Downloads::Get().failNext.exchange(-1);
   KxHandle handle = Handles::Get().Reserve();

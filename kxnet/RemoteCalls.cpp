@@ -8,6 +8,7 @@
 #include "kxnet/Handles.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/TestHooks.h"
+#include "platform/Fs.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/LeBytes.h"
@@ -83,10 +84,27 @@ std::vector<uint8_t> UpgradeImage(const UpgradeParam& param) {
   return image;
 }
 
+// The firmware file through the drive mapping, as the page names it.
 bool Readable(const char* path) {
-  std::ifstream file(path, std::ios::binary);
+  const std::optional<std::string> host = Fs::HostPath(path);
+  if (!host || host->empty()) return false;
+  std::ifstream file(*host, std::ios::binary);
   char byte;
   return file && file.read(&byte, 1) && file.gcount() == 1;
+}
+
+constexpr size_t kUpgradeTypeAt = 224;  // "UpgradeType" of the device information
+
+// Whether the request upgrades channels, whose code 402 points at a progress
+// record. Types 0 and 7 upgrade the device itself; so does 3 without a channel
+// when the device's information asks for type 3 for itself.
+bool ChannelUpgrade(const UpgradeParam& param, const Bytes& deviceInfo) {
+  if (param.UpgradeType == 0 || param.UpgradeType == 7) return false;
+  if (param.UpgradeType != 3) return true;
+  bool masks = param.Channelmask != 0;
+  for (uint32_t word : param.ChannelmaskEx) masks = masks || word != 0;
+  const bool deviceType3 = deviceInfo.size() > kUpgradeTypeAt && deviceInfo[kUpgradeTypeAt] != 0;
+  return masks || !deviceType3;
 }
 
 }  // namespace
@@ -131,12 +149,14 @@ extern "C" KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam
   }
   KxHandle handle = 0;
   UpgradeScript script;
-  bool linked = false;
+  bool linked = false, channels = false;
   {
     CallScope scope(login);
     auto link = scope ? scope->Link() : nullptr;
+    Bytes info;
     if (link && param) {
       script = link->Upgrade();
+      channels = ChannelUpgrade(*param, link->DeviceInfo(info) ? info : Bytes());
       linked = true;
     }
   }
@@ -150,7 +170,7 @@ extern "C" KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam
     handle = Handles::Get().Reserve();
     auto task = std::make_shared<RemoteTask>(handle, login, RemoteTask::kUpgrade, kUpgradeCall);
     RemoteTasks::Get().Put(task);
-    task->RunUpgrade(script, Readable(path), param->Callback, param->User);
+    task->RunUpgrade(script, Readable(path), channels, param->Callback, param->User);
   }
   LogCall(kUpgradeCall, login, param ? param->UpgradeType : 0, handle, path);
   return handle;

@@ -22,8 +22,10 @@ struct RemoteTestScript {
   bool never = false;
 };
 
-// One progress report: a code with its word, or with a progress record
-// (value at 4, signed byte at 8) whose address is the word.
+// One progress report: a code with its word, or with a value and a part. The
+// library passes code 402 of a channel upgrade as a progress record (value
+// at 4, part as a signed byte at 8) whatever the script says, and every other
+// report as a word (part << 16 | value for a value and a part).
 struct UpgradeStep {
   int code = 0;
   int64_t info = 0;

@@ -44,20 +44,24 @@ void RemoteTask::RunTest(const RemoteTestScript& script, KxNetRemoteTestCallback
   m_cv.wait(lock, [this] { return m_firstDone || m_stopped.load(); });
 }
 
-void RemoteTask::RunUpgrade(const UpgradeScript& script, bool readable, KxNetUpgradeCallback callback, void* user) {
+void RemoteTask::RunUpgrade(const UpgradeScript& script, bool readable, bool channelUpgrade,
+                            KxNetUpgradeCallback callback, void* user) {
   if (!callback) return;
   std::vector<UpgradeStep> steps = script.steps;
   if (!readable) steps = {UpgradeStep{script.failCode}};
   int due = 0;
   for (const UpgradeStep& step : steps) {
-    m_strand->PostAfter(due, [this, step, callback, user] {
+    m_strand->PostAfter(due, [this, step, channelUpgrade, callback, user] {
       if (!Pass()) return;
-      uint8_t record[KXNET_UPGRADE_PROGRESS_SIZE] = {};
+      // A step scripted as a plain word is a value with part 0.
+      const uint32_t value = static_cast<uint32_t>(step.progress ? step.value : step.info);
+      const int8_t part = step.progress ? step.part : 0;
       intptr_t info = static_cast<intptr_t>(step.info);
-      if (step.progress) {
-        const uint32_t value = static_cast<uint32_t>(step.value);
+      if (step.progress) info = static_cast<int32_t>(static_cast<uint32_t>(part) << 16 | value);
+      uint8_t record[KXNET_UPGRADE_PROGRESS_SIZE] = {};
+      if (step.code == 402 && channelUpgrade) {
         for (int b = 0; b < 4; ++b) record[4 + b] = static_cast<uint8_t>(value >> (8 * b));
-        record[8] = static_cast<uint8_t>(step.part);
+        record[8] = static_cast<uint8_t>(part);
         info = reinterpret_cast<intptr_t>(record);
       }
       callback(step.code, info, user);

@@ -32,7 +32,10 @@ class RemoteTask {
   // first one ran (or the task stopped).
   void RunTest(const RemoteTestScript& script, KxNetRemoteTestCallback callback, void* user);
   // Schedules the progress codes; `readable`: the firmware file could be read.
-  void RunUpgrade(const UpgradeScript& script, bool readable, KxNetUpgradeCallback callback, void* user);
+  // Code 402 of a channel upgrade passes a progress record, every other code
+  // (402 of the device itself included) its value as the word.
+  void RunUpgrade(const UpgradeScript& script, bool readable, bool channelUpgrade, KxNetUpgradeCallback callback,
+                  void* user);
   void Stop();
 
  private:

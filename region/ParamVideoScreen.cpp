@@ -9,8 +9,10 @@
 #include "video/PaneRegistry.h"
 
 Routes<CParamVideo>& EditorRoutes() {
-  static Routes<CParamVideo> routes;
-  return routes;
+  // Never destroyed: a control may go during exit handlers, after
+  // function-local statics are gone, and still close its routes.
+  static auto* routes = new Routes<CParamVideo>();
+  return *routes;
 }
 
 void CParamVideo::DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t a, int32_t b) {

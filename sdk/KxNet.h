@@ -544,7 +544,9 @@ enum {
   KXNET_DOWNLOAD_PROGRESS = 295,  // percent done (0-100), or 101: it failed
   KXNET_DOWNLOAD_FAILED = 101     // the progress value of a failed download
 };
-// Runs on the download's own thread; `unused` is 0.
+// Runs on the download's own thread; `unused` is 0. A download whose link is
+// lost fails (295 with 101, then 290, no file); one whose login is stopped
+// reports the same during KxNetConnectionStop, on the caller's thread.
 typedef void (*KxNetDownloadCallback)(int code, int value, int unused, void* user);
 
 // Size of the tagged private-format header (RecordBackInfo): "BackInfo",

@@ -13,8 +13,10 @@
 namespace {
 
 Routes<CDownloadQueue>& DownloadRoutes() {
-  static Routes<CDownloadQueue> routes;
-  return routes;
+  // Never destroyed: a control may go during exit handlers, after
+  // function-local statics are gone, and still close its routes.
+  static auto* routes = new Routes<CDownloadQueue>();
+  return *routes;
 }
 
 // The library's codes, as window messages WM_USER + code.

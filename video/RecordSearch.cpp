@@ -11,8 +11,10 @@
 namespace {
 
 Routes<CRecordSearch>& SearchRoutes() {
-  static Routes<CRecordSearch> routes;
-  return routes;
+  // Never destroyed: a control may go during exit handlers, after
+  // function-local statics are gone, and still close its routes.
+  static auto* routes = new Routes<CRecordSearch>();
+  return *routes;
 }
 
 void* UserOf(std::uintptr_t route) { return reinterpret_cast<void*>(route); }

@@ -52,8 +52,10 @@ struct PendingWrite {
 };
 
 Routes<PendingWrite>& WriteRoutes() {
-  static Routes<PendingWrite> routes;
-  return routes;
+  // Never destroyed: a control may go during exit handlers, after
+  // function-local statics are gone, and still close its routes.
+  static auto* routes = new Routes<PendingWrite>();
+  return *routes;
 }
 
 class JsonPage : public CParamBase {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/LocalFiles.h"
 #include "param/system/RemoteRoutes.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
@@ -66,6 +67,9 @@ int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath,
   param.FilePath = filePath.c_str();
   param.Callback = &RemoteUpgradeCallback;
   param.TimeSleep = static_cast<uint32_t>(timeSleep);
+  // A file the library could never read is refused now rather than reported
+  // as started and failed later.
+  if (!IsReadableNonEmptyFile(filePath)) return -1;
   if (fileType == 0) {
     m_bChannelUpgrade = 0;
     param.UpgradeType = m_pDevice->DeviceInfoCopy()[kUpgradeTypeAt] != 0 ? 3 : 0;

@@ -25,7 +25,8 @@ class CParamRemoteUpgrade {
   CParamRemoteUpgrade& operator=(const CParamRemoteUpgrade&) = delete;
 
   // 0 when the library took the upgrade, -1 when an upgrade is held, there
-  // is no device or the library refused.
+  // is no device, the path (drive paths mapped) names no readable file with
+  // content, or the library refused.
   int StartUpgrade(int fileType, const std::string& filePath, int channelMask, int timeSleep,
                    const int32_t channelMaskEx[8]);
   // "SubType" 39: stops the held upgrade, if any, and clears the handle.
