@@ -183,6 +183,10 @@ bool TakeInteger(const Field& f, const Json::Value& v, uint64_t& raw) {
       s = b ? 1 : 0;
       break;
     }
+    case Take::IntOrBool:
+      if (v.isBool()) s = v.asBool() ? 1 : 0;
+      else if (!TakeInt(v, s)) return false;
+      break;
     default:  // Double, and Real on an integer field
       if (!TakeTruncated(v, s)) return false;
       break;

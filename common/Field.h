@@ -62,10 +62,12 @@ enum class Take : uint8_t {
   Double,  // any number, cut toward zero to 64 bits, low bits stored
   Int64,
   UInt64,
-  Real,    // a double, stored as the field's float
-  Bool,    // stored as 1 or 0
-  Bits32,  // any integer from -2^31 to 2^32-1, signed or not, low bits stored:
-           // every value shown at 32 bits, either way, can be taken back
+  Real,       // a double, stored as the field's float
+  Bool,       // stored as 1 or 0
+  IntOrBool,  // Int, and true and false as 1 and 0: for the fields whose
+              // record says a switch may come as a boolean
+  Bits32,     // any integer from -2^31 to 2^32-1, signed or not, low bits stored:
+              // every value shown at 32 bits, either way, can be taken back
 };
 
 // How the field's bytes become a JSON value.
@@ -133,6 +135,7 @@ struct Field {
   constexpr Field AsUInt() const { return As(Take::UInt); }
   constexpr Field AsDouble() const { return As(Take::Double); }
   constexpr Field AsBool() const { return As(Take::Bool); }
+  constexpr Field AsIntOrBool() const { return As(Take::IntOrBool); }
   constexpr Field AsBits32() const { return As(Take::Bits32); }
   constexpr Field Shown(Show s) const {
     Field f = *this;

@@ -8,6 +8,7 @@
 #include "control/Commands.h"
 #include "control/Globals.h"
 #include "control/Results.h"
+#include "control/TimeArgs.h"
 #include "control/UserConfig.h"
 #include "video/DownloadQueue.h"
 #include "video/RecordSearch.h"
@@ -46,6 +47,8 @@ CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args) {
   const Json::Value& time = args.Value("RecordTime");
   const Json::Value& begin = JsonMember(time, "Begin");
   const Json::Value& end = JsonMember(time, "End");
+  // A month no calendar has finds nothing: refused as a search that cannot run.
+  if (!PossibleTime(begin, {"Year", "Month"}) || !PossibleTime(end, {"Year", "Month", "Day"})) return ResultCode(3);
   MonthSearch ask;
   ask.deviceId = args.Int("ID");
   ask.recordType = args.Number("RecordType");
@@ -68,6 +71,8 @@ CString OnCmdRecordByDay(CommandContext& ctx, const CommandArgs& args) {
   std::optional<std::vector<int>> channels = DayChannels(args.Value("chnArr"), ctx.playback->nPaneCount);
   if (!channels) return NoAnswer();
   const Json::Value& t = args.Value("RecordTime");
+  if (!PossibleTime(t, kFullTimeKeys) || !PossibleTime(t, {nullptr, nullptr, nullptr, "Hour1", "Minute1", "Second1"}))
+    return NoAnswer();
   DaySearch ask;
   ask.deviceId = args.Int("ID");
   ask.mode = args.Int("RecMode");

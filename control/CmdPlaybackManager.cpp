@@ -6,9 +6,11 @@
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Results.h"
+#include "control/TimeArgs.h"
 #include "session/EventTarget.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PlayBackDlg.h"
+#include "video/PreViewDlg.h"
 #include "video/RecordSearch.h"
 
 namespace {
@@ -36,6 +38,7 @@ RecordTime RecordTimeOfParts(const std::array<int, 6>& p) {
 CString StartPlayback(CommandContext& ctx, CPlayBackDlg& dlg, const CommandArgs& args) {
   if (dlg.PaneCount() == 0) return ResultCode(2);
   if (!args.Given("ID") || !args.Given("chnArr")) return ResultCode(1);
+  if (!PossibleTime(args.Value("date"), kFullTimeKeys)) return ResultCode(1);
   const Json::Value& list = args.Value("chnArr");
   if (!list.isArray()) return NoAnswer();
   PlaybackStart start;
@@ -96,9 +99,10 @@ CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args) {
       return Answered(dlg->StopPlayback(args.Value("chnArr")));
     case 78: {
       if (!dlg->HasWindow()) return ResultCode(2);
-      if (!args.Given("ShowMode")) return ResultCode(1);
-      // A "ShowMode" that is no number keeps the split mode, as a large one does.
-      dlg->SetShowMode(JsonAsInt64(args.Value("ShowMode")).value_or(-1));
+      // No split mode by that number: refused as an absent one, the layout kept.
+      const std::optional<int> mode = SplitModeOf(args.Value("ShowMode"));
+      if (!mode) return ResultCode(1);
+      dlg->SetShowMode(*mode);
       return ResultCode(0);
     }
     case 80:

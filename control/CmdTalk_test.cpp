@@ -182,8 +182,9 @@ TEST_F(TalkTest, StartsThatChangeNothingAndStartsThatFail) {
   EXPECT_EQ(Calls(start).size(), 2u);
   EXPECT_EQ(Session(id)->TalkPlayer(), 0);
   EXPECT_EQ(KxPlayTestPlayerCount(), players);
-  // ... as it does a channel it lacks (profile: 8 channels; information: 8).
+  // A channel no device numbers: Code 3 before the device is asked.
   EXPECT_EQ(Code(page.Send(Talk(id, 0, R"(,"Switch":1,"Channel":-1)"))), 3);
+  EXPECT_EQ(Calls(start).size(), 2u);
 
   // A device that is gone, or never was: Code 3, nothing started.
   const std::string logout = R"({"MainType":46,"Data":{"ID":)" + std::to_string(id) + "}}";
@@ -192,7 +193,7 @@ TEST_F(TalkTest, StartsThatChangeNothingAndStartsThatFail) {
   EXPECT_EQ(Code(page.Send(Talk(id, 98, R"(,"Volume":30)"))), 3);
   EXPECT_EQ(Code(page.Send(Talk(0, 0, R"(,"Switch":1)"))), 3);
   EXPECT_EQ(Code(page.Send(R"({"MainType":101,"SubType":0,"Data":"x"})")), 3);
-  EXPECT_EQ(Calls(start).size(), 3u);
+  EXPECT_EQ(Calls(start).size(), 2u);
   EXPECT_EQ(KxPlayTestPlayerCount(), players);
 }
 

@@ -384,6 +384,7 @@ bool ParseLogAndBackup(const Json::Value& root, DeviceProfile& out, std::string&
       error = "log \"itemSize\" or \"entries\" out of range";
       return false;
     }
+    out.hasLog = true;
     out.logItemSize = static_cast<uint32_t>(size);
     for (const Json::Value& entry : log["entries"]) {
       Bytes rec(out.logItemSize, 0);

@@ -91,6 +91,7 @@ struct DeviceProfile {
   std::vector<ScriptedPush> pushes;
   std::vector<CommandReply> replies;
   std::vector<SearchTable> temporary;
+  bool hasLog = false;       // a log search succeeds; without one the call fails
   uint32_t logItemSize = 0;  // bytes of one log entry, whatever the system expects
   std::vector<Bytes> logEntries;
   Bytes backup;  // the exported backup block, header as given

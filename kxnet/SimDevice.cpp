@@ -278,7 +278,8 @@ bool SimLink::SendAlarmJson(const std::string&) { return true; }
 bool SimLink::ReadLog(const Bytes&, uint32_t& itemSize, std::vector<Bytes>& entries) {
   itemSize = m_device->Profile().logItemSize;
   entries = m_device->Profile().logEntries;
-  return itemSize != 0;
+  // A log whose entry size is 0 delivers count 0 and size 0: found nothing.
+  return m_device->Profile().hasLog;
 }
 
 bool SimLink::ExportBackup(Bytes& block) {

@@ -174,11 +174,18 @@ void CPreViewDlg::ResizeWindowSet() {
     std::erase_if(*set, [count](const auto& e) { return e.first >= count; });
 }
 
+std::optional<int> SplitModeOf(const Json::Value& showMode) {
+  const std::optional<std::int64_t> mode = JsonAsIntIn(showMode, 0, kSplitModes - 1);
+  if (!mode || !showMode.isIntegral()) return std::nullopt;
+  return static_cast<int>(*mode);
+}
+
 GridAnswer CPreViewDlg::SetShowMode(const Json::Value& data) {
-  auto mode = JsonAsUInt32(JsonMember(data, "ShowMode"));
+  // No split mode by that number: refused as an absent one, the layout kept.
+  const std::optional<int> mode = SplitModeOf(JsonMember(data, "ShowMode"));
   if (!mode) return GridAnswer::Code(1);
   if (!HasWindow()) return GridAnswer::Code(2);
-  if (*mode < kSplitModes) SetWindowsPerPage(static_cast<int>(*mode));
+  SetWindowsPerPage(*mode);
   m_curPage = 1;
   ShowPreviousPage();
   return GridAnswer::Code(0);

@@ -17,6 +17,12 @@ void SlotBytesAsFlags(Bytes& r, size_t at) {
   for (size_t i = at; i < at + 336; ++i) r[i] &= 1;
 }
 
+// Goods-lost shows a negative coordinate as 0, and a write stores what it shows.
+void NegativeCoordinatesAsZero(Bytes& r) {
+  for (size_t at = 40; at < 40 + 32 * 8; at += 2)
+    if (static_cast<int16_t>(le::U16(r.data(), r.size(), at)) < 0) le::PutU16(r.data(), r.size(), at, 0);
+}
+
 struct Case {
   const char* name;
   int pageId;
@@ -48,7 +54,7 @@ const Case kCases[] = {
     {"PerimeterLine", 566, 566, 424},
     {"PerimeterZone", 703, 703, 424},
     {"PeopleCrossCounting", 707, 707, 440},
-    {"GoodsLostLegacy", 568, 568, 432},
+    {"GoodsLostLegacy", 568, 568, 432, 0, nullptr, NegativeCoordinatesAsZero},
     {"HumanDetection", 705, 705, 440},
 };
 

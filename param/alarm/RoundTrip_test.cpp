@@ -111,13 +111,13 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
 // Pages whose records hold what a patterned byte run cannot carry through
 // an answer (floats shown to four decimals, indexes written by place, inner
 // size words every write sets, a row count, names read to their first zero,
-// texts inside objects);
+// texts inside objects, coordinates shown as 0 when negative);
 // their own round trips (param/analytics/AnalyticsRoundTrip_test.cpp,
 // param/alarm/AlarmPagesRoundTrip_test.cpp, param/system/SystemRoundTrip_test.cpp,
 // param/network/NetRoundTrip_test.cpp, param/network/ServicePages_test.cpp)
 // build sound records.
 bool CarriesPatterns(int pageId) {
-  for (int own : {725, 726, 591, 818, 524, 809, 804})
+  for (int own : {725, 726, 591, 818, 524, 809, 804, 568})
     if (pageId == own) return false;
   return true;
 }

@@ -38,7 +38,7 @@ bool TakeShape(const Field& f, const Json::Value& v, uint8_t* at, const FieldCtx
     if (!TakeInt(c ? *c : Json::Value::nullSingleton(), given[i])) return false;
   }
   Shown(f, at, shown);
-  if (std::equal(given, given + 4, shown)) return true;
+  if (f.arg == kWholeShape && std::equal(given, given + 4, shown)) return true;
   for (int i = 0; i < 4; ++i) le::PutU16(at, 8, 2 * static_cast<size_t>(i), static_cast<uint16_t>(given[i]));
   return true;
 }

@@ -20,8 +20,10 @@ enum ShapeRule : intptr_t {
   kPerCoordinate,  // each negative coordinate 0
 };
 // A write takes the coordinates as given (low 16 bits, a missing one 0),
-// except that a shape taken back exactly as shown keeps its stored bytes:
-// an answer returned unchanged never rewrites a shape shown as zeros.
+// except that on a whole-shape page a shape taken back exactly as shown
+// keeps its stored bytes: an answer returned unchanged never rewrites a
+// shape shown as zeros. The per-coordinate page stores what it is given, so
+// a coordinate shown as 0 is 0 after the write.
 extern const pf::FieldCodec kShapeCodec;
 constexpr pf::Field Shapes(const char* key, uint32_t at, uint32_t count, ShapeRule shown) {
   return pf::Custom(key, at, 8, kShapeCodec).Arg(shown).Array(count, 8).Given();

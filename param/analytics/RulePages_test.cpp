@@ -52,8 +52,10 @@ const RulePage kShapes[] = {
     {"HumanDetection lines", 705, 440, "RuleLine", 160, 16, false},
 };
 
-// A read shows a shape by its page's rule; an answer written back unchanged
-// keeps the stored bytes, and an edited shape is stored as given.
+// A read shows a shape by its page's rule. An answer written back unchanged
+// keeps the stored bytes on a whole-shape page; the per-coordinate page
+// stores what it showed, so (-1, 5, 7, -3) comes back as (0, 5, 7, 0). An
+// edited shape is stored as given.
 TEST(RuleShapesTest, CoordinateRulesAndShapesTakenBackAsShown) {
   const Shape stored[] = {{-1, 5, 7, 9}, {3, -5, 7, 9}, {-1, 5, 7, -3}, {0, 0, 0, 0}};
   const Shape whole[] = {{0, 0, 0, 0}, {3, -5, 7, 9}, {0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -67,7 +69,13 @@ TEST(RuleShapesTest, CoordinateRulesAndShapesTakenBackAsShown) {
     ASSERT_EQ(shown[0][p.key].size(), p.count);
     for (size_t k = 0; k < 4; ++k)
       EXPECT_EQ(Shown(shown[0][p.key][static_cast<int>(k)]), p.perCoordinate ? perCoordinate[k] : whole[k]) << k;
-    EXPECT_EQ(d.ReadAndWrite(shown)[0], r);
+    Bytes back = r;
+    for (size_t k = 0; k < p.count && p.perCoordinate; ++k) {
+      const Shape s = ShapeAt(r, p.at + 8 * k);
+      auto zero = [](int16_t c) { return static_cast<int16_t>(c < 0 ? 0 : c); };
+      PutShape(back, p.at + 8 * k, {zero(s.x1), zero(s.y1), zero(s.x2), zero(s.y2)});
+    }
+    EXPECT_EQ(d.ReadAndWrite(shown)[0], back);
     // Edited: the given coordinates, negative ones included, low 16 bits.
     shown[0][p.key][0] = J(R"({"x1":-2,"y1":70000})");
     shown[0][p.key][2]["x1"] = 1;

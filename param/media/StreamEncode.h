@@ -32,7 +32,7 @@ constexpr std::array<pf::Field, 21> StreamFields(uint32_t shift) {
       U16("CustomBitrate", 10 + shift),
       U8("BitrateType", 12 + shift),
       U8("VideoQuality", 13 + shift),
-      U8("AudioSwitch", 14 + shift),
+      U8("AudioSwitch", 14 + shift).AsIntOrBool(),  // the page may send the switch as true or false
       U8("Num", 15 + shift).ReadOnly(),
       U8("IFrameInterval", 16 + shift),
       U8("Fps", 17 + shift),

@@ -61,16 +61,28 @@ TEST(StreamEncode, ValuesKeepTheirLowBits) {
       {"CustomBitrate", 70000, 10, 4464},
       {"Bitrate", -1, 9, 255},
       {"AudioSwitch", 1, 14, 1},
+      // The audio switch may come as a boolean; no other field takes one.
+      {"AudioSwitch", true, 14, 1},
+      {"AudioSwitch", false, 14, 0},
   };
-  for (const Case& c : cases) {
+  for (int pageId : {570, 571})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(pageId) + " " + c.key + " " + JsonWrite(c.value));
+      PageOnDevice d(pageId, Params({Param(static_cast<uint32_t>(pageId), {StreamRecord()})}), 1);
+      Json::Value shown = d.page->Query(0).Value();
+      shown[0]["AudioSwitch"] = 7;
+      shown[0][c.key] = c.value;
+      ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+      const Bytes written = OnlyWrite()[0];
+      EXPECT_EQ(c.key == std::string("CustomBitrate") ? le::U16(written.data(), 228, c.offset) : written[c.offset],
+                c.stored);
+    }
+  for (const char* key : {"Fps", "Bitrate", "VideoQuality"}) {
     PageOnDevice d(570, Params({Param(570, {StreamRecord()})}), 1);
     Json::Value shown = d.page->Query(0).Value();
-    shown[0][c.key] = c.value;
-    ASSERT_EQ(d.page->Set(shown), ParamResultDone) << c.key;
-    const Bytes written = OnlyWrite()[0];
-    EXPECT_EQ(c.key == std::string("CustomBitrate") ? le::U16(written.data(), 228, c.offset) : written[c.offset],
-              c.stored)
-        << c.key;
+    shown[0][key] = true;
+    EXPECT_EQ(d.page->Set(shown), ParamResultFailed) << key;
+    EXPECT_TRUE(Writes().empty()) << key;
   }
 }
 

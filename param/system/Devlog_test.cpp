@@ -132,6 +132,23 @@ TEST(Devlog, HandsTheDeviceTheSearch) {
   }
 }
 
+// A search that finds nothing answers "suc" however the device says so;
+// only a device without a log fails the search.
+TEST(Devlog, ASearchThatFindsNothingSucceeds) {
+  struct Case {
+    const char* log;  // the device's log; null: it keeps none
+    const char* answer;
+  };
+  for (const Case& c : {Case{R"({"itemSize":0})", "suc"}, Case{R"({"itemSize":0,"entries":[]})", "suc"},
+                        Case{R"({"itemSize":64})", "suc"}, Case{nullptr, "err"}}) {
+    SCOPED_TRACE(c.log ? c.log : "no log");
+    Json::Value extra(Json::objectValue);
+    if (c.log) extra["log"] = J(c.log);
+    Device d(160608, Json::Value(Json::arrayValue), extra);
+    EXPECT_EQ(Text(d.page->QueryJson(J(kSearch))), c.answer);
+  }
+}
+
 // Deliveries straight to the callback, as a device could send them.
 TEST(Devlog, IgnoresDeliveriesThatDescribeNoLog) {
   Devlog page;
