@@ -10,7 +10,6 @@
 #include "session/EventTarget.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PlayBackDlg.h"
-#include "video/PreViewDlg.h"
 #include "video/RecordSearch.h"
 
 namespace {
@@ -99,10 +98,10 @@ CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args) {
       return Answered(dlg->StopPlayback(args.Value("chnArr")));
     case 78: {
       if (!dlg->HasWindow()) return ResultCode(2);
-      // No split mode by that number: refused as an absent one, the layout kept.
-      const std::optional<int> mode = SplitModeOf(args.Value("ShowMode"));
-      if (!mode) return ResultCode(1);
-      dlg->SetShowMode(*mode);
+      if (!args.Given("ShowMode")) return ResultCode(1);
+      // A "ShowMode" that is no split mode keeps the current one, answered
+      // as done: this command refuses only an absent one.
+      dlg->SetShowMode(JsonAsInt64(args.Value("ShowMode")).value_or(-1));
       return ResultCode(0);
     }
     case 80:

@@ -131,9 +131,9 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
                                                "\n");
   EXPECT_EQ(Grid().PaneCount(), 32);
   EXPECT_EQ(Visible().size(), 16u);
-  EXPECT_EQ(Preview(58, R"({"ShowMode":40})"), R"({"Code":1,"Data":"null"})"
+  EXPECT_EQ(Preview(58, R"({"ShowMode":40})"), R"({"Code":0,"Data":"null"})"
                                                "\n");
-  EXPECT_EQ(Grid().WindowsPerPage(), 16) << "a mode past the table is refused";
+  EXPECT_EQ(Grid().WindowsPerPage(), 16) << "a mode past the table keeps the current one";
   EXPECT_EQ(Preview(58, "{}"), R"({"Code":1,"Data":"null"})"
                                "\n");
   Preview(58, R"({"ShowMode":4})");

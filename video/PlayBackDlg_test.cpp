@@ -130,15 +130,15 @@ TEST_F(PlaybackWindow, LayoutReadsEveryKey) {
   }
 }
 
-TEST_F(PlaybackWindow, ShowModeOutsideTheTableIsRefused) {
+TEST_F(PlaybackWindow, ShowModeAboveTheTableKeepsTheMode) {
   Layout(R"({"videoNums":16,"showMode":15})");
   Send(R"({"MainType":32,"SubType":2})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 1) << "the constructor's mode stays";
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":4}})"), R"({"Code":0,"Data":"null"})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 9);
-  EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":99}})"), R"({"Code":1,"Data":"null"})");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":99}})"), R"({"Code":0,"Data":"null"})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 9);
-  EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":"x"}})"), R"({"Code":1,"Data":"null"})");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{"ShowMode":"x"}})"), R"({"Code":0,"Data":"null"})");
   EXPECT_EQ(Dlg().WindowsPerPage(), 9);
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":78,"Data":{}})"), R"({"Code":1,"Data":"null"})");
   EXPECT_EQ(Shown(), Range(0, 8));

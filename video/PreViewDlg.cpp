@@ -175,17 +175,17 @@ void CPreViewDlg::ResizeWindowSet() {
 }
 
 std::optional<int> SplitModeOf(const Json::Value& showMode) {
-  const std::optional<std::int64_t> mode = JsonAsIntIn(showMode, 0, kSplitModes - 1);
-  if (!mode || !showMode.isIntegral()) return std::nullopt;
-  return static_cast<int>(*mode);
+  const std::optional<std::int64_t> mode = JsonAsInt64(showMode);
+  if (!mode || !showMode.isIntegral() || *mode < 0) return std::nullopt;
+  return static_cast<int>(std::min<std::int64_t>(*mode, kSplitModes));
 }
 
 GridAnswer CPreViewDlg::SetShowMode(const Json::Value& data) {
-  // No split mode by that number: refused as an absent one, the layout kept.
+  // No whole number: refused as an absent one, the layout kept.
   const std::optional<int> mode = SplitModeOf(JsonMember(data, "ShowMode"));
   if (!mode) return GridAnswer::Code(1);
   if (!HasWindow()) return GridAnswer::Code(2);
-  SetWindowsPerPage(*mode);
+  if (*mode < kSplitModes) SetWindowsPerPage(*mode);
   m_curPage = 1;
   ShowPreviousPage();
   return GridAnswer::Code(0);

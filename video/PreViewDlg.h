@@ -79,8 +79,9 @@ struct SplitMode {
 };
 inline constexpr int kSplitModes = 15;
 extern const SplitMode kSplitModeTable[kSplitModes];
-// The split mode a page's "ShowMode" names: a whole number 0 to 14 (the
-// playback manager has the same modes); nullopt for anything else.
+// A page's "ShowMode": a whole number from 0, nullopt for anything else. A
+// number past the table (the playback manager has the same modes) keeps the
+// current split mode: it is returned as kSplitModes.
 std::optional<int> SplitModeOf(const Json::Value& showMode);
 
 // The display refresh sets and their words.
