@@ -168,9 +168,10 @@ TEST_F(LocalRecord, AFullDiskKeepsTheWholePicturesAndSaysSo) {
   }
   codes.clear();
   KxPlayTestSetDiskSpace(-1);
-  ASSERT_EQ(0, KxPlayStartlocalrecord(p, (dir + "/none.mp4").c_str(), 4, 1));
+  // Stopped first, so that no picture can reach the recording.
   KxPlayStopPlay(p);
   StopFeeds();
+  ASSERT_EQ(0, KxPlayStartlocalrecord(p, (dir + "/none.mp4").c_str(), 4, 1));
   uint8_t info[16] = {};
   EXPECT_EQ(-1, KxPlayStoplocalrecord(p, info, nullptr)) << "no picture came";
   EXPECT_EQ(static_cast<uint32_t>(KXPLAY_RECORD_NO_PICTURE), le::U32(info, 16, 4));

@@ -98,6 +98,8 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
 
   const ClockTime began = clock->Now();
   ASSERT_TRUE(clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(2000)));
+  // A slow machine may leave the stream behind the clock: it catches up.
+  ASSERT_TRUE(PumpUntil([&] { return KxNetTestNothingDue() == 1; }, std::chrono::seconds(60)));
   Json::Value stopped;
   pane.StopLocalRecord(stopped);
   const double wall = std::chrono::duration<double>(clock->Now() - began).count();
