@@ -31,20 +31,21 @@ enum PageOp : uint16_t {
 };
 
 enum PageFlag : uint16_t {
-  kNoDefaults = 1 << 0,        // a defaults query reads the current values
-  kChannelBuffer = 1 << 1,     // one-channel reads and writes use a one-record buffer
-  kWholeInRecords = 1 << 2,    // Records: the common block shows in every record; the first element writes it
-  kWholeReadOnly = 1 << 3,     // Records: the common block is shown, never written nor sent back
-  kDefaultsNoRight = 1 << 4,   // a defaults query answered "no right" is refused, as a current one is
-  kReadBeforeWrite = 1 << 5,   // Records: a write reads the records again and changes those (none when
-                               // that read fails or delivers another count); pages that share a
-                               // parameter type so never send back another page's later change.
-                               // Buffers: a write reads the current buffers again (none when that fails)
-  kRecordsShownOnly = 1 << 6,  // Records: the records are shown, never sent back; a write sends
-                               // the common block alone, written by the first element (or none)
-  kNoChannelMask = 1 << 7,     // Records: a whole read passes no channel selection (every record)
-  kSizeAsRead = 1 << 8,        // Block, Buffers: the block's size word goes back as the device gave it
-  kAllChannels = 1 << 9,       // Block: the read selects every channel, not by the block
+  kNoDefaults = 1 << 0,          // a defaults query reads the current values
+  kChannelBuffer = 1 << 1,       // one-channel reads and writes use a one-record buffer
+  kWholeInRecords = 1 << 2,      // Records: the common block shows in every record; the first element writes it
+  kWholeReadOnly = 1 << 3,       // Records: the common block is shown, never written nor sent back
+  kDefaultsNoRight = 1 << 4,     // a defaults query answered "no right" is refused, as a current one is
+  kReadBeforeWrite = 1 << 5,     // Records: a write reads the records again and changes those (none when
+                                 // that read fails or delivers another count); pages that share a
+                                 // parameter type so never send back another page's later change.
+                                 // Buffers: a write reads the current buffers again (none when that fails)
+  kRecordsShownOnly = 1 << 6,    // Records: the records are shown, never sent back; a write sends
+                                 // the common block alone, written by the first element (or none)
+  kNoChannelMask = 1 << 7,       // Records: a whole read passes no channel selection (every record)
+  kSizeAsRead = 1 << 8,          // Block, Buffers: the block's size word goes back as the device gave it
+  kAllChannels = 1 << 9,         // Block: the read selects every channel, not by the block
+  kBooleansAsNumbers = 1 << 10,  // a write reads every boolean as 1 or 0 (param/BooleansAsNumbers.h)
 };
 
 // Devices of one kind that keep the page's records under another type.

@@ -3,6 +3,7 @@
 // value of the request converts.
 #include <cstring>
 
+#include "param/BooleansAsNumbers.h"
 #include "param/TablePage.h"
 #include "sdk/LeBytes.h"
 
@@ -13,9 +14,11 @@ int ParamSetResult(int libraryResult) {
   return libraryResult == KXNET_PARAM_FAILED ? ParamResultFailed : ParamResultDone;
 }
 
-int CTablePage::Set(const Json::Value& param) {
-  if (!(m_layout.ops & kOpSet)) return CParamBase::Set(param);
-  if (param.isNull() || m_itemsFrom != CurrentSource()) return ParamResultFailed;
+int CTablePage::Set(const Json::Value& request) {
+  if (!(m_layout.ops & kOpSet)) return CParamBase::Set(request);
+  if (request.isNull() || m_itemsFrom != CurrentSource()) return ParamResultFailed;
+  Json::Value numbers;
+  const Json::Value& param = (m_layout.flags & kBooleansAsNumbers) ? (numbers = BooleansAsNumbers(request)) : request;
   switch (m_layout.form) {
     case Form::Records:
       return SetRecords(param);
@@ -122,6 +125,8 @@ int CTablePage::SetBuffers(const Json::Value& root) {
 
 int CTablePage::SetChannel(int channel, const Json::Value& param) {
   if (!(m_layout.ops & kOpSetChannel) || m_layout.form != Form::Records) return CParamBase::SetChannel(channel, param);
+  if (m_layout.flags & kBooleansAsNumbers)
+    return SetChannelFields(channel, BooleansAsNumbers(param), m_layout.itemFields);
   return SetChannelFields(channel, param, m_layout.itemFields);
 }
 

@@ -1,8 +1,13 @@
 // The detector, capture, display, meter, mask and region pages: patterned
 // records with sound point counts, floats of four decimals at most and the
 // 32-bit values at both ends, served by the simulated device, shown, and
-// written back as shown, give the device its own bytes.
+// written back as shown, give the device its own bytes. Their web pages may
+// send any value as true or false, which they store and show as 1 or 0;
+// other pages still refuse a boolean where they read a number.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
 
 #include "param/analytics/AnalyticsTestSupport.h"
 
@@ -108,6 +113,93 @@ TEST(AnalyticsPages, TheDisplayPageShowsItsRecordsAndWritesNothing) {
   EXPECT_EQ(d.page->Set(shown), ParamResultDone);
   EXPECT_TRUE(KxNetTestWrites().empty());
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
+}
+
+// A record of `size` bytes, every byte past the size word 0x33: a false
+// that wrote nothing would leave a value other than 0.
+Bytes ZeroFreeRecord(uint32_t size) {
+  Bytes r(size, 0x33);
+  le::PutU32(r.data(), size, 0, size);
+  return r;
+}
+
+// The member at `path` ("Rect.x", "points.0.x") of an element.
+Json::Value& MemberAt(Json::Value& element, const std::string& path) {
+  Json::Value* v = &element;
+  std::istringstream parts(path);
+  for (std::string part; std::getline(parts, part, '.');) {
+    if (std::isdigit(static_cast<unsigned char>(part[0]))) v = &(*v)[static_cast<Json::ArrayIndex>(std::stoul(part))];
+    else v = &(*v)[part];
+  }
+  return *v;
+}
+
+double StoredNumber(const Bytes& r, uint32_t at, uint32_t width, bool real) {
+  if (real) return FloatAt(r, at);
+  return width == 1 ? r[at] : width == 2 ? le::U16(r.data(), r.size(), at) : le::U32(r.data(), r.size(), at);
+}
+
+struct BooleanCase {
+  int pageId;
+  uint32_t size;
+  const char* path;
+  uint32_t at, width;
+  bool real = false;
+};
+
+TEST(AnalyticsPages, BooleansAreStoredAndShownAsOneAndZero) {
+  const BooleanCase cases[] = {
+      {725, 200, "Enable", 188, 1},
+      {725, 200, "minPersonConf", 144, 4, true},
+      {725, 200, "bgsUpdataFactor", 152, 4},
+      {725, 200, "points.1.y", 12 + 8 + 4, 4},
+      {725, 200, "totalPoints", 8, 4},
+      {726, 80, "Enable", 72, 1},
+      {726, 80, "reinitWaitSeconds", 68, 4, true},
+      {726, 80, "nSkipFrames", 24, 4},
+      {826, 208, "HGIntSwitch", 56, 1},
+      {826, 208, "cropused", 40, 4},
+      {826, 208, "Rect.w", 52, 2},
+      {826, 208, "SnapShotFrame.1", 72, 4},
+      {826, 208, "SavePic", 76, 4},
+      {817, 96, "SiaIntSwitch", 84, 1},
+      {817, 96, "isSendFullImage", 60, 4},
+      {817, 96, "fullImageType", 72, 4},
+      {817, 96, "faceImageType", 68, 4},
+      {724, 48, "Enable", 40, 1},
+      {724, 48, "left", 8, 4},
+  };
+  for (const BooleanCase& c : cases)
+    for (bool b : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.pageId) + " " + c.path + (b ? " true" : " false"));
+      RecordDevice d(c.pageId, static_cast<uint32_t>(c.pageId), {ZeroFreeRecord(c.size)}, 1);
+      Json::Value shown = d.Read();
+      MemberAt(shown[0], c.path) = b;
+      const std::vector<Bytes> sent = d.ReadAndWrite(shown);
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(StoredNumber(sent[0], c.at, c.width, c.real), b ? 1.0 : 0.0);
+      Json::Value again = d.Read();
+      EXPECT_EQ(MemberAt(again[0], c.path).asDouble(), b ? 1.0 : 0.0);
+    }
+}
+
+// Elsewhere a boolean where a number is read fails the whole write, though
+// the same answer written back as shown is taken.
+TEST(AnalyticsPages, OtherPagesStillRefuseABooleanForANumber) {
+  const BooleanCase cases[] = {
+      {566, 424, "RuleSwitch", 24, 1},
+      {707, 440, "RuleLine.0.x1", 32, 2},
+      {570, 228, "Fps", 17, 1},
+  };
+  for (const BooleanCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pageId) + " " + c.path);
+    RecordDevice d(c.pageId, static_cast<uint32_t>(c.pageId), {ZeroFreeRecord(c.size)}, 1);
+    Json::Value shown = d.Read();
+    ASSERT_EQ(d.ReadAndWrite(shown).size(), 1u);
+    MemberAt(shown[0], c.path) = true;
+    EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+    EXPECT_EQ(KxNetTestWrites().size(), 1u);
+  }
 }
 
 }  // namespace

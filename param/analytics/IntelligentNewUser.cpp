@@ -31,8 +31,13 @@ constexpr Field kFields[] = {
     U32("SavePic", 76).AsUInt(),
 };
 
-constexpr PageLayout kLayout{
-    .name = "IntelligentNewUser", .pageId = 826, .paramType = 826, .itemSize = 208, .itemFields = kFields};
+// The web page may send any value, the switches above all, as true or false.
+constexpr PageLayout kLayout{.name = "IntelligentNewUser",
+                             .pageId = 826,
+                             .paramType = 826,
+                             .itemSize = 208,
+                             .itemFields = kFields,
+                             .flags = kBooleansAsNumbers};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

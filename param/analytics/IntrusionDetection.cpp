@@ -41,8 +41,13 @@ constexpr Field kFields[] = {
     I8("Enable", 188),
 };
 
-constexpr PageLayout kLayout{
-    .name = "IntrusionDetection", .pageId = 725, .paramType = 725, .itemSize = 200, .itemFields = kFields};
+// The web page may send any value, the switch above all, as true or false.
+constexpr PageLayout kLayout{.name = "IntrusionDetection",
+                             .pageId = 725,
+                             .paramType = 725,
+                             .itemSize = 200,
+                             .itemFields = kFields,
+                             .flags = kBooleansAsNumbers};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -29,8 +29,13 @@ constexpr Field kFields[] = {
     I8("Enable", 72),
 };
 
-constexpr PageLayout kLayout{
-    .name = "RedMantleDetection", .pageId = 726, .paramType = 726, .itemSize = 80, .itemFields = kFields};
+// The web page may send any value, the switch above all, as true or false.
+constexpr PageLayout kLayout{.name = "RedMantleDetection",
+                             .pageId = 726,
+                             .paramType = 726,
+                             .itemSize = 80,
+                             .itemFields = kFields,
+                             .flags = kBooleansAsNumbers};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -37,7 +37,8 @@ constexpr PageLayout kLayout{.name = "TessaroFD",
                              .paramType = 817,
                              .itemSize = 96,
                              .itemFields = kFields,
-                             .flags = kNoDefaults,
+                             // The web page may send any value, the switches above all, as true or false.
+                             .flags = kNoDefaults | kBooleansAsNumbers,
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 

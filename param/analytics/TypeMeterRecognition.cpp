@@ -12,8 +12,13 @@ constexpr Field kFields[] = {
     I32("anglescale", 28), I32("initv", 32), I32("valuescale", 36), I8("Enable", 40),
 };
 
-constexpr PageLayout kLayout{
-    .name = "TypeMeterRecognition", .pageId = 724, .paramType = 724, .itemSize = 48, .itemFields = kFields};
+// The web page may send any value, the switch above all, as true or false.
+constexpr PageLayout kLayout{.name = "TypeMeterRecognition",
+                             .pageId = 724,
+                             .paramType = 724,
+                             .itemSize = 48,
+                             .itemFields = kFields,
+                             .flags = kBooleansAsNumbers};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

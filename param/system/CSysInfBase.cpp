@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "param/BooleansAsNumbers.h"
 #include "param/PageRegistry.h"
 #include "param/TablePage.h"
 #include "sdk/LeBytes.h"
@@ -132,7 +133,8 @@ class CSysInfBase : public CParamBase {
     std::array<uint8_t, kInfoSize> info = m_SysInfo;
     std::array<uint8_t, kExSize> ex = m_SysInfoEx;
     bool changed = false;
-    const Json::Value& number = param["DeviceID"];
+    // The web page may send the number and the P2P switch as true or false.
+    const Json::Value number = BooleansAsNumbers(param["DeviceID"]);
     if (!number.isNull()) {
       int64_t n = 0;
       if (!TakeInt32Bits(number, n)) return ParamResultFailed;
@@ -146,7 +148,7 @@ class CSysInfBase : public CParamBase {
       le::PutText(info.data(), kInfoSize, kNameAt, kNameWidth, text);
       changed = true;
     }
-    const Json::Value& p2p = param["P2PSwitch"];
+    const Json::Value p2p = BooleansAsNumbers(param["P2PSwitch"]);
     int64_t p2pSwitch = 0;
     if (!p2p.isNull() && !TakeInt(p2p, p2pSwitch)) return ParamResultFailed;
     if (!name.isNull()) m_strDeviceName = text;

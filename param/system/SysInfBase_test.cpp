@@ -142,4 +142,22 @@ TEST(SysInfBase, AFailedReadAnswersErr) {
   EXPECT_TRUE(Writes().empty());
 }
 
+// The web page may send the number and the P2P switch as true or false.
+TEST(SysInfBase, TakesItsNumberAndP2pSwitchAsBooleans) {
+  for (bool b : {true, false}) {
+    SCOPED_TRACE(b);
+    Bytes ex = InfoEx();
+    ex[56] = 7;
+    Device d(502, Params({Block(502, Info()), Block(803, ex)}));
+    ASSERT_TRUE(d.page->QueryJson(J(R"({"bQuerySecondParam":true})")).Ok());
+    Json::Value write(Json::objectValue);
+    write["DeviceID"] = b;
+    write["P2PSwitch"] = b;
+    ASSERT_EQ(d.page->Set(write), ParamResultDone);
+    ASSERT_EQ(Writes().size(), 2u);
+    EXPECT_EQ(le::U32(Writes()[0].whole.data(), 700, 40), b ? 1u : 0u);
+    EXPECT_EQ(Writes()[1].whole[56], b ? 1 : 0);
+  }
+}
+
 }  // namespace
