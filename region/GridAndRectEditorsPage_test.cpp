@@ -4,6 +4,7 @@
 // grey in a screenshot is the editor's drawing.
 #include <gtest/gtest.h>
 
+#include "region/EditorPageTestSupport.h"
 #include "region/FlatCardPageTestSupport.h"
 
 namespace {
