@@ -135,8 +135,6 @@ extern "C" int KxNetTestOpenHandles() {
   return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() + Talks().Count();
 }
 
-extern "C" int KxNetTestNothingDue() { return Strand::AllIdle() ? 1 : 0; }
-
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }
 std::vector<KxNetTestWrite> KxNetTestWrites() { return TestHooks::Get().Writes(); }
 

@@ -105,9 +105,6 @@ int KxNetTestCallCount(const char* call);
 // Handles open now (connections, subscriptions, asynchronous queries,
 // previews and talks).
 int KxNetTestOpenHandles();
-// 1 when no stream or task of the library has anything due that it has not
-// delivered: on a test clock, everything up to the clock's time has come.
-int KxNetTestNothingDue();
 }
 
 // One public call as the library saw it. What `arg1`, `arg2` and `data` hold:

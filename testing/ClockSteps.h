@@ -16,11 +16,14 @@ namespace clocksteps {
 
 inline constexpr std::chrono::milliseconds kStep{20};
 inline constexpr std::chrono::seconds kGuard{60};
+// How long, in real time, a move waits for the threads it woke to wait again.
+inline constexpr std::chrono::milliseconds kSettle{200};
 
 // Moves `clock` on until `done` holds, or by `by` when `done` is empty;
 // false when that did not come within `guard` of real time.
 inline bool Drive(TestClock& clock, const std::function<bool()>& done, std::chrono::milliseconds by,
-                  std::chrono::milliseconds step = kStep, std::chrono::milliseconds guard = kGuard) {
+                  std::chrono::milliseconds step = kStep, std::chrono::milliseconds guard = kGuard,
+                  std::chrono::milliseconds settle = kSettle) {
   using std::chrono::milliseconds;
   const auto end = std::chrono::steady_clock::now() + guard;
   const ClockTime target = done ? ClockTime::max() : clock.Now() + by;
@@ -39,8 +42,7 @@ inline bool Drive(TestClock& clock, const std::function<bool()>& done, std::chro
     AdvanceClockAndPump(clock, std::max(milliseconds(1), std::chrono::ceil<milliseconds>(next - now)));
     // The threads the move woke wait again once they did what fell due; one
     // that ends its waits only costs this guard.
-    PumpUntil([&] { return (done && done()) || (quiet() && clock.Sleepers() >= sleepers); },
-              std::min(left(), milliseconds(200)));
+    PumpUntil([&] { return (done && done()) || (quiet() && clock.Sleepers() >= sleepers); }, std::min(left(), settle));
   }
 }
 
@@ -49,8 +51,8 @@ inline bool AdvanceUntil(TestClock& clock, const std::function<bool()>& done, st
   return Drive(clock, done, std::chrono::milliseconds(0), step, guard);
 }
 inline bool AdvanceBy(TestClock& clock, std::chrono::milliseconds by, std::chrono::milliseconds step = kStep,
-                      std::chrono::milliseconds guard = kGuard) {
-  return Drive(clock, {}, by, step, guard);
+                      std::chrono::milliseconds guard = kGuard, std::chrono::milliseconds settle = kSettle) {
+  return Drive(clock, {}, by, step, guard, settle);
 }
 
 }  // namespace clocksteps

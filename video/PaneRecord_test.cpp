@@ -96,10 +96,11 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   EXPECT_EQ(answer, again);
   EXPECT_EQ(url, pane.m_recording.recordPath);
 
+  // Each step waits, however long a slow machine takes, for the stream and
+  // the player to catch up: a player left behind would slow its stream down.
   const ClockTime began = clock->Now();
-  ASSERT_TRUE(clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(2000)));
-  // A slow machine may leave the stream behind the clock: it catches up.
-  ASSERT_TRUE(PumpUntil([&] { return KxNetTestNothingDue() == 1; }, std::chrono::seconds(60)));
+  ASSERT_TRUE(clocksteps::AdvanceBy(*clock, std::chrono::milliseconds(2000), clocksteps::kStep, std::chrono::minutes(5),
+                                    std::chrono::seconds(5)));
   Json::Value stopped;
   pane.StopLocalRecord(stopped);
   const double wall = std::chrono::duration<double>(clock->Now() - began).count();
