@@ -53,10 +53,16 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 # The server takes clients a moment after it names its display on a loaded
 # machine; the window manager is started once it does.
 wait_for 30 sh -c 'xprop -root >/dev/null 2>&1' || { echo "FAIL: Xvfb takes no client"; cat "$scratch/xvfb.log"; exit 1; }
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  { echo "FAIL: the window manager did not start"; cat "$scratch/openbox.log" "$scratch/xvfb.log"; exit 1; }
+# Openbox now and then fails to open a display that other clients reach on
+# a loaded machine; it is started again, at most three times.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for attempt in 1 2 3; do
+  openbox --sm-disable >>"$scratch/openbox.log" 2>&1 &
+  wm=$!
+  if wait_for 10 wm_up; then pids+=($wm); break; fi
+  kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null
+done
+wm_up || { echo "FAIL: the window manager did not start"; cat "$scratch/openbox.log" "$scratch/xvfb.log"; exit 1; }
 
 export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
