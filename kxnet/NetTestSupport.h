@@ -27,7 +27,7 @@ namespace kxnettest {
 // True once the library has done all it can at the clock's present time:
 // every strand waits with nothing due, and no thread waits on `clock` for a
 // time it has passed.
-inline bool Settled(const TestClock& clock) { return kxnet::Strand::AllIdle() && clock.NextDeadline() > clock.Now(); }
+inline bool Settled(const TestClock& clock) { return clock.Settled(); }
 
 // Waits (in real time, bounded) until `clock` has settled.
 inline bool Settle(const TestClock& clock) {

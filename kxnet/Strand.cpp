@@ -10,6 +10,8 @@ std::set<const Strand*>& Strands() {
   static auto* strands = new std::set<const Strand*>();  // lives to the end of the process
   return *strands;
 }
+// A test clock moves on only while every strand waits.
+const bool g_strandsProbed = (AddIdleProbe(&Strand::AllIdle), true);
 }  // namespace
 
 std::shared_ptr<Strand> Strand::Create() {

@@ -86,6 +86,11 @@ int Player::Input(const void* frame, int length) {
   return 0;
 }
 
+bool Player::Asleep() {
+  std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+  return lock.owns_lock() && (!m_running || (m_asleep && m_wakes == m_asleepWakes));
+}
+
 void Player::ClearBuffer() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_buffer.Clear();
@@ -268,7 +273,10 @@ void Player::Run() {
     }
     if (!due && !underrun) {
       const uint64_t seen = m_wakes;
+      m_asleep = true;
+      m_asleepWakes = seen;
       WaitUntil(m_cv, lock, wake, [&] { return m_wakes != seen; });
+      m_asleep = false;
       continue;
     }
     m_frameGeneration = m_generation;

@@ -59,6 +59,9 @@ class Player {
   LocalRecorder& Recorder() { return m_recorder; }
   // Saves the last decoded picture; false before the first.
   bool Capture(const std::string& hostPath);
+  // The player's thread waits and nothing woke it since (true without a
+  // thread); false too while the player is busy with a caller.
+  bool Asleep();
   int Kind() const { return m_kind; }
 
   // Synchronous groups: a master's own group, or the one a member joined.
@@ -93,7 +96,9 @@ class Player {
 
   std::mutex m_mutex;  // guards everything below; never held while calling out
   std::condition_variable m_cv;
-  uint64_t m_wakes = 0;  // counts Wake(), so the thread's wait sees any change
+  uint64_t m_wakes = 0;   // counts Wake(), so the thread's wait sees any change
+  bool m_asleep = false;  // the thread waits, and had seen m_wakes at m_asleepWakes
+  uint64_t m_asleepWakes = 0;
   bool m_running = false;
   bool m_stopping = false;
   JitterBuffer m_buffer;

@@ -1,5 +1,7 @@
 #include "kxplay/Players.h"
 
+#include "platform/Clock.h"
+
 #include <vector>
 
 namespace kxplay {
@@ -41,6 +43,20 @@ void Players::ForEach(const std::function<void(Player&)>& f) {
   }
   for (auto& player : all) f(*player);
 }
+
+bool Players::AllAsleep() {
+  Players& players = Get();
+  // Never blocks: a table or player in use reads as busy.
+  std::unique_lock<std::mutex> lock(players.m_mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  for (auto& entry : players.m_players)
+    if (!entry.second->Asleep()) return false;
+  return true;
+}
+
+namespace {
+const bool g_playersProbed = (AddIdleProbe(&Players::AllAsleep), true);
+}  // namespace
 
 int Players::Count() {
   std::lock_guard<std::mutex> lock(m_mutex);

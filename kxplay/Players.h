@@ -18,6 +18,8 @@ class Players {
   std::shared_ptr<Player> Take(KxPlayer player);
   void ForEach(const std::function<void(Player&)>& f);
   int Count();
+  // Every player's thread waits (the idle probe of a test clock).
+  static bool AllAsleep();
 
  private:
   Players() = default;

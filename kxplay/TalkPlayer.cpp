@@ -93,6 +93,11 @@ int TalkPlayer::Input(const void* frame, int length) {
   return 0;
 }
 
+bool TalkPlayer::Asleep() {
+  std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+  return lock.owns_lock() && (!m_running || (m_asleep && !m_stopping && m_heard.empty()));
+}
+
 void TalkPlayer::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   ClockTime next = ::Now();
@@ -108,7 +113,9 @@ void TalkPlayer::Run() {
     }
     const ClockTime now = ::Now();
     if (now < next) {
+      m_asleep = true;
       WaitUntil(m_cv, lock, next, [&] { return m_stopping || !m_heard.empty(); });
+      m_asleep = false;
       continue;
     }
     lock.unlock();

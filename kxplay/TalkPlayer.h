@@ -33,6 +33,9 @@ class TalkPlayer {
   // One frame of the device's sound: 0 taken, KXPLAY_BUFFER_FULL, or -1
   // when it is no A-law audio frame.
   int Input(const void* frame, int length);
+  // The talk's thread waits with nothing to play (true without a thread);
+  // false too while the talk is busy with a caller.
+  bool Asleep();
 
  private:
   struct Sound {
@@ -50,6 +53,7 @@ class TalkPlayer {
   std::condition_variable m_cv;
   bool m_running = false;
   bool m_stopping = false;
+  bool m_asleep = false;  // the thread waits for the next 40 ms or for sound
   int m_rate = 8000;
   int m_volume = 100;
   KxPlayMicCallback m_callback = nullptr;

@@ -1,6 +1,7 @@
 #include "kxplay/TalkTable.h"
 
 #include "kxplay/Players.h"
+#include "platform/Clock.h"
 
 namespace kxplay {
 
@@ -23,6 +24,19 @@ std::shared_ptr<TalkPlayer> TalkTable::Find(KxPlayer player) {
   auto it = m_talks.find(player);
   return it == m_talks.end() ? nullptr : it->second;
 }
+
+bool TalkTable::AllAsleep() {
+  TalkTable& table = Get();
+  std::unique_lock<std::mutex> lock(table.m_mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  for (auto& entry : table.m_talks)
+    if (!entry.second->Asleep()) return false;
+  return true;
+}
+
+namespace {
+const bool g_talksProbed = (AddIdleProbe(&TalkTable::AllAsleep), true);
+}  // namespace
 
 void TalkTable::Remove(KxPlayer player) {
   std::shared_ptr<TalkPlayer> talk;

@@ -17,6 +17,8 @@ class TalkTable {
   std::shared_ptr<TalkPlayer> Find(KxPlayer player);
   // Stops and forgets the player's talk (the player goes).
   void Remove(KxPlayer player);
+  // Every talk's thread waits (the idle probe of a test clock).
+  static bool AllAsleep();
 
  private:
   TalkTable() = default;

@@ -19,6 +19,12 @@ constexpr std::chrono::hours kTestStart{24 * 1000};
 // waiter's check and its wait; this bounds how late such a waiter wakes.
 constexpr std::chrono::milliseconds kTestSlice{5};
 
+std::mutex g_probesMu;
+std::vector<IdleProbe>& Probes() {
+  static auto* probes = new std::vector<IdleProbe>();  // lives to the end of the process
+  return *probes;
+}
+
 std::shared_ptr<Clock> Installed() {
   if (!g_installed.load(std::memory_order_acquire)) return nullptr;
   std::lock_guard lock(g_clockMu);
@@ -105,6 +111,17 @@ void TestClock::SleepUntil(ClockTime deadline) {
   m_waiters.push_back(&me);
   while (Now() < deadline) m_moved.wait_for(lock, kTestSlice);
   std::erase(m_waiters, &me);
+}
+
+bool TestClock::Settled() const {
+  if (NextDeadline() <= Now()) return false;
+  std::lock_guard lock(g_probesMu);
+  return std::all_of(Probes().begin(), Probes().end(), [](IdleProbe probe) { return probe(); });
+}
+
+void AddIdleProbe(IdleProbe probe) {
+  std::lock_guard lock(g_probesMu);
+  Probes().push_back(probe);
 }
 
 size_t TestClock::Sleepers() const {

@@ -75,6 +75,12 @@ class TestClock : public Clock {
                  const std::function<bool()>& done) override;
   void SleepUntil(ClockTime deadline) override;
 
+  // True once every thread this clock paces has done what fell due: no
+  // thread waits for a time the clock has passed, and every idle probe
+  // (AddIdleProbe) says its threads wait. A test moves the clock only then,
+  // so that a thread busy for a while in real time misses none of it.
+  bool Settled() const;
+
   // How many threads wait on this clock for a deadline it has not reached:
   // a test that steps time may wait for the threads it paces to be asleep.
   size_t Sleepers() const;
@@ -93,6 +99,13 @@ class TestClock : public Clock {
   std::condition_variable m_moved;
   std::vector<Waiter*> m_waiters;
 };
+
+// A layer that runs threads the clock paces tells, through its probe,
+// whether each of them waits (for a time still to come, or for work) rather
+// than runs or was woken and has yet to run. A probe may be called on any
+// thread, must not block, and answers false when it cannot tell.
+using IdleProbe = bool (*)();
+void AddIdleProbe(IdleProbe probe);
 
 ClockTime Now();
 // Milliseconds of Now() since an arbitrary start, for code that keeps tick

@@ -1,6 +1,6 @@
 // Moving a test clock while the threads it paces keep up with it: the
 // simulated devices' streams, the players, this thread's timers. The clock
-// moves only while no thread waits for a time it has passed, to the next
+// moves only once it has settled (TestClock::Settled), to the next
 // time one waits for or `step` on, whichever is sooner (this thread's timers
 // fire at their times on the way); after a move the threads it woke are
 // given the chance to wait again. Real time only guards against a hang.
@@ -31,8 +31,7 @@ inline bool Drive(TestClock& clock, const std::function<bool()>& done, std::chro
   auto left = [&] {
     return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now()));
   };
-  // No thread waits for a time the clock has passed.
-  auto quiet = [&] { return clock.NextDeadline() > clock.Now(); };
+  auto quiet = [&] { return clock.Settled(); };
   for (;;) {
     if (!PumpUntil([&] { return finished() || quiet(); }, left())) return finished();
     if (finished()) return true;

@@ -116,9 +116,7 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   // 50 pictures a second: the duration the file states is its pictures',
   // within two, and the time it ran, less the wait for a key frame.
   EXPECT_NEAR(probe.seconds, probe.pictures / 50.0, 2 / 50.0);
-  // At least half the time it ran: under ThreadSanitizer on two cores the
-  // file held 0.9 to 1.2 s of the 2 s, which is still being looked into.
-  EXPECT_GT(probe.seconds, wall / 2 - 0.2);
+  EXPECT_GT(probe.seconds, wall - 0.3);
   EXPECT_LT(probe.seconds, wall + 0.05);
   EXPECT_EQ(Files(drive.OnC()).size(), 1u) << "no part file left";
 
