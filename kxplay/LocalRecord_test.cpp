@@ -183,14 +183,15 @@ TEST_F(LocalRecord, DISABLED_ChildRecordsUntilKilled) {
   const std::string folder = killedchild::Folder();
   if (folder.empty()) return;
   std::filesystem::remove_all(dir);
-  kxnettest::StreamLog* log = nullptr;
+  std::vector<kxnettest::StreamLog*> logs;
   for (const char* name : {"killed.mp4", "killed.kf"}) {
     KxPlayer p = NewPlayer();
-    log = &Feed(p);
+    logs.push_back(&Feed(p));
     KxPlayStartPlay(p);
     ASSERT_EQ(0, KxPlayStartlocalrecord(p, (folder + "/" + name).c_str(), 1, 1));
   }
-  ASSERT_TRUE(TakesMore(*log, 60));
+  // Each stream runs on its own: both recordings must have taken their 60.
+  for (kxnettest::StreamLog* log : logs) ASSERT_TRUE(TakesMore(*log, 60));
   killedchild::ReadyToBeKilled(folder);
 }
 

@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,13 +15,16 @@ namespace {
 
 constexpr std::uint32_t kDesktop = 0x203040;
 
-// The pixel of a PNG, and its size.
+// The pixel of a PNG, and its size; a picture that did not load reads as
+// 0 x 0 and black, so that its checks fail rather than the test program.
 struct Png {
   explicit Png(const std::string& path) : image(cairo_image_surface_create_from_png(path.c_str())) {}
   ~Png() { cairo_surface_destroy(image); }
-  int Width() const { return cairo_image_surface_get_width(image); }
-  int Height() const { return cairo_image_surface_get_height(image); }
+  bool Loaded() const { return cairo_surface_status(image) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return Loaded() ? cairo_image_surface_get_width(image) : 0; }
+  int Height() const { return Loaded() ? cairo_image_surface_get_height(image) : 0; }
   std::uint32_t At(int x, int y) const {
+    if (!Loaded() || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
     cairo_surface_flush(image);
     const auto* px = cairo_image_surface_get_data(image);
     return *reinterpret_cast<const std::uint32_t*>(px + y * cairo_image_surface_get_stride(image) + x * 4) & 0xFFFFFF;
@@ -27,11 +32,19 @@ struct Png {
   cairo_surface_t* image;
 };
 
+// In a folder of this process: test programs running side by side must not
+// read each other's pictures half written.
 std::string Shot(Kxhost& host, const std::string& name) {
-  const std::string path = "region-fullscreen-" + name + ".png";
+  static const std::filesystem::path folder = [] {
+    auto f = std::filesystem::temp_directory_path() / ("kx-fullscreen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  const std::string path = (folder / ("region-fullscreen-" + name + ".png")).string();
   host.Send(R"({"host":"screenshot","screen":true,"path":")" + path + R"("})");
   host.Send(R"({"host":"pointer"})");
   EXPECT_NE("", host.LineWith("\"pointer\""));
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
   return path;
 }
 

@@ -32,6 +32,8 @@ if [ "${1:-}" = stress ]; then
     if ! wait "${pids[$i]}"; then
       failed=1
       echo "== stress run $run failed:"
+      # Each failed test's own output, then CTest's summary.
+      grep -E -A60 '\*\*\*(Failed|Timeout|Exception)' "build/stress/$run.log" | grep -v -E '^ +Start ' || true
       sed -n '/tests passed/,$p' "build/stress/$run.log"
     fi
     grep -E "tests passed" "build/stress/$run.log" | sed "s/^/stress run $run: /"
