@@ -65,6 +65,8 @@ class CParamManager {
   std::size_t PendingTasks() const { return m_queue.Pending(); }
   // Requests the worker has finished, answered or not.
   std::size_t ServedTasks() const { return m_queue.Served(); }
+  // False once the manager began to stop: it takes no request any more.
+  bool Running() const { return m_queue.Running(); }
 
  private:
   void ServeTask(ParamTask& task);

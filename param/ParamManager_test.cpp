@@ -364,7 +364,9 @@ TEST(ParamManagerTeardown, EndsAtOnceWhenIdleAndAfterTheCurrentRequestWhenBusy) 
   (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
   (*busy)->AddTask(kSpyPage, 0, 1000, Json::Value());
   ASSERT_TRUE(log.WaitCalls(1));
+  CParamManager* manager = (*busy).operator->();  // still whole while its stop waits for the page call
   auto done = std::async(std::launch::async, [&] { busy.reset(); });
+  ASSERT_TRUE(Eventually([&] { return !manager->Running(); }));
   EXPECT_EQ(done.wait_for(50ms), std::future_status::timeout);  // the page call is not cut short
   log.Open();
   done.get();

@@ -139,18 +139,23 @@ TEST_F(Sessions, AlarmReportsOnlyWhileSwitchedOn) {
   PageHarness page;
   int id = DeviceIdOf(page.Send(LoginCommand(1)));
   ASSERT_TRUE(WaitFor(page, 0, 101).isObject());
-  KxHandle login = LoginHandle(id);
+  CDeviceSession* s = Session(id);
   std::string ids = std::to_string(id);
-  ASSERT_EQ(KxNetTestPushAlarmReport(login, R"({"n":1})", 1), 1);
+  // Reports reach the session as the library's callback delivers them: the
+  // switch counts at that moment, not when the device sent them.
+  auto report = [&](const std::string& json, std::uint8_t type) {
+    AlarmReportCallback(json.c_str(), static_cast<int>(json.size()), &type, s);
+  };
+  report(R"({"n":1})", 1);
   page.Pump(std::chrono::milliseconds(30));
   EXPECT_TRUE(EventsOf(page, 16, 0).empty());
   page.Send(R"({"MainType":151,"Data":{"ID":)" + ids + R"(,"Switch":true}})");
-  KxNetTestPushAlarmReport(login, "not json", 1);  // dropped
-  KxNetTestPushAlarmReport(login, "[1,2]", 1);     // not an object: dropped
-  KxNetTestPushAlarmReport(login, R"({"n":2})", 3);
+  report("not json", 1);  // dropped
+  report("[1,2]", 1);     // not an object: dropped
+  report(R"({"n":2})", 3);
   ASSERT_TRUE(WaitFor(page, 16, 0).isObject());
   page.Send(R"({"MainType":151,"Data":{"ID":)" + ids + "}}");  // "Switch" missing reads false
-  KxNetTestPushAlarmReport(login, R"({"n":3})", 1);
+  report(R"({"n":3})", 1);
   page.Pump(std::chrono::milliseconds(30));
   std::vector<Json::Value> alarms = EventsOf(page, 16, 0);
   ASSERT_EQ(alarms.size(), 1u);
