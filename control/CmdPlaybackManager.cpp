@@ -11,6 +11,7 @@
 #include "video/BasicVideoDlg.h"
 #include "video/PlayBackDlg.h"
 #include "video/RecordSearch.h"
+#include "video/ViewPlace.h"
 
 namespace {
 
@@ -143,5 +144,5 @@ void InitPlaybackLayout(CommandContext& ctx, const Json::Value& playback) {
 }
 
 void ShowPlaybackView(CommandContext& ctx, bool show) {
-  if (ctx.playbackDlg && ctx.playbackDlg->HasWindow()) ctx.playbackDlg->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (ctx.playbackDlg && ctx.playbackDlg->HasWindow()) ShowView(*ctx.playbackDlg, show);
 }

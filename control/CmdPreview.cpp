@@ -11,6 +11,7 @@
 #include "sdk/KxPlay.h"
 #include "session/EventTarget.h"
 #include "video/PreViewDlg.h"
+#include "video/ViewPlace.h"
 
 namespace {
 
@@ -105,6 +106,10 @@ CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args) {
 
 void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview) {
   if (ctx.preview) ctx.preview->CreatePreview(ctx.target->EventWindow(), preview);
+}
+
+void ShowPreviewView(CommandContext& ctx, bool show) {
+  if (ctx.preview && ctx.preview->HasWindow()) ShowView(*ctx.preview, show);
 }
 
 CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args) {

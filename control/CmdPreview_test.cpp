@@ -7,6 +7,7 @@
 #include "platform/Mouse.h"
 #include "testing/TestPlatform.h"
 #include "video/PaneTestSupport.h"
+#include "video/PlayBackDlg.h"
 #include "video/PreViewDlg.h"
 
 namespace {
@@ -163,10 +164,19 @@ TEST_F(GridPage, FullScreenByCommandDoubleClickAndEscape) {
   page->Pump();
   EXPECT_TRUE(Grid().IsFullScreen());
   EXPECT_EQ(GetParent(Grid().m_hWnd), nullptr);
+  EXPECT_TRUE(IsWindowTopmost(Grid().m_hWnd)) << "over every other window, the first the mouse reaches";
   RECT r{};
   Grid().GetClientRect(&r);
   EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_TRUE(Grid().Pane(0)->m_look.fullScreen);
+  // A click on the screen's bottom right, outside the control, reaches the
+  // last pane there.
+  page->Events().clear();
+  const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40};
+  Mouse(true, corner);
+  Mouse(false, corner);
+  ASSERT_EQ(Events(1, 50000).size(), 1u);
+  EXPECT_EQ(Events(1, 50000)[0]["Data"]["Channel"], 3);
   Preview(71, R"({"FullScreen":false})");
   page->Pump();
   EXPECT_FALSE(Grid().IsFullScreen());
@@ -200,6 +210,41 @@ TEST_F(GridPage, FullScreenByCommandDoubleClickAndEscape) {
   page->Pump();
   EXPECT_FALSE(Grid().IsFullScreen());
   EXPECT_EQ(Events(15, 50003).size(), 1u);
+}
+
+// The view switch shows one view over the other, and the mouse reaches the
+// panes of the one shown: 2 the playback manager, 1 the grid, 7 neither.
+TEST_F(GridPage, TheViewSwitchShowsOneViewAndTheMouseGoesToIt) {
+  ASSERT_EQ(Send(R"({"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4,"showMode":1},)"
+                 R"("Playback":{"videoNums":4,"showMode":1}}})"),
+            "0");
+  CPlayBackDlg& playback = *page->Ctrl()->m_pPlayBackDlg;
+  const POINT inPane3{600, 450};
+  struct Case {
+    const char* command;
+    bool grid, manager;
+    int mainType;  // of the click's event; 0: none
+  } cases[] = {
+      {R"({"MainType":32,"SubType":2})", false, true, 2},
+      {R"({"MainType":32,"SubType":1})", true, false, 1},
+      {R"({"MainType":32,"SubType":2,"Data":{"ID":1}})", false, true, 2},
+      {R"({"MainType":32,"SubType":7})", false, false, 0},
+      {R"({"MainType":32,"SubType":1,"Data":{"ID":1}})", true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Send(c.command), "0");
+    EXPECT_EQ(Grid().IsWindowVisible(), c.grid);
+    EXPECT_EQ(playback.IsWindowVisible(), c.manager);
+    page->Events().clear();
+    platform.clock->Advance(std::chrono::seconds(1));  // no double click with the last case's
+    Mouse(true, inPane3);
+    Mouse(false, inPane3);
+    const size_t live = Events(1, 50000).size(), played = Events(2, 50000).size();
+    EXPECT_EQ(live, c.mainType == 1 ? 1u : 0u);
+    EXPECT_EQ(played, c.mainType == 2 ? 1u : 0u);
+    if (c.mainType) { EXPECT_EQ(Events(c.mainType, 50000)[0]["Data"]["Channel"], 3); }
+  }
 }
 
 TEST_F(GridPage, NetviewKeepsFullScreenUntilTheRelease) {

@@ -15,6 +15,9 @@ CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args) {
 }
 
 CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args) {
+  // One view shows at a time, over the others, and the mouse goes to it: 1
+  // the live-view grid, 2 the playback manager, 7 none, any other an editor.
+  ShowPreviewView(ctx, args.SubType() == 1);
   ShowPlaybackView(ctx, args.SubType() == 2);
   SwitchRegionView(ctx, args);
   return CString(u"0");

@@ -90,6 +90,7 @@ DownloadSettings CurrentDownloadSettings();
 // The live-view grid (CmdPreview.cpp)
 CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);         // 5
 void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview);    // the grid's part of 62/69
+void ShowPreviewView(CommandContext& ctx, bool show);                       // the grid's part of 32
 CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);     // 44
 CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);     // 123
 CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);   // 133

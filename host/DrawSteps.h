@@ -7,6 +7,12 @@
 //                      ,"frames":2              after what "drawn" waits for
 //   {"host":"drawn","frames":2,"timeout":ms}    waits until players drew that many more pictures
 //                                               on each visible window of the control they draw on
+//                 ,"windows":4                  and on that many windows at least
+//                 ,"screen":true                on each visible top-level window instead (a view
+//                                               in full screen lies outside the control)
+//   {"host":"pixels","path":"out.png","rect":[x,y,w,h],...}
+//                                               checks what a rectangle of a screenshot shows
+//                                               (host/StepsPixels.cpp); fails when it does not
 //   {"host":"menu","choose":id or "text"}       picks in the open menu, or in the next one
 #pragma once
 #include <json/json.h>
@@ -18,6 +24,7 @@ struct Host;
 bool MouseStep(Host& host, const Json::Value& step);
 bool ScreenshotStep(Host& host, const Json::Value& step);
 bool DrawnStep(Host& host, const Json::Value& step);
+bool PixelsStep(Host& host, const Json::Value& step);
 bool MenuStep(Host& host, const Json::Value& step);
 // {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},
 // the cursor's screen position, its stock or resource id and its clip.

@@ -91,7 +91,7 @@ const HostStep kSteps[] = {
     {"dialog", DialogStep},   {"let", LetStep},
     {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
     {"menu", MenuStep},       {"pointer", PointerStep},
-    {"drawn", DrawnStep},
+    {"drawn", DrawnStep},     {"pixels", PixelsStep},
 };
 // clang-format on
 

@@ -25,29 +25,50 @@ void CountPictures(HWND root, std::map<HWND, int>& counts) {
   for (HWND child : children) CountPictures(child, counts);
 }
 
-// Waits until players have drawn `frames` more pictures on every visible
-// window of the control they draw on, and on at least one. A picture whose
-// drawing began before the wait may show what was before it: two pictures
-// make sure one began after, and that one is on the window.
-bool WaitForPictures(Host& host, int frames, int timeoutMs) {
+// How to wait for pictures: `frames` more on every visible window of the
+// control that players draw on, and on `windows` of them at least. A
+// picture whose drawing began before the wait may show what was before it:
+// two pictures make sure one began after, and that one is on the window.
+// With `screen`, every visible top-level window counts: a view in full
+// screen is a top-level window of its own, outside the control.
+struct PictureWait {
+  int frames = 2;
+  int windows = 1;
+  int timeoutMs = 10000;
+  bool screen = false;
+};
+
+PictureWait PictureWaitOf(const Json::Value& step, int frames) {
+  return PictureWait{JsonInt(step, "frames", frames), JsonInt(step, "windows", 1), JsonInt(step, "timeout", 10000),
+                     JsonBool(step, "screen")};
+}
+
+bool WaitForPictures(Host& host, const PictureWait& wait) {
   HWND root = host.ControlWindow();
   if (!root) return false;
+  auto countAll = [&](std::map<HWND, int>& counts) {
+    if (!wait.screen) return CountPictures(root, counts);
+    std::vector<HWND> tops;
+    GetTopLevelWindows(&tops);
+    for (HWND top : tops) CountPictures(top, counts);
+  };
   std::map<HWND, int> before;
-  CountPictures(root, before);
+  countAll(before);
   const bool drawn = PumpUntil(
       [&] {
         std::map<HWND, int> now;
-        CountPictures(root, now);
-        for (const auto& [window, count] : now)
-          if (count < before[window] + frames) return false;
-        return !now.empty();
+        countAll(now);
+        for (const auto& [window, shown] : now)
+          if (shown < before[window] + wait.frames) return false;
+        return !now.empty() && static_cast<int>(now.size()) >= wait.windows;
       },
-      std::chrono::milliseconds(timeoutMs));
+      std::chrono::milliseconds(wait.timeoutMs));
   if (!drawn) {
     std::map<HWND, int> now;
-    CountPictures(root, now);
-    std::cerr << "kxhost: players drew no " << frames << " pictures within " << timeoutMs << " ms on every window:";
-    for (const auto& [window, count] : now) std::cerr << " " << window << " " << before[window] << "->" << count;
+    countAll(now);
+    std::cerr << "kxhost: players drew no " << wait.frames << " pictures within " << wait.timeoutMs
+              << " ms on every window (" << wait.windows << " at least):";
+    for (const auto& [window, shown] : now) std::cerr << " " << window << " " << before[window] << "->" << shown;
     std::cerr << "\n";
   }
   return drawn;
@@ -55,9 +76,7 @@ bool WaitForPictures(Host& host, int frames, int timeoutMs) {
 
 }  // namespace
 
-bool DrawnStep(Host& host, const Json::Value& step) {
-  return WaitForPictures(host, JsonInt(step, "frames", 2), JsonInt(step, "timeout", 10000));
-}
+bool DrawnStep(Host& host, const Json::Value& step) { return WaitForPictures(host, PictureWaitOf(step, 2)); }
 
 bool ScreenshotStep(Host& host, const Json::Value& step) {
   const std::string path = JsonString(step, "path");
@@ -66,10 +85,10 @@ bool ScreenshotStep(Host& host, const Json::Value& step) {
     return false;
   }
   // "frames": what the steps before changed is drawn first.
-  const int frames = JsonInt(step, "frames", 0);
-  if (frames > 0 && !WaitForPictures(host, frames, JsonInt(step, "timeout", 10000))) return false;
+  const PictureWait wait = PictureWaitOf(step, 0);
+  const bool screen = wait.screen;
+  if (wait.frames > 0 && !WaitForPictures(host, wait)) return false;
   PumpMessages();  // what waits to be painted first
-  const bool screen = JsonBool(step, "screen");
   if (!(screen ? SaveScreenPng(path) : SaveWindowPng(host.ControlWindow(), path))) {
     std::cerr << "kxhost: cannot write the screenshot " << path << "\n";
     return false;

@@ -1,5 +1,6 @@
 // What the pane draws itself: its frame ring and title strip (the window's
 // thread), and what goes over the video (the player's thread).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,24 @@ std::u16string Ascii(const char* text) { return std::u16string(text, text + std:
 
 // The playback time's part at the title's right.
 constexpr int kTimeTextWidth = 105;
+// Room for a time text wider than that part: this platform's sans face is
+// wider than the system's Arial, and a time cut off at the right reads as
+// another time.
+constexpr int kTimeTextRoom = 160;
+
+int TextWidth(HDC dc, const std::u16string& text) {
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &extent);
+  return static_cast<int>(extent.cx);
+}
+
+// Where the time text starts: 105 pixels from the right, or further left
+// when it would not end inside the strip, but never over the name that
+// ends at `nameEnd` (a narrow pane cuts the time at its right instead).
+int TimeTextLeft(HDC dc, int width, int border, const std::u16string& text, int nameEnd) {
+  const int left = std::min(width - kTimeTextWidth, width - border - 2 - TextWidth(dc, text));
+  return std::max(left, nameEnd + 6);
+}
 
 }  // namespace
 
@@ -38,7 +57,7 @@ void CBasicVideoDlg::SetTitleText(const std::u16string& text) {
   RECT client{};
   GetClientRect(&client);
   const int b = m_look.borderWidth;
-  const RECT part{client.right - kTimeTextWidth, b, client.right - b, b + m_look.titleHeight};
+  const RECT part{std::max(b, client.right - kTimeTextRoom), b, client.right - b, b + m_look.titleHeight};
   InvalidateRect(m_hWnd, &part, FALSE);
 }
 
@@ -81,9 +100,10 @@ void CBasicVideoDlg::OnPaint() {
     const bool playing = m_stream.player != 0;
     char number[16];
     if (m_look.kind == PANE_KIND_PLAYBACK) {
-      Text(mem, w - kTimeTextWidth, b, m_look.timeText);
       std::snprintf(number, sizeof number, "%02d", m_stream.playbackChannel + 1);
-      Text(mem, w / 2 - 10, b, m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText);
+      const std::u16string name = m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText;
+      Text(mem, w / 2 - 10, b, name);
+      Text(mem, TimeTextLeft(mem, w, b, m_look.timeText, w / 2 - 10 + TextWidth(mem, name)), b, m_look.timeText);
     } else {
       std::snprintf(number, sizeof number, "%02d", m_look.channel + 1);
       std::u16string left = m_look.zeroChannel ? m_look.titleText : m_look.titleText + Ascii(number);

@@ -1,7 +1,12 @@
 // Panes that come and go while their streams run: the loading picture,
-// callbacks for deleted panes, deleting panes mid-stream.
+// callbacks for deleted panes, deleting panes mid-stream; and the pane host
+// (video/PaneHost.h) on a bare view window: order, pages, hit test,
+// selection, full screen that takes the mouse, proportion and zoom, and the
+// answers of the pane lists. (One file: a new test file would move the
+// unity batches of the folders after this one.)
 #include <cairo.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +14,9 @@
 #include "platform/Bitmap.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
+#include "platform/Window.h"
+#include "testing/TestPlatform.h"
+#include "video/PaneHost.h"
 #include "video/PaneTestSupport.h"
 
 namespace {
@@ -111,6 +119,209 @@ TEST_F(PaneTest, CallbacksForADeletedPaneReachNobody) {
   CBasicVideoDlg::DrawCallback(nullptr, 10, 10, RouteContext(route), 10, 10);
   page->Pump(std::chrono::milliseconds(50));
   EXPECT_TRUE(PaneEvents(203).empty());
+}
+
+// ---- The pane host ----------------------------------------------------------
+
+class PaneHostTest : public PaneTest {
+ protected:
+  void SetUp() override {
+    PaneTest::SetUp();
+    WindowParams params;
+    params.parent = page->HostWindow();
+    params.rect = RECT{0, 0, 400, 300};
+    params.className = "PaneHostView";
+    ASSERT_TRUE(view.CreatePlatform(params));
+    host = std::make_unique<CPaneHost>(view);
+    style.kind = PANE_KIND_LIVE;
+    style.eventWindow = page->Ctrl()->EventWindow();
+  }
+  void TearDown() override {
+    host.reset();
+    view.DestroyWindow();
+    PaneTest::TearDown();
+  }
+  void Make(int count) {
+    for (int i = 0; i < count; ++i) ASSERT_NE(host->Add(style), nullptr);
+  }
+  // Indexes of the panes on show, in slot order (left to right, top down).
+  std::vector<int> Shown() {
+    std::vector<std::pair<std::pair<LONG, LONG>, int>> at;
+    for (int i = 0; i < host->Count(); ++i) {
+      CBasicVideoDlg& pane = *host->Pane(i);
+      if (!pane.IsWindowVisible()) continue;
+      RECT r{};
+      pane.GetWindowRect(&r);
+      at.push_back({{r.top, r.left}, i});
+    }
+    std::sort(at.begin(), at.end());
+    std::vector<int> shown;
+    for (auto& e : at) shown.push_back(e.second);
+    return shown;
+  }
+
+  TestPlatform platform;
+  CWnd view;
+  std::unique_ptr<CPaneHost> host;
+  PaneStyle style;
+};
+
+TEST_F(PaneHostTest, PanesAreMadeInOrderWithTheViewsStyle) {
+  style.videoColor = 0xFF102030;
+  style.selColor = 0xFF00FF00;
+  style.titleShown = 1;
+  style.titleHeight = 16;
+  Make(3);
+  ASSERT_EQ(host->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    CBasicVideoDlg& pane = *host->Pane(i);
+    EXPECT_EQ(pane.m_look.channel, i);
+    EXPECT_EQ(pane.m_look.position, i);
+    EXPECT_EQ(pane.m_look.kind, PANE_KIND_LIVE);
+    EXPECT_EQ(pane.m_look.borderColor, 0xFF102030u);
+    EXPECT_EQ(pane.m_showStatic.m_clrBack, 0xFF102030u);
+    EXPECT_EQ(pane.m_look.selectedColor, 0xFF00FF00u);
+    EXPECT_EQ(pane.m_look.titleHeight, 16);
+    EXPECT_EQ(GetParent(pane.m_hWnd), view.m_hWnd);
+    EXPECT_FALSE(pane.IsWindowVisible()) << "hidden until a page shows it";
+  }
+  EXPECT_EQ(host->Pane(3), nullptr);
+  EXPECT_EQ(host->PaneAt(-1), nullptr);
+  EXPECT_TRUE(host->Ready());
+}
+
+TEST_F(PaneHostTest, SwapsResetAndTheLastPaneGoingKeepEveryPositionFilled) {
+  Make(4);
+  host->SetSplit(4, 0);
+  host->TurnPage(0);
+  EXPECT_TRUE(host->Swap(0, 3));
+  EXPECT_EQ(host->Order(), (std::vector<int>{3, 1, 2, 0}));
+  EXPECT_EQ(Shown(), (std::vector<int>{3, 1, 2, 0})) << "the swap shows at once";
+  EXPECT_FALSE(host->Swap(1, 1));
+  EXPECT_FALSE(host->Swap(1, 4));
+  // Pane 3 (at position 0) goes: the pane at the last position, 0, takes
+  // position 0.
+  host->RemoveLast();
+  EXPECT_EQ(host->Order(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(host->Pane(0)->m_look.position, 0);
+  host->TurnPage(0);
+  host->Swap(0, 2);
+  host->ResetOrder();
+  EXPECT_EQ(host->Order(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Shown(), (std::vector<int>{2, 1, 0})) << "the reset order waits for the next layout";
+  host->TurnPage(0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(PaneHostTest, PagesShowTheirPanesInTheirSlots) {
+  Make(9);
+  host->SetSplit(4, 0);
+  host->SetSpacing(0, 0);
+  host->TurnPage(0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  host->TurnPage(1);
+  EXPECT_EQ(Shown(), (std::vector<int>{4, 5, 6, 7}));
+  host->TurnPage(2);
+  EXPECT_EQ(Shown(), (std::vector<int>{8})) << "a short last page";
+  EXPECT_EQ(host->PageCount(), 9);  // the windows' own page count: 9 panes, 4 a page
+  // The slot under a point, on the page shown.
+  POINT p{300, 250};
+  ClientToScreen(view.m_hWnd, &p);
+  host->TurnPage(1);
+  EXPECT_EQ(host->HitTest(p), 7);
+  host->TurnPage(0);
+  EXPECT_EQ(host->HitTest(p), 3);
+  POINT outside{-5, -5};
+  ClientToScreen(view.m_hWnd, &outside);
+  EXPECT_EQ(host->HitTest(outside), -1);
+}
+
+TEST_F(PaneHostTest, SelectionMovesTheRing) {
+  Make(3);
+  host->Pane(0)->SetSelected(TRUE);
+  EXPECT_TRUE(host->Select(2));
+  EXPECT_EQ(host->Selected(), 2);
+  EXPECT_FALSE(host->Pane(0)->m_look.selected);
+  EXPECT_TRUE(host->Pane(2)->m_look.selected);
+  EXPECT_FALSE(host->Select(3));
+  EXPECT_EQ(host->Selected(), 2);
+}
+
+TEST_F(PaneHostTest, FullScreenIsTopmostOverTheScreenAndTakesTheMouse) {
+  Make(4);
+  host->SetSplit(4, 0);
+  host->SetSpacing(0, 0);
+  host->TurnPage(0);
+  HWND owner = page->HostWindow();
+  host->SetFullScreen(true, owner);
+  page->Pump();
+  EXPECT_TRUE(host->FullScreen());
+  EXPECT_EQ(GetParent(view.m_hWnd), nullptr);
+  EXPECT_TRUE(IsWindowTopmost(view.m_hWnd));
+  RECT r{};
+  view.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_TRUE(host->Pane(3)->m_look.fullScreen);
+  host->TurnPage(0);  // what the view does on the WM_SIZE the host posted
+  // The bottom-right quarter of the screen is pane 3's: a press there
+  // reaches it, wherever the owner lies.
+  page->Events().clear();
+  const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 10, GetSystemMetrics(SM_CYSCREEN) - 10};
+  InjectMouseButton(owner, MouseButton::Left, true, corner);
+  InjectMouseButton(owner, MouseButton::Left, false, corner);
+  page->Pump();
+  ASSERT_EQ(PaneEvents(50000).size(), 1u);
+  EXPECT_EQ(PaneEvents(50000)[0]["Data"]["Channel"], 3);
+
+  host->SetFullScreen(true, owner);  // again: stays
+  host->SetFullScreen(false, owner);
+  page->Pump();
+  EXPECT_FALSE(host->FullScreen());
+  EXPECT_EQ(GetParent(view.m_hWnd), owner);
+  EXPECT_FALSE(IsWindowTopmost(view.m_hWnd));
+  view.GetClientRect(&r);
+  EXPECT_EQ(r.right, 400);
+  EXPECT_EQ(r.bottom, 300);
+  EXPECT_FALSE(host->Pane(3)->m_look.fullScreen);
+}
+
+TEST_F(PaneHostTest, ProportionAndZoomReachTheChosenPanes) {
+  Make(3);
+  host->Pane(2)->m_look.zeroChannel = 1;
+  host->SetRatio(1, 0, 3);
+  EXPECT_EQ(host->Ratio(), 1);
+  EXPECT_EQ(host->Pane(0)->m_stream.actualProportion, 1);
+  EXPECT_EQ(host->Pane(2)->m_stream.actualProportion, 0) << "the zero-channel pane stretches";
+  host->SetRatio(0, 1, 2);
+  EXPECT_EQ(host->Pane(0)->m_stream.actualProportion, 1);
+  EXPECT_EQ(host->Pane(1)->m_stream.actualProportion, 0);
+  host->ToggleZoomAll(2);
+  EXPECT_TRUE(host->ZoomAll());
+  EXPECT_TRUE(host->Pane(0)->m_drawing.digitalZoom);
+  EXPECT_TRUE(host->Pane(1)->m_drawing.digitalZoom);
+  EXPECT_FALSE(host->Pane(2)->m_drawing.digitalZoom);
+}
+
+TEST(PaneListAnswers, NamesAndTheFolderOfTheFirstDone) {
+  Json::Value names(Json::arrayValue);
+  names.append("Gate");
+  names.append(7);
+  EXPECT_EQ(ListedName(names, 0), "Gate");
+  EXPECT_EQ(ListedName(names, 1), "") << "no text";
+  EXPECT_EQ(ListedName(names, 2), "");
+  EXPECT_EQ(ListedName(Json::Value("Gate"), 0), "");
+  Json::Value answers(Json::arrayValue);
+  Json::Value failed(Json::objectValue), done(Json::objectValue);
+  failed["Code"] = 3;
+  done["Code"] = 0;
+  done["Url"] = "C:\\Cap\\CH01\\a.jpg";
+  answers.append(failed);
+  answers.append(done);
+  EXPECT_EQ(FolderOfFirstDone(answers), "C:\\Cap\\CH01\\");
+  EXPECT_EQ(FolderOfFirstDone(Json::Value(Json::arrayValue)), "");
 }
 
 }  // namespace

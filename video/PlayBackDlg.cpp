@@ -10,18 +10,10 @@
 #include "platform/Window.h"
 #include "session/EventTarget.h"
 #include "video/BasicVideoDlg.h"
-#include "video/PaneLayout.h"
 
 namespace {
 
-// Split modes: windows per page and layout kind, by "ShowMode".
-struct PlaybackSplit {
-  std::uint8_t windows;
-  std::uint8_t kind;
-};
-constexpr PlaybackSplit kPlaybackSplits[] = {{1, 0},  {4, 0},  {6, 0},  {8, 0},  {9, 0},  {10, 0}, {10, 1}, {12, 0},
-                                             {13, 0}, {13, 1}, {14, 0}, {16, 0}, {20, 0}, {25, 0}, {36, 0}};
-constexpr int kLastShowMode = 14;
+constexpr int kLastShowMode = kSplitModes - 1;
 
 std::uint8_t Low8(const Json::Value& obj, const char* key) { return static_cast<std::uint8_t>(JsonInt(obj, key)); }
 
@@ -47,18 +39,18 @@ const MessageMap CPlayBackDlg::kMessages{&CWnd::kMessages,
                                          }};
 
 CPlayBackDlg::CPlayBackDlg(PlaybackState& state, EditionTest isClientName)
-    : m_state(state), m_isClientName(isClientName) {}
+    : m_state(state), m_isClientName(isClientName) {
+  m_host.SetSplit(1, 0);
+  m_host.SetSpacing(0, 0);
+}
 
 CPlayBackDlg::~CPlayBackDlg() {
   StopAllPlayback();
-  for (CBasicVideoDlg* pane : m_arrVideo) delete pane;
-  m_arrVideo.clear();
+  m_host.Clear();
   DestroyWindow();
 }
 
-CBasicVideoDlg* CPlayBackDlg::Pane(int index) const {
-  return index >= 0 && index < PaneCount() ? m_arrVideo[static_cast<size_t>(index)] : nullptr;
-}
+CBasicVideoDlg* CPlayBackDlg::Pane(int index) const { return m_host.Pane(index); }
 
 const char16_t* CPlayBackDlg::CreatePlayback(const Json::Value& layout, HWND parent) {
   if (HasWindow()) return u"1";
@@ -78,8 +70,8 @@ const char16_t* CPlayBackDlg::CreatePlayback(const Json::Value& layout, HWND par
 }
 
 void CPlayBackDlg::LoadLayoutConfig(const Json::Value& layout) {
-  m_nPadding = Present(layout, "padding") ? Low8(layout, "padding") : 10;
-  m_nMargin = Present(layout, "margin") ? Low8(layout, "margin") : 3;
+  m_host.SetSpacing(Present(layout, "margin") ? Low8(layout, "margin") : 3,
+                    Present(layout, "padding") ? Low8(layout, "padding") : 10);
   m_clrBg = Present(layout, "wndBgColor") ? RgbOf(layout["wndBgColor"]) : RGB(0x32, 0x32, 0x32);
   m_brushBg.DeleteObject();
   m_brushBg.CreateSolidBrush(m_clrBg);
@@ -104,7 +96,7 @@ void CPlayBackDlg::LoadLayoutConfig(const Json::Value& layout) {
   } else {
     SetSplitMode(0);
   }
-  m_nRatioType = Present(layout, "RatioType") ? Low8(layout, "RatioType") : 0;
+  m_host.SetRatio(Present(layout, "RatioType") ? Low8(layout, "RatioType") : 0, 0, 0);
   if (Present(layout, "title")) LoadTitleConfig(layout["title"]);
   if (Present(layout, "newPlaybackSearch")) m_state.bNewSearch = JsonBool(layout, "newPlaybackSearch");
   m_state.nPaneCount = m_nVideoNums;
@@ -122,137 +114,46 @@ void CPlayBackDlg::LoadTitleConfig(const Json::Value& title) {
 }
 
 void CPlayBackDlg::CreateVideoWindows() {
+  PaneStyle style;
+  style.kind = PANE_KIND_PLAYBACK;
+  style.eventWindow = m_pParent;
+  style.videoColor = m_clrVideo;
+  style.selColor = m_clrSel;
+  style.border = m_nSelBorder;
+  style.titleShown = m_bTitleVisible;
+  style.titleColor = m_clrTitle;
+  style.titleHeight = m_nTitleHeight;
+  style.titleText = m_strTitleCh;
+  style.idleText = m_strNoVideo;
   for (int i = 0; i < m_nVideoNums; ++i) {
-    auto* pane = new (std::nothrow) CBasicVideoDlg();
+    // A pane that cannot be made ends the set with the panes made so far.
+    CBasicVideoDlg* pane = m_host.Add(style);
     if (!pane) break;
-    pane->m_showStatic.m_clrBack = m_clrVideo;
-    pane->m_look.borderColor = m_clrVideo;
-    pane->m_look.selectedColor = m_clrSel;
-    pane->m_look.borderWidth = m_nSelBorder;
-    pane->m_look.kind = PANE_KIND_PLAYBACK;
-    pane->m_look.channel = static_cast<std::uint8_t>(i);
-    pane->m_look.position = static_cast<std::uint8_t>(i);
-    pane->m_look.eventWindow = m_pParent;
-    pane->m_look.titleShown = m_bTitleVisible;
-    pane->m_look.titleColor = m_clrTitle;
-    pane->m_look.titleHeight = m_nTitleHeight;
-    pane->m_look.titleText = m_strTitleCh;
-    pane->m_look.idleText = m_strNoVideo;
     pane->m_playback.isClientName = m_isClientName;
-    if (!pane->Create(m_hWnd, RECT{0, 0, 0, 0}, false)) {
-      delete pane;
-      break;
-    }
     if (i == 0) pane->SetSelected(TRUE);
-    m_arrVideo.push_back(pane);
   }
 }
 
 // ---- Layout and paging ------------------------------------------------------
 
 void CPlayBackDlg::SetSplitMode(int showMode) {
-  const PlaybackSplit mode =
-      showMode >= 0 && showMode <= kLastShowMode ? kPlaybackSplits[showMode] : PlaybackSplit{1, 0};
-  m_nWndPerPage = mode.windows;
-  m_nLayoutKind = mode.kind;
+  const SplitMode mode = showMode >= 0 && showMode <= kLastShowMode ? kSplitModeTable[showMode] : SplitMode{1, 0};
+  m_host.SetSplit(mode.windows, mode.kind);
 }
 
 void CPlayBackDlg::SetShowMode(std::optional<std::int64_t> showMode) {
   if (showMode && *showMode >= 0 && *showMode <= kLastShowMode) SetSplitMode(static_cast<int>(*showMode));
-  m_nPage = 1;
+  m_host.SetPage(1);
   LayoutPreviousPage();
 }
 
-bool CPlayBackDlg::PanesReady() const { return !m_arrVideo.empty() && m_arrVideo.back()->HasWindow(); }
+void CPlayBackDlg::LayoutNextPage() { m_host.ShowNextPage(); }
 
-int CPlayBackDlg::PagePeriod() const {
-  const int v = PaneCount(), n = m_nWndPerPage;
-  if (v == 0 || n == 0) return 0;
-  const int g = Gcd(n, v % n);
-  return g ? (v * n / g) / n : 0;
-}
+void CPlayBackDlg::LayoutPreviousPage() { m_host.ShowPreviousPage(); }
 
-std::vector<RECT> CPlayBackDlg::Cells() const {
-  RECT r{};
-  GetClientRect(&r);
-  r.left += m_nPadding;
-  r.top += m_nPadding;
-  r.right -= m_nPadding;
-  r.bottom -= m_nPadding;
-  // The most windows a split mode puts on a page.
-  std::vector<RECT> cells(64);
-  CalcSplitLayout(cells.data(), m_nLayoutKind, r, m_nWndPerPage, m_nMargin, 0);
-  cells.resize(m_nWndPerPage);
-  return cells;
-}
+void CPlayBackDlg::TurnPage(int page) { m_host.TurnPage(page); }
 
-void CPlayBackDlg::HideAllPanes() {
-  for (CBasicVideoDlg* pane : m_arrVideo)
-    if (pane->HasWindow()) pane->ShowWindow(SW_HIDE);
-}
-
-void CPlayBackDlg::LayoutNextPage() {
-  const int v = PaneCount(), n = m_nWndPerPage;
-  if (!HasWindow() || n == 0 || v / n == 0 || n == v) return;
-  const int period = PagePeriod();
-  if (m_nPage >= period) m_nPage -= period;
-  HideAllPanes();
-  const std::vector<RECT> cells = Cells();
-  for (int i = 0; i < n; ++i) {
-    // A page before the first (a negative index from the page) is empty.
-    const long long k = i + static_cast<long long>(n) * (m_nPage + 1LL);
-    if (k < 0 || k >= v) break;
-    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>(k)];
-    pane.MoveWindow(cells[static_cast<size_t>(i)], FALSE);
-    pane.ShowWindow(SW_SHOW);
-    InvalidateRect(pane.m_hWnd, nullptr, TRUE);
-  }
-  ++m_nPage;
-}
-
-void CPlayBackDlg::LayoutPreviousPage() {
-  const int v = PaneCount(), n = m_nWndPerPage;
-  if (!HasWindow() || v == 0 || n == 0) return;
-  HideAllPanes();
-  if (m_nPage <= 0) m_nPage += PagePeriod();
-  long long s = ((m_nPage - 1LL) * n) % v;
-  if (s < 0) s += v;
-  const std::vector<RECT> cells = Cells();
-  for (int i = 0; i < n; ++i) {
-    const long long k = s + i;
-    if (k >= v) break;
-    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>(k)];
-    pane.MoveWindow(cells[static_cast<size_t>(i)], FALSE);
-    pane.ShowWindow(SW_SHOW);
-  }
-  RECT r{};
-  GetClientRect(&r);
-  InvalidateRect(m_hWnd, &r, TRUE);
-  --m_nPage;
-}
-
-void CPlayBackDlg::TurnPage(int page) {
-  m_nPage = page;
-  if (!PanesReady()) return;
-  if (page != 0) {
-    m_nPage = page - 1;
-    LayoutNextPage();
-  } else {
-    m_nPage = 1;
-    LayoutPreviousPage();
-  }
-}
-
-void CPlayBackDlg::LayoutCurrentPage() {
-  if (!PanesReady()) return;
-  if (m_nPage != 0) {
-    --m_nPage;
-    LayoutNextPage();
-  } else {
-    m_nPage = 1;
-    LayoutPreviousPage();
-  }
-}
+void CPlayBackDlg::LayoutCurrentPage() { m_host.TurnPage(m_host.Page()); }
 
 void CPlayBackDlg::OnSize(UINT, int, int) {
   Default();
@@ -270,17 +171,10 @@ void CPlayBackDlg::OnPaint() {
 
 // ---- Selection, sound, full screen ------------------------------------------
 
-bool CPlayBackDlg::SelectWindow(int index) {
-  if (index < 0 || index >= PaneCount()) return false;
-  if (index == m_nSelIndex) return true;
-  if (CBasicVideoDlg* old = Pane(m_nSelIndex)) old->SetSelected(FALSE);
-  m_nSelIndex = static_cast<std::uint8_t>(index);
-  m_arrVideo[static_cast<size_t>(index)]->SetSelected(TRUE);
-  return true;
-}
+bool CPlayBackDlg::SelectWindow(int index) { return m_host.Select(index); }
 
 void CPlayBackDlg::SetSound(bool open) {
-  for (CBasicVideoDlg* pane : m_arrVideo) {
+  for (auto& pane : m_host.Panes()) {
     pane->m_sound.wanted = open ? 1 : 0;
     // SetSelected opens the sound of a selected pane that wants it, and
     // closes it otherwise.
@@ -289,37 +183,18 @@ void CPlayBackDlg::SetSound(bool open) {
 }
 
 void CPlayBackDlg::SetVolume(int volume) {
-  for (CBasicVideoDlg* pane : m_arrVideo) {
+  for (auto& pane : m_host.Panes()) {
     pane->m_sound.volume = volume;
     if (const KxPlayer player = pane->m_stream.player) KxPlaySetPlayVolume_s(player, volume);
   }
 }
 
-void CPlayBackDlg::SetFullScreen(bool on) {
-  // Asked again for the state it is in, it stays: a second "on" would save
-  // the screen as the normal place, an "off" would show a hidden view.
-  if (!HasWindow() || (on ? 1 : 0) == m_bFullScreen) return;
-  m_bFullScreen = on ? 1 : 0;
-  if (on) {
-    GetClientRect(&m_rcNormal);
-    ShowWindow(SW_HIDE);
-    // The platform has no desktop window: a window without parent is a
-    // top-level one on the screen.
-    ::SetParent(m_hWnd, nullptr);
-    ::MoveWindow(m_hWnd, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
-    ShowWindow(SW_SHOW);
-  } else {
-    ::SetParent(m_hWnd, m_pParent);
-    ShowWindow(SW_SHOW);
-    ::MoveWindow(m_hWnd, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, m_rcNormal.bottom, TRUE);
-  }
-  PostMessage(WM_SIZE, 0, 0);
-}
+void CPlayBackDlg::SetFullScreen(bool on) { m_host.SetFullScreen(on, m_pParent); }
 
 LRESULT CPlayBackDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_LBUTTONDBLCLK:
-      if (m_bFullscreenEnable) SetFullScreen(!m_bFullScreen);
+      if (m_bFullscreenEnable) SetFullScreen(!FullScreen());
       break;
     case WM_SELECT_WINDOW:
       // An index beyond the panes is dropped.

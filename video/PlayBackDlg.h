@@ -22,6 +22,7 @@
 #include "platform/Wnd.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxPlay.h"
+#include "video/PaneHost.h"
 #include "video/PlaybackState.h"
 
 class CBasicVideoDlg;
@@ -69,7 +70,7 @@ class CPlayBackDlg : public CWnd {
   void SetSound(bool open);
   void SetVolume(int volume);
   void SetFullScreen(bool on);
-  bool FullScreen() const { return m_bFullScreen != 0; }
+  bool FullScreen() const { return m_host.FullScreen(); }
   void EnableFullScreenToggle(bool enable) { m_bFullscreenEnable = enable ? 1 : 0; }
 
   // ---- Playback (PlayBackDlgPlay.cpp) ----
@@ -106,11 +107,11 @@ class CPlayBackDlg : public CWnd {
                                             bool devFlag);
 
   // What tests and the other commands look at.
-  int PaneCount() const { return static_cast<int>(m_arrVideo.size()); }
+  int PaneCount() const { return m_host.Count(); }
   CBasicVideoDlg* Pane(int index) const;
-  int SelectedIndex() const { return m_nSelIndex; }
-  int Page() const { return m_nPage; }
-  int WindowsPerPage() const { return m_nWndPerPage; }
+  int SelectedIndex() const { return m_host.Selected(); }
+  int Page() const { return m_host.Page(); }
+  int WindowsPerPage() const { return m_host.WindowsPerPage(); }
   KxPlayer SyncPlayer() const { return m_hSyncPlayer; }
   bool Synchronous() const { return m_bSynchronous != 0; }
   int CurrentDeviceId() const { return m_nCurDeviceId; }
@@ -119,9 +120,9 @@ class CPlayBackDlg : public CWnd {
   std::uint32_t VideoColor() const { return m_clrVideo; }
   std::uint32_t SelColor() const { return m_clrSel; }
   COLORREF BackgroundColor() const { return m_clrBg; }
-  int Padding() const { return m_nPadding; }
-  int Margin() const { return m_nMargin; }
-  int RatioType() const { return m_nRatioType; }
+  int Padding() const { return m_host.Padding(); }
+  int Margin() const { return m_host.Margin(); }
+  int RatioType() const { return m_host.Ratio(); }
 
  protected:
   const MessageMap& GetMessageMap() const override { return kMessages; }
@@ -136,22 +137,16 @@ class CPlayBackDlg : public CWnd {
   void LoadLayoutConfig(const Json::Value& layout);
   void LoadTitleConfig(const Json::Value& title);
   void CreateVideoWindows();
-  // Cells of the current split mode in the layout rectangle.
-  std::vector<RECT> Cells() const;
-  void HideAllPanes();
-  bool PanesReady() const;
-  // The period of the paging: pages before it comes round again.
-  int PagePeriod() const;
   // Lays out the page shown now (after a resize or full screen).
   void LayoutCurrentPage();
-  void ApplyRatioType(CBasicVideoDlg& pane, int ratio);
   // Pane indexes from the page: all valid, or none.
   std::optional<std::vector<int>> PaneIndexes(const Json::Value& list) const;
   void EndOfSyncPlay();
 
   PlaybackState& m_state;
   EditionTest m_isClientName;
-  std::vector<CBasicVideoDlg*> m_arrVideo;  // owned
+  // The panes: their life, pages, selection, full screen, ratio and zoom.
+  CPaneHost m_host{*this};
   HWND m_pParent = nullptr;
   CBrush m_brushBg;
   COLORREF m_clrBg = 0x323232;
@@ -159,15 +154,6 @@ class CPlayBackDlg : public CWnd {
   std::uint32_t m_clrSel = 0xFF000000;
   std::uint8_t m_nSelBorder = 0;
   std::uint8_t m_nVideoNums = 0;
-  std::uint8_t m_nLayoutKind = 0;
-  std::uint8_t m_nWndPerPage = 1;
-  std::uint8_t m_nMargin = 0;
-  std::uint8_t m_nPadding = 0;
-  std::uint8_t m_nSelIndex = 0;
-  int m_nPage = 0;
-  int m_bFullScreen = 0;
-  RECT m_rcNormal{};
-  std::uint8_t m_nRatioType = 0;
   KxPlayer m_hSyncPlayer = 0;
   int m_bSynchronous = 0;
   int m_nCurDeviceId = 0;

@@ -56,7 +56,7 @@ std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& star
   const std::uint32_t date = DateWord(start.begin), time = TimeWord(start.begin);
   Json::Value data(Json::arrayValue);
   for (int u : start.panes) {
-    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>(u)];
+    CBasicVideoDlg& pane = *Pane(u);
     const int channel = paneChannels[static_cast<size_t>(u)];
     Json::Value entry(Json::objectValue);
     entry["Channel"] = channel;
@@ -67,7 +67,7 @@ std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& star
                                        start.mdAttribute, date, time);
     // Only a pane with a player can follow the master's clock.
     if (m_hSyncPlayer && pane.m_stream.player) KxPlayAddSyncPlayInstance(m_hSyncPlayer, pane.m_stream.player);
-    ApplyRatioType(pane, m_nRatioType);
+    m_host.ApplyRatio(pane);
     data.append(std::move(entry));
   }
   if (m_hSyncPlayer) KxPlayStartPlay(m_hSyncPlayer);
@@ -88,7 +88,7 @@ std::optional<Json::Value> CPlayBackDlg::StopPlayback(const Json::Value& chnArr)
   if (!panes) return std::nullopt;
   Json::Value data(Json::arrayValue);
   for (int k : *panes) {
-    m_arrVideo[static_cast<size_t>(k)]->StopPlayback();
+    Pane(k)->StopPlayback();
     Json::Value entry(Json::objectValue);
     entry["Channel"] = k;
     entry["Code"] = 0;
@@ -99,14 +99,14 @@ std::optional<Json::Value> CPlayBackDlg::StopPlayback(const Json::Value& chnArr)
 }
 
 void CPlayBackDlg::StopAllPlayback() {
-  if (m_arrVideo.empty()) return;
+  if ((PaneCount() == 0)) return;
   if (m_hSyncPlayer) {
     // After these the master posts nothing more.
     KxPlayStopPlay(m_hSyncPlayer);
     KxPlayDestroyPlayInstance(m_hSyncPlayer);
     m_hSyncPlayer = 0;
   }
-  for (CBasicVideoDlg* pane : m_arrVideo) pane->StopPlayback();
+  for (auto& pane : m_host.Panes()) pane->StopPlayback();
 }
 
 bool CPlayBackDlg::SetPlayMode(const Json::Value& modeArr, const Json::Value& chnArr) {
@@ -120,12 +120,12 @@ bool CPlayBackDlg::SetPlayMode(const Json::Value& modeArr, const Json::Value& ch
   }
   if (!m_bSynchronous) {
     if (modes.size() < panes->size()) return false;
-    for (size_t i = 0; i < panes->size(); ++i) m_arrVideo[static_cast<size_t>((*panes)[i])]->SetPlayMode(modes[i]);
+    for (size_t i = 0; i < panes->size(); ++i) Pane((*panes)[i])->SetPlayMode(modes[i]);
     return true;
   }
   if (!m_hSyncPlayer) return true;
   if (modes.empty()) return false;
-  for (int k : *panes) m_arrVideo[static_cast<size_t>(k)]->SetPlayMode(modes[0]);
+  for (int k : *panes) Pane(k)->SetPlayMode(modes[0]);
   KxPlaySetPlayMode(m_hSyncPlayer, modes[0], 0);
   return true;
 }
@@ -152,7 +152,7 @@ bool CPlayBackDlg::GetPlayTime(int pane, int& code, int& hours, int& minutes, in
 bool CPlayBackDlg::SeekPlayback(const RecordTime& time, int pane) {
   const std::uint32_t date = DateWord(time), clock = TimeWord(time);
   if (m_bSynchronous) {
-    for (CBasicVideoDlg* p : m_arrVideo) p->SeekPlayback(FALSE, date, clock);
+    for (auto& p : m_host.Panes()) p->SeekPlayback(FALSE, date, clock);
     return true;
   }
   CBasicVideoDlg* p = Pane(pane);
@@ -161,26 +161,9 @@ bool CPlayBackDlg::SeekPlayback(const RecordTime& time, int pane) {
   return true;
 }
 
-void CPlayBackDlg::ApplyRatioType(CBasicVideoDlg& pane, int ratio) {
-  pane.m_stream.actualProportion = pane.m_look.zeroChannel ? 0 : ratio;
-  const KxPlayer player = pane.m_stream.player;
-  if (!player) return;
-  bool free;
-  {
-    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-    free = !pane.m_drawing.digitalZoom && !pane.m_drawing.regionDraw;
-  }
-  if (free) KxPlayRenderActualProportion(player, pane.m_stream.actualProportion);
-}
+void CPlayBackDlg::SetRatioType(int ratio) { m_host.SetRatio(static_cast<std::uint8_t>(ratio), 0, PaneCount()); }
 
-void CPlayBackDlg::SetRatioType(int ratio) {
-  m_nRatioType = static_cast<std::uint8_t>(ratio);
-  for (CBasicVideoDlg* pane : m_arrVideo) ApplyRatioType(*pane, m_nRatioType);
-}
-
-void CPlayBackDlg::ToggleDigitalZoomAll() {
-  for (CBasicVideoDlg* pane : m_arrVideo) pane->ToggleDigitalZoom();
-}
+void CPlayBackDlg::ToggleDigitalZoomAll() { m_host.ToggleZoomAll(PaneCount()); }
 
 std::optional<int> CPlayBackDlg::SetFishEyeMode(int pane, int mode) {
   CBasicVideoDlg* p = Pane(pane);
@@ -215,40 +198,18 @@ bool CPlayBackDlg::SetTimelineDate(const std::array<int, 6>& date, int pane) {
   return true;
 }
 
-namespace {
-
-// "chnNameArr"[i] when it is an array of texts, else empty.
-std::string NameAt(const Json::Value& names, size_t i) {
-  if (!names.isArray() || i >= names.size()) return {};
-  return JsonAsText(names[static_cast<Json::ArrayIndex>(i)]).value_or("");
-}
-
-// The folder of the first entry that succeeded, with its final backslash;
-// empty when none did or its "Url" holds no backslash.
-std::string FirstFolder(const Json::Value& entries) {
-  for (const Json::Value& e : entries) {
-    if (JsonInt(e, "Code", -1) != 0) continue;
-    const std::string url = JsonString(e, "Url");
-    const size_t cut = url.rfind('\\');
-    return cut == std::string::npos ? std::string() : url.substr(0, cut + 1);
-  }
-  return {};
-}
-
-}  // namespace
-
 std::optional<Json::Value> CPlayBackDlg::CapturePictures(const Json::Value& chArr, const Json::Value& names) {
   std::optional<std::vector<int>> panes = PaneIndexes(chArr);
   if (!panes) return std::nullopt;
   Json::Value data(Json::arrayValue);
   for (size_t i = 0; i < panes->size(); ++i) {
     Json::Value entry(Json::objectValue);
-    m_arrVideo[static_cast<size_t>((*panes)[i])]->CapturePicture(NameAt(names, i), entry);
+    Pane((*panes)[i])->CapturePicture(ListedName(names, static_cast<Json::ArrayIndex>(i)), entry);
     data.append(std::move(entry));
   }
   Json::Value answer(Json::objectValue);
   answer["Code"] = 0;
-  answer["Path"] = FirstFolder(data);
+  answer["Path"] = FolderOfFirstDone(data);
   answer["Data"] = std::move(data);
   return answer;
 }
@@ -259,15 +220,15 @@ std::optional<Json::Value> CPlayBackDlg::SetLocalRecord(bool record, const Json:
   if (!panes) return std::nullopt;
   Json::Value data(Json::arrayValue);
   for (size_t i = 0; i < panes->size(); ++i) {
-    CBasicVideoDlg& pane = *m_arrVideo[static_cast<size_t>((*panes)[i])];
+    CBasicVideoDlg& pane = *Pane((*panes)[i]);
     Json::Value entry(Json::objectValue);
-    if (record) pane.StartLocalRecord(NameAt(names, i), devFlag ? 1 : 0, entry);
+    if (record) pane.StartLocalRecord(ListedName(names, static_cast<Json::ArrayIndex>(i)), devFlag ? 1 : 0, entry);
     else pane.StopLocalRecord(entry);
     data.append(std::move(entry));
   }
   Json::Value answer(Json::objectValue);
   answer["Code"] = 0;
-  if (!record) answer["Path"] = FirstFolder(data);
+  if (!record) answer["Path"] = FolderOfFirstDone(data);
   answer["Data"] = std::move(data);
   return answer;
 }

@@ -23,6 +23,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Wnd.h"
+#include "video/PaneHost.h"
 
 class CBasicVideoDlg;
 
@@ -72,18 +73,6 @@ struct GridAnswer {
   }
 };
 
-// The split modes: windows per page and layout kind of mode 0 to 14.
-struct SplitMode {
-  std::uint8_t windows;
-  std::uint8_t kind;
-};
-inline constexpr int kSplitModes = 15;
-extern const SplitMode kSplitModeTable[kSplitModes];
-// A page's "ShowMode": a whole number from 0, nullopt for anything else. A
-// number past the table (the playback manager has the same modes) keeps the
-// current split mode: it is returned as kSplitModes.
-std::optional<int> SplitModeOf(const Json::Value& showMode);
-
 // The display refresh sets and their words.
 struct GridDisplays {
   std::map<int, int> bitRate, picSize, frameRate, frameInfo;
@@ -107,18 +96,18 @@ class CPreViewDlg : public CWnd {
   void ResizeWindowSet();
   GridAnswer SetShowMode(const Json::Value& data);
   void TurnPage(int page);
-  void ShowPreviousPage();
-  void ShowNextPage();
+  void ShowPreviousPage() { m_host.ShowPreviousPage(); }
+  void ShowNextPage() { m_host.ShowNextPage(); }
   GridAnswer SelectWindow(unsigned index);
   GridAnswer GetWindowOrder() const;
   void ResetWindowOrder();
   int PageCountNow() const;
   // The page's slot rectangles in the grid's client coordinates.
-  std::vector<RECT> SlotRects() const;
+  std::vector<RECT> SlotRects() const { return m_host.Slots(); }
 
   // Full screen, drag and mouse PTZ.
   void SetFullScreen(BOOL on);
-  BOOL IsFullScreen() const { return m_bFullScreen; }
+  BOOL IsFullScreen() const { return m_host.FullScreen() ? 1 : 0; }
   int HitTestWindow(POINT screen) const;
   GridAnswer SetMousePtz(const Json::Value& data);
 
@@ -166,23 +155,23 @@ class CPreViewDlg : public CWnd {
   static void RotatePaneRecording(CBasicVideoDlg& pane);
 
   // State, readable by the control and tests.
-  int PaneCount() const { return static_cast<int>(m_panes.size()); }
+  int PaneCount() const { return m_host.Count(); }
   CBasicVideoDlg* Pane(int index) const;
   CBasicVideoDlg* PaneAt(int position) const;
   bool Netview() const { return m_bNetview != 0; }
-  int SelectedPane() const { return m_selected; }
-  int CurrentPage() const { return m_curPage; }
-  int WindowsPerPage() const { return m_perPage; }
-  int LayoutKind() const { return m_layoutKind; }
+  int SelectedPane() const { return m_host.Selected(); }
+  int CurrentPage() const { return m_host.Page(); }
+  int WindowsPerPage() const { return m_host.WindowsPerPage(); }
+  int LayoutKind() const { return m_host.LayoutKind(); }
   int VideoNums() const { return m_videoNums; }
   int ChannelNum() const { return m_channelNum; }
-  int Margin() const { return m_margin; }
-  int Padding() const { return m_padding; }
+  int Margin() const { return m_host.Margin(); }
+  int Padding() const { return m_host.Padding(); }
   std::uint32_t VideoColor() const { return m_videoColor; }
   std::uint32_t SelColor() const { return m_selColor; }
   COLORREF BackgroundColor() const { return m_bgColor; }
-  int RatioType() const { return m_ratioType; }
-  bool ZoomAll() const { return m_bZoomAll != 0; }
+  int RatioType() const { return m_host.Ratio(); }
+  bool ZoomAll() const { return m_host.ZoomAll(); }
   bool RegionDrawAll() const { return m_bRegionDrawAll != 0; }
   bool DoubleClickFullScreen() const { return m_bDblFullScreen != 0; }
   void SetDoubleClickFullScreen(bool on) { m_bDblFullScreen = on ? 1 : 0; }
@@ -200,8 +189,9 @@ class CPreViewDlg : public CWnd {
   static const MessageMap kMessages;
   void LoadTitleConfig(const Json::Value& title);
   void CreateVideoWindows();
-  std::unique_ptr<CBasicVideoDlg> NewPane(int index, bool initial);
-  RECT PageArea() const;
+  // Pane `PaneCount()`, made by the host and given the grid's settings;
+  // null when its window cannot be made.
+  CBasicVideoDlg* NewPane(bool initial);
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnEraseBkgnd(WPARAM, LPARAM);
   void OnTimer(UINT_PTR id);
@@ -232,8 +222,9 @@ class CPreViewDlg : public CWnd {
   // Layout.
   BOOL m_bNetview = 0;
   std::string m_loadingPic;
-  std::map<int, CBasicVideoDlg*> m_positions;
-  std::vector<std::unique_ptr<CBasicVideoDlg>> m_panes;
+  // The panes: their life, order, pages, selection, full screen, ratio and
+  // zoom.
+  CPaneHost m_host{*this};
   HWND m_owner = nullptr;
   COLORREF m_bgColor = RGB(50, 50, 50);
   std::uint32_t m_videoColor = 0xFF000000;
@@ -248,14 +239,6 @@ class CPreViewDlg : public CWnd {
   std::uint8_t m_paneBorder = 1;
   std::uint8_t m_videoNums = 8;
   int m_channelNum = 8;
-  std::uint8_t m_layoutKind = 0;
-  std::uint8_t m_perPage = 10;
-  std::uint8_t m_margin = 3;
-  std::uint8_t m_padding = 10;
-  int m_selected = 0;
-  int m_curPage = 0;
-  BOOL m_bFullScreen = 0;
-  RECT m_savedRect{};
   // Drag.
   BOOL m_bDragging = 0;
   int m_dragSource = 0;
@@ -263,9 +246,7 @@ class CPreViewDlg : public CWnd {
   DWORD m_dragStartTick = 0;
   int m_pressedPane = -1;     // position of the pane whose press the grid sees next
   bool m_ptzStarted = false;  // the last press started a PTZ move
-  std::uint8_t m_ratioType = 0;
   std::uint8_t m_streamType = 1;
-  BOOL m_bZoomAll = 0;
   BOOL m_bRegionDrawAll = 0;
   BOOL m_bDragable = 0;
   BOOL m_bDblFullScreen = 0;

@@ -19,22 +19,7 @@ namespace {
 
 // Element c of "chnNameArr", as received; empty when it is no text.
 std::string NameAt(const Json::Value& data, Json::ArrayIndex c) {
-  const Json::Value& names = JsonMember(data, "chnNameArr");
-  if (!names.isArray() || c >= names.size()) return {};
-  return JsonAsText(names[c]).value_or("");
-}
-
-// The folder of the first pane answer with "Code" 0: its "Url" up to and
-// including the last backslash, at most 259 bytes; "" when none.
-std::string FolderOfFirstDone(const Json::Value& answers) {
-  for (const Json::Value& a : answers) {
-    if (JsonInt(a, "Code", -1) != 0) continue;
-    const std::string url = JsonString(a, "Url");
-    const size_t slash = url.rfind('\\');
-    if (slash == std::string::npos) return "";
-    return url.substr(0, std::min<size_t>(slash + 1, 259));
-  }
-  return "";
+  return ListedName(JsonMember(data, "chnNameArr"), c);
 }
 
 Json::Value EntryFailure(int code) {
@@ -65,7 +50,7 @@ GridAnswer CPreViewDlg::PaneEntries(const Json::Value& list, Act act) {
     if (IsPane(v)) {
       const int index = static_cast<int>(*JsonAsUInt32(v));
       entry["Channel"] = index;
-      entry["Code"] = act(index, *m_panes[static_cast<size_t>(index)]);
+      entry["Code"] = act(index, *Pane(index));
     }
     a.data.append(entry);
   }
@@ -76,11 +61,11 @@ GridAnswer CPreViewDlg::OpenLive(const Json::Value& data) {
   const auto id = JsonAsUInt32(JsonMember(data, "ID"));
   const Json::Value& list = JsonMember(data, "chnArr");
   if (!id || !list.isArray()) return GridAnswer::Code(1);
-  if (m_panes.empty()) return GridAnswer::Code(2);
+  if (PaneCount() == 0) return GridAnswer::Code(2);
   const int playType = static_cast<int>(JsonUInt(data, "PlayType"));
   return PaneEntries(list, [&](int index, CBasicVideoDlg& pane) {
     const int code = pane.StartLive(static_cast<int>(*id), playType);
-    ApplyRatioType(index, m_ratioType);
+    ApplyRatioType(index, m_host.Ratio());
     return code;
   });
 }
@@ -101,7 +86,7 @@ GridAnswer CPreViewDlg::SwitchStream(const Json::Value& data) {
   if (!AllPanes(list)) return GridAnswer::Refused();
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
     const int type = types.isArray() && i < types.size() ? static_cast<int>(JsonAsUInt32(types[i]).value_or(0)) : 0;
-    m_panes[*JsonAsUInt32(list[i])]->ChangeStream(type);
+    Pane(static_cast<int>(*JsonAsUInt32(list[i])))->ChangeStream(type);
   }
   return GridAnswer::Text("0");
 }
@@ -113,7 +98,7 @@ GridAnswer CPreViewDlg::CapturePictures(const Json::Value& data) {
   a.data = Json::Value(Json::arrayValue);
   for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
     if (!IsPane(list[c])) a.data.append(EntryFailure(3));
-    else a.data.append(CapturePane(*m_panes[*JsonAsUInt32(list[c])], NameAt(data, c)));
+    else a.data.append(CapturePane(*Pane(static_cast<int>(*JsonAsUInt32(list[c]))), NameAt(data, c)));
   }
   a.path = FolderOfFirstDone(a.data);
   return a;
@@ -132,7 +117,7 @@ GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
       a.data.append(EntryFailure(*record ? 3 : 1));
       continue;
     }
-    CBasicVideoDlg& pane = *m_panes[*JsonAsUInt32(list[c])];
+    CBasicVideoDlg& pane = *Pane(static_cast<int>(*JsonAsUInt32(list[c])));
     if (*record) {
       a.data.append(StartPaneRecording(pane, NameAt(data, c), privateHeader));
       StartTimer(TIMER_RECORD_ROTATE, static_cast<int>(RotationMs(m_switchMinutes ? m_switchMinutes() : 0)));
@@ -152,25 +137,13 @@ GridAnswer CPreViewDlg::SetRatioType(const Json::Value& data) {
 }
 
 void CPreViewDlg::ApplyRatioType(int index, int value) {
-  m_ratioType = static_cast<std::uint8_t>(value);
-  const int first = index < 0 ? 0 : index;
-  const int end = index < 0 ? std::min<int>(m_videoNums, PaneCount()) : std::min(index + 1, PaneCount());
-  for (int i = first; i < end; ++i) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
-    pane.m_stream.actualProportion = pane.m_look.zeroChannel ? 0 : value;
-    bool mode;
-    {
-      std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-      mode = pane.m_drawing.digitalZoom || pane.m_drawing.regionDraw;
-    }
-    if (pane.m_stream.player && !mode)
-      KxPlayRenderActualProportion(pane.m_stream.player, pane.m_stream.actualProportion);
-  }
+  if (index < 0) m_host.SetRatio(value, 0, std::min<int>(m_videoNums, PaneCount()));
+  else m_host.SetRatio(value, index, index + 1);
 }
 
 GridAnswer CPreViewDlg::SetSound(const Json::Value& data) {
   const BOOL open = JsonBool(data, "bOpen") ? 1 : 0;
-  for (auto& pane : m_panes) {
+  for (auto& pane : m_host.Panes()) {
     pane->m_sound.wanted = open;
     const KxPlayer player = pane->m_stream.player;
     if (!player || !pane->m_look.selected || pane->m_sound.open == open) continue;
@@ -182,15 +155,13 @@ GridAnswer CPreViewDlg::SetSound(const Json::Value& data) {
 }
 
 GridAnswer CPreViewDlg::ToggleDigitalZoomAll() {
-  m_bZoomAll = !m_bZoomAll;
-  const int end = std::min<int>(m_videoNums, PaneCount());
-  for (int i = 0; i < end; ++i) m_panes[static_cast<size_t>(i)]->ToggleDigitalZoom();
+  m_host.ToggleZoomAll(std::min<int>(m_videoNums, PaneCount()));
   return GridAnswer::Code(0);
 }
 
 GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
   const int volume = static_cast<int>(JsonUInt(data, "Volume"));
-  for (auto& pane : m_panes) {
+  for (auto& pane : m_host.Panes()) {
     pane->m_sound.volume = volume;
     if (pane->m_stream.player) KxPlaySetPlayVolume_s(pane->m_stream.player, volume);
   }
@@ -199,15 +170,15 @@ GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
 
 GridAnswer CPreViewDlg::PtzControl(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  m_panes[JsonUInt(data, "Channel")]->FishEyeControl(static_cast<int>(JsonUInt(data, "PtzType")),
-                                                     static_cast<int>(JsonUInt(data, "Speed")),
-                                                     JsonBool(data, "Flag") ? 1 : 0);
+  Pane(static_cast<int>(JsonUInt(data, "Channel")))
+      ->FishEyeControl(static_cast<int>(JsonUInt(data, "PtzType")), static_cast<int>(JsonUInt(data, "Speed")),
+                       JsonBool(data, "Flag") ? 1 : 0);
   return GridAnswer::Code(3);
 }
 
 GridAnswer CPreViewDlg::SetFishEyeMode(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  CBasicVideoDlg& pane = *m_panes[JsonUInt(data, "Channel")];
+  CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
   if (!pane.m_stream.player) return GridAnswer::Code(3);
   pane.m_stream.fisheyeMode = static_cast<int>(JsonUInt(data, "Mode"));
   KxPlayFishSetMode(pane.m_stream.player, pane.m_stream.fisheyeMode);
@@ -217,17 +188,17 @@ GridAnswer CPreViewDlg::SetFishEyeMode(const Json::Value& data) {
 GridAnswer CPreViewDlg::GetFishEyeState(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
   std::string state;
-  m_panes[JsonUInt(data, "Channel")]->GetFishEyeState(state);
+  Pane(static_cast<int>(JsonUInt(data, "Channel")))->GetFishEyeState(state);
   return GridAnswer::Text(state);
 }
 
 GridAnswer CPreViewDlg::SetCushionRange(const Json::Value& data) {
   const int depth = static_cast<int>(JsonUInt(data, "DelayTime"));
   const bool one = JsonUInt(data, "devType") == 4;
-  if (one && m_panes.empty()) return GridAnswer::Refused();
+  if (one && (PaneCount() == 0)) return GridAnswer::Refused();
   const int end = one ? 1 : std::clamp(m_channelNum, 0, PaneCount());
   for (int i = 0; i < end; ++i) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    CBasicVideoDlg& pane = *Pane(i);
     if (pane.m_stream.cushionDepth == depth) continue;
     pane.m_stream.cushionDepth = depth;
     if (pane.m_stream.player) KxPlaySetCushionRange(pane.m_stream.player, depth ? 1 : 0, depth);
@@ -239,7 +210,7 @@ GridAnswer CPreViewDlg::ToggleRegionDrawAll() {
   m_bRegionDrawAll = !m_bRegionDrawAll;
   const int end = std::min<int>(m_videoNums, PaneCount());
   for (int i = 0; i < end; ++i) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    CBasicVideoDlg& pane = *Pane(i);
     bool wasOn;
     {
       std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
@@ -257,12 +228,12 @@ GridAnswer CPreViewDlg::ToggleRegionDrawAll() {
 GridAnswer CPreViewDlg::SetAutoConnect(const Json::Value& data) {
   const Json::Value& list = JsonMember(data, "arrAutoConn");
   if (!list.isArray()) return GridAnswer::Code(1);
-  if (m_panes.empty()) return GridAnswer::Code(2);
-  const size_t end = std::min({static_cast<size_t>(list.size()), m_autoConn.size(), m_panes.size()});
+  if (PaneCount() == 0) return GridAnswer::Code(2);
+  const size_t end = std::min({static_cast<size_t>(list.size()), m_autoConn.size(), static_cast<size_t>(PaneCount())});
   for (size_t i = 0; i < end; ++i) {
     const std::uint32_t value = JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(i)]).value_or(0);
     m_autoConn[i] = value;
-    m_panes[i]->m_stream.autoConnect = static_cast<int>(value);
+    Pane(static_cast<int>(i))->m_stream.autoConnect = static_cast<int>(value);
   }
   return GridAnswer::Code(0);
 }
@@ -270,11 +241,11 @@ GridAnswer CPreViewDlg::SetAutoConnect(const Json::Value& data) {
 GridAnswer CPreViewDlg::SetLoadingPictureFlags(const Json::Value& data) {
   const Json::Value& list = JsonMember(data, "chnArr");
   if (!list.isArray()) return GridAnswer::Code(1);
-  if (m_panes.empty()) return GridAnswer::Code(2);
+  if (PaneCount() == 0) return GridAnswer::Code(2);
   if (!AllPanes(list)) return GridAnswer::Refused();
   const Json::Value& show = JsonMember(data, "showArr");
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-    CBasicVideoDlg& pane = *m_panes[*JsonAsUInt32(list[i])];
+    CBasicVideoDlg& pane = *Pane(static_cast<int>(*JsonAsUInt32(list[i])));
     const bool flag = show.isArray() && i < show.size() && JsonAsBool(show[i]).value_or(false);
     pane.m_loading.wanted = flag ? 1 : 0;
     if (pane.m_loading.shown && !flag) {
@@ -303,7 +274,7 @@ GridAnswer CPreViewDlg::SetPreviewRights(const Json::Value& data) {
   const Json::Value& covert = JsonMember(data, "curCovert");
   const Json::Value& right = JsonMember(data, "curPreRight");
   if (covert.isNull() || right.isNull()) return GridAnswer::Code(1);
-  if (m_panes.empty()) return GridAnswer::Code(2);
+  if (PaneCount() == 0) return GridAnswer::Code(2);
   auto word = [](const Json::Value& list, int k) {
     return list.isArray() && static_cast<Json::ArrayIndex>(k) < list.size()
                ? JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(k)]).value_or(0)
@@ -313,13 +284,13 @@ GridAnswer CPreViewDlg::SetPreviewRights(const Json::Value& data) {
   for (int i = 0; i < end; ++i) {
     const std::uint32_t bit = 1u << (i % 32);
     const bool masked = (word(covert, i / 32) & bit) != 0 || (word(right, i / 32) & bit) == 0;
-    m_panes[static_cast<size_t>(i)]->m_stream.masked = masked ? 1 : 0;
+    Pane(i)->m_stream.masked = masked ? 1 : 0;
   }
   return GridAnswer::Code(0);
 }
 
 GridAnswer CPreViewDlg::ShowContextMenu(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  m_panes[JsonUInt(data, "Channel")]->ShowContextMenu(data);
+  Pane(static_cast<int>(JsonUInt(data, "Channel")))->ShowContextMenu(data);
   return GridAnswer::Code(3);
 }

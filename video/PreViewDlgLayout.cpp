@@ -29,8 +29,8 @@ constexpr int kMostPanes = 256;
 }  // namespace
 
 void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
-  m_padding = static_cast<std::uint8_t>(JsonUInt(l, "padding", 10));
-  m_margin = static_cast<std::uint8_t>(JsonUInt(l, "margin", 3));
+  m_host.SetSpacing(static_cast<std::uint8_t>(JsonUInt(l, "margin", 3)),
+                    static_cast<std::uint8_t>(JsonUInt(l, "padding", 10)));
   m_bgColor = RGB(50, 50, 50);
   if (const Json::Value& c = JsonMember(l, "wndBgColor"); c.isObject())
     m_bgColor = RGB(static_cast<int>(JsonUInt(c, "r") & 0xFF), static_cast<int>(JsonUInt(c, "g") & 0xFF),
@@ -41,6 +41,7 @@ void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
   if (JsonHas(l, "LoadingPic")) m_loadingPic = JsonString(l, "LoadingPic");
   if (JsonHas(l, "VideoPic")) m_logoPic = JsonString(l, "VideoPic");
   m_channelNum = JsonInt(l, "ChannelNum", 8);
+  m_host.SetSixAsGrid(m_channelNum == 6);
   // Panes are counted in 8 bits: 0 (and 256) would leave a grid without
   // panes, so the default stays.
   const unsigned videoNums = JsonUInt(l, "videoNums", 8);
@@ -59,7 +60,7 @@ void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
   const unsigned mode = JsonUInt(l, "showMode", 5);
   SetWindowsPerPage(mode < kSplitModes ? static_cast<int>(mode) : 5);
   m_streamType = static_cast<std::uint8_t>(JsonUInt(l, "StreamType", 1));
-  m_ratioType = static_cast<std::uint8_t>(JsonUInt(l, "RatioType", 0));
+  m_host.SetRatio(static_cast<std::uint8_t>(JsonUInt(l, "RatioType", 0)), 0, 0);
   if (JsonHas(l, "bDragable")) m_bDragable = JsonBool(l, "bDragable");
   if (JsonHas(l, "isFishEye")) m_bFishEye = JsonBool(l, "isFishEye");
   if (JsonHas(l, "title")) LoadTitleConfig(l["title"]);

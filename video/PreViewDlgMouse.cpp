@@ -59,7 +59,7 @@ LRESULT CPreViewDlg::WindowProc(UINT msg, WPARAM w, LPARAM l) {
         OnGridLButtonDown(l);
         break;
       case WM_LBUTTONDBLCLK:
-        if (m_bDblFullScreen) SetFullScreen(!m_bFullScreen);
+        if (m_bDblFullScreen) SetFullScreen(!IsFullScreen());
         break;
       case WM_MOUSEWHEEL:
         OnGridWheel(w);
@@ -71,44 +71,12 @@ LRESULT CPreViewDlg::WindowProc(UINT msg, WPARAM w, LPARAM l) {
   } catch (const std::exception&) { return 0; }
 }
 
-void CPreViewDlg::SetFullScreen(BOOL on) {
-  // Leaving a full screen that is not on would move the grid to a saved
-  // rectangle never taken, and entering it twice would save the screen.
-  if (!HasWindow() || (on != 0) == (m_bFullScreen != 0)) return;
-  m_bFullScreen = on;
-  if (on) {
-    GetClientRect(&m_savedRect);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    ShowWindow(SW_HIDE);
-    ::SetParent(m_hWnd, nullptr);
-    BringWindowToTop(m_hWnd);
-    ::MoveWindow(m_hWnd, 0, 0, cx, cy, TRUE);
-    ShowWindow(SW_SHOW);
-  } else {
-    ::SetParent(m_hWnd, m_owner);
-    ShowWindow(SW_SHOW);
-    ::MoveWindow(m_hWnd, m_savedRect.left, m_savedRect.top, m_savedRect.right, m_savedRect.bottom, TRUE);
-  }
-  for (auto& pane : m_panes) pane->m_look.fullScreen = on;
-  PostMessage(WM_SIZE, 0, 0);
-}
+void CPreViewDlg::SetFullScreen(BOOL on) { m_host.SetFullScreen(on != 0, m_owner); }
 
-int CPreViewDlg::HitTestWindow(POINT screen) const {
-  const std::vector<RECT> slots = SlotRects();
-  POINT p = screen;
-  ScreenToClient(m_hWnd, &p);
-  for (int j = 0; j < static_cast<int>(slots.size()); ++j) {
-    const RECT& r = slots[static_cast<size_t>(j)];
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
-      const int position = j + m_perPage * m_curPage;
-      return position < PaneCount() ? position : -1;
-    }
-  }
-  return -1;
-}
+int CPreViewDlg::HitTestWindow(POINT screen) const { return m_host.HitTest(screen); }
 
 void CPreViewDlg::OnDragStart(int position) {
-  if (m_perPage == 1 || m_bZoomAll || m_bRegionDrawAll || !m_bDragable) return;
+  if (m_host.WindowsPerPage() == 1 || ZoomAll() || m_bRegionDrawAll || !m_bDragable) return;
   SetCapture(m_hWnd);
   m_dragStartTick = GetTickCount();
   m_bDragging = 1;
@@ -116,7 +84,7 @@ void CPreViewDlg::OnDragStart(int position) {
 }
 
 void CPreViewDlg::OnGridMouseMove() {
-  if (!m_bDragging || m_bZoomAll || m_bRegionDrawAll) return;
+  if (!m_bDragging || ZoomAll() || m_bRegionDrawAll) return;
   if (GetTickCount() - m_dragStartTick > kDragPictureMs) SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
 }
 
@@ -140,38 +108,21 @@ void CPreViewDlg::OnGridLButtonUp(LPARAM) {
 }
 
 void CPreViewDlg::OnDrop(WPARAM w) {
-  if (!m_bDragging || m_bZoomAll || m_bRegionDrawAll) return;
+  if (!m_bDragging || ZoomAll() || m_bRegionDrawAll) return;
   m_dragStartTick = GetTickCount();
   const int target = static_cast<int>(static_cast<std::intptr_t>(w));
   m_dropTarget = target & 0xFF;
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   m_bDragging = 0;
   if (target < 0 || target == m_dragSource || target >= m_videoNums || m_dragSource >= m_videoNums) return;
-  CBasicVideoDlg* a = PaneAt(m_dragSource);
-  CBasicVideoDlg* b = PaneAt(target);
-  if (!a || !b) return;
-  a->m_look.position = static_cast<std::uint8_t>(target);
-  b->m_look.position = static_cast<std::uint8_t>(m_dragSource);
-  m_positions[m_dragSource] = b;
-  m_positions[target] = a;
-  RECT ra{}, rb{};
-  a->GetWindowRect(&ra);
-  b->GetWindowRect(&rb);
-  for (RECT* r : {&ra, &rb}) {
-    POINT tl{r->left, r->top}, br{r->right, r->bottom};
-    ScreenToClient(m_hWnd, &tl);
-    ScreenToClient(m_hWnd, &br);
-    *r = RECT{tl.x, tl.y, br.x, br.y};
-  }
-  a->MoveWindow(rb, TRUE);
-  b->MoveWindow(ra, TRUE);
+  m_host.Swap(m_dragSource, target);
 }
 
 void CPreViewDlg::OnGridLButtonDown(LPARAM l) {
   const int pressed = m_pressedPane;
   m_pressedPane = -1;
   m_ptzStarted = false;
-  if (!m_bMousePtz || m_bZoomAll || m_bRegionDrawAll) return;
+  if (!m_bMousePtz || ZoomAll() || m_bRegionDrawAll) return;
   ReleaseCapture();
   // The thirds are those of the pane pressed; a press beside every pane
   // moves nothing.
@@ -187,7 +138,7 @@ void CPreViewDlg::OnGridLButtonDown(LPARAM l) {
 }
 
 void CPreViewDlg::OnGridWheel(WPARAM w) {
-  if (!m_bMousePtz || m_bZoomAll || m_bRegionDrawAll) return;
+  if (!m_bMousePtz || ZoomAll() || m_bRegionDrawAll) return;
   const auto delta = static_cast<short>(HighWord(w));
   if (delta > 0) PostPtz(11, 0);
   else if (delta < 0) PostPtz(12, 0);

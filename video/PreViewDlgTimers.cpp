@@ -65,7 +65,7 @@ void CPreViewDlg::OnTimer(UINT_PTR id) {
 }
 
 void CPreViewDlg::RotateRecord() {
-  CBasicVideoDlg* pane = Pane(m_selected);
+  CBasicVideoDlg* pane = Pane(m_host.Selected());
   if (!pane) return;
   CDeviceSession* session = FindDeviceSession(pane->m_stream.deviceId);
   if (!session || session->DeviceKind() != 4) return;
@@ -85,7 +85,7 @@ void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
     return;
   }
   for (const auto& [index, one] : set) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(index)];
+    CBasicVideoDlg& pane = *Pane(index);
     if (!pane.HasWindow()) continue;
     CDeviceSession* session = FindDeviceSession(pane.m_stream.deviceId);
     if (!session) return;
@@ -132,7 +132,7 @@ GridAnswer CPreViewDlg::SetBitRateDisplay(const Json::Value& data) {
   }
   for (int i : panes) {
     m_displays.bitRate.erase(i);
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    CBasicVideoDlg& pane = *Pane(i);
     pane.m_stream.bitRate = 0;
     RedrawTitle(pane);
     White(pane, kBitRateCode, false);
@@ -171,7 +171,8 @@ GridAnswer CPreViewDlg::SetFrameRateDisplay(const Json::Value& data, int subType
   if (flag && !set.empty()) StartTimer(timer, JsonInt(data, "Interval"));
   if (!flag && set.empty()) {
     StopTimer(timer);
-    if (CBasicVideoDlg* selected = Pane(m_selected)) White(*selected, rate ? kFrameRateCode : kFrameInfoCode, false);
+    if (CBasicVideoDlg* selected = Pane(m_host.Selected()))
+      White(*selected, rate ? kFrameRateCode : kFrameInfoCode, false);
   }
   return GridAnswer::Code(0);
 }
@@ -179,9 +180,9 @@ GridAnswer CPreViewDlg::SetFrameRateDisplay(const Json::Value& data, int subType
 GridAnswer CPreViewDlg::SetInfoOverlay(const Json::Value& data, int code) {
   for (const char* key : {"Channel", "bshow", "r", "g", "b"})
     if (JsonMember(data, key).isNull()) return GridAnswer::Code(3);
-  if (m_panes.empty()) return GridAnswer::Code(3);
+  if (PaneCount() == 0) return GridAnswer::Code(3);
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  CBasicVideoDlg& pane = *m_panes[JsonUInt(data, "Channel")];
+  CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
   if (!pane.m_stream.player) return GridAnswer::Code(3);
   auto part = [&](const char* key) { return static_cast<BYTE>(JsonUInt(data, key)); };
   pane.SetInfoOverlay(code, JsonBool(data, "bshow") ? 1 : 0, part("r"), part("g"), part("b"),
@@ -204,7 +205,7 @@ void CPreViewDlg::SelectFishEyeWindow(unsigned index) {
   m_fishCountdown = 3;
   const int last = std::min<int>(m_videoNums, PaneCount());
   for (int i = 1; i < last; ++i) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    CBasicVideoDlg& pane = *Pane(i);
     std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
     if (index != 0) pane.m_drawing.fisheyeViewShown = static_cast<unsigned>(i) == index;
     else if (pane.m_stream.player) pane.m_drawing.fisheyeViewShown = 1;
@@ -224,7 +225,7 @@ void CPreViewDlg::FishWatchdog() {
   if (m_fishCountdown != 0) return;
   const int last = std::min<int>(m_videoNums, PaneCount());
   for (int i = 1; i < last; ++i) {
-    CBasicVideoDlg& pane = *m_panes[static_cast<size_t>(i)];
+    CBasicVideoDlg& pane = *Pane(i);
     std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
     pane.m_drawing.fisheyeViewShown = 0;
   }
