@@ -34,7 +34,7 @@ struct Png {
 
 // In a folder of this process: test programs running side by side must not
 // read each other's pictures half written.
-std::string Shot(Kxhost& host, const std::string& name) {
+std::string FullScreenShot(Kxhost& host, const std::string& name) {
   static const std::filesystem::path folder = [] {
     auto f = std::filesystem::temp_directory_path() / ("kx-fullscreen-" + std::to_string(::getpid()));
     std::filesystem::create_directories(f);
@@ -67,13 +67,13 @@ TEST(FullScreenKxhost, DoubleClickAndEscapeOnThePlainEditorOnly) {
     host.Send(R"({"MainType":32,"SubType":)" + std::to_string(c.request) + "}");
     if (c.allowed) host.Send(R"({"MainType":132,"Data":{"bSupportFull":true}})");
     host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");
-    Png before(Shot(host, "before"));
+    Png before(FullScreenShot(host, "before"));
     host.Send(R"({"host":"mouse","action":"dblclick","x":100,"y":100})");
-    Png during(Shot(host, "during-" + std::to_string(c.request) + (c.allowed ? "-allowed" : "")));
+    Png during(FullScreenShot(host, "during-" + std::to_string(c.request) + (c.allowed ? "-allowed" : "")));
     // Escape, and for the other classes a second double click.
     host.Send(R"({"host":"key","vk":27})");
     host.Send(R"({"host":"key","vk":27,"release":true})");
-    Png after(Shot(host, "after"));
+    Png after(FullScreenShot(host, "after"));
     ASSERT_EQ(0, host.Exit());
     ASSERT_EQ(800, during.Width());
     ASSERT_EQ(600, during.Height());
