@@ -58,12 +58,16 @@ install(FILES ${kx_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # pkg-config and the CMake package, for programs built against the device
 # libraries and their headers.
+# The pkg-config file finds the prefix from where it lies, so that the
+# tree works wherever it is installed (cmake --install --prefix).
+file(RELATIVE_PATH KX_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kxvideo.pc.in ${CMAKE_BINARY_DIR}/kxvideo.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/kxvideo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 include(CMakePackageConfigHelpers)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KxVideoConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/KxVideoConfig.cmake
-                              INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KxVideo)
+                              INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KxVideo
+                              PATH_VARS CMAKE_INSTALL_INCLUDEDIR CMAKE_INSTALL_LIBDIR)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KxVideoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/KxVideoConfig.cmake ${CMAKE_BINARY_DIR}/KxVideoConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KxVideo)

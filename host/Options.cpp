@@ -132,7 +132,8 @@ or step failed, a line was no JSON object or the control could not be made;
 
 Every host step, with an example, is described in docs/kxhost.md; the
 settings kxhost and the control read from the environment (KX_HOME,
-KX_DEVICE_PROFILES, ...) in docs/configuration.md.
+KX_DEVICE_PROFILES, ...) in docs/configuration.md. Both lie in the source
+tree's docs/ and, once installed, in share/doc/KxVideo/.
 )";
 }
 

@@ -104,7 +104,6 @@ int main(int argc, char** argv) {
 
   Show window;
   if (show) {
-    std::string error;
     if (!window.Open(host, width, height, &error)) {
       std::cerr << "kxhost: --show needs a display to open a window on (" << error << ")\n";
       host.Close();

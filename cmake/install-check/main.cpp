@@ -11,5 +11,5 @@ int main() {
   std::printf("KxNetInit %d, KxPlayInitPlayLib %d\n", net, play);
   KxPlayDeinitPlayLib();
   KxNetRelease();
-  return net != 0 && play != 0 ? 0 : 1;
+  return net != 0 && play == 0 ? 0 : 1;  // KxNetInit: nonzero started; KxPlayInitPlayLib: 0 started
 }

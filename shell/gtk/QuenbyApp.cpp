@@ -23,11 +23,11 @@ namespace {
 
 const char kCorvaneHelp[] = R"(usage: Corvane [--help | --version]
 
-Opens the client's pages in a desktop window: the page set beside the program
-that cfg/execfg.ini chooses (section MAIN: UIType "40" opens www4/login.html,
-anything else www5/login.html, and www/login.html when that page is missing),
-under the window title WindowText (default "Client"). Closing the window ends
-the program.
+Opens the client's web pages in a desktop window. The page set lies beside
+the program, chosen by cfg/execfg.ini there (section MAIN: UIType "40" opens
+www4/login.html, anything else www5/login.html, and www/login.html when that
+page is missing); WindowText is the window's title (default "Client").
+Closing the window ends the program.
 
 Options:
   -h, --help     print this help and exit
