@@ -31,6 +31,15 @@ for args in "--bogus" "--size" "--size 12" "--origin 1x2" "a.kxs b.kxs"; do
   grep -q '^kxhost: ' "$dir/err" || bad "'$args' says nothing on standard error"
 done
 
+# On a terminal with no script named, it says that it reads one from there
+# (script(1) gives it a terminal; Ctrl-D ends the empty script).
+if command -v script >/dev/null; then
+  printf '\004' | KX_HOME=$dir/home script -qc "$(printf '%q --register %q' "$kxhost" "$lib")" /dev/null >"$dir/tty" 2>&1
+  grep -q 'reading a script from standard input' "$dir/tty" || bad "no word of standard input on a terminal"
+fi
+"$kxhost" --register "$lib" </dev/null 2>"$dir/err" >/dev/null || bad "an empty script from a pipe fails"
+[ -s "$dir/err" ] && bad "kxhost speaks of standard input when it is no terminal"
+
 cat >"$dir/script.kxs" <<'KXS'
 # The control's version, then a login whose event is long.
 {"MainType":28}
