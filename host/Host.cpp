@@ -5,6 +5,7 @@
 
 #include "common/Json.h"
 #include "host/DrawSteps.h"
+#include "host/Readable.h"
 #include "platform/Window.h"
 
 namespace {
@@ -13,6 +14,13 @@ constexpr DISPID kSendImgDataToWeb = 2;
 // The control's event interface (SendMsgToWeb, SendImgDataToWeb).
 constexpr char kEventsIid[] = "{6B1C2A41-8D3E-4F52-9A17-3C5E21B07D11}";
 
+bool g_json = false;
+
+// The readable line of a host with several controls names the control.
+std::string Prefixed(const Json::Value& line, const std::string& text) {
+  return (line.isMember("on") ? line["on"].asString() + ": " : std::string()) + text + "\n";
+}
+
 IID EventsIid() {
   IID iid{};
   GUID::FromString(kEventsIid, &iid);
@@ -20,7 +28,11 @@ IID EventsIid() {
 }
 }  // namespace
 
-void PrintLine(const Json::Value& line) { std::cout << JsonWrite(line) << std::flush; }
+void SetJsonOutput(bool on) { g_json = on; }
+
+void PrintLine(const Json::Value& line) {
+  std::cout << (g_json ? JsonWrite(line) : ReadableStep(line) + "\n") << std::flush;
+}
 
 HRESULT Host::Open(const char16_t* progId, int w, int h) {
   m_progId = progId;
@@ -121,7 +133,7 @@ void Host::OnEvent(HostControl& from, DISPID id, const std::u16string& text) {
   Json::Value line;
   line["event"] = id == kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
   Mark(line, from);
-  std::cout << EventLine(line, event) << std::flush;
+  std::cout << (g_json ? EventLine(line, event) : Prefixed(line, ReadableEvent(event.text))) << std::flush;
   from.events.push_back(std::move(event));
 }
 
@@ -138,7 +150,9 @@ bool Host::Command(const std::string& text) {
     line["failed"] = buf;
   }
   Mark(line, Current());
-  PrintLine(line);
+  if (g_json) std::cout << JsonWrite(line) << std::flush;
+  else
+    std::cout << Prefixed(line, ReadableCommand(text, line["answer"], line.get("failed", "").asString())) << std::flush;
   Current().lastAnswer = HostEvent(isNull ? std::string() : line["answer"].asString());
   return SUCCEEDED(hr);
 }

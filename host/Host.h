@@ -67,10 +67,11 @@ struct Host {
   HostControl& Current() { return *m_current; }
 
   // Prints {"event":name,"text":raw,"data":parsed} ("data" only when the
-  // text is JSON), with "on" naming the control once the host has several.
+  // text is JSON), with "on" naming the control once the host has several;
+  // without --json, a readable line.
   void OnEvent(HostControl& from, DISPID id, const std::u16string& text);
   // Sends one command line to the current control's SendMsgToPlugin and
-  // prints {"answer":...}.
+  // prints {"answer":...} (without --json, a readable line).
   bool Command(const std::string& text);
   // Adds "on" to a printed line once the host holds several controls.
   void Mark(Json::Value& line, const HostControl& c) const;
@@ -85,4 +86,8 @@ struct Host {
   bool m_several = false;
 };
 
+// Prints one line of a step's result: as it stands with --json, else in its
+// readable form (host/Readable.h).
 void PrintLine(const Json::Value& line);
+// --json: every line kxhost prints is one JSON line, as scripts read them.
+void SetJsonOutput(bool on);

@@ -1,20 +1,18 @@
 // kxhost: the browser stand-in. It embeds the video control the way a page
 // does, plays a script of JSON lines against it and prints every answer and
-// every event as one JSON line.
+// every event: one readable line each, or with --json one JSON line each.
 //
-//   kxhost [--register LIB] [--unregister LIB] [--size WxH] [--xdg-open] [--show] [SCRIPT | -]
-//
+// The options and what they do: host/Options.cpp (kxhost --help).
 // A script line with "MainType" is a page command; a line with "host" is a
-// host step (host/HostSteps.cpp, host/Steps.h). The README's kxhost section
-// lists every step with an example. Any line may name the control it acts
-// on with "on" (the first control is "a"), and may use values kept by "let"
-// as "$name".
-// Lines that are empty or start with '#' are skipped. kxhost exits non-zero
-// when a wait times out, a step or call fails or a line is not JSON. With
-// --xdg-open, pictures and folders the page asks to show are handed to
-// xdg-open. With --show the control is shown in a window (it needs a
-// display); after the script it stays open until the window is closed.
-// Headless is the default.
+// host step (host/HostSteps.cpp, host/Steps.h); docs/kxhost.md lists every
+// step with an example. Any line may name the control it acts on with "on"
+// (the first control is "a"), and may use values kept by "let" as "$name".
+// Lines that are empty or start with '#' are skipped; without --json a
+// comment is printed, since it says what the lines after it do. kxhost
+// exits with 1 when a wait times out, a step or call fails or a line is not
+// JSON, and with 2 for a bad option. Headless is the default.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,6 +23,7 @@
 #include "host/DrawSteps.h"
 #include "host/HostMemory.h"
 #include "host/HostSteps.h"
+#include "host/Options.h"
 #include "host/Show.h"
 #include "host/Steps.h"
 #include "platform/MenuTrack.h"
@@ -37,64 +36,66 @@ namespace {
 
 constexpr char16_t kProgId[] = u"KXVIDEO.KxVideoCtrl.1";
 
-int Usage() {
-  std::cerr
-      << "usage: kxhost [--register LIB] [--unregister LIB] [--size WxH] [--screen WxH] [--origin X,Y] [--xdg-open] "
-         "[--show] [SCRIPT | -]\n";
+// A bad command line: what is wrong, and where the options are explained.
+int BadOption(const std::string& error) {
+  std::cerr << "kxhost: " << error << "\nkxhost --help lists the options.\n";
   return 2;
+}
+
+// The script's comments, printed as they come in the readable output: a
+// blank line before each block of them.
+void PrintComment(const std::string& line, size_t start, bool& inComment) {
+  if (!inComment) std::cout << "\n";
+  inComment = true;
+  std::cout << line.substr(start) << "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  HostOptions options;
+  std::string error;
+  if (!ParseHostOptions(argc, argv, options, error)) return BadOption(error);
+  if (options.action == HostOptions::Action::Help) {
+    std::cout << HostHelpText();
+    return 0;
+  }
+  if (options.action == HostOptions::Action::Version) {
+    std::cout << HostVersionText();
+    return 0;
+  }
   KeepFreedMemory();
-  std::string scriptPath = "-";
-  int width = 1280, height = 720;
-  int originX = 0, originY = 0;
-  bool show = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--register" && i + 1 < argc) {
-      HRESULT hr = RegisterServerLibrary(argv[++i]);
-      if (FAILED(hr)) {
-        std::cerr << "kxhost: registering " << argv[i] << " failed: " << std::hex << hr << "\n";
-        return 1;
-      }
-    } else if (a == "--unregister" && i + 1 < argc) {
-      return FAILED(UnregisterServerLibrary(argv[++i])) ? 1 : 0;
-    } else if (a == "--size" && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
-    } else if (a == "--screen" && i + 1 < argc) {
-      int w = 0, h = 0;
-      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return Usage();
-      SetScreenMetrics(w, h, 96);
-    } else if (a == "--origin" && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%d,%d", &originX, &originY) != 2) return Usage();
-    } else if (a == "--show") {
-      show = true;
-    } else if (a == "--xdg-open") {
-      SetShellHandler(OpenWithXdg);
-    } else if (a.starts_with("--")) {
-      return Usage();
-    } else {
-      scriptPath = a;
+  for (const HostOptions::Library& lib : options.libraries) {
+    if (lib.unregister) return FAILED(UnregisterServerLibrary(lib.path)) ? 1 : 0;
+    HRESULT hr = RegisterServerLibrary(lib.path);
+    if (FAILED(hr)) {
+      std::cerr << "kxhost: registering " << lib.path << " failed: " << std::hex << hr << "\n";
+      return 1;
     }
   }
+  if (options.screenWidth > 0) SetScreenMetrics(options.screenWidth, options.screenHeight, 96);
+  if (options.xdgOpen) SetShellHandler(OpenWithXdg);
+  SetJsonOutput(options.json);
+  const int width = options.width, height = options.height;
+  const bool show = options.show;
 
   std::ifstream file;
   std::istream* script = &std::cin;
-  if (scriptPath != "-") {
-    file.open(scriptPath);
+  if (options.script != "-") {
+    file.open(options.script);
     if (!file) {
-      std::cerr << "kxhost: cannot read " << scriptPath << "\n";
+      std::cerr << "kxhost: cannot read " << options.script << "\n";
       return 1;
     }
     script = &file;
+  } else if (isatty(STDIN_FILENO)) {
+    std::cerr << "kxhost: reading a script from standard input; end it with Ctrl-D (kxhost --help shows how to "
+                 "name a script file)\n";
   }
 
   Host host;
-  host.originX = originX;
-  host.originY = originY;
+  host.originX = options.originX;
+  host.originY = options.originY;
   HRESULT hr = host.Open(kProgId, width, height);
   if (FAILED(hr)) {
     std::cerr << "kxhost: cannot create the control (" << std::hex << hr << "); register it with --register\n";
@@ -103,7 +104,6 @@ int main(int argc, char** argv) {
 
   Show window;
   if (show) {
-    std::string error;
     if (!window.Open(host, width, height, &error)) {
       std::cerr << "kxhost: --show needs a display to open a window on (" << error << ")\n";
       host.Close();
@@ -115,13 +115,19 @@ int main(int argc, char** argv) {
 
   int status = 0;
   int lineNo = 0;
+  bool inComment = false;
   // One line at a time, so that a menu a line opens can take the lines after it.
   host.runNextLine = [&]() -> bool {
     std::string line;
     while (status == 0 && std::getline(*script, line)) {
       ++lineNo;
       size_t start = line.find_first_not_of(" \t\r");
-      if (start == std::string::npos || line[start] == '#') continue;
+      if (start == std::string::npos) continue;
+      if (line[start] == '#') {
+        if (!options.json) PrintComment(line, start, inComment);
+        continue;
+      }
+      inComment = false;
       Json::Value v;
       if (!JsonParse(line, v) || !v.isObject()) {
         std::cerr << "kxhost: line " << lineNo << " is not a JSON object\n";

@@ -7,7 +7,7 @@ kxhost=$1 lib=$2 script=$3
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 printf FW >/tmp/kx-demo-firmware.sw
-"$kxhost" --register "$lib" "$script" >"$out"
+"$kxhost" --json --register "$lib" "$script" >"$out"
 fail=0
 expect() {
   if ! grep -qF -- "$1" "$out"; then

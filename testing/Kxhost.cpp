@@ -54,7 +54,7 @@ bool Kxhost::Start(const std::string& profiles, const std::vector<std::string>& 
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> words = {program, "--register", ControlLibraryPath()};
+  std::vector<std::string> words = {program, "--json", "--register", ControlLibraryPath()};
   words.insert(words.end(), args.begin(), args.end());
   words.push_back("-");
   std::vector<char*> argv;

@@ -16,8 +16,8 @@ class Kxhost {
   Kxhost& operator=(const Kxhost&) = delete;
 
   // Starts kxhost with the control registered, reading its script from a
-  // pipe. `profiles` names the device-profile file (empty: the built-in demo
-  // recorder); `args` go before the script name ("--size", "640x480", ...),
+  // pipe and printing JSON lines (--json). `profiles` names the
+  // device-profile file (empty: the built-in demo recorder); `args` go before the script name ("--size", "640x480", ...),
   // `env` entries ("NAME=value") are added to the environment. False when
   // kxhost is not built beside the tests or cannot start.
   bool Start(const std::string& profiles, const std::vector<std::string>& args = {},

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/WinTypes.h"
 #include "shell/gtk/QuenbyDlg.h"
 
@@ -12,7 +15,47 @@ int CQuenbyApp::InitInstance(int argc, char** argv) {
   return FALSE;
 }
 
+namespace {
+
+#ifndef KX_VERSION
+#define KX_VERSION "unknown"
+#endif
+
+const char kCorvaneHelp[] = R"(usage: Corvane [--help | --version]
+
+Opens the client's web pages in a desktop window. The page set lies beside
+the program, chosen by cfg/execfg.ini there (section MAIN: UIType "40" opens
+www4/login.html, anything else www5/login.html, and www/login.html when that
+page is missing); WindowText is the window's title (default "Client").
+Closing the window ends the program.
+
+Options:
+  -h, --help     print this help and exit
+  --version      print the version and exit
+
+GTK's own options (such as --display) are taken as well. The page sets and
+the settings file are described in docs/shell.md.
+)";
+
+// --help and --version answer before GTK starts, so that they need no display.
+bool AnsweredOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(kCorvaneHelp, stdout);
+      return true;
+    }
+    if (!std::strcmp(argv[i], "--version")) {
+      std::printf("Corvane %s\n", KX_VERSION);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AnsweredOption(argc, argv)) return 0;
   static CQuenbyApp theApp;
   theApp.InitInstance(argc, argv);
   return 0;
