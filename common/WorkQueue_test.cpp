@@ -8,6 +8,8 @@
 #include <future>
 #include <vector>
 
+#include "testing/Eventually.h"
+
 namespace {
 using namespace std::chrono_literals;
 
@@ -60,6 +62,7 @@ TEST(WorkQueue, StopFinishesTheCurrentItemAndDropsTheRest) {
   h.HoldWorker();
   h.queue.Push(1);
   auto stopped = std::async(std::launch::async, [&] { h.queue.Stop(); });
+  ASSERT_TRUE(Eventually([&] { return !h.queue.Running(); }));     // the stop began
   EXPECT_EQ(stopped.wait_for(50ms), std::future_status::timeout);  // waits for item 0
   h.release.set_value();
   stopped.get();

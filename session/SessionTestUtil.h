@@ -10,6 +10,7 @@
 #include "sdk/KxNetTest.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
+#include "testing/Eventually.h"
 #include "testing/PageHarness.h"
 #include "testing/JsonTestSupport.h"
 
@@ -64,7 +65,7 @@ inline std::vector<Json::Value> EventsOf(PageHarness& page, int main, int sub) {
 
 // Pumps until the page has seen `count` such events; the last of them.
 inline Json::Value WaitFor(PageHarness& page, int main, int sub, size_t count = 1,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                           std::chrono::milliseconds timeout = kEventuallyGuard) {
   auto event = page.WaitEvent([&](const FiredEvent&) { return EventsOf(page, main, sub).size() >= count; }, timeout);
   if (!event) return Json::Value();
   return EventsOf(page, main, sub)[count - 1];
