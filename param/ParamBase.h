@@ -88,7 +88,6 @@ class CParamBase {
   PageAnswer QueryJson(const std::string&) = delete;
 
   CDeviceSession* m_pDevice = nullptr;
-  Json::Value m_Json;
 
  protected:
   // What a page reads of its current device, at the moment it needs it.

@@ -27,8 +27,8 @@ class CTablePage : public CParamBase {
   static void OnWholeData(const void* data, void* user);
   static void OnChannelData(const void* data, void* user);
 
-  // Fills m_Json from cached record `index`.
-  void RecordToJson(unsigned index);
+  // Cached record `index` as the page shows it; null beyond the cache.
+  Json::Value RecordJson(unsigned index) const;
 
   // What the page holds from its last reads.
   const RecordList& Items() const { return m_Items; }
@@ -73,7 +73,9 @@ class CTablePage : public CParamBase {
   Place PlaceOf(size_t element, size_t records) const;
   // The answer's elements for `records` records back to back at `base`.
   Json::Value ShowElements(const uint8_t* base, size_t records);
-  void ShowElement(size_t index, const uint8_t* record, pf::FieldList fields, Json::Value& out) const;
+  Json::Value ShowElement(size_t index, const uint8_t* record, pf::FieldList fields) const;
+  // The common fields of `block` (the block, the whole buffer).
+  Json::Value ShowWhole(const std::vector<uint8_t>& block) const;
   // Writes element `index` of `list` into its record; false: a wrong kind.
   bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }

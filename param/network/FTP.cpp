@@ -114,11 +114,11 @@ PageAnswer FTP::Query(int bDefault) {
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_FtpRecord.held = true;
   m_source = SourceOf(m_pDevice);
-  m_Json = Json::Value(Json::objectValue);
-  ShowFields(kBlockFields, m_FtpRecord.Data(), kBlockSize, CtxOf(m_FtpRecord), m_Json);
+  Json::Value answer(Json::objectValue);
+  ShowFields(kBlockFields, m_FtpRecord.Data(), kBlockSize, CtxOf(m_FtpRecord), answer);
   // Without an item the mask has no place to go: it is not shown.
-  if (m_FtpItem.held) ShowFields(kItemFields, m_FtpItem.Data(), kItemSize, CtxOf(m_FtpItem), m_Json);
-  return m_Json;
+  if (m_FtpItem.held) ShowFields(kItemFields, m_FtpItem.Data(), kItemSize, CtxOf(m_FtpItem), answer);
+  return answer;
 }
 
 int FTP::Set(const Json::Value& param) {

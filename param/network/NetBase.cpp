@@ -175,14 +175,14 @@ PageAnswer NetBase::Query(int bDefault) {
   m_NetRecord.held = QueryBuffer(Login(), kNetType, m_NetRecord, defaults) != KXNET_PARAM_FAILED;
   if (!m_NetRecord.held) return PageStatus::Err;
   m_source = SourceOf(m_pDevice);
-  m_Json = Json::Value(Json::objectValue);
-  Show(kNetFields, m_NetRecord, m_Json);
+  Json::Value answer(Json::objectValue);
+  Show(kNetFields, m_NetRecord, answer);
   // The IPv6 and RTSP records are the current ones, also for a defaults read.
   m_Ipv6Record.held = QueryBuffer(Login(), kIpv6Type, m_Ipv6Record, false) != KXNET_PARAM_FAILED;
-  if (m_Ipv6Record.held) Show(kIpv6Fields, m_Ipv6Record, m_Json);
+  if (m_Ipv6Record.held) Show(kIpv6Fields, m_Ipv6Record, answer);
   m_RtspParam.held = QueryBuffer(Login(), kRtspType, m_RtspParam, false) != KXNET_PARAM_FAILED;
-  if (m_RtspParam.held) Show(kRtspFields, m_RtspParam, m_Json);
-  return m_Json;
+  if (m_RtspParam.held) Show(kRtspFields, m_RtspParam, answer);
+  return answer;
 }
 
 int NetBase::Set(const Json::Value& param) {
