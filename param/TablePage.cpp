@@ -42,11 +42,6 @@ void CTablePage::NoteDevice() {
   m_ShownInfo.assign(info.begin(), info.end());
 }
 
-CTablePage::Source CTablePage::CurrentSource() const {
-  if (!m_pDevice) return {};
-  return {m_pDevice->DeviceId(), m_pDevice->Login()};
-}
-
 bool CTablePage::ChannelHeld(int channel) const {
   return m_bChannelHeld && m_channelRead == channel && m_channelFrom == CurrentSource();
 }

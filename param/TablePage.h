@@ -37,16 +37,6 @@ class CTablePage : public CParamBase {
   // only then may a buffered one-channel write send it.
   bool ChannelHeld(int channel) const;
 
-  // Where held records came from: the session and the login they were read
-  // on. The current device changes with every login and reconnection, and
-  // records of one device are never written to another.
-  struct Source {
-    int deviceId = 0;
-    KxHandle login = 0;
-    bool operator==(const Source&) const = default;
-  };
-  Source CurrentSource() const;
-
   // What counts and conditions of the fields may ask of the device
   // information: as it is now, and as the page's last answer saw it. A
   // write that follows the latter takes back just what the read showed.
@@ -108,8 +98,8 @@ class CTablePage : public CParamBase {
   bool m_bWholeDelivered = false;     // the last read's common block arrived
   bool m_bChannelHeld = false;        // the one-channel buffer holds a read
   int m_channelRead = -1;             // ... of this channel
-  Source m_itemsFrom;                 // where the whole read came from
-  Source m_channelFrom;               // where the one-channel read came from
+  PageSource m_itemsFrom;             // where the whole read came from
+  PageSource m_channelFrom;           // where the one-channel read came from
 };
 
 // The page whose fields are being shown or written (null outside a page).
