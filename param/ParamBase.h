@@ -66,7 +66,7 @@ struct PageSource {
 };
 
 // One kind of device parameters, as the page reads and writes it. The
-// manager sets m_pDevice before every call; an operation a page does not
+// manager sets m_pDevice for the length of every call; an operation a page does not
 // serve keeps the answer here (Err for reads, done for writes), so a write
 // to a read-only page touches nothing. Reads and writes take the request's
 // "Param" value; a null value means there is nothing to write.
