@@ -69,10 +69,7 @@ class BenchPage : public CTablePage {
   // The held records as the answer shows them, written as text.
   std::string Convert() {
     Json::Value list(Json::arrayValue);
-    for (unsigned i = 0; i < Items().Count(); ++i) {
-      RecordToJson(i);
-      list.append(std::move(m_Json));
-    }
+    for (unsigned i = 0; i < Items().Count(); ++i) list.append(RecordJson(i));
     return JsonWrite(list);
   }
 };

@@ -175,6 +175,17 @@ const Json::Value& JsonMember(const Json::Value& obj, const char* key) {
 
 bool JsonHas(const Json::Value& obj, const char* key) { return !JsonMember(obj, key).isNull(); }
 
+const Json::Value& JsonElement(const Json::Value& arr, Json::Value::ArrayIndex i) {
+  if (!arr.isArray() || i >= arr.size()) return Json::Value::nullSingleton();
+  return arr[i];
+}
+
+bool JsonFlag(const Json::Value& v) {
+  if (v.isBool()) return v.asBool();
+  const std::optional<double> n = JsonAsDouble(v);
+  return n && *n != 0;
+}
+
 int JsonInt(const Json::Value& obj, const char* key, int fallback) {
   return JsonAsInt32Bits(JsonMember(obj, key)).value_or(fallback);
 }

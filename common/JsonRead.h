@@ -80,6 +80,13 @@ bool JsonTakeOrZero(const Json::Value& v, Reader read, T& out) {
 const Json::Value& JsonMember(const Json::Value& obj, const char* key);
 // Whether `obj` is an object that has `key` with a non-null value.
 bool JsonHas(const Json::Value& obj, const char* key);
+// Element `i` of an array; a null when `arr` is no array or too short.
+const Json::Value& JsonElement(const Json::Value& arr, Json::Value::ArrayIndex i);
+
+// A switch the pages give as a boolean or as a number (the alarm pages show
+// their flags as numbers): true, or a number that is not 0. Anything else
+// is off.
+bool JsonFlag(const Json::Value& v);
 
 // Lenient forms of one member.
 int JsonInt(const Json::Value& obj, const char* key, int fallback = 0);                             // JsonAsInt32Bits

@@ -98,4 +98,19 @@ TEST(JsonReaders, WrongKindsGiveFallback) {
   EXPECT_FALSE(JsonHas(v, "n"));
 }
 
+TEST(JsonReaders, FlagsAndElements) {
+  const std::pair<const char*, bool> flags[] = {
+      {"true", true}, {"false", false}, {"1", true},      {"0", false},   {"-2", true},  {"0.5", true},
+      {"0.0", false}, {"null", false},  {"\"1\"", false}, {"[1]", false}, {"{}", false}, {"1e300", true},
+  };
+  for (const auto& [text, on] : flags) EXPECT_EQ(JsonFlag(Parse(text)), on) << text;
+  Json::Value v;
+  ASSERT_TRUE(JsonParse("[7,null]", v));
+  EXPECT_EQ(JsonElement(v, 0), 7);
+  EXPECT_TRUE(JsonElement(v, 1).isNull());
+  EXPECT_TRUE(JsonElement(v, 2).isNull());
+  EXPECT_TRUE(JsonElement(Json::Value(7), 0).isNull());
+  EXPECT_TRUE(JsonElement(Json::Value(Json::objectValue), 0).isNull());
+}
+
 }  // namespace

@@ -46,6 +46,10 @@ int CParamBase::SetChannel(int, const Json::Value&) { return ParamResultDone; }
 int CParamBase::SetPassword(const std::string&) { return ParamResultDone; }
 
 KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->Login() : 0; }
+PageSource CParamBase::CurrentSource() const {
+  if (!m_pDevice) return {};
+  return {m_pDevice->DeviceId(), m_pDevice->Login()};
+}
 int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->DeviceKind() : 0; }
 uint8_t CParamBase::DeviceInfoU8(size_t offset) const {
   if (!m_pDevice) return 0;

@@ -56,8 +56,17 @@ void SelectAllChannels(ChannelMask* mask);
 // The channel word of a one-channel record: a bit below 32, a number above.
 uint32_t ChannelWord(int channel);
 
+// Where held records came from: the session and the login they were read
+// on. The current device changes with every login and reconnection, and
+// records of one device are never written to another, nor after a new login.
+struct PageSource {
+  int deviceId = 0;
+  KxHandle login = 0;
+  bool operator==(const PageSource&) const = default;
+};
+
 // One kind of device parameters, as the page reads and writes it. The
-// manager sets m_pDevice before every call; an operation a page does not
+// manager sets m_pDevice for the length of every call; an operation a page does not
 // serve keeps the answer here (Err for reads, done for writes), so a write
 // to a read-only page touches nothing. Reads and writes take the request's
 // "Param" value; a null value means there is nothing to write.
@@ -88,11 +97,12 @@ class CParamBase {
   PageAnswer QueryJson(const std::string&) = delete;
 
   CDeviceSession* m_pDevice = nullptr;
-  Json::Value m_Json;
 
  protected:
   // What a page reads of its current device, at the moment it needs it.
   KxHandle Login() const;
+  // The current device and login; empty without a device.
+  PageSource CurrentSource() const;
   int DeviceKind() const;
   // Fields of the device information block (0 without a device).
   uint8_t DeviceInfoU8(size_t offset) const;

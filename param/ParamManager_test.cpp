@@ -213,6 +213,8 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
   }
   EXPECT_EQ(Text(manager->GetParam(999, Json::Value(), 1000)), "err");
   EXPECT_EQ(manager->SetParam(999, "", 2000), 0);
+  // Each call had the leased session (Note checks); none outlives its call.
+  EXPECT_EQ(page->m_pDevice, nullptr);
 }
 
 TEST_F(ParamManagerTest, TheDirectSaveHandsThePageTheTextsValueAndAPasswordAsItStands) {

@@ -42,11 +42,6 @@ void CTablePage::NoteDevice() {
   m_ShownInfo.assign(info.begin(), info.end());
 }
 
-CTablePage::Source CTablePage::CurrentSource() const {
-  if (!m_pDevice) return {};
-  return {m_pDevice->DeviceId(), m_pDevice->Login()};
-}
-
 bool CTablePage::ChannelHeld(int channel) const {
   return m_bChannelHeld && m_channelRead == channel && m_channelFrom == CurrentSource();
 }
@@ -95,21 +90,26 @@ CTablePage::Place CTablePage::PlaceOf(size_t element, size_t records) const {
   return {record, m_layout.views.empty() ? m_layout.itemFields : m_layout.views[view]};
 }
 
-void CTablePage::ShowElement(size_t index, const uint8_t* record, FieldList fields, Json::Value& out) const {
-  out = Json::Value(Json::objectValue);
+Json::Value CTablePage::ShowElement(size_t index, const uint8_t* record, FieldList fields) const {
+  Json::Value out(Json::objectValue);
   if (m_layout.indexKey) out[m_layout.indexKey] = static_cast<Json::Int>(index);
   ShowFields(fields, record, m_layout.itemSize, Ctx(record, m_layout.itemSize), out);
   if ((m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize)
     ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(m_Whole.data(), m_Whole.size()), out);
+  return out;
+}
+
+Json::Value CTablePage::ShowWhole(const std::vector<uint8_t>& block) const {
+  Json::Value out(Json::objectValue);
+  ShowFields(m_layout.wholeFields, block.data(), block.size(), Ctx(block.data(), block.size()), out);
+  return out;
 }
 
 Json::Value CTablePage::ShowElements(const uint8_t* base, size_t records) {
   Json::Value list(Json::arrayValue);
   for (size_t e = 0; e < ElementCount(records); ++e) {
     Place at = PlaceOf(e, records);
-    Json::Value element;
-    ShowElement(e, base + at.record * m_layout.itemSize, at.fields, element);
-    list.append(std::move(element));
+    list.append(ShowElement(e, base + at.record * m_layout.itemSize, at.fields));
   }
   return list;
 }
@@ -121,12 +121,9 @@ bool CTablePage::TakeElement(const Json::Value& list, size_t index, uint8_t* bas
                     Ctx(record, m_layout.itemSize));
 }
 
-void CTablePage::RecordToJson(unsigned index) {
-  if (index >= m_Items.Count()) {
-    m_Json = Json::Value();
-    return;
-  }
-  ShowElement(index, m_Items.At(index), m_layout.itemFields, m_Json);
+Json::Value CTablePage::RecordJson(unsigned index) const {
+  if (index >= m_Items.Count()) return Json::Value();
+  return ShowElement(index, m_Items.At(index), m_layout.itemFields);
 }
 
 // ---- Reads ----
@@ -188,9 +185,8 @@ PageAnswer CTablePage::QueryRecords(bool defaults) {
   NoteDevice();
   Json::Value list = ShowElements(m_Items.Data(), m_Items.Count());
   if (!m_layout.recordsKey) return list;
-  Json::Value answer(Json::objectValue);
+  Json::Value answer = ShowWhole(m_Whole);
   answer[m_layout.recordsKey] = std::move(list);
-  ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(m_Whole.data(), m_Whole.size()), answer);
   return answer;
 }
 
@@ -215,9 +211,7 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   m_bHeld = true;
   m_itemsFrom = CurrentSource();
   NoteDevice();
-  m_Json = Json::Value(Json::objectValue);
-  ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), m_Json);
-  return m_Json;
+  return ShowWhole(m_Buffer);
 }
 
 int CTablePage::ReadBuffers(bool defaults) {
@@ -242,15 +236,10 @@ int CTablePage::ReadBuffers(bool defaults) {
 PageAnswer CTablePage::QueryBuffers(bool defaults) {
   if (ReadBuffers(defaults) == KXNET_PARAM_FAILED) return PageStatus::Err;
   NoteDevice();
-  if (!m_layout.itemCount) {
-    m_Json = Json::Value(Json::objectValue);
-    ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), m_Json);
-    return m_Json;
-  }
+  if (!m_layout.itemCount) return ShowWhole(m_Buffer);
   Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
   if (!m_layout.itemsKey && m_layout.itemCount) return list;
-  Json::Value answer(Json::objectValue);
-  ShowFields(m_layout.wholeFields, m_Buffer.data(), m_Buffer.size(), Ctx(m_Buffer.data(), m_Buffer.size()), answer);
+  Json::Value answer = ShowWhole(m_Buffer);
   if (m_layout.itemsKey) answer[m_layout.itemsKey] = std::move(list);
   return answer;
 }
@@ -302,6 +291,5 @@ PageAnswer CTablePage::QueryChannel(int channel) {
   }
   if (!source) return PageStatus::Err;
   NoteDevice();
-  ShowElement(static_cast<size_t>(channel), source, m_layout.itemFields, m_Json);
-  return m_Json;
+  return ShowElement(static_cast<size_t>(channel), source, m_layout.itemFields);
 }

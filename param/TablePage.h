@@ -27,8 +27,8 @@ class CTablePage : public CParamBase {
   static void OnWholeData(const void* data, void* user);
   static void OnChannelData(const void* data, void* user);
 
-  // Fills m_Json from cached record `index`.
-  void RecordToJson(unsigned index);
+  // Cached record `index` as the page shows it; null beyond the cache.
+  Json::Value RecordJson(unsigned index) const;
 
   // What the page holds from its last reads.
   const RecordList& Items() const { return m_Items; }
@@ -36,16 +36,6 @@ class CTablePage : public CParamBase {
   // The one-channel buffer holds a read of `channel` from the current device:
   // only then may a buffered one-channel write send it.
   bool ChannelHeld(int channel) const;
-
-  // Where held records came from: the session and the login they were read
-  // on. The current device changes with every login and reconnection, and
-  // records of one device are never written to another.
-  struct Source {
-    int deviceId = 0;
-    KxHandle login = 0;
-    bool operator==(const Source&) const = default;
-  };
-  Source CurrentSource() const;
 
   // What counts and conditions of the fields may ask of the device
   // information: as it is now, and as the page's last answer saw it. A
@@ -73,7 +63,9 @@ class CTablePage : public CParamBase {
   Place PlaceOf(size_t element, size_t records) const;
   // The answer's elements for `records` records back to back at `base`.
   Json::Value ShowElements(const uint8_t* base, size_t records);
-  void ShowElement(size_t index, const uint8_t* record, pf::FieldList fields, Json::Value& out) const;
+  Json::Value ShowElement(size_t index, const uint8_t* record, pf::FieldList fields) const;
+  // The common fields of `block` (the block, the whole buffer).
+  Json::Value ShowWhole(const std::vector<uint8_t>& block) const;
   // Writes element `index` of `list` into its record; false: a wrong kind.
   bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
   pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
@@ -106,8 +98,8 @@ class CTablePage : public CParamBase {
   bool m_bWholeDelivered = false;     // the last read's common block arrived
   bool m_bChannelHeld = false;        // the one-channel buffer holds a read
   int m_channelRead = -1;             // ... of this channel
-  Source m_itemsFrom;                 // where the whole read came from
-  Source m_channelFrom;               // where the one-channel read came from
+  PageSource m_itemsFrom;             // where the whole read came from
+  PageSource m_channelFrom;           // where the one-channel read came from
 };
 
 // The page whose fields are being shown or written (null outside a page).

@@ -1,11 +1,8 @@
 // From a request type of "MainType" 32 to the editor it builds. Types 3 to
-// 20 but 7 build an editor; until an editor class registers its type, the
-// row builds a base editor of that page type (4 builds the plain editor,
-// page type 7). An editor class registers with one line in a file of its
-// own, so that rows never collide:
-//
-//   static const EditorRegistration kMotion{
-//       6, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CMotionParamVideo>(); }};
+// 20 but 7 build an editor: the ones in the table of EditorFactory.cpp
+// their region editor (region/RegionEditor.h), the others (4 and the types
+// without an editor of their own) a base editor of their page type (4
+// builds the plain editor, page type 7).
 //
 // The maker gets the command's DeviceID ("ID"; only the on-screen-display
 // editor keeps it) and returns an editor without window.
@@ -16,13 +13,9 @@
 
 using EditorMaker = std::unique_ptr<CParamVideo> (*)(int deviceId);
 
-class EditorRegistration {
- public:
-  EditorRegistration(int requestType, EditorMaker maker);
-};
-
-// Puts `maker` (null: the base row) in the row of the request type and
-// returns what was there: tests build their own editors with it for a while.
+// Puts `maker` in place of the table's row for the request type (null: the
+// table's row again) and returns the maker that was in place before, null
+// for the table's: tests build their own editors with it.
 EditorMaker ReplaceEditorMaker(int requestType, EditorMaker maker);
 
 // Whether the request type builds an editor (3 to 20 but 7).

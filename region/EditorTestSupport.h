@@ -4,7 +4,7 @@
 //
 //   class MotionTest : public editortest::EditorTest {};
 //   TEST_F(MotionTest, DragDrawsARectangle) {
-//     auto& editor = Make<CMotionParamVideo>();
+//     auto& editor = MakeAs<MotionEngine>(6);
 //     Load(editor, R"({"PageType":6,...})");
 //     Drag(editor, {10, 10}, {100, 80});
 //     DrawShot shot = Draw(editor, 352, 288);
@@ -16,6 +16,7 @@
 #include <json/json.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/Window.h"
 #include "region/EditorFactory.h"
 #include "region/ParamVideo.h"
+#include "region/RegionEditor.h"
 #include "session/EventTarget.h"
 
 namespace editortest {
@@ -116,35 +118,24 @@ class EditorTest : public ::testing::Test {
   // factory makes it ("Paramvideo" config), shown, with pane 0 shown.
   template <class E = CParamVideo>
   E& Make(const std::string& config = R"({"videoNums":1})", int width = 352, int height = 288) {
-    WindowParams params;
-    params.rect = RECT{0, 0, width, height};
-    params.className = "EditorTestHost";
-    HWND host = MakeHost(params);
-    hosts.push_back(host);
-    auto editor = std::make_unique<E>();
-    E& ref = *editor;
-    CString result;
-    ref.CreateEditor(result, host, ParseJson(config));
-    EXPECT_EQ(u"0", result.str());
-    ref.ShowWindow(SW_SHOW);
-    ref.ShowChannel(0);
-    editors.push_back(std::move(editor));
-    return ref;
+    return Place(std::make_unique<E>(), config, width, height);
   }
   // An editor the factory builds for a request type.
-  CParamVideo& MakeByRequest(int requestType, const std::string& config = R"({"videoNums":1})") {
+  CParamVideo& MakeByRequest(int requestType, const std::string& config = R"({"videoNums":1})", int width = 352,
+                             int height = 288) {
     auto made = MakeEditor(requestType, 0);
     EXPECT_TRUE(made) << requestType;
-    WindowParams params;
-    params.rect = RECT{0, 0, 352, 288};
-    HWND host = MakeHost(params);
-    hosts.push_back(host);
-    CString result;
-    made->CreateEditor(result, host, ParseJson(config));
-    made->ShowWindow(SW_SHOW);
-    made->ShowChannel(0);
-    editors.push_back(std::move(made));
-    return *editors.back();
+    return Place(std::move(made), config, width, height);
+  }
+  // The factory's editor for a request type, which must be the region
+  // editor around Engine.
+  template <class Engine>
+  CRegionEditor<Engine>& MakeAs(int requestType, const std::string& config = R"({"videoNums":1})", int width = 352,
+                                int height = 288) {
+    auto* editor = dynamic_cast<CRegionEditor<Engine>*>(&MakeByRequest(requestType, config, width, height));
+    EXPECT_TRUE(editor) << "request type " << requestType << " builds another editor";
+    if (!editor) throw std::logic_error("another editor");
+    return *editor;
   }
 
   static Json::Value ParseJson(const std::string& text) {
@@ -190,6 +181,23 @@ class EditorTest : public ::testing::Test {
     DrawShot shot(width, height, fill);
     editor.DrawOnSurface(shot.Dc(), width, height);
     return shot;
+  }
+
+  template <class E>
+  E& Place(std::unique_ptr<E> editor, const std::string& config, int width, int height) {
+    WindowParams params;
+    params.rect = RECT{0, 0, width, height};
+    params.className = "EditorTestHost";
+    HWND host = MakeHost(params);
+    hosts.push_back(host);
+    E& ref = *editor;
+    CString result;
+    ref.CreateEditor(result, host, ParseJson(config));
+    EXPECT_EQ(u"0", result.str());
+    ref.ShowWindow(SW_SHOW);
+    ref.ShowChannel(0);
+    editors.push_back(std::move(editor));
+    return ref;
   }
 
   std::vector<HWND> hosts;

@@ -32,7 +32,7 @@ void FaceRuleEditor::LoadRegions(const Json::Value& data, SIZE client) {
   LoadLevel(data, client);
   ReadRuleText(data, "TIP1", m_strTip1);
   ReadRuleText(data, "TIP2", m_strTip2);
-  if (JsonHas(data, "RuleKind")) m_bRuleKind = RuleFlag(JsonMember(data, "RuleKind")) ? 1 : 0;
+  if (JsonHas(data, "RuleKind")) m_bRuleKind = JsonFlag(JsonMember(data, "RuleKind")) ? 1 : 0;
   if (const auto v = RuleUInt(data, "DeviceID")) m_nDeviceID = static_cast<int>(*v);
   m_Area.ResetEditing();
   m_Line.ResetEditing();

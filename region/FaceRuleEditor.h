@@ -1,7 +1,7 @@
 // What the face and human detection editors share: four area rules and
 // four line rules, "RuleKind" choosing which set is shown and edited, the
 // detection-size boxes of the rule "Level", the page's JSON both ways, the
-// drawing and the mouse editing. The two editor classes each hold one and
+// drawing and the mouse editing. The two editors each hold one and
 // differ only in the human one's "removeRects" and its level boxes.
 #pragma once
 #include <json/json.h>

@@ -17,7 +17,7 @@ void IntrusionRuleEditor::LoadRegions(const Json::Value& data, SIZE) {
     const Json::Value& points = JsonMember(data, "points");
     for (int i = 0; i < m_nTotalPoints; ++i) {
       RegionPoint& p = m_AreaRule.pt[i];
-      const Json::Value& e = RuleElement(points, i);
+      const Json::Value& e = JsonElement(points, i);
       p.x = RuleCoord(e, "x");
       p.y = RuleCoord(e, "y");
       p.bSet = 1;
@@ -27,7 +27,7 @@ void IntrusionRuleEditor::LoadRegions(const Json::Value& data, SIZE) {
         break;
       }
     }
-    m_AreaRule.bSelect = RuleFlag(JsonMember(data, "Select")) ? 1 : 0;
+    m_AreaRule.bSelect = JsonFlag(JsonMember(data, "Select")) ? 1 : 0;
     ReadRuleText(data, "TIP1", m_strTip1);
     ReadRuleText(data, "TIP2", m_strTip2);
   }

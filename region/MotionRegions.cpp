@@ -12,7 +12,7 @@ constexpr int kRefH = 576;
 constexpr int kMinBand = 2;
 
 COLORREF ColourOf(const Json::Value& rgb) {
-  auto part = [&](Json::Value::ArrayIndex k) { return JsonAsUInt32(RegionElement(rgb, k)).value_or(0) & 0xFF; };
+  auto part = [&](Json::Value::ArrayIndex k) { return JsonAsUInt32(JsonElement(rgb, k)).value_or(0) & 0xFF; };
   return RGB(part(0), part(1), part(2));
 }
 
@@ -38,11 +38,11 @@ void MotionRegions::LoadRects(const Json::Value& region) {
   // Elements beyond the four slots have no room and are passed over.
   const Json::Value& num = JsonMember(region, "MotionNum");
   if (num.isArray())
-    for (Json::Value::ArrayIndex k = 0; k < num.size() && k < kRectSlots; ++k) m_nMotionNum[k] = RegionFlag(num[k]);
+    for (Json::Value::ArrayIndex k = 0; k < num.size() && k < kRectSlots; ++k) m_nMotionNum[k] = JsonFlag(num[k]);
   const Json::Value& rects = JsonMember(region, "Rect");
   if (rects.isArray())
     for (Json::Value::ArrayIndex k = 0; k < rects.size() && k < kRectSlots; ++k) {
-      m_Rects[k].select = RegionFlag(rects[k], "Select");
+      m_Rects[k].select = JsonFlag(JsonMember(rects[k], "Select"));
       m_Rects[k].rc = RegionRect(rects[k], "x", "y", "w", "h");
     }
 }

@@ -1,7 +1,7 @@
 // The six items of the on-screen-display editor with their boxes: what each
 // shows, when it is drawn and when it can be pressed, the layout from the
 // positions, the drag and the overlap test. No window and no lock: the editor
-// (region/LiveParamVideo.h) holds one of these under its lock.
+// (region/OsdEngine.h) holds one of these under its lock.
 //
 // Items, in drawing, pressing and overlap order: 1 channel name, 2 date and
 // time, 3 second name, 4 multi-row text, 5 watermark, 6 the selected entry of

@@ -1,14 +1,14 @@
 // The region editor's base: a child window over the whole control holding
 // one hidden video pane per device channel, of which one shows at a time.
-// Editor classes derive from it, fill in the three region operations and
-// the mouse hooks, and register their constructor (region/EditorFactory.h).
+// The region editor (region/RegionEditor.h) derives from it and fills in
+// the three region operations and the mouse hooks from its engine.
 //
 // Threads. Everything runs on the control's user-interface thread except
 // DrawRegions, which runs on each playing pane's player thread once per
 // picture. The editor lock (LockRegions) keeps the two apart: the base
 // takes it around DrawRegions and around every window-thread entry that
 // touches regions (LoadRegions, GetRegionsJson and the mouse hooks), so an
-// editor class never takes it itself in those. Whatever drawing stores for
+// engine never takes it itself in those. Whatever drawing stores for
 // the window thread (check boxes, a may-save flag) it stores under the lock
 // too. Starting and stopping video never holds the lock: a player's stop
 // waits for its draw callback, which may be waiting for the lock.

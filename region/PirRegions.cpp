@@ -46,13 +46,13 @@ void PirRegions::Load(const Json::Value& data) {
     PirArea& area = m_DetectAreas[0];
     const Json::Value& points = data["DetectArea"];
     for (int i = 0; i < kPirVertices; ++i) {
-      const Json::Value& p = RegionElement(points, static_cast<Json::Value::ArrayIndex>(i));
+      const Json::Value& p = JsonElement(points, static_cast<Json::Value::ArrayIndex>(i));
       PirVertex& v = area.vertices[i];
       v.x = static_cast<std::int16_t>(RegionUnsigned(p, "x"));
       v.y = static_cast<std::int16_t>(RegionUnsigned(p, "y"));
       v.bSet = v.x != 0 || v.y != 0;
     }
-    area.bSelect = RegionFlag(RegionElement(JsonMember(data, "Select"), 0));
+    area.bSelect = JsonFlag(JsonElement(JsonMember(data, "Select"), 0));
     area.bComplete = 1;
     if (!area.vertices[0].bSet) {
       area.bComplete = 0;

@@ -37,7 +37,7 @@ void PrivacyZones::Load(const Json::Value& data) {
   if (m_nShelterMode == 1) m_Grid.Load(data, "regionSonix");
   if (m_nShelterMode != 0) return;
   if (JsonHas(data, "bSupportMSK")) {
-    m_bSupportMSK = RegionFlag(data, "bSupportMSK") != 0;
+    m_bSupportMSK = JsonFlag(JsonMember(data, "bSupportMSK"));
     m_nMskCol = RegionUnsigned(data, "mskCol");
     m_nMskRow = RegionUnsigned(data, "mskRow");
   }
@@ -48,7 +48,7 @@ void PrivacyZones::Load(const Json::Value& data) {
     // Elements beyond the eight areas have no room and are passed over.
     for (Json::Value::ArrayIndex k = 0; k < areas.size() && k < kCoverAreas; ++k) {
       const Json::Value& a = areas[k];
-      m_nCoverSwitch[k] = RegionFlag(a, "CoverSwitch");
+      m_nCoverSwitch[k] = JsonFlag(JsonMember(a, "CoverSwitch"));
       const double x = RegionUnsigned(a, "x"), y = RegionUnsigned(a, "y");
       const double w = RegionUnsigned(a, "w"), h = RegionUnsigned(a, "h");
       if (IsMask(static_cast<int>(k)))
@@ -56,7 +56,7 @@ void PrivacyZones::Load(const Json::Value& data) {
             ClampInt(std::trunc(static_cast<float>(x) * cw)), ClampInt(std::trunc(static_cast<float>(y) * ch)),
             ClampInt(std::trunc(static_cast<float>(x + w) * cw)), ClampInt(std::trunc(static_cast<float>(y + h) * ch))};
       else m_Areas[k].rc = RegionRect(a, "x", "y", "w", "h");
-      m_Areas[k].select = RegionFlag(a, "Select");
+      m_Areas[k].select = JsonFlag(JsonMember(a, "Select"));
     }
   }
   // Only eight areas exist to take part.

@@ -36,6 +36,17 @@ void DrawRectOutline(HDC dc, const RECT& r, COLORREF color, int width) {
   DeleteObject(pen);
 }
 
+void DrawHollowRect(HDC dc, const RECT& r, COLORREF color, int width) {
+  if (!dc) return;
+  HPEN pen = CreatePen(PS_SOLID, width, color);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 void DrawCheckMark(HDC dc, int left, int top, int right, int bottom) {
   if (!dc) return;
   const int mx = left + (right - left) / 2, my = top + (bottom - top) / 2;

@@ -14,6 +14,9 @@ void DrawLine(HDC dc, COLORREF color, int x1, int y1, int x2, int y2);
 void DrawBoxFrame(HDC dc, int left, int top, int right, int bottom);
 // The four edges of a rectangle in a pen of the colour and width.
 void DrawRectOutline(HDC dc, const RECT& r, COLORREF color, int width);
+// A hollow rectangle in a pen of the colour and width: the right and bottom
+// edges lie one pixel inside, as a filled rectangle's would.
+void DrawHollowRect(HDC dc, const RECT& r, COLORREF color, int width);
 // The yellow tick of a selected rule's check box.
 void DrawCheckMark(HDC dc, int left, int top, int right, int bottom);
 // A red-filled ellipse in the box, outlined with the context's pen.

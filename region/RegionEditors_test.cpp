@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cursor.h"
-#include "region/ClipParamVideo.h"
+#include "region/ClipEngine.h"
 #include "region/EditorTestSupport.h"
-#include "region/MotionParamVideo.h"
-#include "region/PIRParamVideo.h"
-#include "region/PrivacyZoneVideo.h"
-#include "region/RoiParamVideo.h"
+#include "region/MotionEngine.h"
+#include "region/PirEngine.h"
+#include "region/PrivacyEngine.h"
+#include "region/RectEngine.h"
 
 using namespace editortest;
 
@@ -65,7 +65,7 @@ TEST_F(RegionEditors, ClipLoads) {
       {R"({"rect":{"x":10,"y":20,"w":30,"h":40}})", R"({"rect":{"h":40,"w":30,"x":10,"y":20}})"},
   };
   for (const auto& [load, read] : cases) {
-    auto& clip = Make<CClipParamVideo>();
+    auto& clip = MakeAs<ClipEngine>(15);
     Load(clip, load);
     EXPECT_EQ(JsonWrite(Regions(clip)["Data"]), std::string(read) + "\n") << load;
     EXPECT_GT(clip.m_nRefWidth, 0);
@@ -73,24 +73,24 @@ TEST_F(RegionEditors, ClipLoads) {
 }
 
 TEST_F(RegionEditors, TheClipStopsAtTheEdge) {
-  auto& clip = Make<CClipParamVideo>(R"({"videoNums":1})", 704, 576);
+  auto& clip = MakeAs<ClipEngine>(15, R"({"videoNums":1})", 704, 576);
   Load(clip, R"({"rect":{"x":500,"y":100},"w":100,"h":100})");
   Drag(clip, {550, 150}, {700, 150}, 150);
-  EXPECT_EQ(clip.m_Clip.m_rcClip, (RECT{604, 100, 704, 200}));
+  EXPECT_EQ(clip.Rules().m_Clip.m_rcClip, (RECT{604, 100, 704, 200}));
   DrawShot shot = Draw(clip, 704, 576);
   EXPECT_TRUE(Blended(shot.Pixel(650, 150)));
   EXPECT_EQ(shot.Pixel(600, 150), kTestCardGrey);
 }
 
 TEST_F(RegionEditors, OneRectangleIsDrawnResizedAndMoved) {
-  auto& roi = Make<CRoiParamVideo>(R"({"videoNums":1})", 704, 576);
+  auto& roi = MakeAs<RectEngine>(8, R"({"videoNums":1})", 704, 576);
   Drag(roi, {100, 100}, {300, 250});
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
   DrawShot shot = Draw(roi, 704, 576);
   EXPECT_EQ(shot.Bounds(shot.Pixel(200, 200)), (RECT{100, 100, 300, 250}));
   // A press outside, not on a handle, does nothing.
   Drag(roi, {500, 400}, {600, 500});
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
   // A corner shows its cursor, and the cursor message keeps it.
   Move(roi, {301, 251});
   EXPECT_EQ(CursorId(GetCursor()), IDC_SIZENWSE);
@@ -100,24 +100,24 @@ TEST_F(RegionEditors, OneRectangleIsDrawnResizedAndMoved) {
   Press(roi, {200, 200});
   Mouse(roi, WM_MOUSEMOVE, {250, 250}, MK_LBUTTON | MK_SHIFT);
   Release(roi, {250, 250});
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{100, 100, 300, 250}));
   Drag(roi, {200, 200}, {250, 210});
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{150, 110, 350, 260}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{150, 110, 350, 260}));
 }
 
 TEST_F(RegionEditors, TheFirstDragIsTheBandFromThePress) {
-  auto& roi = Make<CRoiParamVideo>(R"({"videoNums":1})", 704, 576);
+  auto& roi = MakeAs<RectEngine>(8, R"({"videoNums":1})", 704, 576);
   Move(roi, {100, 100});
   Press(roi, {100, 100});
   Move(roi, {50, 50}, MK_LBUTTON);
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{50, 50, 100, 100}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{50, 50, 100, 100}));
   Move(roi, {200, 200}, MK_LBUTTON);
   Release(roi, {200, 200});
-  EXPECT_EQ(roi.m_Region.m_rcRegion, (RECT{100, 100, 200, 200}));
+  EXPECT_EQ(roi.Rules().m_Region.m_rcRegion, (RECT{100, 100, 200, 200}));
 }
 
 TEST_F(RegionEditors, MotionGridCellsAreRedBlends) {
-  auto& motion = Make<CMotionParamVideo>(R"({"videoNums":1})", 400, 300);
+  auto& motion = MakeAs<MotionEngine>(6, R"({"videoNums":1})", 400, 300);
   Load(motion, R"({"PageType":6,"MotionMode":1,"MbRow":3,"MbCol":4})");
   Drag(motion, {250, 50}, {150, 150});
   DrawShot shot = Draw(motion, 400, 300);
@@ -133,7 +133,7 @@ TEST_F(RegionEditors, MotionGridCellsAreRedBlends) {
 }
 
 TEST_F(RegionEditors, MotionBandsOnAHalfSizeControl) {
-  auto& motion = Make<CMotionParamVideo>(R"({"videoNums":1})", 352, 288);
+  auto& motion = MakeAs<MotionEngine>(6, R"({"videoNums":1})", 352, 288);
   Load(motion, R"({"MotionMode":0,"RectNum":2})");
   Drag(motion, {10, 10}, {110, 60});
   EXPECT_EQ(JsonWrite(Regions(motion)["Data"]["RectRegion"]["Rect"][0]), R"({"Select":0,"h":100,"w":200,"x":20,"y":20})"
@@ -150,7 +150,7 @@ TEST_F(RegionEditors, MotionBandsOnAHalfSizeControl) {
 }
 
 TEST_F(RegionEditors, PirSixClicksThenTheCheckBox) {
-  auto& pir = Make<CPIRParamVideo>(R"({"videoNums":1})", 704, 576);
+  auto& pir = MakeAs<PirEngine>(16, R"({"videoNums":1})", 704, 576);
   Load(pir, R"({"MotionMode":2})");
   const POINT hexagon[6] = {{200, 100}, {300, 100}, {350, 200}, {300, 300}, {200, 300}, {150, 200}};
   for (POINT p : hexagon) {
@@ -172,7 +172,7 @@ TEST_F(RegionEditors, PirSixClicksThenTheCheckBox) {
 }
 
 TEST_F(RegionEditors, PrivacyBandsAndTheSizingCursor) {
-  auto& privacy = Make<CPrivacyZoneVideo>(R"({"videoNums":1})", 704, 576);
+  auto& privacy = MakeAs<PrivacyEngine>(5, R"({"videoNums":1})", 704, 576);
   Drag(privacy, {100, 100}, {200, 150});
   EXPECT_EQ(JsonWrite(Regions(privacy)["Data"]["VideoCoverArea"][0]),
             R"({"CoverSwitch":1,"Select":0,"h":50,"w":100,"x":100,"y":100})"

@@ -9,23 +9,8 @@
 #include "platform/Text.h"
 #include "platform/WinTypes.h"
 
-// A switch the page may give as a boolean or as a number (the alarm pages
-// show "MotionNum" and "Select" as numbers): non-zero is on.
-inline int RegionFlag(const Json::Value& v) {
-  if (v.isBool()) return v.asBool() ? 1 : 0;
-  if (auto n = JsonAsDouble(v)) return *n != 0 ? 1 : 0;
-  return 0;
-}
-inline int RegionFlag(const Json::Value& obj, const char* key) { return RegionFlag(JsonMember(obj, key)); }
-
 // An unsigned number; missing, negative or of another kind: 0.
 inline std::uint32_t RegionUnsigned(const Json::Value& obj, const char* key) { return JsonUInt(obj, key, 0); }
-
-// The element k of an array member, a null beyond its end or for no array.
-inline const Json::Value& RegionElement(const Json::Value& array, Json::Value::ArrayIndex k) {
-  static const Json::Value kNull;
-  return array.isArray() && k < array.size() ? array[k] : kNull;
-}
 
 // A rectangle (x, y, x + w, y + h) of unsigned members, kept in 32 bits as
 // the editors' rectangles are.

@@ -4,13 +4,13 @@
 // the reference picture, so client, reference and surface points agree.
 #include <gtest/gtest.h>
 
+#include "region/CrossingRuleEditor.h"
 #include "region/EditorTestSupport.h"
-#include "region/FaceDetectionDlg.h"
-#include "region/GLostParamVideo.h"
-#include "region/HumanDetectionDlg.h"
-#include "region/IntrusionDetectionVideo.h"
-#include "region/PLineParamVideo.h"
+#include "region/FaceRuleEditor.h"
+#include "region/GoodsLostRuleEditor.h"
+#include "region/IntrusionRuleEditor.h"
 #include "region/RegionDraw.h"
+#include "region/RuleEngine.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ using editortest::EditorTest;
 
 class RuleEditors : public EditorTest {
  protected:
-  template <class E>
-  E& Open() {
-    return Make<E>(R"({"videoNums":1})", 704, 576);
+  template <class Rules>
+  CRegionEditor<RuleEngine<Rules>>& Open(int requestType) {
+    return MakeAs<RuleEngine<Rules>>(requestType, R"({"videoNums":1})", 704, 576);
   }
   void Clicks(CParamVideo& e, std::initializer_list<POINT> points) {
     for (POINT p : points) {
@@ -42,7 +42,7 @@ TEST_F(RuleEditors, TheFactoryBuildsEachEditorWithItsPageType) {
 }
 
 TEST_F(RuleEditors, FaceAreaByClicksIsDrawnWithItsCheckBoxAndReadBack) {
-  auto& face = Open<ChFaceDetectionDlg>();
+  auto& face = Open<FaceRuleEditor>(13);
   Load(face, R"({"PageType":13,"Level":1,"MultiString":["door"]})");
   Clicks(face, {{10, 10}, {100, 10}, {100, 100}, {10, 100}});
   const Json::Value rules = Regions(face);
@@ -65,7 +65,7 @@ TEST_F(RuleEditors, FaceAreaByClicksIsDrawnWithItsCheckBoxAndReadBack) {
 }
 
 TEST_F(RuleEditors, OverASelectedAreaThePointerShowsWhatADragMoves) {
-  auto& face = Open<ChFaceDetectionDlg>();
+  auto& face = Open<FaceRuleEditor>(13);
   Load(face, R"({"PageType":13,"RuleRect":[{"x1":10,"y1":10,"x2":100,"y2":10},{"x1":100,"y1":100,"x2":10,"y2":100}],
                  "Select":[1]})");
   Move(face, {95, 95});  // P2's handle, inside the area
@@ -79,7 +79,7 @@ TEST_F(RuleEditors, OverASelectedAreaThePointerShowsWhatADragMoves) {
 }
 
 TEST_F(RuleEditors, ARefusedFourthCornerShowsTheErrorText) {
-  auto& face = Open<ChFaceDetectionDlg>();
+  auto& face = Open<FaceRuleEditor>(13);
   Clicks(face, {{10, 10}, {100, 100}, {100, 10}, {10, 100}});
   // The two lines of text at the release point, (10,100) to (130,140).
   auto textAtRelease = [&] {
@@ -96,7 +96,7 @@ TEST_F(RuleEditors, ARefusedFourthCornerShowsTheErrorText) {
 }
 
 TEST_F(RuleEditors, ALineByPressDragRelease) {
-  auto& line = Open<CPLineParamVideo>();
+  auto& line = Open<CrossingRuleEditor>(9);
   Load(line, R"({"PageType":9,"MultiRuleType":[1]})");
   Drag(line, {100, 300}, {600, 300});
   EXPECT_EQ(JsonWrite(Regions(line)["Data"]["RuleLine"][0]),
@@ -108,7 +108,7 @@ TEST_F(RuleEditors, ALineByPressDragRelease) {
 }
 
 TEST_F(RuleEditors, AThreeCornerPolygonIsDrawnClosedAndSavedWithThreePoints) {
-  auto& intrusion = Open<CIntrusionDetectionVideo>();
+  auto& intrusion = Open<IntrusionRuleEditor>(17);
   Load(intrusion, R"({"PageType":17,"points":[],"totalPoints":3})");
   Clicks(intrusion, {{200, 100}, {400, 100}, {300, 250}});
   const auto shot = Draw(intrusion, 704, 576);
@@ -119,7 +119,7 @@ TEST_F(RuleEditors, AThreeCornerPolygonIsDrawnClosedAndSavedWithThreePoints) {
 }
 
 TEST_F(RuleEditors, HumanBoxesFollowTheClientSizeAndRemoveRects) {
-  auto& human = Open<ChHumanDetectionDlg>();
+  auto& human = Open<FaceRuleEditor>(12);
   Load(human, R"({"PageType":12,"Level":0})");
   EXPECT_EQ(Draw(human, 704, 576).Bounds(kRegionRed), (RECT{1, 1, 37, 104}));
   Load(human, R"({"PageType":12,"Level":5,"removeRects":1})");
@@ -128,7 +128,7 @@ TEST_F(RuleEditors, HumanBoxesFollowTheClientSizeAndRemoveRects) {
 }
 
 TEST_F(RuleEditors, GoodsLostErrorTextIsTheFaceEditors) {
-  auto& lost = Open<CGLostParamVideo>();
+  auto& lost = Open<GoodsLostRuleEditor>(11);
   Load(lost, R"({"PageType":11,"TIP1":"bad","TIP2":"no"})");
   Clicks(lost, {{100, 100}, {300, 300}, {300, 100}, {100, 300}});
   EXPECT_GT(Draw(lost, 704, 576).Count(RGB(0, 0, 0)), 0);

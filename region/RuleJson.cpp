@@ -26,18 +26,6 @@ Json::Value Pair(const RegionPoint& a, const RegionPoint& b) {
 
 }  // namespace
 
-const Json::Value& RuleElement(const Json::Value& arr, unsigned i) {
-  static const Json::Value null;
-  if (!arr.isArray() || i >= arr.size()) return null;
-  return arr[i];
-}
-
-bool RuleFlag(const Json::Value& v) {
-  if (v.isBool()) return v.asBool();
-  if (JsonIsIntLike(v)) return v.asDouble() != 0.0;
-  return false;
-}
-
 std::int16_t RuleCoord(const Json::Value& obj, const char* key) {
   return static_cast<std::int16_t>(JsonAsInt32Bits(JsonMember(obj, key)).value_or(0));
 }
@@ -59,9 +47,9 @@ void LoadCornerPairs(const Json::Value& pairs, const Json::Value& select, AreaRu
   for (int r = 0; r < count; ++r) rules[r] = AreaRule{};
   for (int r = 0; r < count; ++r) {
     AreaRule& rule = rules[r];
-    ReadEnds(RuleElement(pairs, 2 * r), rule.pt[0], rule.pt[1]);
-    ReadEnds(RuleElement(pairs, 2 * r + 1), rule.pt[2], rule.pt[3]);
-    rule.bSelect = RuleFlag(RuleElement(select, r)) ? 1 : 0;
+    ReadEnds(JsonElement(pairs, 2 * r), rule.pt[0], rule.pt[1]);
+    ReadEnds(JsonElement(pairs, 2 * r + 1), rule.pt[2], rule.pt[3]);
+    rule.bSelect = JsonFlag(JsonElement(select, r)) ? 1 : 0;
     rule.bComplete = 1;
     for (const RegionPoint& p : rule.pt) {
       if (!p.bSet) {
@@ -78,11 +66,11 @@ void LoadLineSegments(const Json::Value& lines, const Json::Value* select, LineR
   for (int r = 0; r < count; ++r) {
     LineRule& rule = rules[r];
     for (int k = 0; k < 4; ++k) {
-      const Json::Value& e = RuleElement(lines, 4 * r + k);
+      const Json::Value& e = JsonElement(lines, 4 * r + k);
       ReadEnds(e, rule.seg[k].A, rule.seg[k].B);
-      if (!select) rule.bSelect = RuleFlag(JsonMember(e, "Select")) ? 1 : 0;
+      if (!select) rule.bSelect = JsonFlag(JsonMember(e, "Select")) ? 1 : 0;
     }
-    if (select) rule.bSelect = RuleFlag(RuleElement(*select, r)) ? 1 : 0;
+    if (select) rule.bSelect = JsonFlag(JsonElement(*select, r)) ? 1 : 0;
     rule.bComplete = rule.seg[0].A.bSet && rule.seg[0].B.bSet ? 1 : 0;
   }
 }

@@ -10,10 +10,6 @@
 
 #include "region/RegionRecords.h"
 
-// Element i of an array; null when `arr` is no array or too short.
-const Json::Value& RuleElement(const Json::Value& arr, unsigned i);
-// A "Select": a boolean, or a number that is not 0; anything else false.
-bool RuleFlag(const Json::Value& v);
 // A coordinate: any 32-bit integer cut to 16 bits; 0 for anything else.
 std::int16_t RuleCoord(const Json::Value& obj, const char* key);
 // An unsigned number, or nothing for an absent key, a null or another kind.

@@ -25,8 +25,9 @@ class UserAF : public CTablePage {
   PageAnswer QueryChannel(int channel) override {
     PageAnswer answer = CTablePage::QueryChannel(channel);
     if (!answer.Ok()) return answer;
-    m_Json["chn"] = channel;
-    return m_Json;
+    Json::Value shown = std::move(answer).Value();
+    shown["chn"] = channel;
+    return shown;
   }
 };
 

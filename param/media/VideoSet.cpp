@@ -96,9 +96,9 @@ class VideoSet : public CTablePage {
   PageAnswer QueryChannel(int channel) override {
     PageAnswer answer = CTablePage::QueryChannel(channel);
     if (!answer.Ok()) return answer;
-    m_Json = ShowRecord(kChannelShown, ChannelRecord().data(), ChannelRecord().size());
-    m_Json["sound"] = KxPlayGetPlayVolume();
-    return m_Json;
+    Json::Value shown = ShowRecord(kChannelShown, ChannelRecord().data(), ChannelRecord().size());
+    shown["sound"] = KxPlayGetPlayVolume();
+    return shown;
   }
 
   int SetChannel(int channel, const Json::Value& param) override {

@@ -78,7 +78,7 @@ class FTP : public CParamBase {
 
   NetRecord<kBlockSize> m_FtpRecord;
   NetRecord<kItemSize> m_FtpItem;  // held: an item was delivered
-  ReadSource m_source;
+  PageSource m_source;
 };
 
 void FTP::OnWholeData(const void* data, void* user) {
@@ -113,16 +113,16 @@ PageAnswer FTP::Query(int bDefault) {
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_FtpRecord.held = true;
-  m_source = SourceOf(m_pDevice);
-  m_Json = Json::Value(Json::objectValue);
-  ShowFields(kBlockFields, m_FtpRecord.Data(), kBlockSize, CtxOf(m_FtpRecord), m_Json);
+  m_source = CurrentSource();
+  Json::Value answer(Json::objectValue);
+  ShowFields(kBlockFields, m_FtpRecord.Data(), kBlockSize, CtxOf(m_FtpRecord), answer);
   // Without an item the mask has no place to go: it is not shown.
-  if (m_FtpItem.held) ShowFields(kItemFields, m_FtpItem.Data(), kItemSize, CtxOf(m_FtpItem), m_Json);
-  return m_Json;
+  if (m_FtpItem.held) ShowFields(kItemFields, m_FtpItem.Data(), kItemSize, CtxOf(m_FtpItem), answer);
+  return answer;
 }
 
 int FTP::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_FtpRecord.held || m_source != SourceOf(m_pDevice)) return ParamResultFailed;
+  if (!param.isObject() || !m_FtpRecord.held || m_source != CurrentSource()) return ParamResultFailed;
   NetRecord<kBlockSize> block = m_FtpRecord;
   NetRecord<kItemSize> item = m_FtpItem;
   if (!TakeFields(kBlockFields, param, block.Data(), kBlockSize, CtxOf(block))) return ParamResultFailed;

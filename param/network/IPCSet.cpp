@@ -87,7 +87,7 @@ void IPCSet::OnItemData(const void* record, void* page) {
   if (record) static_cast<IPCSet*>(page)->m_Items.Append(record);
 }
 
-bool IPCSet::Writable() const { return m_bHeld && m_source == SourceOf(m_pDevice); }
+bool IPCSet::Writable() const { return m_bHeld && m_source == CurrentSource(); }
 
 PageAnswer IPCSet::Query(int) {
   // Defaults are never asked for: 1200 reads the current list as 1000 does.
@@ -105,7 +105,7 @@ PageAnswer IPCSet::Query(int) {
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
-  m_source = SourceOf(m_pDevice);
+  m_source = CurrentSource();
   return GetJson();
 }
 

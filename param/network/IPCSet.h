@@ -59,7 +59,7 @@ class IPCSet : public CParamBase {
   std::set<std::string> m_AddedChannels;
   NetRecord<kCameraNetSize> m_IpcNetRecord;
   bool m_bHeld = false;  // the last read succeeded
-  ReadSource m_source;   // ... on this device and login
+  PageSource m_source;   // ... on this device and login
 };
 
 namespace ipc {

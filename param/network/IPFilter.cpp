@@ -47,7 +47,7 @@ class IPFilter : public CParamBase {
 
   NetRecord<kHeadSize> m_Head;
   RecordList m_Items{kEntrySize};
-  ReadSource m_source;  // where the held table was read
+  PageSource m_source;  // where the held table was read
 };
 
 void IPFilter::OnWholeData(const void* data, void* page) {
@@ -92,7 +92,7 @@ PageAnswer IPFilter::Read(bool allChannels) {
     m_Head.held = false;
     return PageStatus::Err;
   }
-  m_source = SourceOf(m_pDevice);
+  m_source = CurrentSource();
   size_t used = 0;
   while (used < m_Items.Count() && m_Items.At(used)[kAddressAt] != 0) ++used;
   Json::Value answer(Json::objectValue);
@@ -109,7 +109,7 @@ PageAnswer IPFilter::Read(bool allChannels) {
 
 int IPFilter::Set(const Json::Value& param) {
   const size_t held = m_Items.Count();
-  if (!param.isObject() || !m_Head.held || held == 0 || m_source != SourceOf(m_pDevice)) return ParamResultFailed;
+  if (!param.isObject() || !m_Head.held || held == 0 || m_source != CurrentSource()) return ParamResultFailed;
   const Json::Value& list = Member(param, "IpInfo");
   if (!list.isNull() && !list.isArray()) return ParamResultFailed;
   const size_t given = list.isArray() ? list.size() : 0;

@@ -165,7 +165,7 @@ class NetBase : public CParamBase {
   NetRecord<kNetSize> m_NetRecord;
   NetRecord<kIpv6Size> m_Ipv6Record;
   NetRecord<kRtspSize> m_RtspParam;
-  ReadSource m_source;
+  PageSource m_source;
 };
 
 PageAnswer NetBase::Query(int bDefault) {
@@ -174,19 +174,19 @@ PageAnswer NetBase::Query(int bDefault) {
   // Every answer but 0 is a read: this page never answers "no_right".
   m_NetRecord.held = QueryBuffer(Login(), kNetType, m_NetRecord, defaults) != KXNET_PARAM_FAILED;
   if (!m_NetRecord.held) return PageStatus::Err;
-  m_source = SourceOf(m_pDevice);
-  m_Json = Json::Value(Json::objectValue);
-  Show(kNetFields, m_NetRecord, m_Json);
+  m_source = CurrentSource();
+  Json::Value answer(Json::objectValue);
+  Show(kNetFields, m_NetRecord, answer);
   // The IPv6 and RTSP records are the current ones, also for a defaults read.
   m_Ipv6Record.held = QueryBuffer(Login(), kIpv6Type, m_Ipv6Record, false) != KXNET_PARAM_FAILED;
-  if (m_Ipv6Record.held) Show(kIpv6Fields, m_Ipv6Record, m_Json);
+  if (m_Ipv6Record.held) Show(kIpv6Fields, m_Ipv6Record, answer);
   m_RtspParam.held = QueryBuffer(Login(), kRtspType, m_RtspParam, false) != KXNET_PARAM_FAILED;
-  if (m_RtspParam.held) Show(kRtspFields, m_RtspParam, m_Json);
-  return m_Json;
+  if (m_RtspParam.held) Show(kRtspFields, m_RtspParam, answer);
+  return answer;
 }
 
 int NetBase::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_NetRecord.held || m_source != SourceOf(m_pDevice)) return ParamResultFailed;
+  if (!param.isObject() || !m_NetRecord.held || m_source != CurrentSource()) return ParamResultFailed;
   // Every value is converted on copies first: a refused one sends nothing.
   int64_t page = 0;
   if (!TakeInt(Member(param, "curPage"), page)) return ParamResultFailed;

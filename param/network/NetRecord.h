@@ -30,19 +30,6 @@ struct NetRecord {
   }
 };
 
-// The device and login a page's records were read on: records of one device
-// are never written to another, nor after a new login.
-struct ReadSource {
-  int deviceId = 0;
-  KxHandle login = 0;
-  bool operator==(const ReadSource&) const = default;
-};
-
-inline ReadSource SourceOf(const CDeviceSession* session) {
-  if (!session) return {};
-  return {session->DeviceId(), session->Login()};
-}
-
 // One whole buffer read with the fixed-buffer calls; the library's result.
 template <size_t N>
 int QueryBuffer(KxHandle login, uint32_t paramType, NetRecord<N>& record, bool defaults) {

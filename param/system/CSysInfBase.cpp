@@ -109,7 +109,7 @@ class CSysInfBase : public CParamBase {
     if (!ReadRecord(kInfoType, m_SysInfo.data(), kInfoSize)) return PageStatus::Err;
     m_bHeld = true;
     m_heldLogin = Login();
-    RecordToJson();
+    Json::Value answer = RecordJson();
     bool second = false;
     if (!request.isNull() && !request.isObject()) return PageStatus::Err;
     if (!TakeBool(request.isObject() ? request["bQuerySecondParam"] : Json::Value(), second)) return PageStatus::Err;
@@ -121,10 +121,10 @@ class CSysInfBase : public CParamBase {
     }
     // The stored record keeps the id as read, so that a rename sends it
     // back unchanged; only the answer leaves out an implausible one.
-    if (!PlausibleP2pId(m_SysInfo.data() + kP2pIdAt)) m_Json["P2pUID"] = "";
+    if (!PlausibleP2pId(m_SysInfo.data() + kP2pIdAt)) answer["P2pUID"] = "";
     if (m_bExHeld)
-      ShowFields(kInfoEx, m_SysInfoEx.data(), kExSize, FieldCtx{this, m_SysInfoEx.data(), kExSize}, m_Json);
-    return m_Json;
+      ShowFields(kInfoEx, m_SysInfoEx.data(), kExSize, FieldCtx{this, m_SysInfoEx.data(), kExSize}, answer);
+    return answer;
   }
 
   int Set(const Json::Value& param) override {
@@ -186,9 +186,10 @@ class CSysInfBase : public CParamBase {
     request.Whole = record;
     return KxNetSetParam(Login(), &request);
   }
-  void RecordToJson() {
-    m_Json = Json::Value(Json::objectValue);
-    ShowFields(kInfo, m_SysInfo.data(), kInfoSize, FieldCtx{this, m_SysInfo.data(), kInfoSize}, m_Json);
+  Json::Value RecordJson() const {
+    Json::Value shown(Json::objectValue);
+    ShowFields(kInfo, m_SysInfo.data(), kInfoSize, FieldCtx{this, m_SysInfo.data(), kInfoSize}, shown);
+    return shown;
   }
 
   std::array<uint8_t, kInfoSize> m_SysInfo{};

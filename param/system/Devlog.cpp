@@ -102,8 +102,8 @@ PageAnswer Devlog::QueryJson(const Json::Value& request) {
   LogQueryParam param{m_LogQuery.data(), this, &Devlog::LogItemCallback};
   if (!KxNetQueryLog(Login(), &param)) return PageStatus::Err;
   if (!m_bDelivered || m_nLogCount == 0) return PageStatus::Suc;
-  m_Json = Json::Value(Json::objectValue);
-  Json::Value& list = m_Json["logArr"];
+  Json::Value answer(Json::objectValue);
+  Json::Value& list = answer["logArr"];
   list = Json::Value(Json::arrayValue);
   for (int i = 0; i < m_nLogCount; ++i) {
     std::array<uint8_t, kEntrySize> entry{};
@@ -119,7 +119,7 @@ PageAnswer Devlog::QueryJson(const Json::Value& request) {
     shown["LogInfo"] = std::move(info);
     list.append(std::move(shown));
   }
-  return m_Json;
+  return answer;
 }
 
 KX_REGISTER_PAGE(160608, Devlog);

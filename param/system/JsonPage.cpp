@@ -46,7 +46,7 @@ std::chrono::milliseconds WriteTimeout() {
 // started. The page owns it; its route leads the answer to it.
 struct PendingWrite {
   std::weak_ptr<CDeviceSession> session;  // the session the write went to
-  CTablePage::Source on;
+  PageSource on;
   ClockTime since;  // by the process clock, which tests may step
   std::uintptr_t route = 0;
 };
@@ -72,7 +72,6 @@ class JsonPage : public CParamBase {
   static void SetJsonCallback(int, const char* text, int, void* user);
 
  private:
-  CTablePage::Source Now() const { return {m_pDevice ? m_pDevice->DeviceId() : 0, Login()}; }
   // Whether the last asynchronous write still waits; ends it when not.
   bool Pending();
   // Closes the write's route (an answer that still comes is dropped).
@@ -118,7 +117,8 @@ bool JsonPage::Pending() {
   if (!m_write) return false;
   // The answer closes the route; a session gone or left takes no answer.
   const bool open = WriteRoutes().Reach(m_write->route, [](PendingWrite&) {});
-  if (open && !m_write->session.expired() && m_write->on == Now() && ::Now() - m_write->since < WriteTimeout())
+  if (open && !m_write->session.expired() && m_write->on == CurrentSource() &&
+      ::Now() - m_write->since < WriteTimeout())
     return true;
   EndWrite();
   return false;
@@ -140,7 +140,7 @@ int JsonPage::Set(const Json::Value& param) {
   // Open before the start: the answer may come before the start returns.
   m_write = std::make_unique<PendingWrite>();
   m_write->session = m_pDevice->Self();
-  m_write->on = Now();
+  m_write->on = CurrentSource();
   m_write->since = ::Now();
   m_write->route = WriteRoutes().Open(m_write.get());
   r.User = reinterpret_cast<void*>(m_write->route);

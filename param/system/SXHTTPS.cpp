@@ -55,8 +55,6 @@ void SXHTTPS::OnWholeData(const void* data, void* user) {
   page->m_bDelivered = true;
 }
 
-CTablePage::Source SXHTTPS::Now() const { return {m_pDevice ? m_pDevice->DeviceId() : 0, Login()}; }
-
 PageAnswer SXHTTPS::Query(int) {
   // A defaults request reads the current values too.
   std::fill(m_Record.begin(), m_Record.end(), 0);
@@ -74,7 +72,7 @@ PageAnswer SXHTTPS::Query(int) {
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED || !m_bDelivered) return PageStatus::Err;
   m_bHeld = true;
-  m_from = Now();
+  m_from = CurrentSource();
   Json::Value answer(Json::objectValue);
   ShowFields(kFields, m_Record.data(), m_Record.size(), FieldCtx{this, m_Record.data(), m_Record.size()}, answer);
   return answer;
@@ -102,7 +100,7 @@ int SXHTTPS::ReadFiles(const std::string& cerPath, const std::string& keyPath, s
 }
 
 int SXHTTPS::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_bHeld || m_from != Now()) return ParamResultFailed;
+  if (!param.isObject() || !m_bHeld || m_from != CurrentSource()) return ParamResultFailed;
   const Json::Value& cerFile = JsonMember(param, "CerFile");
   const Json::Value& keyFile = JsonMember(param, "KeyFile");
   std::string cerPath, keyPath;

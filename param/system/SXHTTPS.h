@@ -26,10 +26,9 @@ class SXHTTPS : public CParamBase {
  private:
   // Puts both files into `record`: 0 when done, else the answer.
   int ReadFiles(const std::string& cerPath, const std::string& keyPath, std::vector<uint8_t>& record) const;
-  CTablePage::Source Now() const;
 
   std::vector<uint8_t> m_Record;
   bool m_bDelivered = false;
   bool m_bHeld = false;
-  CTablePage::Source m_from;  // where the held record was read
+  PageSource m_from;  // where the held record was read
 };

@@ -92,8 +92,7 @@ class SysParamPTZ : public CTablePage {
   PageAnswer QueryChannel(int channel) override {
     PageAnswer read = CTablePage::QueryChannel(channel);
     if (!read.Ok()) return read;
-    m_Json = ShowRecord(kCruise, ChannelRecord().data(), ChannelRecord().size());
-    return m_Json;
+    return ShowRecord(kCruise, ChannelRecord().data(), ChannelRecord().size());
   }
 
   int SetChannel(int channel, const Json::Value& param) override { return SetChannelFields(channel, param, kTourOnly); }

@@ -194,8 +194,8 @@ bool SysParamUSer::Written(const Json::Value& list, Json::Value& out) {
     else if (c32.isNull()) user["c32Password"] = "";
   }
   if (out.empty()) return true;
-  RecordToJson(0);
-  for (const Field& f : kRightsFields) out[0][f.key] = m_Json[f.key];
+  const Json::Value first = RecordJson(0);
+  for (const Field& f : kRightsFields) out[0][f.key] = first[f.key];
   return true;
 }
 
@@ -213,8 +213,7 @@ int SysParamUSer::Set(const Json::Value& param) {
 
 int SysParamUSer::SetPassword(const std::string& text) {
   if (!CTablePage::Query(0).Ok() || Items().Count() == 0) return ParamResultFailed;
-  RecordToJson(0);
-  Json::Value user = m_Json;
+  Json::Value user = RecordJson(0);
   for (const char* key : {"Password", "Password2", "c32Password"}) user[key] = text;
   Json::Value list(Json::arrayValue);
   list.append(std::move(user));

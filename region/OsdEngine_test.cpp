@@ -1,7 +1,7 @@
 // The on-screen-display editor on a window of its own: red frames where the
 // layout puts them, positions written back by a picture, drags by the
 // mouse with their limits, and the watermark's frame.
-#include "region/LiveParamVideo.h"
+#include "region/OsdEngine.h"
 
 #include "region/EditorTestSupport.h"
 
@@ -11,13 +11,13 @@ using namespace editortest;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-class LiveParamVideoTest : public EditorTest {
+class OsdEngineTest : public EditorTest {
  protected:
-  CLiveParamVideo& Editor() { return Make<CLiveParamVideo>(R"({"videoNums":1})", 704, 576); }
+  CRegionEditor<OsdEngine>& Editor() { return MakeAs<OsdEngine>(3, R"({"videoNums":1})", 704, 576); }
 };
 
-TEST_F(LiveParamVideoTest, FramesWhereTheLayoutPutsThemAndTheSamePositionsBack) {
-  CLiveParamVideo& e = Editor();
+TEST_F(OsdEngineTest, FramesWhereTheLayoutPutsThemAndTheSamePositionsBack) {
+  auto& e = Editor();
   const std::string load =
       R"({"PageType":3,"ChnName":"","ChnNamePos_X":100,"ChnNamePos_Y":50,"ShowTime":false,
           "WaterMark":true,"WaterMaskPosX":400,"WaterMaskPosY":300,"watermarkString":""})";
@@ -38,20 +38,20 @@ TEST_F(LiveParamVideoTest, FramesWhereTheLayoutPutsThemAndTheSamePositionsBack) 
   EXPECT_EQ(Regions(e), before) << "a picture writes back what was loaded";
 }
 
-TEST_F(LiveParamVideoTest, ANamedWatermarkHasAThinFrameAroundItsText) {
-  CLiveParamVideo& e = Editor();
+TEST_F(OsdEngineTest, ANamedWatermarkHasAThinFrameAroundItsText) {
+  auto& e = Editor();
   Load(e, R"({"PageType":3,"ShowName":false,"ShowTime":false,"WaterMark":true,"WaterMaskPosX":200,
               "WaterMaskPosY":200,"watermarkString":"WWWWWWWWWW"})");
   DrawShot shot = Draw(e, 704, 576);
-  const RECT box = e.m_items.boxes[4];
+  const RECT box = e.Rules().m_items.boxes[4];
   EXPECT_GT(RectWidth(box), OsdDefaultSize(OsdSpace{704, 576}, 5).cx) << "sized by its text";
   EXPECT_EQ(shot.Pixel(box.left, box.bottom - 2), kRed);
   // Beside the frame, below the letters' baseline: the frame is one pixel.
   EXPECT_NE(shot.Pixel(box.left + 1, box.bottom - 2), kRed);
 }
 
-TEST_F(LiveParamVideoTest, DragMovesTheFrameAndThePositionFollowsTheNextPicture) {
-  CLiveParamVideo& e = Editor();
+TEST_F(OsdEngineTest, DragMovesTheFrameAndThePositionFollowsTheNextPicture) {
+  auto& e = Editor();
   Load(e, R"({"PageType":3,"ChnName":"Gate","ChnNamePos_X":100,"ChnNamePos_Y":100,"ShowTime":false})");
   Draw(e, 704, 576);
   Move(e, {105, 105});
@@ -67,18 +67,18 @@ TEST_F(LiveParamVideoTest, DragMovesTheFrameAndThePositionFollowsTheNextPicture)
   EXPECT_EQ(moved["ChnNamePos_Y"].asInt(), 120);
 }
 
-TEST_F(LiveParamVideoTest, WithoutDropDownTheDragStopsAt770Of1024) {
-  CLiveParamVideo& e = Editor();
+TEST_F(OsdEngineTest, WithoutDropDownTheDragStopsAt770Of1024) {
+  auto& e = Editor();
   Load(e, R"({"PageType":3,"ChnNamePos_X":100,"ChnNamePos_Y":100,"ShowTime":false,"DorpDown":false})");
   Draw(e, 704, 576);
   Press(e, {105, 105});
   Move(e, {105, 570}, MK_LBUTTON);
   Release(e, {105, 570});
-  EXPECT_EQ(e.m_items.boxes[0].top, 100 + 433 - 105);
+  EXPECT_EQ(e.Rules().m_items.boxes[0].top, 100 + 433 - 105);
 }
 
-TEST_F(LiveParamVideoTest, WatermarkAndNameEntryAreDrawnWhenTheOtherItemsAreOff) {
-  CLiveParamVideo& e = Editor();
+TEST_F(OsdEngineTest, WatermarkAndNameEntryAreDrawnWhenTheOtherItemsAreOff) {
+  auto& e = Editor();
   Load(e, R"({"PageType":3,"ShowName":false,"ShowTime":false,"WaterMark":true,"WaterMaskPosX":300,
               "WaterMaskPosY":300,"osd_nameArr":[{"show":true,"text":"N","pos":{"x":50,"y":50}}],
               "osd_nameArrLen":1,"osd_nameArrSel":0})");

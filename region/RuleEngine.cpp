@@ -1,6 +1,5 @@
-#include "region/RuleEditorHost.h"
+#include "region/RuleEngine.h"
 
-#include "common/TextConv.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 
@@ -10,11 +9,4 @@ std::optional<int> SessionDeviceKind(int deviceId) {
   const std::shared_ptr<CDeviceSession> session = map->FindShared(deviceId);
   if (!session) return std::nullopt;
   return session->DeviceKind();
-}
-
-CString RegionAnswer(const Json::Value& data) {
-  Json::Value answer(Json::objectValue);
-  answer["Code"] = 0;
-  answer["Data"] = data;
-  return CString(Utf8ToWide(JsonWrite(answer)));
 }

@@ -1,17 +1,12 @@
-#include "region/PIRParamVideo.h"
+#include "region/PirEngine.h"
 
 #include "platform/Cursor.h"
 #include "platform/Dc.h"
-#include "region/EditorFactory.h"
 #include "region/MotionDraw.h"
 #include "region/RegionDraw.h"
 #include "region/RegionGeometry.h"
-#include "region/RegionRead.h"
 
 namespace {
-
-const EditorRegistration kPIRParamVideoRow{
-    16, [](int) -> std::unique_ptr<CParamVideo> { return std::make_unique<CPIRParamVideo>(); }};
 
 // The control's cursor resources 207 and 208 have no image of their own
 // here: the vertex shows the all-ways sizing cursor, the body the hand.
@@ -23,21 +18,14 @@ HCURSOR PirCursor(int id) {
 
 }  // namespace
 
-CPIRParamVideo::CPIRParamVideo() { m_nPageType = 16; }
-
-void CPIRParamVideo::LoadRegions(const Json::Value& data) { m_Regions.Load(data); }
-
-CString CPIRParamVideo::GetRegionsJson() { return RegionsAnswer(m_Regions.Regions()); }
-
-void CPIRParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {
+void PirEngine::Draw(HDC dc, int width, int height, CParamVideo& editor) {
   MotionRegions& m = m_Regions.m_Motion;
   if (m_Regions.Mode() == kMotionGridMode) DrawMotionGrid(dc, SIZE{width, height}, m);
-  if (m_Regions.Mode() == kMotionRectMode) DrawMotionRects(dc, width, height, ClientSize(), m);
-  if (m_Regions.Mode() == kPirMode) DrawRule(dc, width, height);
+  if (m_Regions.Mode() == kMotionRectMode) DrawMotionRects(dc, width, height, editor.ClientSize(), m);
+  if (m_Regions.Mode() == kPirMode) DrawRule(dc, width, height, editor.ClientSize());
 }
 
-void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
-  const SIZE client = ClientSize();
+void PirEngine::DrawRule(HDC dc, int width, int height, SIZE client) {
   if (!dc || client.cx <= 0 || client.cy <= 0) return;
   PirArea& area = m_Regions.m_DetectAreas[0];
   POINT at[kPirVertices];
@@ -62,23 +50,23 @@ void CPIRParamVideo::DrawRule(HDC dc, int width, int height) {
   DrawRuleNumber(dc, 0, number);
 }
 
-void CPIRParamVideo::OnMouseMove(UINT, POINT point) {
-  if (m_Regions.Mode() != kPirMode) return MotionMove(*this, m_Regions.m_Motion, point);
-  if (int cursor = m_Regions.Move(ClientSize(), point)) SetCursor(PirCursor(cursor));
+void PirEngine::Move(CParamVideo& editor, POINT point, UINT) {
+  if (m_Regions.Mode() != kPirMode) return MotionMove(editor, m_Regions.m_Motion, point);
+  if (int cursor = m_Regions.Move(editor.ClientSize(), point)) SetCursor(PirCursor(cursor));
 }
 
-void CPIRParamVideo::OnLButtonDown(UINT, POINT point) {
-  if (m_Regions.Mode() != kPirMode) return MotionPress(*this, m_Regions.m_Motion, point);
-  ConfineCursor(*this);
+void PirEngine::Press(CParamVideo& editor, POINT point, UINT) {
+  if (m_Regions.Mode() != kPirMode) return MotionPress(editor, m_Regions.m_Motion, point);
+  ConfineCursor(editor);
   POINT cursor{};
   GetCursorPos(&cursor);
-  ScreenToClient(m_hWnd, &cursor);
-  m_Regions.Press(ClientSize(), point, cursor);
+  ScreenToClient(editor.m_hWnd, &cursor);
+  m_Regions.Press(editor.ClientSize(), point, cursor);
 }
 
-void CPIRParamVideo::OnLButtonUp(UINT, POINT point) {
-  if (m_Regions.Mode() != kPirMode) return MotionRelease(*this, m_Regions.m_Motion);
+void PirEngine::Release(CParamVideo& editor, POINT point) {
+  if (m_Regions.Mode() != kPirMode) return MotionRelease(editor, m_Regions.m_Motion);
   FreeCursor();
-  m_Regions.Release(ClientSize(), point);
+  m_Regions.Release(editor.ClientSize(), point);
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }

@@ -1,12 +1,12 @@
 // Drawing of the on-screen-display editor, on the player's thread under the
-// editor lock: the layout when pending, then each item drawn, measured, its
-// box sized to the text and its position written back.
+// editor lock.
 #include <algorithm>
 
 #include "platform/Drawing.h"
 #include "platform/Font.h"
-#include "region/LiveParamVideo.h"
 #include "region/OsdDateTime.h"
+#include "region/OsdEngine.h"
+#include "region/RegionDraw.h"
 #include "sdk/KxPlay.h"
 #include "video/BasicVideoDlg.h"
 
@@ -19,40 +19,38 @@ SIZE Measure(HDC dc, const std::u16string& text, SIZE empty) {
   return size;
 }
 
-LONG Scale(LONG v, int to, int from) {
+LONG OsdScale(LONG v, int to, int from) {
   return static_cast<LONG>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(to) /
                            static_cast<std::uint32_t>(from));
 }
 
 }  // namespace
 
-std::u16string CLiveParamVideo::DateTimeText() {
+std::u16string OsdEngine::DateTimeText(const CParamVideo& editor) const {
   // The pane and its player are read once: the window thread may restart
   // that pane meanwhile, and the player answers 0 for a handle gone or going.
-  const CBasicVideoDlg* pane = Pane(m_nCurChannel);
+  const CBasicVideoDlg* pane = editor.Pane(editor.m_nCurChannel);
   const KxPlayer player = pane ? pane->m_stream.player.load() : 0;
   if (!player) return {};
   const OsdSettings& s = m_items.settings;
   return OsdDateTimeText(static_cast<std::uint64_t>(KxPlayGetCurPlayedTime(player)), s.dateMode, s.timeMode, s.timeStr);
 }
 
-void CLiveParamVideo::DrawRegions(HDC dc, int width, int height, int, int) {
-  const OsdSpace space = Space();
+void OsdEngine::Draw(HDC dc, int width, int height, CParamVideo& editor) {
+  const OsdSpace space = OsdSpaceOf(editor);
   if (!dc || space.cw <= 0 || space.ch <= 0 || space.refW <= 0 || space.refH <= 0) return;
   m_items.LayOut(space);
-  const std::u16string dateTime = m_items.settings.showTime ? DateTimeText() : std::u16string();
-  m_lastDateTime = dateTime;
+  const std::u16string dateTime = m_items.settings.showTime ? DateTimeText(editor) : std::u16string();
   for (int item = 1; item <= kOsdItems; ++item) {
     const RECT* box = m_items.Box(item);
     if (!box || !m_items.DrawCondition(item)) continue;
-    const RECT surface{Scale(box->left, width, space.cw), Scale(box->top, height, space.ch),
-                       Scale(box->right, width, space.cw), Scale(box->bottom, height, space.ch)};
-    DrawItem(item, width, height, surface, dc, space, dateTime);
+    const RECT surface{OsdScale(box->left, width, space.cw), OsdScale(box->top, height, space.ch),
+                       OsdScale(box->right, width, space.cw), OsdScale(box->bottom, height, space.ch)};
+    DrawItem(item, surface, dc, space, dateTime);
   }
 }
 
-void CLiveParamVideo::DrawItem(int item, int, int, RECT surfaceBox, HDC dc, const OsdSpace& space,
-                               const std::u16string& dateTime) {
+void OsdEngine::DrawItem(int item, RECT surfaceBox, HDC dc, const OsdSpace& space, const std::u16string& dateTime) {
   HFONT font = CreateFontW(OsdFontHeight(space), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0x20, u"Arial");
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -86,11 +84,5 @@ void CLiveParamVideo::DrawItem(int item, int, int, RECT surfaceBox, HDC dc, cons
   DeleteObject(font);
 
   // The frame: 3 pixels for a watermark without text, so that it shows.
-  HPEN pen = CreatePen(PS_SOLID, item == 5 && text.empty() ? 3 : 1, RGB(255, 0, 0));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-  Rectangle(dc, surfaceBox.left, surfaceBox.top, surfaceBox.right, surfaceBox.bottom);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
+  DrawHollowRect(dc, surfaceBox, kRegionRed, item == 5 && text.empty() ? 3 : 1);
 }

@@ -1,0 +1,45 @@
+// The region editor: the editor base (window, panes, lock) around an engine
+// that keeps the regions and their editing. Every editor is this class with
+// its engine and page type, built by the table in region/EditorFactory.cpp.
+//
+// An engine offers, each called with the editor lock held and the editor
+// window at hand:
+//   void Load(const Json::Value& data, CParamVideo& editor);       85/35
+//   Json::Value Regions(CParamVideo& editor);                      85/34's "Data"
+//   void Draw(HDC dc, int width, int height, CParamVideo& editor); a picture
+//   void Press(CParamVideo& editor, POINT p, UINT keys);           mouse, client space
+//   void Move(CParamVideo& editor, POINT p, UINT keys);
+//   void Release(CParamVideo& editor, POINT p);
+// and OwnCursor() when it keeps a cursor it chose through the cursor message.
+#pragma once
+#include <json/json.h>
+
+#include <utility>
+
+#include "region/ParamVideo.h"
+#include "region/RegionRead.h"
+
+template <typename Engine>
+class CRegionEditor : public CParamVideo {
+ public:
+  template <typename... Args>
+  explicit CRegionEditor(int pageType, Args&&... args) : m_Engine(std::forward<Args>(args)...) {
+    m_nPageType = pageType;
+  }
+  Engine& Rules() { return m_Engine; }
+
+ protected:
+  void LoadRegions(const Json::Value& data) override { m_Engine.Load(data, *this); }
+  CString GetRegionsJson() override { return RegionsAnswer(m_Engine.Regions(*this)); }
+  void DrawRegions(HDC dc, int width, int height, int, int) override { m_Engine.Draw(dc, width, height, *this); }
+  void OnLButtonDown(UINT keys, POINT point) override { m_Engine.Press(*this, point, keys); }
+  void OnMouseMove(UINT keys, POINT point) override { m_Engine.Move(*this, point, keys); }
+  void OnLButtonUp(UINT, POINT point) override { m_Engine.Release(*this, point); }
+  BOOL OnSetCursor(HWND, UINT, UINT) override {
+    if constexpr (requires(const Engine& e) { e.OwnCursor(); }) return m_Engine.OwnCursor() ? TRUE : FALSE;
+    return FALSE;
+  }
+
+ private:
+  Engine m_Engine;
+};
