@@ -39,7 +39,8 @@ class PictureFingerprints {
     while (avcodec_receive_frame(m_ctx, m_frame) >= 0) {
       uint64_t h = 1469598103934665603ULL;  // FNV-1a
       for (int y = 0; y < m_frame->height; ++y)
-        for (int x = 0; x < m_frame->width; ++x) h = (h ^ m_frame->data[0][y * m_frame->linesize[0] + x]) * 1099511628211ULL;
+        for (int x = 0; x < m_frame->width; ++x)
+          h = (h ^ m_frame->data[0][y * m_frame->linesize[0] + x]) * 1099511628211ULL;
       seen.push_back(h);
     }
   }
@@ -153,14 +154,7 @@ class DownloadFiles : public NetTest {
     file.End = Time(end);
     block.assign(512, 0);
     std::copy(name.begin(), name.end(), block.begin());
-    DownloadByFileParam p{};
-    p.Channel = 1;
-    p.Fixed = 2;
-    p.File = &file;
-    p.NameBlock = block.data();
-    p.Fixed2 = 1;
-    p.Callback = &DownloadLog::Callback;
-    p.User = &log;
+    const DownloadByFileParam p = ByFileRequest(1, file, block, &DownloadLog::Callback, &log);
     return KxNetStartDownloadByFile(login, &p);
   }
   // Moves the clock from one due time to the next until `done` holds.
