@@ -16,6 +16,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "sdk/KxNet.h"
+#include "sdk/KxNetTest.h"
+
 namespace kxbench {
 
 // KX_BENCH_SECONDS, default 10.
@@ -23,6 +26,19 @@ inline int Seconds() {
   const char* s = std::getenv("KX_BENCH_SECONDS");
   int n = s ? std::atoi(s) : 10;
   return n > 0 ? n : 10;
+}
+
+// A login to the built-in recorder, once it is logged in.
+inline KxHandle LoginToDemoRecorder() {
+  ConnectionParam login{};
+  login.Address = "127.0.0.1";
+  login.Port = 6000;
+  login.UserName = "admin";
+  login.Password = "admin123";
+  login.Fixed = 1;
+  KxHandle handle = KxNetConnectionStartEx(&login);
+  while (handle && !KxNetTestIsLoggedIn(handle)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return handle;
 }
 
 inline double ProcessCpu() {

@@ -100,14 +100,7 @@ struct Pane {
 void BM_WholePath(benchmark::State& state) {
   KxNetInit();
   for (int c = 0; c < kChannels; ++c) Loop(c);
-  ConnectionParam login{};
-  login.Address = "127.0.0.1";
-  login.Port = 6000;
-  login.UserName = "admin";
-  login.Password = "admin123";
-  login.Fixed = 1;
-  KxHandle handle = KxNetConnectionStartEx(&login);
-  while (!KxNetTestIsLoggedIn(handle)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  KxHandle handle = kxbench::LoginToDemoRecorder();
   int64_t shown = 0;
   for (auto _ : state) {
     Pane panes[kChannels];

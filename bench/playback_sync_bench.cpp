@@ -7,7 +7,9 @@
 // is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
 // between any pane's played time and the master's, in frame intervals,
 // sampled as the test thread wakes once every pane shows pictures: the
-// largest sample (max_gap_frames), the 95th percentile and the median.
+// largest sample (max_gap_frames), the 95th percentile and the median, when
+// the largest came (max_gap_at_s) and the group clock's pace against the
+// wall clock (clock_rate: below 1 when it waited for a member).
 // KX_BENCH_SECONDS sets the span of video (default 10 s).
 #include <benchmark/benchmark.h>
 
@@ -100,14 +102,7 @@ struct Pane {
 void BM_SyncPlayback(benchmark::State& state) {
   KxNetInit();
   Warm();
-  ConnectionParam login{};
-  login.Address = "127.0.0.1";
-  login.Port = 6000;
-  login.UserName = "admin";
-  login.Password = "admin123";
-  login.Fixed = 1;
-  KxHandle handle = KxNetConnectionStartEx(&login);
-  while (!KxNetTestIsLoggedIn(handle)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  KxHandle handle = kxbench::LoginToDemoRecorder();
   for (auto _ : state) {
     Pane panes[kChannels];
     double cpu = ProcessCpu();
@@ -144,6 +139,8 @@ void BM_SyncPlayback(benchmark::State& state) {
     const int64_t endUs = (BeginSecond() + Seconds()) * 1000000LL;
     std::vector<int64_t> gaps;  // per sample, the largest of the panes
     bool allShowing = false;
+    int64_t firstClock = 0, worst = -1, worstAt = 0;
+    std::chrono::steady_clock::time_point firstWall;
     PumpUntil(
         [&] {
           const int64_t clock = KxPlayGetCurPlayedTime(master);
@@ -154,11 +151,23 @@ void BM_SyncPlayback(benchmark::State& state) {
             showing = showing && played > 0;
             gap = std::max<int64_t>(gap, std::llabs(played - clock));
           }
+          if (showing && !allShowing) {
+            firstClock = clock;
+            firstWall = std::chrono::steady_clock::now();
+          }
           allShowing = allShowing || showing;
-          if (allShowing) gaps.push_back(gap);
+          if (allShowing) {
+            gaps.push_back(gap);
+            if (gap >= worst) {
+              worst = gap;
+              worstAt = clock - firstClock;
+            }
+          }
           return clock >= endUs;
         },
         std::chrono::seconds(Seconds() * 3 + 10));
+    const double playedSeconds = (KxPlayGetCurPlayedTime(master) - firstClock) / 1e6;
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstWall).count();
     int64_t shown = 0;
     KxPlayStopPlay(master);
     KxPlayDestroyPlayInstance(master);
@@ -180,6 +189,10 @@ void BM_SyncPlayback(benchmark::State& state) {
     state.counters["max_gap_frames"] = at(1);
     state.counters["p95_gap_frames"] = at(0.95);
     state.counters["median_gap_frames"] = at(0.5);
+    // When the worst sample came (seconds of play after every pane showed),
+    // and how fast the group's clock ran against the wall clock.
+    state.counters["max_gap_at_s"] = static_cast<double>(worstAt) / 1e6;
+    if (wallSeconds > 0) state.counters["clock_rate"] = playedSeconds / wallSeconds;
     if (g_baseCpu > 0 && g_baseFrames > 0 && shown > 0)
       state.counters["cpu_ratio"] = (used / shown) / (g_baseCpu / g_baseFrames);
   }

@@ -13,7 +13,7 @@ const int kStepMs = 40;
 std::string PartName(const std::string& path) { return path + ".part"; }
 }  // namespace
 
-Download::Download(KxHandle handle, DownloadJob job, std::unique_ptr<StreamSource> source)
+Download::Download(KxHandle handle, DownloadJob job, std::unique_ptr<RecordedStream> source)
     : m_handle(handle), m_job(std::move(job)), m_strand(Strand::Create()), m_source(std::move(source)) {}
 
 Download::~Download() { Stop(); }
@@ -58,17 +58,21 @@ void Download::Step() {
   if (m_done) return;
   if (!TestHooks::Get().Gate("KxNetDownloadData", [this] { return m_stopping.load(); })) return;
   if (!LinkHeld()) return Finish(false);  // nothing more comes without the link
+  if (m_steps == 0) m_firstStep = ::Now();
+  ++m_steps;
   Bytes frame;
-  uint64_t ts = 0;
-  int64_t batch = 0;
   kxframe::Header h;
+  // Steps are paced from the first one, not from the end of the last, so
+  // the time spent writing (and encoding seconds not yet played) does not
+  // slow the download below its speed.
+  int64_t due = 0;
   while (true) {
-    if (!m_source->Next(frame, ts) || !kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h))
-      return Finish(false);
+    if (!m_source->Next(frame)) return Finish(!m_source->Failed() && m_written > 0);
+    if (!kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h)) return Finish(false);
     if (h.kind != kxframe::kVideo) continue;
     const int fps = h.fps ? h.fps : 25;
     if (!m_writer) {
-      m_total = std::max<int64_t>(1, (m_job.end - m_job.begin) * fps);
+      m_total = std::max<int64_t>(1, m_source->SpanSeconds() * fps);
       recfile::VideoInfo info;
       info.width = h.width;
       info.height = h.height;
@@ -78,13 +82,11 @@ void Download::Step() {
       info.backInfo = m_job.backInfo;
       m_writer = recfile::CreateRecordWriter(recfile::ContainerForName(m_job.hostPath), PartName(m_job.hostPath), info);
       if (!m_writer) return Finish(false);
-      batch = std::max<int64_t>(1, int64_t{fps} * m_job.speed * kStepMs / 1000);
     }
-    const uint64_t at = static_cast<uint64_t>(m_job.begin) * 1000000ULL +
-                        static_cast<uint64_t>(m_written) * 1000000ULL / static_cast<uint64_t>(fps);
-    if (!m_writer->WriteVideo(frame.data() + kxframe::kHeaderSize, h.size, h.key, at)) return Finish(false);
+    if (!due) due = std::max<int64_t>(m_written + 1, m_steps * fps * m_job.speed * kStepMs / 1000);
+    if (!m_writer->WriteVideo(frame.data() + kxframe::kHeaderSize, h.size, h.key, h.timestampUs)) return Finish(false);
     ++m_written;
-    const int percent = static_cast<int>(m_written * 100 / m_total);
+    const int percent = static_cast<int>(std::min<int64_t>(99, m_written * 100 / m_total));
     if (m_job.failAtPercent >= 0 && percent >= m_job.failAtPercent) return Finish(false);
     if (m_written >= m_total) return Finish(true);
     if (percent / 10 != m_percent / 10) {
@@ -92,10 +94,10 @@ void Download::Step() {
       Report(KXNET_DOWNLOAD_PROGRESS, percent);
       if (m_stopping) return;  // stopped from its own callback
     }
-    if (--batch <= 0) break;
+    if (m_written >= due) break;
   }
   std::weak_ptr<Download> weak = weak_from_this();
-  m_strand->PostAfter(kStepMs, [weak] {
+  m_strand->PostAt(m_firstStep + std::chrono::milliseconds(m_steps * kStepMs), [weak] {
     if (auto self = weak.lock()) self->Step();
   });
 }

@@ -1,7 +1,8 @@
-// One download: a recorded span of a channel replayed from the channel's
-// loop into a file, faster than real time by the device's download speed,
-// with progress and end codes on the download's own thread. The file grows
-// as `<name>.part` and takes its name only when complete.
+// One download: the recorded seconds of a span of a channel, the same
+// pictures a record play of the span shows, written into a file faster than
+// real time by the device's download speed, with progress and end codes on
+// the download's own thread. The file grows as `<name>.part` and takes its
+// name only when complete.
 #pragma once
 #include <atomic>
 #include <map>
@@ -9,6 +10,7 @@
 #include <mutex>
 
 #include "kxnet/DeviceModel.h"
+#include "kxnet/RecordedStream.h"
 #include "kxnet/Strand.h"
 #include "recfile/RecordWriter.h"
 #include "sdk/KxNet.h"
@@ -33,7 +35,8 @@ struct DownloadJob {
 
 class Download : public std::enable_shared_from_this<Download> {
  public:
-  Download(KxHandle handle, DownloadJob job, std::unique_ptr<StreamSource> source);
+  // `source` is sought to the job's span, which holds recorded seconds.
+  Download(KxHandle handle, DownloadJob job, std::unique_ptr<RecordedStream> source);
   ~Download();
 
   KxHandle Handle() const { return m_handle; }
@@ -62,10 +65,12 @@ class Download : public std::enable_shared_from_this<Download> {
   std::atomic<bool> m_stopping{false};
 
   // Owned by the strand's thread (and by Stop once the strand is stopped).
-  std::unique_ptr<StreamSource> m_source;
+  std::unique_ptr<RecordedStream> m_source;
   std::unique_ptr<recfile::RecordWriter> m_writer;
   int64_t m_total = 0;  // frames to write
   int64_t m_written = 0;
+  ClockTime m_firstStep{};  // steps are due every kStepMs from here
+  int64_t m_steps = 0;
   int m_percent = -10;  // reported in steps of 10
   bool m_done = false;
 };

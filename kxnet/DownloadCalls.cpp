@@ -34,10 +34,13 @@ KxHandle StartDownload(const char* call, DownloadJob job, const std::string& nam
   RecordIndex index;
   int channels = 0;
   std::optional<std::string> host = name.empty() ? std::nullopt : Fs::HostPath(name);
-  std::unique_ptr<StreamSource> source;
+  std::unique_ptr<RecordedStream> source;
   if (link && host && job.end > job.begin && link->Recordings(index, channels) && job.channel >= 0 &&
       job.channel < channels)
-    source = link->OpenStream(job.channel, job.streamType);
+    source = link->OpenRecording(job.channel, job.streamType, -1);
+  // What a record play of the span shows; a span without recordings has nothing to download.
+  if (source) source->Seek(job.begin, job.end);
+  if (source && source->SpanSeconds() == 0) source.reset();
   // The file must be possible before the start is granted.
   FILE* probe = source ? std::fopen((*host + ".part").c_str(), "wb") : nullptr;
   if (!probe) {

@@ -97,6 +97,21 @@ inline Json::Value TestProfile() {
   })");
 }
 
+// A download-by-file request for `file` into the name that `block` holds
+// (512 bytes), the fixed fields as the playback manager sets them.
+inline DownloadByFileParam ByFileRequest(int channel, const RecordFileEntry& file, const std::vector<char>& block,
+                                         KxNetDownloadCallback callback, void* user) {
+  DownloadByFileParam p{};
+  p.Channel = channel;
+  p.Fixed = 2;
+  p.File = &file;
+  p.NameBlock = block.data();
+  p.Fixed2 = 1;
+  p.Callback = callback;
+  p.User = user;
+  return p;
+}
+
 // Callbacks of one connection, with the thread each ran on.
 struct Recorder {
   std::mutex mutex;

@@ -15,12 +15,24 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   m_segments = FindSegments(m_source.index, m_source.channel, from, to, m_source.typeMask, now);
   m_segment = 0;
+  m_from = from;
   m_to = to;
   m_second = from - 1;  // the next second is at least `from`
   m_chunk.reset();
   m_soundDue = false;
   m_newStart = m_sought;
   m_sought = true;
+}
+
+int64_t RecordedStream::SpanSeconds() const {
+  int64_t seconds = 0, next = m_from;  // segments come by their start; overlaps count once
+  for (const RecordSegment& s : m_segments) {
+    const int64_t from = std::max(s.begin, next), to = std::min(s.end, m_to);
+    if (to <= from) continue;
+    seconds += to - from;
+    next = to;
+  }
+  return seconds;
 }
 
 bool RecordedStream::NextSecond() {

@@ -25,6 +25,8 @@ class RecordedStream {
   // Plays [from, to) (seconds since 1970) from its first recorded second on;
   // the next frame carries kxframe::kNewStart unless this is the first span.
   void Seek(int64_t from, int64_t to);
+  // How many recorded seconds the span of the last Seek holds.
+  int64_t SpanSeconds() const;
   // Key frames only, no sound: what a device sends for fast play.
   void SetKeyOnly(bool on) { m_keyOnly = on; }
   // The next frame; false at the end of the span, or when a second cannot
@@ -38,6 +40,7 @@ class RecordedStream {
   const RecordedSource m_source;
   std::vector<RecordSegment> m_segments;
   size_t m_segment = 0;
+  int64_t m_from = 0;
   int64_t m_to = 0;
   int64_t m_second = 0;  // the second playing
   int m_index = 0;       // its next video frame

@@ -89,14 +89,7 @@ class Records : public NetTest {
     std::vector<char> block(512, 0);
     std::copy(name.begin(), name.end(), block.begin());
     uint8_t back[KXNET_BACK_INFO_SIZE] = {'B', 'a', 'c', 'k', 'I', 'n', 'f', 'o'};
-    DownloadByFileParam p{};
-    p.Channel = channel;
-    p.Fixed = 2;
-    p.File = &file;
-    p.NameBlock = block.data();
-    p.Fixed2 = 1;
-    p.Callback = &Answers::Download;
-    p.User = &a;
+    DownloadByFileParam p = ByFileRequest(channel, file, block, &Answers::Download, &a);
     p.BackInfo = back;
     return KxNetStartDownloadByFile(login, &p);
   }

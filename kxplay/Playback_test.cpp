@@ -312,25 +312,27 @@ TEST_F(Playback, FourPanesPlayInSyncAndTheMasterReportsTheEnd) {
   ASSERT_EQ(0, KxPlayStartPlay(master));
   ASSERT_TRUE(
       Drive([&] { return std::all_of(panes.begin(), panes.end(), [](Pane& pane) { return pane.Played() > 0; }); }));
-  // The master's clock moves exactly with the test clock; after each step
-  // every pane shows the last picture due by it.
+  // The master's clock moves exactly with the test clock while every pane
+  // keeps up; after each step every pane shows the last picture due by it.
+  // Steps are half a frame span: the clock waits for a pane whose frame has
+  // been due for longer, and a pane takes its frame only after the step.
   auto inStep = [&](int ms, double rate) {
     // A device that lags the clock while it moves freely can make the group
     // jump back to it: first every pane is stocked and shows what is due.
     ASSERT_TRUE(Drive([&] {
       const int64_t now = KxPlayGetCurPlayedTime(master);
-      return AllStocked() &&
+      return AllStocked() && clock->Settled() &&
              std::all_of(panes.begin(), panes.end(), [&](Pane& pane) { return pane.Played() == now - now % kFrameUs; });
     }));
     const int64_t start = KxPlayGetCurPlayedTime(master);
-    for (int moved = 20; moved <= ms; moved += 20) {
-      clock->Advance(kFrame);
+    for (int moved = 10; moved <= ms; moved += 10) {
+      clock->Advance(kFrame / 2);
       const int64_t now = KxPlayGetCurPlayedTime(master);
       ASSERT_EQ(start + std::llround(moved * 1000 * rate), now) << "rate " << rate;
       const int64_t due = now - now % kFrameUs;
       ASSERT_TRUE(Wait([&] {
-        return std::all_of(panes.begin(), panes.end(),
-                           [&](Pane& pane) { return pane.Played() >= due && pane.HoldsPast(due); });
+        return clock->Settled() && std::all_of(panes.begin(), panes.end(),
+                                               [&](Pane& pane) { return pane.Played() >= due && pane.HoldsPast(due); });
       })) << "rate "
           << rate << " after " << moved << " ms";
       for (Pane& pane : panes) ASSERT_EQ(due, pane.Played()) << "rate " << rate << " after " << moved << " ms";

@@ -139,7 +139,17 @@ void Player::SetProportion(bool keep) {
 }
 
 bool Player::SetMode(int mode, int value) {
-  if (m_kind == KXPLAY_SYNC_MASTER) return m_group->SetMode(mode);
+  if (m_kind == KXPLAY_SYNC_MASTER) {
+    if (!m_group->SetMode(mode)) return false;
+    // The members wait for times of the old pace.
+    for (KxPlayer member : m_group->Members()) {
+      auto player = Players::Get().Find(member);
+      if (!player) continue;
+      std::lock_guard<std::mutex> lock(player->m_mutex);
+      player->Wake();
+    }
+    return true;
+  }
   const PlayMode m = PlayModeOf(mode);
   const auto now = Now();
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -77,7 +77,7 @@ bool SyncGroup::SetMode(int mode) {
 
 uint64_t SyncGroup::NowUs() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_started && m_anchored ? m_clock.NowUs(Now()) : 0;
+  return m_started && m_anchored ? ClockUs(Now()) : 0;
 }
 
 bool SyncGroup::Normal() {
@@ -97,6 +97,23 @@ void SyncGroup::AnchorAtEarliest(ClockTime now) {
   if (earliest == UINT64_MAX) return;
   m_clock.Anchor(now, earliest);
   m_anchored = true;
+  m_lastUs = earliest;
+}
+
+uint64_t SyncGroup::ClockUs(ClockTime now) {
+  const uint64_t us = m_clock.NowUs(now);
+  if (m_clock.Paused()) return m_lastUs = us;
+  // Members far from the clock wait for a jump and do not hold it.
+  uint64_t slowest = UINT64_MAX;
+  for (const auto& entry : m_slots) {
+    const Slot& slot = entry.second;
+    if (slot.holds && !slot.ended && InWindow(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
+  }
+  const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
+  if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
+  const uint64_t held = std::max(slowest + static_cast<uint64_t>(lead), m_lastUs);
+  m_clock.Anchor(now, held);
+  return m_lastUs = held;
 }
 
 bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake) {
@@ -120,7 +137,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     if (!all && now < m_firstHeld + kGather) return false;
     AnchorAtEarliest(now);
   }
-  uint64_t clockUs = m_clock.NowUs(now);
+  uint64_t clockUs = ClockUs(now);
   if (!InWindow(us, clockUs)) {
     // Far from the clock: the group jumps once every member with frames is
     // as far; until then this one waits.
@@ -129,7 +146,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     });
     if (!allFar) return false;
     AnchorAtEarliest(now);
-    clockUs = m_clock.NowUs(now);
+    clockUs = ClockUs(now);
     if (!InWindow(us, clockUs)) return false;
   }
   const ClockTime due = m_clock.WallFor(us);

@@ -3,6 +3,11 @@
 // due; the master's calls move the clock (start, speed, pause, step). It
 // posts the master's end code once every member that got frames has ended.
 // Its lock is a leaf: nothing is called while it is held.
+//
+// The clock waits for its slowest member: it never runs more than half a
+// frame span (of wall time) past the next frame of a member that holds
+// frames, so a member whose thread is held up (a first key frame, a busy
+// machine) holds the others back instead of falling behind them.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -56,12 +61,15 @@ class SyncGroup {
   };
   bool InWindow(uint64_t us, uint64_t clockUs) const;
   void AnchorAtEarliest(ClockTime now);
+  // The clock's media time now, held back for the slowest member.
+  uint64_t ClockUs(ClockTime now);
 
   std::mutex m_mutex;
   std::map<KxPlayer, Slot> m_slots;
   PlayClock m_clock;
   bool m_started = false;
   bool m_anchored = false;
+  uint64_t m_lastUs = 0;  // the clock's time last read: a hold never moves it back
   bool m_endPosted = false;
   ClockTime m_firstHeld{};
   int m_fps = 25;

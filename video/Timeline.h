@@ -8,6 +8,7 @@
 #pragma once
 #include <json/json.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,12 @@ class CTimeline : public CWnd {
   void Draw(HDC dc);
   void DrawMarkers(HDC dc);
   void DrawClickLine(HDC dc);
-  void DrawScale(HDC dc, bool yux);
+  // `hover`: the columns of the hover label, which no hour label may cover.
+  void DrawScale(HDC dc, bool yux, std::optional<timeline::Span> hover);
   void DrawSelection(HDC dc, bool yux);
+  // Clamps the hover point into the scale and measures its label; none
+  // before the first mouse move.
+  std::optional<timeline::Span> HoverLabel(HDC dc);
   void DrawHover(HDC dc);
 
   EditionTest m_isClientName;

@@ -79,7 +79,7 @@ void CTimeline::Draw(HDC dc) {
   }
   if (!m_bDragging) DrawMarkers(dc);
   DrawClickLine(dc);
-  DrawScale(dc, yux);
+  DrawScale(dc, yux, HoverLabel(dc));
   DrawSelection(dc, yux);
   DrawHover(dc);
 }
@@ -104,7 +104,7 @@ void CTimeline::DrawClickLine(HDC dc) {
   Line(dc, m_clickLine.x, Px(RowTop(m_view, first)), m_clickLine.x, Px(RowTop(m_view, std::int64_t{last} + 1)));
 }
 
-void CTimeline::DrawScale(HDC dc, bool yux) {
+void CTimeline::DrawScale(HDC dc, bool yux, std::optional<Span> hover) {
   const int cx = Px(m_view.clientWidth);
   const int sh = Px(m_view.scaleHeight);
   Selected pen(dc, yux ? CreatePen(PS_SOLID, 2, kYuxScaleColor) : CreatePen(PS_SOLID, 1, m_config.scale));
@@ -114,9 +114,16 @@ void CTimeline::DrawScale(HDC dc, bool yux) {
   // A label shows at most its rectangle's width.
   SIZE extent{};
   GetTextExtentPoint32W(dc, u"00:00", 5, &extent);
-  for (const Tick& t : ScaleTicks(m_view, std::min<int>(extent.cx, 28))) {
+  const int labelWidth = std::min<int>(extent.cx, 28);
+  // Both labels share the band above the ticks: the hover label, drawn last,
+  // would otherwise be written over an hour label and neither could be read.
+  auto underHover = [&](int x) {
+    return hover && x - labelWidth / 2 - 1 <= hover->right && x + labelWidth / 2 + 1 >= hover->left;
+  };
+  for (const Tick& t : ScaleTicks(m_view, labelWidth)) {
     Line(dc, t.x, sh - 5, t.x, sh - 1);
-    if (t.labelled) Text(dc, TickLabel(t.minutes, m_config.b24Hour), {t.x - 14, sh - 18, t.x + 14, sh}, kLabelFormat);
+    if (t.labelled && !underHover(t.x))
+      Text(dc, TickLabel(t.minutes, m_config.b24Hour), {t.x - 14, sh - 18, t.x + 14, sh}, kLabelFormat);
   }
   // Row lines; rows under a pixel tall get one line per pixel row.
   const int left = yux ? 10 : 0, right = yux ? cx - 10 : cx;
@@ -154,9 +161,19 @@ void CTimeline::DrawSelection(HDC dc, bool yux) {
   }
 }
 
+std::optional<Span> CTimeline::HoverLabel(HDC dc) {
+  if (m_bNoHoverYet || !Drawable(m_view)) return std::nullopt;
+  m_ptHover.x = std::clamp<int>(m_ptHover.x, Px(m_view.blankLeft), Px(m_view.clientWidth - m_view.blankRight));
+  Selected font(dc, LabelFont(12, 5));
+  const std::u16string text = HoverTimeText(XToSeconds(m_view, m_ptHover.x));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  const int half = std::min<int>(extent.cx, 48) / 2;
+  return Span{m_ptHover.x - half, m_ptHover.x + half};
+}
+
 void CTimeline::DrawHover(HDC dc) {
   if (m_bNoHoverYet) return;
-  m_ptHover.x = std::clamp<int>(m_ptHover.x, Px(m_view.blankLeft), Px(m_view.clientWidth - m_view.blankRight));
   const int x = m_ptHover.x, sh = Px(m_view.scaleHeight);
   Selected font(dc, LabelFont(12, 5));
   SetBkMode(dc, TRANSPARENT);

@@ -138,6 +138,13 @@ TEST_F(TimelinePaint, HoverLabelFollowsTheMouse) {
   auto blue = [](int r, int g, int b) { return b > 200 && r < 90 && g < 90; };
   EXPECT_TRUE(Any({X(12) - 24, 2, X(12) + 24, 20}, blue));
   EXPECT_FALSE(Any({X(6) - 24, 2, X(6) + 24, 20}, blue));
+  // Over the 12:00 tick its label gives way to the hover label; the labels
+  // beside it and the tick stay.
+  auto black = [](int r, int g, int b) { return r + g + b < 150; };
+  EXPECT_FALSE(Any({X(12) - 24, 2, X(12) + 24, 14}, black));
+  EXPECT_TRUE(Any({X(10) - 14, 2, X(10) + 14, 14}, black));
+  EXPECT_TRUE(Any({X(14) - 14, 2, X(14) + 14, 14}, black));
+  EXPECT_EQ(At(X(12), 17), 0x000000u);
 }
 
 TEST_F(TimelinePaint, YuxEditionDrawsItsOwnScaleAndChannelLabels) {

@@ -1,0 +1,62 @@
+// A synchronous group's clock waits for a member that is held up, so no
+// member falls behind the others by more than the frame it shows.
+#include "kxplay/SyncGroup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+constexpr uint64_t kFrame = 40000;  // 25 fps
+constexpr uint64_t kStart = 1000000000;
+
+class SyncClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    group.Join(kFast);
+    group.Join(kSlow);
+    group.Start();
+    // Both hold their first frame: the clock starts there, and it is due.
+    ClockTime wake;
+    ASSERT_FALSE(group.Due(kFast, kStart, 25, t0, wake));  // the other holds nothing yet
+    ASSERT_TRUE(group.Due(kSlow, kStart, 25, t0, wake));
+    ASSERT_TRUE(group.Due(kFast, kStart, 25, t0, wake));
+  }
+  bool Due(KxPlayer member, uint64_t us, int atMs) {
+    ClockTime wake;
+    return group.Due(member, us, 25, t0 + milliseconds(atMs), wake);
+  }
+
+  static constexpr KxPlayer kFast = 1, kSlow = 2;
+  kxplay::SyncGroup group;
+  const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
+};
+
+TEST_F(SyncClock, AMemberHeldUpHoldsTheClockForAll) {
+  // Both showed their first picture and wait for their second.
+  EXPECT_FALSE(Due(kSlow, kStart + kFrame, 10));
+  EXPECT_TRUE(Due(kFast, kStart + kFrame, 40));
+  // The slow one is held up before it takes its second frame: the clock
+  // stands half a frame past that frame, so the fast one's third is not due
+  // however long that lasts.
+  EXPECT_FALSE(Due(kFast, kStart + 2 * kFrame, 80));
+  EXPECT_FALSE(Due(kFast, kStart + 2 * kFrame, 1000));
+  // Once it takes it, the clock runs on from where it stood.
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 1000));
+  EXPECT_FALSE(Due(kSlow, kStart + 2 * kFrame, 1000));
+  EXPECT_FALSE(Due(kFast, kStart + 2 * kFrame, 1010));
+  EXPECT_TRUE(Due(kFast, kStart + 2 * kFrame, 1020));
+  EXPECT_TRUE(Due(kSlow, kStart + 2 * kFrame, 1020));
+}
+
+TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
+  group.Empty(kSlow);
+  EXPECT_TRUE(Due(kFast, kStart + 5 * kFrame, 200));
+  // Frames again, behind the clock: it stands for them until they are played.
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 200));
+  EXPECT_FALSE(Due(kFast, kStart + 6 * kFrame, 400));
+  group.Ended(kSlow);
+  EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
+}
+
+}  // namespace
