@@ -153,8 +153,12 @@ TEST_F(LocalRecord, AFullDiskKeepsTheWholePicturesAndSaysSo) {
     KxPlayTestSetDiskSpace(c.space);
     const std::string path = dir + "/" + c.name;
     ASSERT_EQ(0, KxPlayStartlocalrecord(p, path.c_str(), 1, 1));
-    ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(KXPLAY_MSG_RECORD_DISK_FULL, codes[0].first);
+    // Other messages of the player (a slow one asks for data) may come first.
+    auto full = [&] {
+      return std::any_of(codes.begin(), codes.end(),
+                         [](const auto& c) { return c.first == KXPLAY_MSG_RECORD_DISK_FULL; });
+    };
+    ASSERT_TRUE(PumpUntil(full, std::chrono::seconds(30)));
     EXPECT_EQ(c.kept, std::filesystem::exists(path)) << "dealt with when the write failed";
     uint8_t info[16] = {};
     EXPECT_EQ(c.kept ? 0 : -1, KxPlayStoplocalrecord(p, info, nullptr));
@@ -175,7 +179,10 @@ TEST_F(LocalRecord, AFullDiskKeepsTheWholePicturesAndSaysSo) {
   uint8_t info[16] = {};
   EXPECT_EQ(-1, KxPlayStoplocalrecord(p, info, nullptr)) << "no picture came";
   EXPECT_EQ(static_cast<uint32_t>(KXPLAY_RECORD_NO_PICTURE), le::U32(info, 16, 4));
-  EXPECT_TRUE(codes.empty()) << "nothing failed while it ran";
+  for (const auto& c : codes) {
+    EXPECT_NE(KXPLAY_MSG_RECORD_DISK_FULL, c.first) << "nothing failed while it ran";
+    EXPECT_NE(KXPLAY_MSG_RECORD_FAILED, c.first) << "nothing failed while it ran";
+  }
 }
 
 // Run alone in a child process that the next test kills midway.

@@ -18,10 +18,16 @@ if [ "${1:-}" = stress ]; then
   rm -rf build/stress
   jobs=$((2 * $(nproc)))
   pids=()
+  root=$(cd build && pwd)
   for run in a b; do
+    # Tests that run in the build folder, and the homes of the kxhost
+    # scripts, get folders of this run: the two runs must not read each
+    # other's screenshots or settings.
+    mkdir -p "build/stress/$run/work"
     (cd build && find . -name CTestTestfile.cmake -not -path './stress/*') | while read -r f; do
       mkdir -p "build/stress/$run/$(dirname "$f")"
-      cp "build/$f" "build/stress/$run/$f"
+      sed -e "s|WORKING_DIRECTORY \"$root\"|WORKING_DIRECTORY \"$root/stress/$run/work\"|" \
+          -e "s|KX_HOME=$root/|KX_HOME=$root/stress/$run/|g" "build/$f" >"build/stress/$run/$f"
     done
     ctest --test-dir "build/stress/$run" --output-on-failure -j "$jobs" >"build/stress/$run.log" 2>&1 &
     pids+=($!)
