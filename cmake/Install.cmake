@@ -74,8 +74,11 @@ install(FILES ${CMAKE_BINARY_DIR}/KxVideoConfig.cmake ${CMAKE_BINARY_DIR}/KxVide
 
 # The install into a temporary prefix, and a small program built against it
 # with pkg-config and with the CMake package. It copies what is built; it
-# builds nothing of the project.
-add_test(NAME install_and_build_against
-         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${CMAKE_BINARY_DIR}
-                 ${PROJECT_SOURCE_DIR}/cmake/install-check)
-set_tests_properties(install_and_build_against PROPERTIES TIMEOUT 600 ENVIRONMENT "KX_CRASH_DUMPS=off")
+# builds nothing of the project. Sanitizer builds' libraries need their
+# runtime in every program that links them, so only the plain build checks.
+if(NOT KX_SANITIZE)
+  add_test(NAME install_and_build_against
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${CMAKE_BINARY_DIR}
+                   ${PROJECT_SOURCE_DIR}/cmake/install-check)
+  set_tests_properties(install_and_build_against PROPERTIES TIMEOUT 600 ENVIRONMENT "KX_CRASH_DUMPS=off")
+endif()
