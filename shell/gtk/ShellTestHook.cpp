@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "shell/bridge/ControlBridge.h"
+
 namespace {
 
 // Time for the page to be painted after it has loaded.
@@ -41,14 +43,20 @@ long DarkPixels(GdkPixbuf* picture) {
 
 }  // namespace
 
-std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view) {
+std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view,
+                                                              const ControlBridge* controls) {
   std::string state = Env("CORVANE_TEST_STATE"), shot = Env("CORVANE_TEST_SHOT");
   if (state.empty() && shot.empty()) return nullptr;
-  return std::make_unique<ShellTestHook>(window, view, state, shot);
+  return std::make_unique<ShellTestHook>(window, view, controls, state, shot);
 }
 
-ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, std::string statePath, std::string shotPath)
-    : m_window(window), m_view(view), m_statePath(std::move(statePath)), m_shotPath(std::move(shotPath)) {
+ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls,
+                             std::string statePath, std::string shotPath)
+    : m_window(window),
+      m_view(view),
+      m_controls(controls),
+      m_statePath(std::move(statePath)),
+      m_shotPath(std::move(shotPath)) {
   m_loadHandler = g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
   if (!m_statePath.empty()) m_stateTimer = g_timeout_add(kStateEveryMs, OnStateTimer, this);
   if (!m_shotPath.empty()) m_shotSignal = g_unix_signal_add(SIGUSR1, OnShotSignal, this);
@@ -110,7 +118,9 @@ void ShellTestHook::WriteState() const {
         << "height=" << height << '\n'
         << "maximized=" << (gtk_window_is_maximized(m_window) ? 1 : 0) << '\n'
         << "dark_pixels=" << m_darkPixels << '\n'
-        << "shots=" << m_shots << '\n';
+        << "shots=" << m_shots << '\n'
+        << "controls=" << (m_controls ? m_controls->ControlCount() : 0) << '\n'
+        << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n';
   }
   std::rename(temp.c_str(), m_statePath.c_str());
 }

@@ -2,7 +2,8 @@
 // environment asks for it:
 //   CORVANE_TEST_STATE=FILE  rewrite FILE (key=value lines) every 200 ms:
 //                            title, uri, page_title, loaded, width, height, maximized,
-//                            dark_pixels (of the last screenshot), shots
+//                            dark_pixels (of the last screenshot), shots,
+//                            controls (embedded now), fullscreen (0/1)
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
 //                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
@@ -14,10 +15,14 @@
 #include <string>
 
 // Lives no longer than the window and view it watches.
+class ControlBridge;
+
 class ShellTestHook {
  public:
-  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view);
-  ShellTestHook(GtkWindow* window, WebKitWebView* view, std::string statePath, std::string shotPath);
+  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view,
+                                                        const ControlBridge* controls);
+  ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls, std::string statePath,
+                std::string shotPath);
   ~ShellTestHook();
 
  private:
@@ -30,6 +35,7 @@ class ShellTestHook {
 
   GtkWindow* m_window;
   WebKitWebView* m_view;
+  const ControlBridge* m_controls;
   std::string m_statePath;
   std::string m_shotPath;
   bool m_loaded = false;
