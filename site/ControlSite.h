@@ -20,8 +20,7 @@ class ControlSite {
 
   // Creates the control registered under `progId`, or null when it cannot be
   // created. Events go to `onEvent` on the thread that fires them.
-  static std::unique_ptr<ControlSite> Create(const char16_t* progId, HWND page, const RECT& rect,
-                                             EventHandler onEvent);
+  static std::unique_ptr<ControlSite> Create(const char16_t* progId, HWND page, const RECT& rect, EventHandler onEvent);
   // The same by class id.
   static std::unique_ptr<ControlSite> Create(REFCLSID clsid, HWND page, const RECT& rect, EventHandler onEvent);
   // Closes the control, stops its events and lets it go, as a page that

@@ -52,8 +52,12 @@ std::string NewToken() {
 
 BridgeServer::BridgeServer(Handler handler) : m_handler(std::move(handler)) {}
 
-BridgeServer::~BridgeServer() {
+void BridgeServer::CloseAll() {
   while (!m_connections.empty()) Close(m_connections.begin()->first);
+}
+
+BridgeServer::~BridgeServer() {
+  CloseAll();
   if (m_acceptWatch) g_source_remove(m_acceptWatch);
   if (m_listen >= 0) ::close(m_listen);
   if (!m_path.empty()) g_unlink(m_path.c_str());

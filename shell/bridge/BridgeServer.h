@@ -33,6 +33,8 @@ class BridgeServer {
   // wait unread is closed.
   void Send(ConnectionId id, const Json::Value& message);
   void Close(ConnectionId id);
+  // Closes every connection, telling the handler of each.
+  void CloseAll();
   // While held, messages of a connection wait: a handler that runs a nested
   // main loop sees no other message of its connection meanwhile.
   bool Busy(ConnectionId id) const;

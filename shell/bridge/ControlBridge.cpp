@@ -58,8 +58,8 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
                 [this](BridgeServer::ConnectionId c) { OnClosed(c); }}) {
   std::string error;
   if (!m_server.Listen(&error)) g_warning("corvane: pages cannot embed the video control: %s", error.c_str());
-  g_signal_connect(webkit_web_view_get_context(view), "initialize-web-extensions",
-                   G_CALLBACK(OnInitializeExtensions), this);
+  g_signal_connect(webkit_web_view_get_context(view), "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions),
+                   this);
   g_signal_connect(overlay, "get-child-position", G_CALLBACK(ControlView::ChildPosition), nullptr);
   // Full screen covers the real screen.
   GdkWindow* screen = gdk_get_default_root_window();
@@ -79,6 +79,8 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
 }
 
 ControlBridge::~ControlBridge() {
+  // The lines go first, while what their handler touches is still here.
+  m_server.CloseAll();
   SetMenuChooser(nullptr);
   g_source_remove(m_pump);
   m_fullScreen.reset();
@@ -212,6 +214,13 @@ void ControlBridge::OnClosed(BridgeServer::ConnectionId from) {
 void ControlBridge::KeyHook(const GdkEventKey* key) {
   if (m_controls.empty()) return;
   if (const int vk = VirtualKeyOf(key->keyval)) InjectKey(static_cast<WPARAM>(vk), key->type == GDK_KEY_RELEASE);
+}
+
+std::vector<RECT> ControlBridge::ControlRects() const {
+  std::vector<RECT> rects;
+  for (const auto& [key, e] : m_controls)
+    if (e->view && gtk_widget_get_visible(e->view->Widget())) rects.push_back(e->view->Rect());
+  return rects;
 }
 
 bool ControlBridge::FullScreen() const { return m_fullScreen != nullptr; }

@@ -29,8 +29,8 @@ struct DocumentRef {
 };
 
 std::unique_ptr<BridgeClient> g_client;
-std::map<guint64, Document> g_documents;    // by page id
-std::map<double, guint64> g_controlPages;   // control id to page id
+std::map<guint64, Document> g_documents;   // by page id
+std::map<double, guint64> g_controlPages;  // control id to page id
 guint64 g_nextSerial = 0;
 double g_nextControl = 0;
 
@@ -123,14 +123,15 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   }
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* glue = jsc_context_evaluate(context, kPageGlue, -1);
-  JSCValue* native =
-      jsc_value_new_function(context, nullptr, G_CALLBACK(Native), new DocumentRef{pageId, doc.serial},
-                             [](gpointer p) { delete static_cast<DocumentRef*>(p); }, JSC_TYPE_VALUE, 3,
-                             G_TYPE_STRING, G_TYPE_DOUBLE, G_TYPE_STRING);
+  JSCValue* native = jsc_value_new_function(
+      context, nullptr, G_CALLBACK(Native), new DocumentRef{pageId, doc.serial},
+      [](gpointer p) { delete static_cast<DocumentRef*>(p); }, JSC_TYPE_VALUE, 3, G_TYPE_STRING, G_TYPE_DOUBLE,
+      G_TYPE_STRING);
   JSCValue* deliver = jsc_value_function_call(glue, JSC_TYPE_VALUE, native, G_TYPE_NONE);
   if (deliver && jsc_value_is_function(deliver)) doc.deliver = deliver;
   else if (deliver) g_object_unref(deliver);
-  if (JSCException* e = jsc_context_get_exception(context)) g_warning("corvane bridge: %s", jsc_exception_get_message(e));
+  if (JSCException* e = jsc_context_get_exception(context))
+    g_warning("corvane bridge: %s", jsc_exception_get_message(e));
   jsc_context_clear_exception(context);
   g_object_unref(native);
   g_object_unref(glue);

@@ -24,10 +24,12 @@
     var id = (apply(getAttr, el, ["classid"]) || "").replace(/\s/g, "").toLowerCase();
     return id === "clsid:{" + CLASSID + "}" || id === "clsid:" + CLASSID;
   }
+  // The control fills the element inside its border, as it did in the
+  // original browser.
   function place(el) {
-    var r = apply(getRect, el, []);
-    var shown = r.width > 0 && r.height > 0 && computed(el).visibility !== "hidden";
-    return { rect: [Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)], visible: shown };
+    var r = apply(getRect, el, []), w = el.clientWidth, h = el.clientHeight;
+    var shown = r.width > 0 && r.height > 0 && w > 0 && h > 0 && computed(el).visibility !== "hidden";
+    return { rect: [Math.round(r.left + el.clientLeft), Math.round(r.top + el.clientTop), w, h], visible: shown };
   }
   function later(error) { setTimer(function () { throw error; }, 0); }
 

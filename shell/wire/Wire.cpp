@@ -20,7 +20,8 @@ std::string Frame(const Json::Value& message) {
 Reader::Result Reader::Next(Json::Value* message) {
   if (m_buffer.size() - m_start < 4) return Result::NeedMore;
   std::uint32_t n = 0;
-  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_buffer[m_start + i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    n |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_buffer[m_start + i])) << (8 * i);
   if (n > kMaxMessage) return Result::Bad;
   if (m_buffer.size() - m_start - 4 < n) return Result::NeedMore;
   const char* begin = m_buffer.data() + m_start + 4;

@@ -31,9 +31,9 @@ TEST(Wire, MessagesComeWholeWhateverTheSplit) {
 
 TEST(Wire, RefusesWhatIsNotAnObjectOrTooLarge) {
   const std::string cases[] = {
-      std::string("\x05\0\0\0[1,2]", 9),             // an array
-      std::string("\x03\0\0\0{x}", 7),               // not JSON
-      std::string("\xFF\xFF\xFF\x7F", 4) + "{}",     // a length beyond the limit
+      std::string("\x05\0\0\0[1,2]", 9),          // an array
+      std::string("\x03\0\0\0{x}", 7),            // not JSON
+      std::string("\xFF\xFF\xFF\x7F", 4) + "{}",  // a length beyond the limit
   };
   for (const std::string& bytes : cases) {
     wire::Reader reader;
