@@ -18,8 +18,9 @@ namespace {
 const CLSID kKxVideoClass{0x6B1C2A41, 0x8D3E, 0x4F52, {0x9A, 0x17, 0x3C, 0x5E, 0x21, 0xB0, 0x7D, 0x01}};
 constexpr char kControlLibrary[] = "libKxVideo.so";
 constexpr char kExtensionFolder[] = "corvane-extensions";
-// Often enough for the controls' timers and the display's rate.
-constexpr guint kPumpEveryMs = 8;
+// The display's rate: the controls' messages and timers wait no longer than
+// a frame, and an idle control costs little.
+constexpr guint kPumpEveryMs = 16;
 // More than any page needs; a page that embeds more gets no more.
 constexpr std::size_t kMaxControlsPerLine = 64;
 
