@@ -15,11 +15,6 @@ ControlView::ControlView(HWND root) : m_root(root) {
                                     GDK_KEY_RELEASE_MASK);
   g_object_set_data(G_OBJECT(m_area), "kx-control-view", this);
   g_signal_connect(m_area, "draw", G_CALLBACK(OnDraw), this);
-  // A window of its own on the display: redrawing the video repaints
-  // neither the page under it nor the window around it.
-  g_signal_connect(m_area, "realize",
-                   G_CALLBACK(+[](GtkWidget* w, gpointer) { gdk_window_ensure_native(gtk_widget_get_window(w)); }),
-                   nullptr);
   g_signal_connect(m_area, "button-press-event", G_CALLBACK(OnButton), this);
   g_signal_connect(m_area, "button-release-event", G_CALLBACK(OnButton), this);
   g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(OnMotion), this);
