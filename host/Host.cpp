@@ -9,11 +9,6 @@
 #include "platform/Window.h"
 
 namespace {
-constexpr DISPID kSendMsgToPlugin = 1;
-constexpr DISPID kSendImgDataToWeb = 2;
-// The control's event interface (SendMsgToWeb, SendImgDataToWeb).
-constexpr char kEventsIid[] = "{6B1C2A41-8D3E-4F52-9A17-3C5E21B07D11}";
-
 bool g_json = false;
 
 // The readable line of a host with several controls names the control.
@@ -21,11 +16,6 @@ std::string Prefixed(const Json::Value& line, const std::string& text) {
   return (line.isMember("on") ? line["on"].asString() + ": " : std::string()) + text + "\n";
 }
 
-IID EventsIid() {
-  IID iid{};
-  GUID::FromString(kEventsIid, &iid);
-  return iid;
-}
 }  // namespace
 
 void SetJsonOutput(bool on) { g_json = on; }
@@ -54,25 +44,15 @@ HRESULT Host::Open(const char16_t* progId, int w, int h) {
 std::unique_ptr<HostControl> Host::Create(const std::string& name) {
   auto c = std::make_unique<HostControl>();
   c->name = name;
-  if (FAILED(CoCreateInstanceByProgID(m_progId, IID_IDispatch, reinterpret_cast<void**>(&c->control)))) return nullptr;
   HostControl* self = c.get();
-  c->sink = new DispatchSink([this, self](DISPID id, const std::u16string& text) { OnEvent(*self, id, text); });
-  c->cookie = AdviseEvents(c->control, EventsIid(), c->sink);
-  c->control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&c->ole));
-  RECT client{0, 0, width, height};
-  if (c->ole) c->ole->DoVerb(OLEIVERB_INPLACEACTIVATE, page, &client);
+  c->site = ControlSite::Create(m_progId, page, RECT{0, 0, width, height},
+                                [this, self](DISPID id, const std::u16string& text) { OnEvent(*self, id, text); });
+  if (!c->site) return nullptr;
+  c->control = c->site->Dispatch();
   return c;
 }
 
-void Host::Destroy(HostControl& c) {
-  if (c.ole) {
-    c.ole->Close();
-    c.ole->Release();
-  }
-  UnadviseEvents(c.control, EventsIid(), c.cookie);
-  c.control->Release();
-  c.sink->Release();
-}
+void Host::Destroy(HostControl& c) { c.site.reset(); }
 
 bool Host::AddControl(const std::string& name) {
   for (const auto& c : m_controls)
@@ -106,15 +86,7 @@ bool Host::Select(const std::string& name) {
   return false;
 }
 
-HWND Host::ControlWindow() const {
-  HWND hwnd = nullptr;
-  IOleInPlaceObject* inplace = nullptr;
-  if (control && SUCCEEDED(control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inplace)))) {
-    inplace->GetWindow(&hwnd);
-    inplace->Release();
-  }
-  return hwnd;
-}
+HWND Host::ControlWindow() const { return m_current && m_current->site ? m_current->site->Window() : nullptr; }
 
 void Host::Close() {
   for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) Destroy(**it);
@@ -131,7 +103,7 @@ void Host::Mark(Json::Value& line, const HostControl& c) const {
 void Host::OnEvent(HostControl& from, DISPID id, const std::u16string& text) {
   HostEvent event{Utf8FromUtf16(text)};
   Json::Value line;
-  line["event"] = id == kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
+  line["event"] = id == ControlSite::kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
   Mark(line, from);
   std::cout << (g_json ? EventLine(line, event) : Prefixed(line, ReadableEvent(event.text))) << std::flush;
   from.events.push_back(std::move(event));
@@ -141,7 +113,7 @@ bool Host::Command(const std::string& text) {
   std::u16string arg = Utf16FromUtf8(text);
   std::u16string answer;
   bool isNull = true;
-  HRESULT hr = InvokeTextMethod(control, kSendMsgToPlugin, &arg, &answer, &isNull);
+  HRESULT hr = Current().site->SendMsgToPlugin(arg, &answer, &isNull);
   Json::Value line;
   line["answer"] = isNull ? Json::Value() : Json::Value(Utf8FromUtf16(answer));
   if (FAILED(hr)) {

@@ -17,7 +17,7 @@
 
 #include "host/EventLine.h"
 #include "platform/Com.h"
-#include "platform/DispatchSink.h"
+#include "site/ControlSite.h"
 
 class Show;
 
@@ -28,9 +28,7 @@ struct HostControl {
   HostEvent lastAnswer{""};       // the last answer, parsed when a let needs it
   Json::Value lastEvent;          // the event the last wait matched
 
-  DispatchSink* sink = nullptr;
-  IOleObject* ole = nullptr;
-  DWORD cookie = 0;
+  std::unique_ptr<ControlSite> site;
 };
 
 struct Host {

@@ -10,26 +10,7 @@ program=$(readlink -f "$1")
 png=${2:-}
 bin=$(dirname "$program")
 scratch=$(mktemp -d /tmp/corvane-window-XXXXXX)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { # check NAME ACTUAL EXPECTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi
-}
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.2
-  done
-}
-state() { sed -n "s/^$1=//p" "$scratch/state" 2>/dev/null; }
+. "$(dirname "$0")/display.sh"
 
 # The program lies in its own folder with the sample pages and a settings file.
 cp "$program" "$scratch/Corvane"
@@ -44,25 +25,7 @@ cat > "$scratch/registry.json" <<'JSON'
 "feature_browser_emulation":{"name":"FEATURE_BROWSER_EMULATION"}}}}}}}}}}}}}}}
 JSON
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 30 test -s "$scratch/display" || { echo "FAIL: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-# The server takes clients a moment after it names its display on a loaded
-# machine; the window manager is started once it does.
-wait_for 30 sh -c 'xprop -root >/dev/null 2>&1' || { echo "FAIL: Xvfb takes no client"; cat "$scratch/xvfb.log"; exit 1; }
-# Openbox now and then fails to open a display that other clients reach on
-# a loaded machine; it is started again, at most three times.
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-for attempt in 1 2 3; do
-  openbox --sm-disable >>"$scratch/openbox.log" 2>&1 &
-  wm=$!
-  if wait_for 10 wm_up; then pids+=($wm); break; fi
-  kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null
-done
-wm_up || { echo "FAIL: the window manager did not start"; cat "$scratch/openbox.log" "$scratch/xvfb.log"; exit 1; }
+start_display
 
 export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \

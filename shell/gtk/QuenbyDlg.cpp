@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "shell/ShellStartup.h"
+#include "shell/bridge/ControlBridge.h"
 #include "shell/gtk/ShellTestHook.h"
 
 namespace {
@@ -21,17 +22,31 @@ std::string ProgramPath() {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer dlg) {
-  return static_cast<CQuenbyDlg*>(dlg)->PreTranslateMessage(key) ? TRUE : FALSE;
-}
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace
 
 // Closing the window: the hook goes first, while the window and view it
-// watches are still alive.
+// watches are still alive, then the controls of the page.
 void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
-  static_cast<CQuenbyDlg*>(self)->m_testHook.reset();
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  dlg->m_testHook.reset();
+  dlg->m_controls.reset();
   gtk_main_quit();
+}
+
+// The controls' keyboard hooks see every key first, as on the browser's
+// thread; then Escape and Enter are dropped.
+gboolean CQuenbyDlg::OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (dlg->m_controls) dlg->m_controls->KeyHook(key);
+  return dlg->PreTranslateMessage(key) ? TRUE : FALSE;
+}
+
+gboolean CQuenbyDlg::OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (dlg->m_controls) dlg->m_controls->KeyHook(key);
+  return FALSE;
 }
 
 CQuenbyDlg::CQuenbyDlg() = default;
@@ -40,10 +55,16 @@ CQuenbyDlg::~CQuenbyDlg() = default;
 void CQuenbyDlg::DoModal() {
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
-  gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+  // The controls' pictures lie over the page, each at its element.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(m_view));
+  gtk_container_add(GTK_CONTAINER(m_window), overlay);
+  // Hosting of controls is enabled before the first page loads.
+  m_controls = std::make_unique<ControlBridge>(m_view, GTK_OVERLAY(overlay), FolderOf(ProgramPath()));
   g_signal_connect(m_window, "destroy", G_CALLBACK(OnDestroy), this);
   // Connected before the window's own handler, which hands keys on to the page.
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
   OnInitDialog();
   gtk_widget_show_all(m_window);
   gtk_main();
@@ -63,7 +84,7 @@ BOOL CQuenbyDlg::OnInitDialog() {
   OnGetMinMaxInfo(&geometry);
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   gtk_window_maximize(window);
-  m_testHook = ShellTestHook::FromEnvironment(window, m_view);
+  m_testHook = ShellTestHook::FromEnvironment(window, m_view, m_controls.get());
   NavigatePage(start.page.c_str());
   return TRUE;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/WinTypes.h"
 
+class ControlBridge;
 class ShellTestHook;
 
 class CQuenbyDlg {
@@ -36,9 +37,13 @@ class CQuenbyDlg {
 
  private:
   static void OnDestroy(GtkWidget*, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self);
+  static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self);
 
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
+  // Hosts the controls the pages embed, as the browser did.
+  std::unique_ptr<ControlBridge> m_controls;
   std::string m_strFolder;
   std::string m_strWindowText;
   std::string m_strUIType;

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+
+#include "shell/bridge/ControlBridge.h"
 
 namespace {
 
@@ -39,18 +42,49 @@ long DarkPixels(GdkPixbuf* picture) {
   return dark;
 }
 
-}  // namespace
+// The pure green the sample pages select panes with.
+bool SelectionGreen(const guchar* p) { return p[0] < 40 && p[1] > 200 && p[2] < 40; }
 
-std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view) {
-  std::string state = Env("CORVANE_TEST_STATE"), shot = Env("CORVANE_TEST_SHOT");
-  if (state.empty() && shot.empty()) return nullptr;
-  return std::make_unique<ShellTestHook>(window, view, state, shot);
+// What a screenshot shows inside one control's screen rectangle.
+std::string DescribeControl(GdkPixbuf* picture, int n, int x, int y, int w, int h) {
+  const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
+  const guchar* pixels = gdk_pixbuf_read_pixels(picture);
+  unsigned long long hash = 1469598103934665603ull;
+  int gx0 = 1 << 30, gy0 = 1 << 30, gx1 = -1, gy1 = -1;
+  for (int row = std::max(0, y); row < std::min(y + h, gdk_pixbuf_get_height(picture)); ++row)
+    for (int col = std::max(0, x); col < std::min(x + w, gdk_pixbuf_get_width(picture)); ++col) {
+      const guchar* p = pixels + row * stride + col * channels;
+      for (int c = 0; c < 3; ++c) hash = (hash ^ p[c]) * 1099511628211ull;
+      if (!SelectionGreen(p)) continue;
+      gx0 = std::min(gx0, col), gy0 = std::min(gy0, row), gx1 = std::max(gx1, col), gy1 = std::max(gy1, row);
+    }
+  std::string name = "control" + std::to_string(n);
+  std::string out = name + "=" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+                    std::to_string(h) + "\n" + name + "_hash=" + std::to_string(hash) + "\n" + name + "_green=";
+  if (gx1 >= 0)
+    out += std::to_string(gx0) + "," + std::to_string(gy0) + "," + std::to_string(gx1) + "," + std::to_string(gy1);
+  return out + "\n";
 }
 
-ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, std::string statePath, std::string shotPath)
-    : m_window(window), m_view(view), m_statePath(std::move(statePath)), m_shotPath(std::move(shotPath)) {
+}  // namespace
+
+std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view,
+                                                              const ControlBridge* controls) {
+  std::string state = Env("CORVANE_TEST_STATE"), shot = Env("CORVANE_TEST_SHOT");
+  if (state.empty() && shot.empty()) return nullptr;
+  return std::make_unique<ShellTestHook>(window, view, controls, state, shot);
+}
+
+ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls,
+                             std::string statePath, std::string shotPath)
+    : m_window(window),
+      m_view(view),
+      m_controls(controls),
+      m_statePath(std::move(statePath)),
+      m_shotPath(std::move(shotPath)) {
   m_loadHandler = g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
   if (!m_statePath.empty()) m_stateTimer = g_timeout_add(kStateEveryMs, OnStateTimer, this);
+  if (!m_statePath.empty()) m_openSignal = g_unix_signal_add(SIGUSR2, OnOpenSignal, this);
   if (!m_shotPath.empty()) m_shotSignal = g_unix_signal_add(SIGUSR1, OnShotSignal, this);
 }
 
@@ -58,6 +92,7 @@ ShellTestHook::~ShellTestHook() {
   if (m_stateTimer) g_source_remove(m_stateTimer);
   if (m_shotTimer) g_source_remove(m_shotTimer);
   if (m_shotSignal) g_source_remove(m_shotSignal);
+  if (m_openSignal) g_source_remove(m_openSignal);
   if (m_loadHandler) g_signal_handler_disconnect(m_view, m_loadHandler);
 }
 
@@ -86,9 +121,28 @@ void ShellTestHook::TakeShot(ShellTestHook* hook) {
       gdk_pixbuf_get_from_window(screen, 0, 0, gdk_window_get_width(screen), gdk_window_get_height(screen));
   if (picture) {
     hook->m_darkPixels = DarkPixels(picture);
+    hook->m_controlLines.clear();
+    if (hook->m_controls) {
+      int ox = 0, oy = 0, vx = 0, vy = 0;
+      GtkWidget* view = GTK_WIDGET(hook->m_view);
+      gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(view)), &ox, &oy);
+      gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &vx, &vy);
+      int n = 0;
+      for (const RECT& r : hook->m_controls->ControlRects())
+        hook->m_controlLines.push_back(
+            DescribeControl(picture, n++, ox + vx + r.left, oy + vy + r.top, r.right - r.left, r.bottom - r.top));
+    }
     if (gdk_pixbuf_save(picture, hook->m_shotPath.c_str(), "png", nullptr, nullptr)) ++hook->m_shots;
     g_object_unref(picture);
   }
+}
+
+gboolean ShellTestHook::OnOpenSignal(gpointer self) {
+  auto* hook = static_cast<ShellTestHook*>(self);
+  std::ifstream in(hook->m_statePath + ".open");
+  std::string uri;
+  if (std::getline(in, uri) && !uri.empty()) webkit_web_view_load_uri(hook->m_view, uri.c_str());
+  return G_SOURCE_CONTINUE;
 }
 
 gboolean ShellTestHook::OnStateTimer(gpointer self) {
@@ -110,7 +164,10 @@ void ShellTestHook::WriteState() const {
         << "height=" << height << '\n'
         << "maximized=" << (gtk_window_is_maximized(m_window) ? 1 : 0) << '\n'
         << "dark_pixels=" << m_darkPixels << '\n'
-        << "shots=" << m_shots << '\n';
+        << "shots=" << m_shots << '\n'
+        << "controls=" << (m_controls ? m_controls->ControlCount() : 0) << '\n'
+        << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n';
+    for (const std::string& lines : m_controlLines) out << lines;
   }
   std::rename(temp.c_str(), m_statePath.c_str());
 }

@@ -2,7 +2,13 @@
 // environment asks for it:
 //   CORVANE_TEST_STATE=FILE  rewrite FILE (key=value lines) every 200 ms:
 //                            title, uri, page_title, loaded, width, height, maximized,
-//                            dark_pixels (of the last screenshot), shots
+//                            dark_pixels (of the last screenshot), shots,
+//                            controls (embedded now), fullscreen (0/1), and for
+//                            each control shown, N from 0: controlN (its screen
+//                            rectangle x,y,w,h), controlN_hash (of its pixels in
+//                            the last screenshot), controlN_green (the box
+//                            x0,y0,x1,y1 of its selection-green pixels there)
+//   and on each SIGUSR2 open the address written in FILE.open
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
 //                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
@@ -12,12 +18,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Lives no longer than the window and view it watches.
+class ControlBridge;
+
 class ShellTestHook {
  public:
-  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view);
-  ShellTestHook(GtkWindow* window, WebKitWebView* view, std::string statePath, std::string shotPath);
+  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view,
+                                                        const ControlBridge* controls);
+  ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls, std::string statePath,
+                std::string shotPath);
   ~ShellTestHook();
 
  private:
@@ -26,17 +37,21 @@ class ShellTestHook {
   static gboolean OnShotSignal(gpointer self);  // each one SIGUSR1 asks for
   static void TakeShot(ShellTestHook* hook);
   static gboolean OnStateTimer(gpointer self);
+  static gboolean OnOpenSignal(gpointer self);
   void WriteState() const;
 
   GtkWindow* m_window;
   WebKitWebView* m_view;
+  const ControlBridge* m_controls;
   std::string m_statePath;
   std::string m_shotPath;
   bool m_loaded = false;
-  int m_shots = 0;        // screenshots saved
-  long m_darkPixels = 0;  // in the last one
+  int m_shots = 0;                          // screenshots saved
+  long m_darkPixels = 0;                    // in the last one
+  std::vector<std::string> m_controlLines;  // what the last one shows of the controls
   guint m_stateTimer = 0;
   guint m_shotTimer = 0;
   guint m_shotSignal = 0;
+  guint m_openSignal = 0;
   gulong m_loadHandler = 0;
 };

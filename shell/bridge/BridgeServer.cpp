@@ -1,0 +1,208 @@
+#include "shell/bridge/BridgeServer.h"
+
+#include <glib-unix.h>
+#include <glib/gstdio.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+struct BridgeServer::Connection {
+  BridgeServer* server = nullptr;
+  ConnectionId id = 0;
+  int fd = -1;
+  guint watch = 0;
+  bool authenticated = false;
+  bool processing = false;
+  bool watchingOut = false;
+  wire::Reader reader;
+  std::string out;
+};
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;  // no early exit: the time tells nothing of the token
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string NewToken() {
+  unsigned char bytes[32];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+    else if (errno != EINTR) return std::string();
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char b : bytes) {
+    token += kHex[b >> 4];
+    token += kHex[b & 15];
+  }
+  return token;
+}
+
+}  // namespace
+
+BridgeServer::BridgeServer(Handler handler) : m_handler(std::move(handler)) {}
+
+void BridgeServer::CloseAll() {
+  while (!m_connections.empty()) Close(m_connections.begin()->first);
+}
+
+BridgeServer::~BridgeServer() {
+  CloseAll();
+  if (m_acceptWatch) g_source_remove(m_acceptWatch);
+  if (m_listen >= 0) ::close(m_listen);
+  if (!m_path.empty()) g_unlink(m_path.c_str());
+  if (!m_folder.empty()) g_rmdir(m_folder.c_str());
+}
+
+bool BridgeServer::Listen(std::string* error) {
+  m_token = NewToken();
+  if (m_token.empty()) {
+    *error = "no random token";
+    return false;
+  }
+  // mkdtemp makes the folder 0700: no other user can reach the socket in it.
+  std::string folder = std::string(g_get_user_runtime_dir()) + "/corvane-XXXXXX";
+  if (!g_mkdtemp(folder.data())) folder = std::string(g_get_tmp_dir()) + "/corvane-XXXXXX";
+  if (!g_mkdtemp(folder.data()) && access(folder.c_str(), F_OK) != 0) {
+    *error = std::string("no private folder: ") + std::strerror(errno);
+    return false;
+  }
+  m_folder = folder;
+  m_path = folder + "/controls";
+  sockaddr_un addr{};
+  if (m_path.size() >= sizeof addr.sun_path) {
+    *error = "the socket path is too long";
+    return false;
+  }
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, m_path.c_str(), m_path.size() + 1);
+  m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(m_listen, 8) != 0) {
+    *error = std::string("cannot listen: ") + std::strerror(errno);
+    return false;
+  }
+  m_acceptWatch = g_unix_fd_add(m_listen, G_IO_IN, OnAccept, this);
+  return true;
+}
+
+gboolean BridgeServer::OnAccept(gint fd, GIOCondition, gpointer self) {
+  auto* server = static_cast<BridgeServer*>(self);
+  int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (client < 0) return G_SOURCE_CONTINUE;
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::getuid()) {
+    ::close(client);
+    return G_SOURCE_CONTINUE;
+  }
+  auto c = std::make_unique<Connection>();
+  c->server = server;
+  c->id = ++server->m_nextId;
+  c->fd = client;
+  c->watch = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnConnection, c.get());
+  server->m_connections[c->id] = std::move(c);
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean BridgeServer::OnConnection(gint fd, GIOCondition condition, gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  BridgeServer* server = c->server;
+  const ConnectionId id = c->id;
+  if (condition & G_IO_OUT) server->Flush(*c);
+  if (!(condition & (G_IO_IN | G_IO_HUP | G_IO_ERR))) return G_SOURCE_CONTINUE;
+  char buffer[65536];
+  ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+  if (n <= 0) {
+    c->watch = 0;  // this source ends with the return
+    server->Close(id);
+    return G_SOURCE_REMOVE;
+  }
+  c->reader.Add(buffer, static_cast<std::size_t>(n));
+  server->Process(id);
+  // The connection may be gone now, and with it this source.
+  auto it = server->m_connections.find(id);
+  return it != server->m_connections.end() && it->second.get() == c ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void BridgeServer::Process(ConnectionId id) {
+  auto it = m_connections.find(id);
+  if (it == m_connections.end() || it->second->processing) return;
+  Connection* c = it->second.get();
+  c->processing = true;
+  for (;;) {
+    Json::Value m;
+    const wire::Reader::Result r = c->reader.Next(&m);
+    if (r == wire::Reader::Result::NeedMore) break;
+    bool ok = r == wire::Reader::Result::Message;
+    if (ok && !c->authenticated) {
+      ok = m["op"] == "hello" && m["token"].isString() && SameText(m["token"].asString(), m_token);
+      c->authenticated = ok;
+    } else if (ok) {
+      m_handler.message(id, m);
+    }
+    // The handler may have closed it.
+    it = m_connections.find(id);
+    if (it == m_connections.end() || it->second.get() != c) return;
+    if (!ok) {
+      Close(id);
+      return;
+    }
+  }
+  c->processing = false;
+}
+
+bool BridgeServer::Busy(ConnectionId id) const {
+  auto it = m_connections.find(id);
+  return it != m_connections.end() && it->second->processing;
+}
+
+void BridgeServer::Send(ConnectionId id, const Json::Value& message) {
+  auto it = m_connections.find(id);
+  if (it == m_connections.end()) return;
+  Connection& c = *it->second;
+  c.out += wire::Frame(message);
+  if (c.out.size() > wire::kMaxMessage) {
+    g_warning("corvane: a page does not read its events; its controls are closed");
+    Close(id);
+    return;
+  }
+  Flush(c);
+}
+
+void BridgeServer::Flush(Connection& c) {
+  while (!c.out.empty()) {
+    ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    c.out.erase(0, static_cast<std::size_t>(n));
+  }
+  // Watch for room only while something waits.
+  const bool wantOut = !c.out.empty();
+  if (wantOut == c.watchingOut) return;
+  c.watchingOut = wantOut;
+  if (c.watch) g_source_remove(c.watch);
+  c.watch = g_unix_fd_add(c.fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR | (wantOut ? G_IO_OUT : 0)),
+                          OnConnection, &c);
+}
+
+void BridgeServer::Close(ConnectionId id) {
+  auto it = m_connections.find(id);
+  if (it == m_connections.end()) return;
+  std::unique_ptr<Connection> c = std::move(it->second);
+  m_connections.erase(it);
+  if (c->watch) g_source_remove(c->watch);
+  ::close(c->fd);
+  m_handler.closed(id);
+}

@@ -1,0 +1,248 @@
+#include "shell/bridge/ControlBridge.h"
+
+#include <unistd.h>
+
+#include "platform/Dc.h"  // SetScreenMetrics
+#include "platform/MenuTrack.h"
+#include "platform/Surface.h"
+#include "platform/Text.h"
+#include "platform/Window.h"
+#include "shell/bridge/ControlView.h"
+#include "shell/bridge/FullScreenView.h"
+#include "shell/bridge/KeyMap.h"
+#include "site/ControlSite.h"
+
+namespace {
+
+// The control's class, as pages name it in <object classid="clsid:...">.
+const CLSID kKxVideoClass{0x6B1C2A41, 0x8D3E, 0x4F52, {0x9A, 0x17, 0x3C, 0x5E, 0x21, 0xB0, 0x7D, 0x01}};
+constexpr char kControlLibrary[] = "libKxVideo.so";
+constexpr char kExtensionFolder[] = "corvane-extensions";
+// The display's rate: the controls' messages and timers wait no longer than
+// a frame, and an idle control costs little.
+constexpr guint kPumpEveryMs = 16;
+// More than any page needs; a page that embeds more gets no more.
+constexpr std::size_t kMaxControlsPerLine = 64;
+
+LRESULT PageWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+RECT RectOf(const Json::Value& v) {
+  auto at = [&](Json::ArrayIndex i) {
+    const Json::Value& x = v.isArray() && v.size() == 4 ? v[i] : Json::Value();
+    // Far beyond any screen: a page cannot make a window of absurd size.
+    const double d = x.isNumeric() ? x.asDouble() : 0;
+    return static_cast<LONG>(d < -100000 ? -100000 : d > 100000 ? 100000 : d);
+  };
+  const LONG w = std::max<LONG>(0, at(2)), h = std::max<LONG>(0, at(3));
+  return RECT{at(0), at(1), at(0) + std::min<LONG>(w, 16384), at(1) + std::min<LONG>(h, 16384)};
+}
+
+}  // namespace
+
+struct ControlBridge::Embedded {
+  guint64 document = 0;
+  std::unique_ptr<ControlSite> site;  // null when the control could not be made
+  std::unique_ptr<ControlView> view;
+  ~Embedded() {
+    view.reset();  // nothing draws it once it goes
+    site.reset();
+  }
+};
+
+ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std::string& folder)
+    : m_view(view),
+      m_overlay(overlay),
+      m_folder(folder),
+      m_server({[this](BridgeServer::ConnectionId c, const Json::Value& m) { OnMessage(c, m); },
+                [this](BridgeServer::ConnectionId c) { OnClosed(c); }}) {
+  std::string error;
+  if (!m_server.Listen(&error)) g_warning("corvane: pages cannot embed the video control: %s", error.c_str());
+  g_signal_connect(webkit_web_view_get_context(view), "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions),
+                   this);
+  g_signal_connect(overlay, "get-child-position", G_CALLBACK(ControlView::ChildPosition), nullptr);
+  // Full screen covers the real screen.
+  GdkWindow* screen = gdk_get_default_root_window();
+  const int cx = gdk_window_get_width(screen), cy = gdk_window_get_height(screen);
+  SetScreenMetrics(cx, cy, 96);
+  WindowParams params;
+  params.rect = {0, 0, cx, cy};
+  params.text = u"Corvane";
+  params.className = "CorvanePage";
+  m_page = CreatePlatformWindow(params, PageWindowProc);
+  // The control's popup menus open over the page and take the person's
+  // mouse while the program's own loop runs.
+  SetMenuChooser([](MenuTracking& menu) {
+    while (menu.IsOpen()) gtk_main_iteration();
+  });
+  m_pump = g_timeout_add(kPumpEveryMs, OnPump, this);
+}
+
+ControlBridge::~ControlBridge() {
+  // The lines go first, while what their handler touches is still here.
+  m_server.CloseAll();
+  SetMenuChooser(nullptr);
+  g_source_remove(m_pump);
+  m_fullScreen.reset();
+  m_controls.clear();
+  m_released.clear();
+  PumpMessages();
+  DestroyWindow(m_page);
+}
+
+void ControlBridge::OnInitializeExtensions(WebKitWebContext* context, gpointer self) {
+  auto* bridge = static_cast<ControlBridge*>(self);
+  const std::string folder = bridge->m_folder + kExtensionFolder;
+  webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new("(ss)", bridge->m_server.Path().c_str(), bridge->m_server.Token().c_str()));
+}
+
+void ControlBridge::OnMessage(BridgeServer::ConnectionId from, const Json::Value& m) {
+  const std::string op = m["op"].isString() ? m["op"].asString() : "";
+  if (op == "call") return Call(from, m);
+  if (op == "document") {
+    // Only the page of this view, and only forward: a new document lets the
+    // controls of the one before go.
+    if (!CurrentDocument(from, m)) return;
+    RemoveWhere(from, m["doc"].asUInt64());
+    return;
+  }
+  if (op == "create") return Create(from, m);
+  const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
+  auto it = m_controls.find(key);
+  if (it == m_controls.end()) return;
+  if (op == "remove") return Remove(key);
+  if (op == "rect" && it->second->view) it->second->view->Place(RectOf(m["rect"]), m["visible"].asBool());
+  if (op == "rect" && it->second->site) {
+    const RECT r = RectOf(m["rect"]);
+    it->second->site->Move(r);
+  }
+}
+
+bool ControlBridge::CurrentDocument(BridgeServer::ConnectionId from, const Json::Value& m) {
+  if (!m["page"].isUInt64() || m["page"].asUInt64() != webkit_web_view_get_page_id(m_view)) return false;
+  if (!m["doc"].isUInt64()) return false;
+  guint64& current = m_documents[from];
+  if (m["doc"].asUInt64() < current) return false;
+  current = m["doc"].asUInt64();
+  return true;
+}
+
+void ControlBridge::Create(BridgeServer::ConnectionId from, const Json::Value& m) {
+  const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
+  if (!CurrentDocument(from, m) || m_controls.count(key)) return;
+  std::size_t mine = 0;
+  for (const auto& c : m_controls) mine += c.first.first == from;
+  if (mine >= kMaxControlsPerLine) return;
+  auto e = std::make_unique<Embedded>();
+  e->document = m["doc"].asUInt64();
+  const RECT rect = RectOf(m["rect"]);
+  const double el = key.second;
+  auto onEvent = [this, from, el](DISPID id, const std::u16string& text) {
+    Json::Value event;
+    event["op"] = "event";
+    event["el"] = el;
+    event["name"] = id == ControlSite::kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
+    event["text"] = Utf8FromUtf16(text);
+    m_server.Send(from, event);
+  };
+  e->site = ControlSite::Create(kKxVideoClass, m_page, rect, onEvent);
+  // A desktop without the control registered yet: the one beside the program.
+  if (!e->site && !m_registered) {
+    m_registered = true;
+    const std::string library = m_folder + kControlLibrary;
+    if (access(library.c_str(), R_OK) == 0 && SUCCEEDED(RegisterServerLibrary(library)))
+      e->site = ControlSite::Create(kKxVideoClass, m_page, rect, onEvent);
+  }
+  if (!e->site) g_warning("corvane: the video control could not be created; is it registered?");
+  if (e->site) {
+    e->view = std::make_unique<ControlView>(e->site->Window());
+    gtk_overlay_add_overlay(m_overlay, e->view->Widget());
+    e->view->Place(rect, m["visible"].asBool());
+  }
+  m_controls[key] = std::move(e);
+}
+
+void ControlBridge::Call(BridgeServer::ConnectionId from, const Json::Value& m) {
+  Json::Value answer;
+  answer["op"] = "answer";
+  const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
+  auto it = m_controls.find(key);
+  if (it == m_controls.end() || it->second->document != m_documents[from]) {
+    answer["error"] = "this control was removed from the page";
+  } else if (!it->second->site) {
+    answer["error"] = "the video control could not be created";
+  } else if (!m["text"].isString()) {
+    answer["error"] = "SendMsgToPlugin takes a text";
+  } else {
+    // The control may be let go while it answers (a nested loop of a menu
+    // or dialog): it lives on in m_released until nothing runs.
+    ControlSite* site = it->second->site.get();
+    std::u16string text;
+    bool isNull = true;
+    ++m_busy;
+    const HRESULT hr = site->SendMsgToPlugin(Utf16FromUtf8(m["text"].asString()), &text, &isNull);
+    --m_busy;
+    if (FAILED(hr)) answer["error"] = "the control refused the call";
+    else answer["text"] = isNull ? Json::Value() : Json::Value(Utf8FromUtf16(text));
+  }
+  m_server.Send(from, answer);
+  if (m_busy == 0) m_released.clear();
+}
+
+void ControlBridge::Remove(const Key& key) {
+  auto it = m_controls.find(key);
+  if (it == m_controls.end()) return;
+  std::unique_ptr<Embedded> e = std::move(it->second);
+  m_controls.erase(it);
+  if (m_busy > 0) m_released.push_back(std::move(e));
+}
+
+void ControlBridge::RemoveWhere(BridgeServer::ConnectionId from, guint64 olderThan) {
+  std::vector<Key> gone;
+  for (const auto& [key, e] : m_controls)
+    if (key.first == from && e->document < olderThan) gone.push_back(key);
+  for (const Key& key : gone) Remove(key);
+}
+
+void ControlBridge::OnClosed(BridgeServer::ConnectionId from) {
+  RemoveWhere(from, ~guint64{0});
+  m_documents.erase(from);
+}
+
+void ControlBridge::KeyHook(const GdkEventKey* key) {
+  if (m_controls.empty()) return;
+  if (const int vk = VirtualKeyOf(key->keyval)) InjectKey(static_cast<WPARAM>(vk), key->type == GDK_KEY_RELEASE);
+}
+
+std::vector<RECT> ControlBridge::ControlRects() const {
+  std::vector<RECT> rects;
+  for (const auto& [key, e] : m_controls)
+    if (e->view && gtk_widget_get_visible(e->view->Widget())) rects.push_back(e->view->Rect());
+  return rects;
+}
+
+bool ControlBridge::FullScreen() const { return m_fullScreen != nullptr; }
+
+gboolean ControlBridge::OnPump(gpointer self) {
+  auto* bridge = static_cast<ControlBridge*>(self);
+  ++bridge->m_busy;
+  PumpMessages();
+  --bridge->m_busy;
+  if (bridge->m_busy == 0) bridge->m_released.clear();
+  HWND full = FullScreenView::Find(bridge->m_page);
+  if (bridge->m_fullScreen && bridge->m_fullScreen->Window() != full) bridge->m_fullScreen.reset();
+  if (full && !bridge->m_fullScreen)
+    bridge->m_fullScreen = std::make_unique<FullScreenView>(
+        full, [](const GdkEventKey* key, void* b) { static_cast<ControlBridge*>(b)->KeyHook(key); }, bridge);
+  const std::uint64_t changes = DisplayChangeCount();
+  if (changes != bridge->m_shown) {
+    bridge->m_shown = changes;
+    for (auto& [key, e] : bridge->m_controls)
+      if (e->view) e->view->Invalidate();
+    if (bridge->m_fullScreen) bridge->m_fullScreen->Invalidate();
+  }
+  return G_SOURCE_CONTINUE;
+}

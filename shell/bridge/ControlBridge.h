@@ -1,0 +1,71 @@
+// The browser's part for the video control in Corvane: the controls that the
+// pages of one web view embed live here, on the GTK main thread (their
+// user-interface thread), each created by class id when its element
+// appears, drawn over the page at the element's rectangle, and released when
+// the element or its page goes. Pages reach them only through the web
+// process's line (BridgeServer), and only the controls of the document they
+// show.
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+#include "shell/bridge/BridgeServer.h"
+
+class ControlSite;
+class ControlView;
+class FullScreenView;
+
+class ControlBridge {
+ public:
+  // Sets up hosting for `view`, which lies in `overlay`; `folder` is the
+  // program's folder (the web extension and, when the control is not
+  // registered yet, its library lie there). Call before the first load.
+  ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std::string& folder);
+  ~ControlBridge();
+  ControlBridge(const ControlBridge&) = delete;
+  ControlBridge& operator=(const ControlBridge&) = delete;
+
+  // Every key of the program's windows passes the control's keyboard hooks
+  // first, as the browser's thread did; release is true for a key up.
+  void KeyHook(const GdkEventKey* key);
+  int ControlCount() const { return static_cast<int>(m_controls.size()); }
+  // Where the controls shown lie in the view, in the order they were made.
+  std::vector<RECT> ControlRects() const;
+  bool FullScreen() const;
+
+ private:
+  struct Embedded;
+  using Key = std::pair<BridgeServer::ConnectionId, double>;
+
+  static void OnInitializeExtensions(WebKitWebContext* context, gpointer self);
+  static gboolean OnPump(gpointer self);
+  void OnMessage(BridgeServer::ConnectionId from, const Json::Value& m);
+  void OnClosed(BridgeServer::ConnectionId from);
+  void Create(BridgeServer::ConnectionId from, const Json::Value& m);
+  void Call(BridgeServer::ConnectionId from, const Json::Value& m);
+  void Remove(const Key& key);
+  void RemoveWhere(BridgeServer::ConnectionId from, guint64 olderThan);
+  bool CurrentDocument(BridgeServer::ConnectionId from, const Json::Value& m);
+
+  WebKitWebView* m_view;
+  GtkOverlay* m_overlay;
+  std::string m_folder;
+  BridgeServer m_server;
+  HWND m_page = nullptr;  // the page's window, parent of the controls'
+  std::map<Key, std::unique_ptr<Embedded>> m_controls;
+  std::map<BridgeServer::ConnectionId, guint64> m_documents;  // the document each line shows
+  std::unique_ptr<FullScreenView> m_fullScreen;
+  // Controls let go while one of them runs (a call, or a message pump that
+  // may hold a nested loop of a menu): released once none does.
+  std::vector<std::unique_ptr<Embedded>> m_released;
+  int m_busy = 0;
+  guint m_pump = 0;
+  std::uint64_t m_shown = 0;
+  bool m_registered = false;
+};

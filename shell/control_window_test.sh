@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# control_window_test.sh CORVANE PAGES [SHOTS]
+# The control in Corvane's pages, as a person uses it under a private Xvfb:
+# log in on the sample pages, a 4-pane live grid whose video moves inside the
+# element, a click that selects a pane and reaches the page's handler, a
+# double click to full screen and Escape back, the element resized by the
+# page, leaving the page stopping the streams; a page with two controls; a
+# page feeding the control bad input. PAGES holds the test's own pages;
+# screenshots are left in the folder SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+pages=$(readlink -f "$2")
+shots=${3:-}
+bin=$(dirname "$program")
+scratch=$(mktemp -d /tmp/corvane-control-XXXXXX)
+. "$(dirname "$0")/display.sh"
+
+# The program in its own folder with the sample pages, its web extension and
+# the control's library, which it registers on first use.
+cp "$program" "$scratch/Corvane"
+cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+cp "$pages"/*.html "$scratch/www5/"
+ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
+mkdir "$scratch/cfg" "$scratch/home"
+printf '[MAIN]\nWindowText=Corvane control test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+echo '{}' > "$scratch/registry.json"
+[ -n "$shots" ] && mkdir -p "$shots"
+
+start_display
+export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
+LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
+corvane=$!
+pids+=($corvane)
+finish() {
+  if ((failures)); then
+    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
+    echo "control window test: $failures check(s) failed"; exit 1
+  fi
+  echo "control window test: passed"; exit 0
+}
+wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+
+shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
+  local n; n=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  sleep 0.3  # the state file is rewritten every 200 ms
+  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
+  return 0
+}
+title_is() { wait_for "${2:-30}" sh -c "grep -qx 'page_title=$1' '$scratch/state'"; }
+open_page() { echo "file://$scratch/www5/$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
+threads() { ls "/proc/$corvane/task" | wc -l; }
+rect() { state control0 | cut -d, -f"$1"; }
+wid=$(xdotool search --onlyvisible --name '^Corvane control test$' | head -n1)
+
+# Log in: the form's button, reached by Tab from the user field (Enter never
+# reaches a page).
+wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
+before=$(threads)
+timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+xdotool key --delay 150 Tab Tab space
+title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || fail "no live video after the login"
+check "one control on the live page" "$(state controls)" 1
+
+# Moving video inside the element: two screenshots a second apart differ
+# there. The first pictures may take a moment on a loaded machine.
+moving=no
+for ((i = 0; i < 30; i++)); do
+  shoot; a=$(state control0_hash)
+  sleep 1
+  shoot live-a-second-later; b=$(state control0_hash)
+  [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
+done
+check "the video moves inside the element" "$moving" yes
+x=$(rect 1) y=$(rect 2) w=$(rect 3) h=$(rect 4)
+echo "element at $x,$y size ${w}x$h"
+check "the element's size" "${w}x$h" 640x360
+
+# A click on the second pane (top right): the page's handler hears it and
+# selects the pane, which the control then draws green.
+xdotool mousemove $((x + w * 3 / 4)) $((y + h / 4)) click 1
+title_is "Live view: channel 2" && echo "ok: the page's handler heard the click" || fail "the click did not reach the page"
+shoot selected
+IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+check "the selection drawn on the second pane" "$((gx0 > x + w / 2 && gy1 < y + h / 2 && gx1 - gx0 > w / 4))" 1
+
+# Double click: full screen covers the screen; Escape leaves it and the page
+# hears of it.
+xdotool mousemove $((x + w / 4)) $((y + h * 3 / 4)) click --repeat 2 --delay 80 1
+wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && echo "ok: full screen" || fail "no full screen"
+shoot full-screen
+check "full screen covers the screen" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -n1)" 1280x800
+xdotool key Escape
+wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Escape left full screen" || fail "Escape did not leave full screen"
+title_is "Live view: escape" && echo "ok: the page heard Escape" || fail "no Escape event reached the page"
+
+# The page makes the element larger: the grid follows.
+shoot
+IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+small=$((gx1 - gx0))
+xdotool mousemove 1200 700 click 1
+xdotool key plus
+for ((i = 0; i < 40; i++)); do
+  shoot larger
+  grep -qx 'control0=[0-9]*,[0-9]*,960,540' "$scratch/state" && break
+  sleep 0.5
+done
+check "the element grew" "$(state control0 | cut -d, -f3,4)" 960,540
+IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+check "the grid grew with it (selected pane ${small} then $((gx1 - gx0)) wide)" "$((gx1 - gx0 > small * 14 / 10))" 1
+
+# Leaving the page lets its control go: its streams stop.
+xdotool key b
+wait_for 30 sh -c "grep -q '^uri=.*/login.html$' '$scratch/state'" || fail "the login page did not open again"
+wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
+check "only the login page's control is left" "$(state controls)" 1
+wait_for 30 sh -c "[ \$(ls /proc/$corvane/task | wc -l) -le $((before + 2)) ]" \
+  && echo "ok: the streams' threads are gone ($(threads) threads, $before before the login)" \
+  || fail "threads left running: $(threads), $before before the login"
+
+# Two controls on one page, each with its own login and events.
+open_page two.html
+title_is "Two controls: a device [0-9]*, b device [0-9]*" 60 || fail "two controls: $(state page_title)"
+t=$(state page_title)
+da=$(sed -n 's/.*a device \([0-9]*\),.*/\1/p' <<<"$t"); db=$(sed -n 's/.*b device \([0-9]*\)$/\1/p' <<<"$t")
+check "two controls, two logins" "$((da != db))" 1
+check "two controls embedded" "$(state controls)" 2
+shoot two-controls
+
+# Bad input: clear answers, no crash, nothing left running.
+open_page bad.html
+title_is "bad: pass" 120 || fail "bad input: $(state page_title)"
+check "still running after the bad input" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
+wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
+check "only the page's own control is left" "$(state controls)" 1
+
+# Closing the window ends the program and its controls.
+wmctrl -i -c "$wid"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "Corvane did not end"
+wait "$corvane"
+check "exit status" "$?" 0
+finish

@@ -1,0 +1,155 @@
+#include "shell/webext/BridgeClient.h"
+
+#include <glib-unix.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+namespace {
+// A call is answered from Corvane's main loop at once; this only keeps a
+// hung Corvane from freezing the page for good.
+constexpr int kCallGuardMs = 60000;
+}  // namespace
+
+BridgeClient::BridgeClient(std::string socketPath, std::string token, EventHandler onEvent)
+    : m_path(std::move(socketPath)), m_token(std::move(token)), m_onEvent(std::move(onEvent)) {}
+
+BridgeClient::~BridgeClient() { Close(); }
+
+void BridgeClient::Close() {
+  if (m_watch) g_source_remove(m_watch);
+  if (m_idle) g_source_remove(m_idle);
+  m_watch = m_idle = 0;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+bool BridgeClient::Connect(std::string* error) {
+  if (m_fd >= 0) return true;
+  sockaddr_un addr{};
+  if (m_path.empty() || m_path.size() >= sizeof addr.sun_path) {
+    *error = "KxVideo: Corvane gave this page no line to its controls";
+    return false;
+  }
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, m_path.c_str(), m_path.size() + 1);
+  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_fd < 0 || ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    *error = std::string("KxVideo: cannot reach Corvane: ") + std::strerror(errno);
+    Close();
+    return false;
+  }
+  Json::Value hello;
+  hello["op"] = "hello";
+  hello["token"] = m_token;
+  m_token.assign(m_token.size(), '\0');
+  if (!Send(hello)) {
+    *error = "KxVideo: Corvane closed the line";
+    return false;
+  }
+  m_watch = g_unix_fd_add(m_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, this);
+  return true;
+}
+
+bool BridgeClient::Send(const Json::Value& message) {
+  if (m_fd < 0) return false;
+  const std::string bytes = wire::Frame(message);
+  for (std::size_t at = 0; at < bytes.size();) {
+    ssize_t n = ::send(m_fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Close();
+      return false;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool BridgeClient::ReadSome(bool wait, int timeoutMs) {
+  if (m_fd < 0) return false;
+  if (wait) {
+    pollfd p{m_fd, POLLIN, 0};
+    int r;
+    do r = ::poll(&p, 1, timeoutMs);
+    while (r < 0 && errno == EINTR);
+    if (r == 0) return true;  // nothing yet
+  }
+  char buffer[65536];
+  ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+  if (n <= 0) {
+    Close();
+    return false;
+  }
+  m_reader.Add(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::string* error) {
+  if (!Send(call)) {
+    *error = "KxVideo: the line to Corvane is closed";
+    return false;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallGuardMs);
+  for (;;) {
+    Json::Value m;
+    wire::Reader::Result r;
+    while ((r = m_reader.Next(&m)) == wire::Reader::Result::Message) {
+      if (m["op"] == "answer") {
+        *answer = m;
+        if (!m_events.empty() && !m_idle) m_idle = g_idle_add(OnIdle, this);
+        return true;
+      }
+      m_events.push_back(std::move(m));
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (r == wire::Reader::Result::Bad || left <= 0 || !ReadSome(true, static_cast<int>(left))) {
+      *error = left <= 0 ? "KxVideo: the control did not answer" : "KxVideo: the line to Corvane broke";
+      if (left <= 0 || r == wire::Reader::Result::Bad) Close();
+      return false;
+    }
+  }
+}
+
+gboolean BridgeClient::OnReadable(gint, GIOCondition, gpointer self) {
+  auto* client = static_cast<BridgeClient*>(self);
+  // Close, wherever it runs from now, must not remove this running source.
+  const guint watch = std::exchange(client->m_watch, 0);
+  const bool open = client->ReadSome(false, 0);
+  Json::Value m;
+  wire::Reader::Result r;
+  while ((r = client->m_reader.Next(&m)) == wire::Reader::Result::Message) client->m_events.push_back(std::move(m));
+  client->DeliverQueued();
+  if (r == wire::Reader::Result::Bad) client->Close();
+  if (!open || client->m_fd < 0) return G_SOURCE_REMOVE;
+  client->m_watch = watch;
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean BridgeClient::OnIdle(gpointer self) {
+  auto* client = static_cast<BridgeClient*>(self);
+  client->m_idle = 0;
+  client->DeliverQueued();
+  return G_SOURCE_REMOVE;
+}
+
+void BridgeClient::DeliverQueued() {
+  // A handler that calls the control may read more events: they queue
+  // behind the ones being delivered, never before.
+  if (m_delivering) return;
+  m_delivering = true;
+  while (!m_events.empty()) {
+    Json::Value e = std::move(m_events.front());
+    m_events.pop_front();
+    if (e["op"] == "event") m_onEvent(e);
+  }
+  m_delivering = false;
+}
