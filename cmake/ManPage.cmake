@@ -2,6 +2,7 @@
 # Writes a man page from a program's own --help and --version texts: the
 # usage line is the synopsis, the first sentence after it the name line, a
 # line such as "Options:" a section, the rest kept as the program says it.
+cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")

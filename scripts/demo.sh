@@ -46,17 +46,23 @@ progress() {
 }
 
 # ---- Seeing the windows ------------------------------------------------------
-# The one place that decides how a person at a desktop sees the demo. Today
-# that is kxhost's own window (--show). When Corvane hosts the control in
-# its sample pages, start Corvane on them here instead.
+# The one place that decides how a person at a desktop sees the demo: with
+# a display and a person at the terminal, Corvane opens its sample pages,
+# which embed the control (close its window to end the demo); headless, the
+# kxhost run above was the demo.
 see_the_windows() {
   if [ ${#show[@]} -gt 0 ]; then
     echo "  The window showed the control as the script drove it."
-  elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "  To watch the control in a window: bash scripts/demo.sh --show (close the window to end it)."
+  elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -t 0 ] && [ -t 1 ]; then
+    echo "  Opening Corvane on its sample pages (build/bin/www5/login.html): log in to the built-in"
+    echo "  recorder (127.0.0.1:6000, admin/admin123), then the live grid, playback, records and"
+    echo "  parameters. Close the window to end the demo."
+    bash scripts/build.sh plain Corvane CorvaneBridge 2>&1 | progress
+    (cd build/bin && ./Corvane) || echo "  Corvane ended with exit code $?."
   else
-    echo "  This machine has no display, so the demo ran headless. On a desktop,"
-    echo "  bash scripts/demo.sh --show shows the control in a window as the script drives it."
+    echo "  This machine has no display, so the demo ran headless. On a desktop, the demo"
+    echo "  opens Corvane on its sample pages; bash scripts/demo.sh --show shows the control"
+    echo "  in kxhost's window as the script drives it."
   fi
 }
 # -----------------------------------------------------------------------------
