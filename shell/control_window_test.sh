@@ -103,9 +103,17 @@ IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 small=$((gx1 - gx0))
 xdotool mousemove 1200 700 click 1
 xdotool key plus
-for ((i = 0; i < 40; i++)); do
+# The element's new size comes first, the grid's new layout with a later
+# picture: wait for both.
+grown() {
+  grep -qx 'control0=[0-9]*,[0-9]*,960,540' "$scratch/state" || return 1
+  local a b c d
+  IFS=, read -r a b c d <<<"$(state control0_green)"
+  [ -n "$c" ] && [ $((c - a)) -gt $((small * 14 / 10)) ]
+}
+for ((i = 0; i < 120; i++)); do
   shoot larger
-  grep -qx 'control0=[0-9]*,[0-9]*,960,540' "$scratch/state" && break
+  grown && break
   sleep 0.5
 done
 check "the element grew" "$(state control0 | cut -d, -f3,4)" 960,540
