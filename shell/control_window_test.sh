@@ -136,7 +136,15 @@ t=$(state page_title)
 da=$(sed -n 's/.*a device \([0-9]*\),.*/\1/p' <<<"$t"); db=$(sed -n 's/.*b device \([0-9]*\)$/\1/p' <<<"$t")
 check "two controls, two logins" "$((da != db))" 1
 check "two controls embedded" "$(state controls)" 2
-shoot two-controls
+# Each control shows its own channel: the video moves inside both elements.
+moving=no
+for ((i = 0; i < 30; i++)); do
+  shoot; a0=$(state control0_hash) a1=$(state control1_hash)
+  sleep 1
+  shoot two-controls; b0=$(state control0_hash) b1=$(state control1_hash)
+  [ -n "$a0" ] && [ -n "$a1" ] && [ "$a0" != "$b0" ] && [ "$a1" != "$b1" ] && { moving=yes; break; }
+done
+check "the video moves inside both controls" "$moving" yes
 
 # Bad input: clear answers, no crash, nothing left running.
 open_page bad.html
