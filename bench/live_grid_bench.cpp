@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr int kChannels = 64, kFps = 25, kWidth = 1920, kHeight = 1080;
+constexpr int kFps = 25, kWidth = 1920, kHeight = 1080;
 constexpr const char* kProfile = R"json({"name":"Grid recorder (64 channels)","address":"10.64.0.1","port":9000,
   "channels":64,"accounts":[{"user":"admin","password":"admin123","admin":true}],
   "streams":[{"width":1920,"height":1080,"fps":25,"gop":50,"encoding":"camera"},

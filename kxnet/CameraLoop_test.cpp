@@ -74,8 +74,7 @@ TEST(CameraLoop, ProfilesAskForItPerStream) {
   std::string error;
   const std::string text = R"({"name": "cam", "address": "10.9.9.8", "port": 1, "channels": 1,
       "streams": [{"encoding": "camera", "kbps": 800}, {"encoding": "light"}]})";
-  ASSERT_TRUE(kxnet::ParseProfile(text, profile, error))
-      << error;
+  ASSERT_TRUE(kxnet::ParseProfile(text, profile, error)) << error;
   LoopSpec main, sub;
   ASSERT_TRUE(kxnet::StreamSpecOf(profile, 0, 0, main));
   ASSERT_TRUE(kxnet::StreamSpecOf(profile, 0, 1, sub));
@@ -92,7 +91,8 @@ TEST(CameraLoop, ProfilesAskForItPerStream) {
       R"([{"encoding": "camera", "kbps": "800"}])",
   };
   for (const char* streams : bad) {
-    const std::string text = std::string(R"({"name": "x", "address": "10.9.9.9", "port": 1, "streams": )") + streams + "}";
+    const std::string text =
+        std::string(R"({"name": "x", "address": "10.9.9.9", "port": 1, "streams": )") + streams + "}";
     error.clear();
     EXPECT_FALSE(kxnet::ParseProfile(text, profile, error)) << streams;
     EXPECT_NE(std::string(), error) << streams;
@@ -111,15 +111,13 @@ class LoopFileTest : public ::testing::Test {
     setenv("XDG_CACHE_HOME", name, 1);
   }
   void TearDown() override {
-    if (m_hadOld)
-      setenv("XDG_CACHE_HOME", m_old.c_str(), 1);
-    else
-      unsetenv("XDG_CACHE_HOME");
+    if (m_hadOld) setenv("XDG_CACHE_HOME", m_old.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
     std::filesystem::remove_all(m_dir);
   }
   static void WriteBytes(const std::string& path, const kxnet::Bytes& data) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   }
   static kxnet::Bytes ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
