@@ -128,8 +128,9 @@ struct PaneSize {
 
 // The baseline of one pane: decodes frames 0 to count-1 (H.264 access
 // units) on this thread, each picture then scaled and converted to the
-// pane's size in BGRA (bilinear, the usual choice of players), into one
-// image kept for the run; a pane of no size (one not on show) only decodes.
+// pane's size in BGRA into one image kept for the run (area averaging when
+// the picture shrinks, else bilinear: the filters of the player's own
+// scaler, so that both pay for the same picture quality); a pane of no size (one not on show) only decodes.
 // Paced at `fps` as players play, else back to back. Adds the pictures to
 // `shown`.
 inline void DecodeAndScale(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
@@ -157,8 +158,9 @@ inline void DecodeAndScale(int count, const std::function<const std::vector<uint
         ++shown;
         continue;
       }
+      const int filter = pane.width <= frame->width && pane.height <= frame->height ? SWS_AREA : SWS_BILINEAR;
       sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                 pane.width, pane.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                 pane.width, pane.height, AV_PIX_FMT_BGRA, filter, nullptr, nullptr, nullptr);
       if (sws && sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) > 0) ++shown;
     }
   }
