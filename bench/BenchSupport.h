@@ -22,6 +22,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -130,11 +131,19 @@ struct PaneSize {
 // units) on this thread, each picture then scaled and converted to the
 // pane's size in BGRA into one image kept for the run (area averaging when
 // the picture shrinks, else bilinear: the filters of the player's own
-// scaler, so that both pay for the same picture quality); a pane of no size (one not on show) only decodes.
+// scaler, so that both pay for the same picture quality; an odd width one
+// column narrower, as a careful player scales it: libswscale's generic
+// path for odd widths costs some four times as much); a pane of no size (one not on show) only decodes.
 // Paced at `fps` as players play, else back to back. Adds the pictures to
 // `shown`.
 inline void DecodeAndScale(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
                            bool paced, PaneSize pane, std::atomic<int64_t>& shown) {
+  // Rows aligned as av_image_alloc aligns them: libswscale's vector code
+  // wants that, and any player's image would have it.
+  uint8_t* dst[4] = {nullptr, nullptr, nullptr, nullptr};
+  int dstStride[4] = {0, 0, 0, 0};
+  if (pane.width > 1) pane.width &= ~1;
+  if (pane.width > 0 && av_image_alloc(dst, dstStride, pane.width, pane.height, AV_PIX_FMT_BGRA, 64) < 0) return;
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
   ctx->thread_count = 1;
@@ -142,10 +151,6 @@ inline void DecodeAndScale(int count, const std::function<const std::vector<uint
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   SwsContext* sws = nullptr;
-  // Slack past the last row: libswscale may write whole blocks there.
-  std::vector<uint8_t> image(static_cast<size_t>(pane.width) * pane.height * 4 + 1024);
-  uint8_t* dst[4] = {image.data(), nullptr, nullptr, nullptr};
-  int dstStride[4] = {pane.width * 4, 0, 0, 0};
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     if (paced) std::this_thread::sleep_until(start + std::chrono::milliseconds(1000LL * i / fps));
@@ -165,6 +170,7 @@ inline void DecodeAndScale(int count, const std::function<const std::vector<uint
     }
   }
   sws_freeContext(sws);
+  av_freep(&dst[0]);
   av_frame_free(&frame);
   av_packet_free(&packet);
   avcodec_free_context(&ctx);

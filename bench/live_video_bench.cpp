@@ -21,6 +21,7 @@
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/KxPlay.h"
+#include "sdk/KxPlayTest.h"
 #include "video/PaneLayout.h"
 
 namespace {
@@ -145,6 +146,13 @@ void BM_WholePath(benchmark::State& state) {
         },
         std::chrono::seconds(Seconds() * 3 + 10));
     const double grown = kxbench::ResidentBytes() - resident;
+    {
+      std::vector<uint8_t> bgra;
+      int w = 0, h = 0, n = 0;
+      KxPlayTestLastPicture(panes[0].window, bgra, w, h, &n);
+      state.counters["picture_w"] = w;
+      state.counters["picture_h"] = h;
+    }
     for (Pane& pane : panes) {
       KxNetStopPreview(handle, &pane.preview);
       KxPlayStopPlay(pane.player);
