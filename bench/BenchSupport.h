@@ -133,9 +133,9 @@ struct PaneSize {
 // the picture shrinks, else bilinear: the filters of the player's own
 // scaler, so that both pay for the same picture quality; an odd width one
 // column narrower, as a careful player scales it: libswscale's generic
-// path for odd widths costs some four times as much); a pane of no size (one not on show) only decodes.
-// Paced at `fps` as players play, else back to back. Adds the pictures to
-// `shown`.
+// path for odd widths costs some four times as much); a pane of no size
+// (one not on show) only decodes. Paced at `fps` as players play, else back
+// to back. Adds the pictures to `shown`.
 inline void DecodeAndScale(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
                            bool paced, PaneSize pane, std::atomic<int64_t>& shown) {
   // Rows aligned as av_image_alloc aligns them: libswscale's vector code
