@@ -1,11 +1,14 @@
 // Composition of a 1920 x 1080 window tree of 64 panes into one image,
 // against the bare cairo work of painting the same 64 pane pictures at the
-// same places: the price of the tree walk, the locks and the clipping.
+// same places: the price of the tree walk, the locks and the clipping. The
+// baseline runs first; the composition reports ratio (its CPU time per image
+// over the baseline's: the machine's load moves wall time more).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/Drawing.h"
 #include "platform/Window.h"
 #include "video/PaneLayout.h"
@@ -54,14 +57,7 @@ Tree& TheTree() {
   return tree;
 }
 
-void BM_ComposeTree(benchmark::State& state) {
-  Tree& t = TheTree();
-  for (auto _ : state) {
-    ComposeWindowInto(t.root, t.target);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
-  }
-}
-BENCHMARK(BM_ComposeTree)->Unit(benchmark::kMicrosecond);
+double g_baseSeconds = 0;  // the baseline's time per image
 
 // The baseline: each pane's pixels painted straight onto the image.
 void BM_BareBlit(benchmark::State& state) {
@@ -72,6 +68,7 @@ void BM_BareBlit(benchmark::State& state) {
     sources.push_back(cairo_surface_reference(px.Surface()));
     px.KeepUnchanged();
   }
+  const double start = kxbench::ThreadCpu();
   for (auto _ : state) {
     cairo_t* cr = cairo_create(t.target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -84,9 +81,22 @@ void BM_BareBlit(benchmark::State& state) {
     cairo_destroy(cr);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
   }
+  g_baseSeconds = (kxbench::ThreadCpu() - start) / static_cast<double>(state.iterations());
   for (auto* s : sources) cairo_surface_destroy(s);
 }
 BENCHMARK(BM_BareBlit)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeTree(benchmark::State& state) {
+  Tree& t = TheTree();
+  const double start = kxbench::ThreadCpu();
+  for (auto _ : state) {
+    ComposeWindowInto(t.root, t.target);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
+  }
+  const double perImage = (kxbench::ThreadCpu() - start) / static_cast<double>(state.iterations());
+  if (g_baseSeconds > 0) state.counters["ratio"] = perImage / g_baseSeconds;
+}
+BENCHMARK(BM_ComposeTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,22 +1,29 @@
-// The live-view grid at full load: 64 panes playing the sub streams
-// (352 x 288, 25 fps) of a simulated 64-channel recorder in a 1920 x 1080
-// grid, through the whole path (device, preview callbacks, player decode and
-// scale, the pane's draw callback, the bit-rate and frame-rate overlays
-// refreshed every second, and the grid composed at 25 fps), against
-// libavcodec decoding the same 64 streams alone, paced at 25 fps, in the
-// same run. Figures: cpu_ratio (CPU time per frame, whole path over decode
-// alone), worst_drop_pct (the pane that showed the fewest of the frames its
-// stream sent in the span), cores (CPU time over wall time of the whole
-// path). KX_BENCH_SECONDS sets the span (default 10 s). The grid is made
-// with split mode 14 and its 64 panes are then laid out 8 x 8, every one on
-// show (the player draws no picture into a hidden pane).
+// The live-view grid of a 1920 x 1080 window at the split modes users pick:
+// 1, 4, 16 and 36 panes a page, and 64 panes open as 36 on show and 28 on
+// the next page. A simulated 64-channel recorder sends camera-like streams
+// (main 1920 x 1080 at 4 Mbps, a key frame every 50; sub 704 x 576 at
+// 1.5 Mbps, every 25): 1 and 4 panes play main streams, more play sub
+// streams. Each case runs the whole path (device, preview callbacks,
+// player decode and scale into the pane, the pane's draw callback, the
+// bit-rate and frame-rate overlays refreshed every second, the grid
+// composed at 25 fps) and then the baseline every player must pay: one
+// thread a pane decoding with libavcodec at 25 fps and scaling each picture
+// to its pane's size in BGRA with libswscale (a pane on the hidden page
+// only decodes).
+// Figures per case: cpu_ratio (CPU time per picture shown, whole path over
+// baseline), cpu_ratio_no_compose (the same without the grid's composition,
+// which the baseline does not do), worst_drop_pct (the shown pane that
+// showed the fewest of the frames its stream sent in the span), cores (CPU
+// time over wall time of the whole path), mem_per_pane_mb (the process's
+// resident memory grown by the open panes, per pane).
+// KX_BENCH_SECONDS sets the span (default 10 s).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,7 +31,9 @@
 #include "common/Json.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Compose.h"
+#include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/WindowTree.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/KxPlay.h"
@@ -32,55 +41,43 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "session/EventTarget.h"
-#include "platform/Text.h"
 #include "video/BasicVideoDlg.h"
-#include "video/PaneLayout.h"
 #include "video/PreViewDlg.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace {
 
-constexpr int kPanes = 64, kFps = 25, kWidth = 1920, kHeight = 1080;
-constexpr const char* kDevice = "Grid recorder (64 channels)";
-double g_baseCpu = 0;
-int64_t g_baseFrames = 0;
+constexpr int kFps = 25, kWidth = 1920, kHeight = 1080;
+constexpr const char* kProfile = R"json({"name":"Grid recorder (64 channels)","address":"10.64.0.1","port":9000,
+  "channels":64,"accounts":[{"user":"admin","password":"admin123","admin":true}],
+  "streams":[{"width":1920,"height":1080,"fps":25,"gop":50,"encoding":"camera"},
+             {"width":704,"height":576,"fps":25,"gop":25,"encoding":"camera"}]})json";
 
-// The sub-stream loop the recorder sends on a channel, encoded before any
-// measured span (the device caches it by the same settings).
-std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
-  kxnet::LoopSpec spec;
-  spec.text.device = kDevice;
-  spec.text.channel = channel;
-  spec.text.streamType = 1;
-  spec.width = 352;
-  spec.height = 288;
-  return kxnet::CachedLoop(spec);
+struct GridCase {
+  const char* name;
+  int showMode;    // the grid's split mode
+  int open;        // panes playing, from the first
+  int shown;       // of them on the page on show
+  int streamType;  // 0 main, 1 sub
+};
+
+const GridCase kCases[] = {
+    {"1_pane", 0, 1, 1, 0},
+    {"4_panes", 1, 4, 4, 0},
+    {"16_panes", 11, 16, 16, 1},
+    {"36_panes", 14, 36, 36, 1},
+    {"64_panes_36_shown", 14, 64, 36, 1},
+};
+
+// The loop the recorder sends on a channel, made (or read from the disk
+// cache) before any measured span; the device finds it by the same settings.
+std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel, int streamType) {
+  return kxnet::CachedLoop(kxbench::StreamOf(kProfile, channel, streamType));
 }
 
-void DecodeStream(int channel, int frames, std::atomic<int64_t>& decoded) {
-  auto loop = Loop(channel);
-  kxbench::DecodeFrames(
-      frames, [&](int i) -> const std::vector<uint8_t>& { return loop->frames[i % loop->frames.size()]; }, kFps, true,
-      decoded);
-}
-
-void BM_DecodeAlone(benchmark::State& state) {
-  for (int c = 0; c < kPanes; ++c) Loop(c);
-  for (auto _ : state) {
-    const double cpu = kxbench::ProcessCpu();
-    std::atomic<int64_t> decoded{0};
-    std::vector<std::thread> threads;
-    for (int c = 0; c < kPanes; ++c)
-      threads.emplace_back([&, c] { DecodeStream(c, kxbench::Seconds() * kFps, decoded); });
-    for (auto& t : threads) t.join();
-    g_baseCpu = kxbench::ProcessCpu() - cpu;
-    g_baseFrames = decoded;
-    state.SetIterationTime(g_baseCpu);
-  }
-  state.counters["frames"] = static_cast<double>(g_baseFrames);
+void WarmLoops(int panes, int streamType) {
+  std::vector<std::thread> threads;
+  for (int c = 0; c < panes; ++c) threads.emplace_back([c, streamType] { Loop(c, streamType); });
+  for (auto& t : threads) t.join();
 }
 
 LRESULT EventWindow(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
@@ -91,9 +88,9 @@ LRESULT EventWindow(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(hwnd, msg, w, l);
 }
 
-std::vector<int> Shown(const CPreViewDlg& grid) {
+std::vector<int> Shown(const CPreViewDlg& grid, int panes) {
   std::vector<int> shown;
-  for (int i = 0; i < kPanes; ++i) {
+  for (int i = 0; i < panes; ++i) {
     std::vector<uint8_t> bgra;
     int w = 0, h = 0, n = 0;
     KxPlayTestLastPicture(grid.Pane(i)->m_showStatic.m_hWnd, bgra, w, h, &n);
@@ -102,98 +99,138 @@ std::vector<int> Shown(const CPreViewDlg& grid) {
   return shown;
 }
 
-void BM_GridWholePath(benchmark::State& state) {
-  Json::Value profile;
-  JsonParse(R"({"address":"10.64.0.1","port":9000,"channels":64,
-                "accounts":[{"user":"admin","password":"admin123","admin":true}],
-                "streams":[{"width":704,"height":576,"fps":25,"gop":25},{"width":352,"height":288,"fps":25,"gop":25}]})",
-            profile);
-  profile["name"] = kDevice;
-  KxNetTestAddProfile(JsonWrite(profile).c_str());
-  for (int c = 0; c < kPanes; ++c) Loop(c);
+struct PathFigures {
+  double cpu = 0, composeCpu = 0, wall = 0, worstDrop = 0, memPerPane = 0;
+  int64_t shown = 0;
+  std::vector<kxbench::PaneSize> sizes;  // of the panes on show
+};
+
+PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
+  PathFigures f;
+  WindowParams params;
+  params.rect = {0, 0, kWidth, kHeight};
+  HWND root = CreatePlatformWindow(params, &EventWindow);
+  auto grid = std::make_unique<CPreViewDlg>();
+  Json::Value layout;
+  JsonParse(R"({"videoNums":64,"ChannelNum":64,"padding":4,"margin":2})", layout);
+  layout["showMode"] = c.showMode;
+  layout["StreamType"] = c.streamType;
+  grid->CreatePreview(root, layout);
+  PumpMessages();
+  for (int i = 0; i < c.shown; ++i) {
+    RECT r{};
+    GetClientRect(grid->Pane(i)->m_showStatic.m_hWnd, &r);
+    f.sizes.push_back({RectWidth(r), RectHeight(r)});
+  }
+  const double residentBefore = kxbench::ResidentBytes();
+  Json::Value open;
+  open["ID"] = session.DeviceId();
+  for (int i = 0; i < c.open; ++i) open["chnArr"].append(i);
+  grid->OpenLive(open);
+  Json::Value displays;
+  displays["Flag"] = 1;
+  displays["Interval"] = 1000;
+  displays["chnArr"] = open["chnArr"];
+  grid->SetBitRateDisplay(displays);
+  grid->SetFrameRateDisplay(displays, 134);
+  // Measured once every pane on show shows pictures.
+  PumpUntil(
+      [&] {
+        for (int n : Shown(*grid, c.shown))
+          if (n < 5) return false;
+        return true;
+      },
+      std::chrono::seconds(60));
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  const std::vector<int> before = Shown(*grid, c.shown);
+  const double cpu = kxbench::ProcessCpu();
+  const auto start = std::chrono::steady_clock::now();
+  const int frames = kxbench::Seconds() * kFps;
+  for (int i = 1; i <= frames; ++i) {
+    const double composeStart = kxbench::ThreadCpu();
+    ComposeWindowInto(root, image);
+    f.composeCpu += kxbench::ThreadCpu() - composeStart;
+    PumpUntil([] { return false; },
+              std::chrono::duration_cast<std::chrono::milliseconds>(start + std::chrono::milliseconds(1000 * i / kFps) -
+                                                                    std::chrono::steady_clock::now()));
+  }
+  f.cpu = kxbench::ProcessCpu() - cpu;
+  f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.memPerPane = (kxbench::ResidentBytes() - residentBefore) / c.open / 1e6;
+  const std::vector<int> after = Shown(*grid, c.shown);
+  for (int i = 0; i < c.shown; ++i) {
+    const int got = after[static_cast<size_t>(i)] - before[static_cast<size_t>(i)];
+    f.shown += got;
+    f.worstDrop = std::max(f.worstDrop, 100.0 * std::max(0, frames - got) / frames);
+  }
+  cairo_surface_destroy(image);
+  grid->StopAllLive();
+  grid.reset();
+  DestroyWindow(root);
+  PumpMessages();
+  return f;
+}
+
+// The baseline: a thread a pane, paced at 25 fps; panes on show scale.
+void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, double& cpu, int64_t& shown) {
+  const double start = kxbench::ProcessCpu();
+  std::atomic<int64_t> scaled{0}, hidden{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < c.open; ++i)
+    threads.emplace_back([&, i] {
+      auto loop = Loop(i, c.streamType);
+      const bool onShow = i < c.shown;
+      kxbench::DecodeAndScale(
+          kxbench::Seconds() * kFps,
+          [&](int n) -> const std::vector<uint8_t>& { return loop->frames[n % loop->frames.size()]; }, kFps, true,
+          onShow ? sizes[static_cast<size_t>(i)] : kxbench::PaneSize{}, onShow ? scaled : hidden);
+    });
+  for (auto& t : threads) t.join();
+  cpu = kxbench::ProcessCpu() - start;
+  shown = scaled;
+}
+
+void BM_Grid(benchmark::State& state, const GridCase& c) {
+  WarmLoops(c.open, c.streamType);
   auto* session = new CDeviceSession("10.64.0.1", 9000, "admin", "admin123", 0, 0, 0, 0, 1, "");
   GetDeviceSessionMap()->Add(session);
   session->Connect();
   PumpUntil([&] { return session->Login() != 0 && KxNetTestIsLoggedIn(session->Login()); }, std::chrono::seconds(10));
-
   for (auto _ : state) {
-    WindowParams params;
-    params.rect = {0, 0, kWidth, kHeight};
-    HWND root = CreatePlatformWindow(params, &EventWindow);
-    auto grid = std::make_unique<CPreViewDlg>();
-    Json::Value layout;
-    JsonParse(R"({"videoNums":64,"showMode":14,"ChannelNum":64,"padding":4,"margin":2})", layout);
-    grid->CreatePreview(root, layout);
-    // No split mode shows 64 panes at once: the bench lays them out 8 x 8 so
-    // that every pane is on show and draws.
-    RECT cells[kPanes];
-    CalcGridLayout(2, 8, 8, cells, RECT{4, 4, kWidth - 4, kHeight - 4});
-    for (int i = 0; i < kPanes; ++i) {
-      grid->Pane(i)->MoveWindow(cells[i], FALSE);
-      grid->Pane(i)->ShowWindow(SW_SHOW);
+    const PathFigures path = WholePath(c, *session);
+    double baseCpu = 0;
+    int64_t baseShown = 0;
+    Baseline(c, path.sizes, baseCpu, baseShown);
+    state.SetIterationTime(path.cpu);
+    state.counters["frames"] = static_cast<double>(path.shown);
+    state.counters["base_frames"] = static_cast<double>(baseShown);
+    state.counters["worst_drop_pct"] = path.worstDrop;
+    state.counters["cores"] = path.cpu / path.wall;
+    state.counters["mem_per_pane_mb"] = path.memPerPane;
+    state.counters["pane_w"] = path.sizes.empty() ? 0 : path.sizes[0].width;
+    state.counters["pane_h"] = path.sizes.empty() ? 0 : path.sizes[0].height;
+    if (baseCpu > 0 && baseShown > 0 && path.shown > 0) {
+      const double basePerPicture = baseCpu / static_cast<double>(baseShown);
+      state.counters["cpu_ratio"] = (path.cpu / static_cast<double>(path.shown)) / basePerPicture;
+      state.counters["cpu_ratio_no_compose"] =
+          ((path.cpu - path.composeCpu) / static_cast<double>(path.shown)) / basePerPicture;
     }
-    Json::Value open;
-    open["ID"] = session->DeviceId();
-    for (int c = 0; c < kPanes; ++c) open["chnArr"].append(c);
-    grid->OpenLive(open);
-    Json::Value displays;
-    displays["Flag"] = 1;
-    displays["Interval"] = 1000;
-    displays["chnArr"] = open["chnArr"];
-    grid->SetBitRateDisplay(displays);
-    grid->SetFrameRateDisplay(displays, 134);
-    // Measured once every pane shows pictures.
-    PumpUntil(
-        [&] {
-          for (int n : Shown(*grid))
-            if (n < 5) return false;
-          return true;
-        },
-        std::chrono::seconds(30));
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    const std::vector<int> before = Shown(*grid);
-    const double cpu = kxbench::ProcessCpu();
-    const auto start = std::chrono::steady_clock::now();
-    const int frames = kxbench::Seconds() * kFps;
-    for (int i = 1; i <= frames; ++i) {
-      ComposeWindowInto(root, image);
-      PumpUntil([] { return false; },
-                std::chrono::duration_cast<std::chrono::milliseconds>(
-                    start + std::chrono::milliseconds(1000 * i / kFps) - std::chrono::steady_clock::now()));
-    }
-    const double used = kxbench::ProcessCpu() - cpu;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::vector<int> after = Shown(*grid);
-    int64_t total = 0;
-    double worstDrop = 0;
-    for (int i = 0; i < kPanes; ++i) {
-      const int got = after[static_cast<size_t>(i)] - before[static_cast<size_t>(i)];
-      total += got;
-      worstDrop = std::max(worstDrop, 100.0 * std::max(0, frames - got) / frames);
-    }
-    cairo_surface_destroy(image);
-    grid->StopAllLive();
-    grid.reset();
-    DestroyWindow(root);
-    PumpMessages();
-    state.SetIterationTime(used);
-    state.counters["frames"] = static_cast<double>(total);
-    state.counters["worst_drop_pct"] = worstDrop;
-    state.counters["cores"] = used / wall;
-    if (g_baseCpu > 0 && g_baseFrames > 0 && total > 0)
-      state.counters["cpu_ratio"] = (used / total) / (g_baseCpu / g_baseFrames);
   }
   GetDeviceSessionMap()->StopAll();
+  PumpMessages();
 }
-
-BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridWholePath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   KxPlayInitPlayLib(0, 0, ".");
   KxNetInit();
+  KxNetTestAddProfile(kProfile);
+  for (const GridCase& c : kCases)
+    benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { BM_Grid(state, c); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

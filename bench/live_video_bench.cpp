@@ -1,15 +1,17 @@
-// Live video: 16 main streams (704 x 576, 25 fps) of the built-in recorder
-// through the whole path (simulated device, preview callbacks, jitter
-// buffer, decode, halve and convert into the player's own 352 x 288 image,
-// draw callback, copy into the window's surface),
-// against decoding the same streams' frames with libavcodec alone. Both are
-// measured as the process's CPU time; the figure is their ratio per frame
-// (cpu_ratio), with the ratio to back-to-back decoding beside it.
-// KX_BENCH_SECONDS sets the span of video (default 10 s).
+// Live video: 16 camera-like main streams (704 x 576, 25 fps, 1.5 Mbps) of a
+// simulated 16-channel recorder through the device libraries (simulated
+// device, preview callbacks, jitter buffer, decode, scale and convert into
+// windows of the size a 16-pane page of a 1920 x 1080 grid gives, draw
+// callback), against the baseline every player must pay: decoding the same
+// frames with libavcodec and scaling each picture to the same size in BGRA
+// with libswscale, one thread a stream at 25 fps. Both are measured as the
+// process's CPU time; the figure is their ratio per picture (cpu_ratio), with
+// the ratio to decoding back to back on one thread beside it, and the
+// process's resident memory grown by the open panes, per pane
+// (mem_per_pane_mb). KX_BENCH_SECONDS sets the span of video (default 10 s).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -20,66 +22,76 @@
 #include "sdk/KxNetTest.h"
 #include "sdk/KxPlay.h"
 #include "sdk/KxPlayTest.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "video/PaneLayout.h"
 
 namespace {
 
 constexpr int kChannels = 16;
 constexpr int kFps = 25;
+const std::string kProfile =
+    kxbench::CameraRecorder("Camera recorder (16 channels)", "127.0.0.16", 6000, kChannels, 704, 576, 25);
 double g_baseCpu = 0, g_backToBackCpu = 0;
 int64_t g_baseFrames = 0, g_backToBackFrames = 0;
 
 using kxbench::ProcessCpu;
 using kxbench::Seconds;
 
-// The loops the built-in recorder sends, encoded now rather than inside
+// A pane of a 16-pane page of a 1920 x 1080 grid.
+kxbench::PaneSize PaneSize() {
+  RECT cells[16];
+  CalcSplitLayout(cells, 0, RECT{2, 2, 1918, 1078}, 16, 2, 0);
+  return {RectWidth(cells[0]), RectHeight(cells[0])};
+}
+
+// The loops the recorder sends, made (or read from the disk cache) before
 // the measured span.
 std::shared_ptr<const kxnet::EncodedLoop> Loop(int channel) {
-  kxnet::LoopSpec spec;
-  spec.text.device = "Demo recorder (16 channels)";
-  spec.text.channel = channel;
-  return kxnet::CachedLoop(spec);
+  return kxnet::CachedLoop(kxbench::StreamOf(kProfile, channel, 0));
 }
 
-// Decodes a stream's frames; paced, at 25 fps as the players do, so both
-// sides meet the same caches and the same scheduling; else back to back.
-void DecodeStream(int channel, int frames, bool paced, std::atomic<int64_t>& decoded) {
+void WarmLoops() {
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kChannels; ++c) threads.emplace_back([c] { Loop(c); });
+  for (auto& t : threads) t.join();
+}
+
+// Decodes and scales a stream's frames; paced, at 25 fps as the players do,
+// so both sides meet the same caches and the same scheduling; else back to
+// back.
+void DecodeStream(int channel, int frames, bool paced, std::atomic<int64_t>& shown) {
   auto loop = Loop(channel);
-  kxbench::DecodeFrames(
+  kxbench::DecodeAndScale(
       frames, [&](int i) -> const std::vector<uint8_t>& { return loop->frames[i % loop->frames.size()]; }, kFps, paced,
-      decoded);
+      PaneSize(), shown);
 }
 
-// The baseline: 16 threads decoding at 25 fps.
-void BM_DecodeAlone(benchmark::State& state) {
+// The baseline: 16 threads decoding and scaling at 25 fps.
+void BM_DecodeAndScale(benchmark::State& state) {
   const int frames = Seconds() * kFps;
-  for (int c = 0; c < kChannels; ++c) Loop(c);
+  WarmLoops();
   for (auto _ : state) {
     double cpu = ProcessCpu();
-    std::atomic<int64_t> decoded{0};
+    std::atomic<int64_t> shown{0};
     std::vector<std::thread> threads;
-    for (int c = 0; c < kChannels; ++c) threads.emplace_back([&, c] { DecodeStream(c, frames, true, decoded); });
+    for (int c = 0; c < kChannels; ++c) threads.emplace_back([&, c] { DecodeStream(c, frames, true, shown); });
     for (auto& t : threads) t.join();
     g_baseCpu = ProcessCpu() - cpu;
-    g_baseFrames = decoded;
+    g_baseFrames = shown;
     state.SetIterationTime(g_baseCpu);
   }
   state.counters["frames"] = static_cast<double>(g_baseFrames);
 }
 
-// For reference: the same frames decoded back to back on one thread, the
-// cheapest decoding can be (warm caches, no waking).
-void BM_DecodeBackToBack(benchmark::State& state) {
-  for (int c = 0; c < kChannels; ++c) Loop(c);
+// For reference: the same work back to back on one thread, the cheapest it
+// can be (warm caches, no waking).
+void BM_DecodeAndScaleBackToBack(benchmark::State& state) {
+  WarmLoops();
   for (auto _ : state) {
     double cpu = ProcessCpu();
-    std::atomic<int64_t> decoded{0};
-    for (int c = 0; c < kChannels; ++c) DecodeStream(c, Seconds() * kFps, false, decoded);
+    std::atomic<int64_t> shown{0};
+    for (int c = 0; c < kChannels; ++c) DecodeStream(c, Seconds() * kFps, false, shown);
     g_backToBackCpu = ProcessCpu() - cpu;
-    g_backToBackFrames = decoded;
+    g_backToBackFrames = shown;
     state.SetIterationTime(g_backToBackCpu);
   }
   state.counters["frames"] = static_cast<double>(g_backToBackFrames);
@@ -98,17 +110,18 @@ struct Pane {
 };
 
 void BM_WholePath(benchmark::State& state) {
-  KxNetInit();
-  for (int c = 0; c < kChannels; ++c) Loop(c);
-  KxHandle handle = kxbench::LoginToDemoRecorder();
+  WarmLoops();
+  KxHandle handle = kxbench::LoginTo("127.0.0.16", 6000);
+  const kxbench::PaneSize size = PaneSize();
   int64_t shown = 0;
   for (auto _ : state) {
     Pane panes[kChannels];
+    const double resident = kxbench::ResidentBytes();
     double cpu = ProcessCpu();
     for (int c = 0; c < kChannels; ++c) {
       Pane& pane = panes[c];
       WindowParams params;
-      params.rect = {0, 0, 352, 288};
+      params.rect = {0, 0, size.width, size.height};
       pane.window = CreatePlatformWindow(params, nullptr);
       pane.player = KxPlayCreatePlayInstance(KXPLAY_LIVE);
       KxPlaySetCallbackMessage(pane.player, pane.window, 0x403, &pane);
@@ -132,6 +145,14 @@ void BM_WholePath(benchmark::State& state) {
           return true;
         },
         std::chrono::seconds(Seconds() * 3 + 10));
+    const double grown = kxbench::ResidentBytes() - resident;
+    {
+      std::vector<uint8_t> bgra;
+      int w = 0, h = 0, n = 0;
+      KxPlayTestLastPicture(panes[0].window, bgra, w, h, &n);
+      state.counters["picture_w"] = w;
+      state.counters["picture_h"] = h;
+    }
     for (Pane& pane : panes) {
       KxNetStopPreview(handle, &pane.preview);
       KxPlayStopPlay(pane.player);
@@ -143,7 +164,8 @@ void BM_WholePath(benchmark::State& state) {
     PumpMessages();
     state.SetIterationTime(used);
     state.counters["frames"] = static_cast<double>(shown);
-    // Per frame, so a few frames more or less on either side do not count.
+    state.counters["mem_per_pane_mb"] = grown / kChannels / 1e6;
+    // Per picture, so a few pictures more or less on either side do not count.
     if (g_baseCpu > 0 && g_baseFrames > 0 && shown > 0)
       state.counters["cpu_ratio"] = (used / shown) / (g_baseCpu / g_baseFrames);
     if (g_backToBackCpu > 0 && g_backToBackFrames > 0 && shown > 0)
@@ -152,10 +174,10 @@ void BM_WholePath(benchmark::State& state) {
   KxNetConnectionStop(&handle);
 }
 
-BENCHMARK(BM_DecodeBackToBack)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndScaleBackToBack)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndScale)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kxbench::RunWithDevice(argc, argv, kProfile); }

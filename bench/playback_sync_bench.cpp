@@ -1,10 +1,12 @@
-// Synchronous playback: 16 recorded channels of the built-in recorder
-// (704 x 576, 25 fps) played as one group at normal speed through the
-// whole path (record plays with flow control, the group's clock, decode,
-// scale into each pane's 352 x 288 window, a draw callback), against
-// decoding the same recorded frames with libavcodec alone, paced at 25 fps
-// in 16 threads. Both are measured as the process's CPU time; the figure
-// is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
+// Synchronous playback: 16 recorded channels of a recorder like the
+// built-in one whose streams are camera-like (704 x 576, 25 fps, 1.5 Mbps)
+// played as one group at normal speed through the whole path (record plays
+// with flow control, the group's clock, decode, scale into windows of the
+// size a 16-pane page of a 1920 x 1080 grid gives, a draw callback), against
+// the baseline every player must pay: decoding the same recorded frames with
+// libavcodec and scaling each picture to the same size in BGRA with
+// libswscale, paced at 25 fps in 16 threads. Both are measured as the
+// process's CPU time; the figure is their ratio per picture (cpu_ratio). Beside it: the largest gap seen
 // between any pane's played time and the master's, in frame intervals,
 // sampled as the test thread wakes once every pane shows pictures: the
 // largest sample (max_gap_frames), the 95th percentile and the median, when
@@ -27,12 +29,15 @@
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 #include "sdk/KxPlay.h"
+#include "video/PaneLayout.h"
 
 namespace {
 
 constexpr int kChannels = 16;
 constexpr int kFps = 25;
 constexpr int64_t kFrameUs = 1000000 / kFps;
+const std::string kProfile =
+    kxbench::CameraRecorder("Camera recorder (16 channels)", "127.0.0.16", 6000, kChannels, 704, 576, 25);
 double g_baseCpu = 0;
 int64_t g_baseFrames = 0;
 
@@ -45,11 +50,13 @@ int64_t BeginSecond() {
   return now - now % 86400 - 86400 + 3600;
 }
 
-kxnet::LoopSpec Spec(int channel) {
-  kxnet::LoopSpec spec;
-  spec.text.device = "Demo recorder (16 channels)";
-  spec.text.channel = channel;
-  return spec;
+kxnet::LoopSpec Spec(int channel) { return kxbench::StreamOf(kProfile, channel, 0); }
+
+// A pane of a 16-pane page of a 1920 x 1080 grid.
+kxbench::PaneSize PaneSize() {
+  RECT cells[16];
+  CalcSplitLayout(cells, 0, RECT{2, 2, 1918, 1078}, 16, 2, 0);
+  return {RectWidth(cells[0]), RectHeight(cells[0])};
 }
 
 // The recorded seconds both sides play, encoded before anything is measured
@@ -67,12 +74,12 @@ void Warm() {
 void DecodeStream(int channel, std::atomic<int64_t>& decoded) {
   std::vector<std::shared_ptr<const kxnet::EncodedLoop>> seconds;
   for (int s = 0; s < Seconds(); ++s) seconds.push_back(kxnet::RecordedSecond(Spec(channel), BeginSecond() + s));
-  kxbench::DecodeFrames(
+  kxbench::DecodeAndScale(
       Seconds() * kFps, [&](int i) -> const std::vector<uint8_t>& { return seconds[i / kFps]->frames[i % kFps]; }, kFps,
-      true, decoded);
+      true, PaneSize(), decoded);
 }
 
-void BM_DecodeAlone(benchmark::State& state) {
+void BM_DecodeAndScale(benchmark::State& state) {
   Warm();
   for (auto _ : state) {
     double cpu = ProcessCpu();
@@ -100,9 +107,9 @@ struct Pane {
 };
 
 void BM_SyncPlayback(benchmark::State& state) {
-  KxNetInit();
   Warm();
-  KxHandle handle = kxbench::LoginToDemoRecorder();
+  KxHandle handle = kxbench::LoginTo("127.0.0.16", 6000);
+  const kxbench::PaneSize size = PaneSize();
   for (auto _ : state) {
     Pane panes[kChannels];
     double cpu = ProcessCpu();
@@ -110,7 +117,7 @@ void BM_SyncPlayback(benchmark::State& state) {
     for (int c = 0; c < kChannels; ++c) {
       Pane& pane = panes[c];
       WindowParams params;
-      params.rect = {0, 0, 352, 288};
+      params.rect = {0, 0, size.width, size.height};
       // Player messages go to the window; its procedure asks for data.
       pane.window = CreatePlatformWindow(params, [&pane](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
         if (m == 0x403 && w == KXPLAY_MSG_WANT_DATA && pane.play) KxNetReqRecordData(pane.play);
@@ -199,9 +206,9 @@ void BM_SyncPlayback(benchmark::State& state) {
   KxNetConnectionStop(&handle);
 }
 
-BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndScale)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncPlayback)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kxbench::RunWithDevice(argc, argv, kProfile); }

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace kxnet {
@@ -50,9 +51,21 @@ struct Encoder {
     ctx->gop_size = spec.gop;
     ctx->max_b_frames = 0;
     ctx->thread_count = 1;
-    av_opt_set(ctx->priv_data, "preset", "ultrafast", 0);
     av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(ctx->priv_data, "crf", "30", 0);
+    if (spec.encoding == LoopEncoding::kCamera) {
+      // CABAC and the deblocking filter on, as cameras send; a constant bit
+      // rate with one second of buffer, as they do. The preset only makes the
+      // encoder quick: at a given bit rate it changes little for a decoder.
+      const int64_t bps = 1000LL * (spec.kbps > 0 ? spec.kbps : CameraKbps(spec.width, spec.height));
+      av_opt_set(ctx->priv_data, "preset", "superfast", 0);
+      av_opt_set(ctx->priv_data, "profile", "main", 0);
+      ctx->bit_rate = bps;
+      ctx->rc_max_rate = bps;
+      ctx->rc_buffer_size = static_cast<int>(bps);
+    } else {
+      av_opt_set(ctx->priv_data, "preset", "ultrafast", 0);
+      av_opt_set(ctx->priv_data, "crf", "30", 0);
+    }
     // Key frames exactly every gop frames; each carries its parameter sets.
     std::string params = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" + std::to_string(spec.gop) +
                          ":scenecut=0:repeat-headers=1:log=-1";
@@ -81,7 +94,28 @@ struct Encoder {
   }
 };
 
+// A camera's sensor grain on the luma plane: without it x264 spends almost
+// nothing on a still card, whatever bit rate it is given.
+void AddGrain(AVFrame& frame, int index) {
+  uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(index + 1);
+  for (int y = 0; y < frame.height; ++y) {
+    uint8_t* row = frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0];
+    for (int x = 0; x < frame.width; ++x) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const int v = row[x] + static_cast<int>(state & 7) - 3;
+      row[x] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+  }
+}
+
 }  // namespace
+
+int CameraKbps(int width, int height) {
+  constexpr double kD1Pixels = 704.0 * 576.0;
+  return static_cast<int>(std::lround(1500.0 * std::pow(width * static_cast<double>(height) / kD1Pixels, 0.6)));
+}
 
 int LoopLength(const LoopSpec& spec) {
   int gops = (spec.fps + spec.gop - 1) / spec.gop;
@@ -111,6 +145,7 @@ std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
     const uint8_t* src[1] = {bgra.data()};
     const int srcStride[1] = {spec.width * 4};
     sws_scale(enc.sws, src, srcStride, 0, spec.height, enc.frame->data, enc.frame->linesize);
+    if (spec.encoding == LoopEncoding::kCamera) AddGrain(*enc.frame, i);
     enc.frame->pts = i;
     // Forces the key frames where the loop wants them, whatever x264 decides.
     enc.frame->pict_type = i % spec.gop == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;

@@ -17,7 +17,7 @@
 //   "ptzPreset": number, "ptzDelayMs": number,
 //   "log": {"itemSize", "entries": [[field...] per entry]},
 //   "backup": {"size", "fields": [field...]} (the block, header as given),
-//   "streams": [{"width", "height", "fps", "gop"} by stream type], "audio": bool,
+//   "streams": [{"width", "height", "fps", "gop", "encoding", "kbps"} by stream type], "audio": bool,
 //   "jsonParam": text or JSON value, "jsonSetAnswer": text or JSON value
 //   "remoteTests": [...], "upgrade": {...} (see RemoteProfile.cpp)
 // }

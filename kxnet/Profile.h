@@ -74,7 +74,9 @@ struct StreamSpec {
   int width = 704;
   int height = 576;
   int fps = 25;
-  int gop = 25;  // frames from one key frame to the next
+  int gop = 25;         // frames from one key frame to the next
+  bool camera = false;  // encoded as a camera's stream (LoopEncoding::kCamera)
+  int kbps = 0;         // the camera stream's bit rate; 0: usual for its size
 };
 
 struct DeviceProfile {

@@ -17,11 +17,7 @@ struct Entry {
   std::shared_ptr<const EncodedLoop> chunk;
 };
 
-std::string Key(const LoopSpec& s, int64_t second) {
-  return s.text.device + '\n' + std::to_string(s.text.channel) + ' ' + std::to_string(s.text.streamType) + ' ' +
-         std::to_string(s.width) + 'x' + std::to_string(s.height) + ' ' + std::to_string(s.fps) + ' ' +
-         std::to_string(s.gop) + (s.text.flat ? " flat " : " ") + std::to_string(second);
-}
+std::string Key(const LoopSpec& s, int64_t second) { return LoopKey(s) + ' ' + std::to_string(second); }
 
 std::string ClockOf(int64_t second) {
   const RecordTime t = RecordTimeOf(second);

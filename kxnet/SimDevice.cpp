@@ -318,6 +318,8 @@ bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, Loo
   spec.height = stream.height;
   spec.fps = stream.fps;
   spec.gop = stream.gop;
+  spec.encoding = stream.camera ? LoopEncoding::kCamera : LoopEncoding::kLight;
+  spec.kbps = stream.kbps;
   return true;
 }
 

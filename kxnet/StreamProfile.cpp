@@ -1,7 +1,10 @@
 // The stream keys of a profile:
-//   "streams": [{"width", "height", "fps", "gop"}, ...]  by stream type,
-//              missing keys keep the defaults of the type (main 704x576,
-//              sub 352x288, both 25 fps with a key frame every 25 frames)
+//   "streams": [{"width", "height", "fps", "gop", "encoding", "kbps"}, ...]
+//              by stream type, missing keys keep the defaults of the type
+//              (main 704x576, sub 352x288, both 25 fps with a key frame
+//              every 25 frames); "encoding" is "light" (the default: cheap
+//              to make and decode) or "camera" (costs a decoder what a
+//              camera's stream does, at "kbps" or the usual rate for the size)
 //   "audio": bool (true)
 //   "card": "bars" (the default test card) or "flat" (plain grey)
 #include <json/json.h>
@@ -21,7 +24,24 @@ struct Limit {
 const Limit kLimits[] = {{"width", &StreamSpec::width, 16, 1920},
                          {"height", &StreamSpec::height, 16, 1088},
                          {"fps", &StreamSpec::fps, 1, 60},
-                         {"gop", &StreamSpec::gop, 1, 250}};
+                         {"gop", &StreamSpec::gop, 1, 250},
+                         {"kbps", &StreamSpec::kbps, 64, 20000}};
+
+bool ParseEncoding(const Json::Value& s, StreamSpec& spec, std::string& error) {
+  if (s.isMember("encoding")) {
+    const Json::Value& v = s["encoding"];
+    if (!v.isString() || (v.asString() != "light" && v.asString() != "camera")) {
+      error = "stream \"encoding\" must be \"light\" or \"camera\"";
+      return false;
+    }
+    spec.camera = v.asString() == "camera";
+  }
+  if (s.isMember("kbps") && !spec.camera) {
+    error = "stream \"kbps\" needs \"encoding\": \"camera\"";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -67,6 +87,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
       }
       spec.*limit.field = v.asInt();
     }
+    if (!ParseEncoding(s, spec, error)) return false;
     out.streams.push_back(spec);
   }
   return true;
