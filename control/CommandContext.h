@@ -1,5 +1,6 @@
-// What a command handler works with: the parts of the control that serve the
-// page, never the control itself. The control hands one to every command.
+// What a command handler works with: a view of the parts of the control that
+// serve the page (control/ControlParts.h, CommandView), never the control
+// itself. The control hands one to every command.
 #pragma once
 
 class CEventTarget;
@@ -23,12 +24,10 @@ struct CommandContext {
   CEventTarget* target = nullptr;
   // The device the parameter requests go to (session/CurrentDevice.h).
   CCurrentDevice* currentDevice = nullptr;
-  CPtzQueue* ptz = nullptr;          // null after the teardown
-  CParamManager* params = nullptr;   // null after the teardown
-  AsyncQuery* asyncQuery = nullptr;  // the asynchronous JSON query, if one runs
-  // The live-view grid and the playback manager join here as they land.
-  // Until then the control owns the record search and the download queue.
-  PlaybackState* playback = nullptr;
+  CPtzQueue* ptz = nullptr;                      // null after the teardown
+  CParamManager* params = nullptr;               // null after the teardown
+  AsyncQuery* asyncQuery = nullptr;              // the asynchronous JSON query, if one runs
+  PlaybackState* playback = nullptr;             // the playback layout's settings
   CRecordSearch* recordSearch = nullptr;         // null after the teardown
   CDownloadQueue* downloads = nullptr;           // null after the teardown
   CTimeline* timeline = nullptr;                 // null after the teardown

@@ -8,8 +8,6 @@
 #include "common/TextConv.h"
 #include "control/Globals.h"
 #include "control/KxVideoCtrl.h"
-#include "region/ParamVideoSlot.h"
-#include "video/PlayBackDlg.h"
 #include "video/PreViewDlg.h"
 
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -87,10 +85,7 @@ void CKxVideoCtrl::ExitFullScreen(LPARAM keyData, int code) {
     bool release = (static_cast<std::uint32_t>(keyData) & 0x80000000u) != 0;
     if (code != HC_ACTION || !release) return;
   }
-  if (m_pPreview && m_pPreview->HasWindow() && m_pPreview->IsFullScreen()) m_pPreview->SetFullScreen(FALSE);
-  if (m_pParamVideo) m_pParamVideo->ExitFullScreen();
-  if (m_pPlayBackDlg && m_pPlayBackDlg->HasWindow() && m_pPlayBackDlg->FullScreen())
-    m_pPlayBackDlg->SetFullScreen(false);
+  m_parts.Escape();
   PostMessage(WM_ESC_PRESSED, 0, 0);
   PostMessage(WM_SIZE, 0, 0);
 }

@@ -1,27 +1,15 @@
 #include "control/KxVideoCtrl.h"
 
 #include "common/TextConv.h"
-#include "control/ClientNames.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "control/Dispatcher.h"
 #include "control/Globals.h"
 #include "control/Guids.h"
 #include "control/KxVideoPropPage.h"
-#include "control/PtzQueue.h"
 #include "control/Resources.h"
-#include "param/ParamManager.h"
-#include "param/system/ParamRemoteTest.h"
-#include "param/system/ParamRemoteUpgrade.h"
 #include "platform/Window.h"
 #include "session/DeviceSessionMap.h"
-#include "video/Timeline.h"
-#include "video/DownloadQueue.h"
-#include "video/PlayBackDlg.h"
-#include "video/RecordSearch.h"
-#include "region/ParamVideoSlot.h"
-#include "video/PreViewDlg.h"
-#include "control/UserConfig.h"
 
 HHOOK g_hKeyboardHook = nullptr;
 
@@ -30,94 +18,48 @@ std::atomic<int> g_nLiveObjects{0};
 
 IUnknown* CKxVideoCtrl::CreateObject() { return static_cast<IDispatch*>(new CKxVideoCtrl()); }
 
-CKxVideoCtrl::CKxVideoCtrl() {
+CKxVideoCtrl::CKxVideoCtrl() : ControlParts(this) {
   ++g_nLiveObjects;
-  // The owned objects join here as their subsystems land: live-view grid,
-  // playback manager and time line; then, in this order, the PTZ queue with
-  // its worker, the parameter manager (which starts its own worker), remote
-  // test and remote upgrade.
-  m_pPlayBackDlg = std::make_unique<CPlayBackDlg>(m_playbackState, IsClientName);
-  m_pPreview = std::make_unique<CPreViewDlg>();
-  m_pPreview->m_switchMinutes = [] { return Settings().nSwitchTime; };
-  m_pTimeline = std::make_unique<CTimeline>(IsClientName);
-  m_pRecordSearch = std::make_unique<CRecordSearch>(m_playbackState, this);
-  m_pDownloadQueue = std::make_unique<CDownloadQueue>(m_playbackState, this, &CurrentDownloadSettings);
-  m_pParamVideo = std::make_unique<CParamVideoSlot>();
-  m_pPtzQueue = std::make_unique<CPtzQueue>(this);
-  m_pParamManager = std::make_unique<CParamManager>(&m_CurrentDevice);
-  m_pParamManager->CreatePages();
-  m_pRemoteTest = std::make_unique<CParamRemoteTest>();
-  m_pRemoteUpgrade = std::make_unique<CParamRemoteUpgrade>();
-
   m_nMapKey = g_nNextCtrlKey++;
   g_mapLiveCtrls[m_nMapKey] = this;
   if (!g_hKeyboardHook)
     g_hKeyboardHook = SetWindowsHookExW(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
-  m_gdiplusToken = 1;
 }
 
 CKxVideoCtrl::~CKxVideoCtrl() {
   // A control released without the teardown command still has to become
-  // unreachable: nothing may post to it or call it afterwards. Sessions
-  // reach it only through their subscriber lists, so it leaves them all; its
-  // query's answer finds no route once the query stops.
-  m_asyncQuery.Stop();
-  if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
+  // unreachable: nothing may post to it or call it afterwards. Its streams
+  // and its query stop first, as in the teardown command; then, since
+  // sessions reach it only through their subscriber lists, it leaves them all.
   Uninit();
+  if (CDeviceSessionMap* sessions = PeekDeviceSessionMap()) sessions->ReleaseControl(this);
   if (m_hWnd) DestroyWindow();
   --g_nLiveObjects;
 }
 
 void CKxVideoCtrl::Uninit() {
   m_bTornDown = true;
-  // 1. Stop all video (live-view grid, playback, region editor) once those exist.
-  if (m_pParamVideo && m_pParamVideo->Editor()) m_pParamVideo->Editor()->StopAllVideo();
-  // After this no stream, status or player callback reaches a playback pane.
-  if (m_pPlayBackDlg) m_pPlayBackDlg->StopAllPlayback();
-  if (m_pPreview) m_pPreview->StopAllLive();
-  // Downloads stop and searches are cancelled: no answer reaches them after.
-  if (m_pDownloadQueue) m_pDownloadQueue->Shutdown();
-  if (m_pRecordSearch) m_pRecordSearch->Cancel();
-  // 2. Leave the map of live controls; the last one removes the Escape hook.
+  // Out of the Escape hook's reach before any part goes; the last control
+  // removes the hook.
   if (g_mapLiveCtrls.erase(m_nMapKey) && g_mapLiveCtrls.empty() && g_hKeyboardHook) {
     UnhookWindowsHookEx(g_hKeyboardHook);
     g_hKeyboardHook = nullptr;
   }
-  // 3. Stop the PTZ worker: it ends after the command it holds, if any.
-  if (m_pPtzQueue) m_pPtzQueue->Stop();
-  // 4. Delete the owned objects, each only when present, in this order: PTZ
-  // queue, live-view grid, playback manager, region editor, parameter manager
-  // (its destructor stops its worker after the request it holds), time line,
-  // remote test, remote upgrade.
-  m_pPtzQueue.reset();
-  m_pPlayBackDlg.reset();
-  m_pPreview.reset();
-  m_pDownloadQueue.reset();
-  m_pRecordSearch.reset();
-  m_pParamVideo.reset();
-  m_pParamManager.reset();
-  m_pTimeline.reset();
-  // They stop nothing; their routes close, so late answers find no one.
-  m_pRemoteTest.reset();
-  m_pRemoteUpgrade.reset();
-  // 5. The drawing library's token.
-  m_gdiplusToken = 0;
+  m_parts.TearDown();
 }
 
 CString OnCmdTearDown(CommandContext& ctx, const CommandArgs& args) {
   // The lifetime command is the one handler that needs the control itself;
-  // its event target is always the control that received the command.
+  // its event target is always the control that received the command. The
+  // teardown stops the query too, whatever device "ID" names, before the
+  // session can go.
   static_cast<CKxVideoCtrl*>(ctx.target)->Uninit();
-  CDeviceSessionMap* sessions = GetDeviceSessionMap();
-  // The query stops with the login it was started on, whatever device "ID"
-  // names, and before the session can go.
-  ctx.asyncQuery->Stop();
-  sessions->Release(args.Int("ID"), ctx.target);
+  GetDeviceSessionMap()->Release(args.Int("ID"), ctx.target);
   return CString(u"0");
 }
 
 BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
-  CommandContext context = Context();
+  CommandContext context = CommandView(this);
   std::optional<CString> answer = DispatchCommand(context, WideToUtf8(BstrText(strMsg)));
   if (!answer) return nullptr;
   BSTR out = answer->AllocSysString();
@@ -125,34 +67,17 @@ BSTR CKxVideoCtrl::SendMsgToPlugin(BSTR strMsg) {
   return out;
 }
 
-CommandContext CKxVideoCtrl::Context() {
-  CommandContext context{this,          &m_CurrentDevice, m_pPtzQueue.get(),     m_pParamManager.get(),
-                         &m_asyncQuery, &m_playbackState, m_pRecordSearch.get(), m_pDownloadQueue.get()};
-  context.timeline = m_pTimeline.get();
-  context.remoteTest = m_pRemoteTest.get();
-  context.remoteUpgrade = m_pRemoteUpgrade.get();
-  context.regionEditor = m_pParamVideo.get();
-  context.playbackDlg = m_pPlayBackDlg.get();
-  context.preview = m_pPreview.get();
-  return context;
-}
-
 void CKxVideoCtrl::OnSize(UINT, int, int) {
+  // The children overlap over the whole client area; the view commands
+  // decide which one shows.
   RECT client{};
   GetClientRect(&client);
-  // Every child that exists and has a window covers the whole client area;
-  // the view commands decide which one shows.
-  // A manager in full screen keeps the screen; it comes back on its own.
-  if (m_pPlayBackDlg && m_pPlayBackDlg->HasWindow() && !m_pPlayBackDlg->FullScreen())
-    m_pPlayBackDlg->MoveWindow(client);
-  if (m_pTimeline && m_pTimeline->HasWindow()) m_pTimeline->MoveWindow(client);
-  if (m_pParamVideo) m_pParamVideo->FitToOwner();
-  if (m_pPreview && m_pPreview->HasWindow() && !m_pPreview->IsFullScreen()) m_pPreview->MoveWindow(client);
+  m_parts.Resize(client);
 }
 
 void CKxVideoCtrl::OnWindowCreated() {
   SetEventWindow(m_hWnd);
-  if (m_pParamVideo) m_pParamVideo->SetOwner(m_hWnd);
+  m_parts.WindowCreated(m_hWnd);
   // An event still queued when the window goes is freed, not leaked.
   SetWindowDiscardHandler(m_hWnd, [](UINT msg, WPARAM w, LPARAM) {
     if (msg == WM_JSON_EVENT) delete reinterpret_cast<CString*>(w);

@@ -8,22 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "control/AsyncQueryRoutes.h"
+#include "control/ControlParts.h"
 #include "platform/OleControl.h"
 #include "session/EventTarget.h"
-#include "video/PlaybackState.h"
-
-class CPtzQueue;
-class CParamManager;
-class CTimeline;
-class CParamRemoteTest;
-class CParamRemoteUpgrade;
-class CRecordSearch;
-class CDownloadQueue;
-class CParamVideoSlot;
-class CPlayBackDlg;
-class CPreViewDlg;
-struct CommandContext;
 
 constexpr UINT WM_ESC_PRESSED = WM_USER + 10;
 
@@ -31,8 +18,10 @@ constexpr DISPID DISPID_SENDMSGTOPLUGIN = 1;
 constexpr DISPID DISPID_SENDMSGTOWEB = 1;
 constexpr DISPID DISPID_SENDIMGDATATOWEB = 2;
 
-// The control is the event target of the sessions it logs in to.
-class CKxVideoCtrl : public COleControl, public CEventTarget {
+// The control is the event target of the sessions it logs in to. Its parts
+// (control/ControlParts.h) are built with it and go at its teardown; the
+// command handlers, the tests and the benchmarks reach them by their slots.
+class CKxVideoCtrl : public COleControl, public CEventTarget, public ControlParts {
  public:
   CKxVideoCtrl();
   ~CKxVideoCtrl() override;
@@ -47,25 +36,6 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
   void OnSize(UINT type, int cx, int cy);
   unsigned MapKey() const { return m_nMapKey; }
   bool TornDown() const { return m_bTornDown; }
-
-  // The parts that serve the page's commands, owned here for their lifetime;
-  // the handlers see them through a CommandContext (control/Commands.h).
-  std::unique_ptr<CPtzQueue> m_pPtzQueue;          // null after the teardown
-  std::unique_ptr<CParamManager> m_pParamManager;  // null after the teardown
-  std::unique_ptr<CTimeline> m_pTimeline;          // null after the teardown
-  AsyncQuery m_asyncQuery;
-  std::unique_ptr<CParamRemoteTest> m_pRemoteTest;        // null after the teardown
-  std::unique_ptr<CParamRemoteUpgrade> m_pRemoteUpgrade;  // null after the teardown
-  // The record search and the download queue of the playback view, until
-  // the playback manager owns them.
-  PlaybackState m_playbackState;
-  std::unique_ptr<CRecordSearch> m_pRecordSearch;    // null after the teardown
-  std::unique_ptr<CDownloadQueue> m_pDownloadQueue;  // null after the teardown
-  // The region editor, its layout value and its factory.
-  std::unique_ptr<CParamVideoSlot> m_pParamVideo;  // null after the teardown
-  // The playback manager: its window comes with the layout command.
-  std::unique_ptr<CPlayBackDlg> m_pPlayBackDlg;  // null after the teardown
-  std::unique_ptr<CPreViewDlg> m_pPreview;       // the live-view grid; null after the teardown
 
  protected:
   // The control's window procedure: events, the Escape road and resizing.
@@ -100,11 +70,9 @@ class CKxVideoCtrl : public COleControl, public CEventTarget {
  private:
   void FireSendMsgToWeb(const std::u16string& text);
   void FireSendImgDataToWeb(const std::u16string& text);
-  CommandContext Context();
 
   XObjectSafety m_xObjectSafety{this};
   bool m_bTornDown = false;
-  std::uintptr_t m_gdiplusToken = 0;
   unsigned m_nMapKey = 0;
 };
 
