@@ -3,7 +3,8 @@
 // hands it to the simulated devices' implementation (kxnet/Calls.h). This is
 // the one place where the test API's call log, injected results, held calls
 // and captured writes meet the public calls.
-#include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 #include "kxnet/Calls.h"
