@@ -101,9 +101,8 @@ KxHandle Started(const char* call, Start start, RowOf rowOf) {
 // start is recorded with handle 0 alone.
 template <typename Start, typename Success>
 KxHandle StartedOrZero(const char* call, Start start, Success rowOfSuccess) {
-  return Started(call, start, [&](KxHandle handle, bool injected) {
-    return handle && !injected ? rowOfSuccess(handle) : Row{};
-  });
+  return Started(call, start,
+                 [&](KxHandle handle, bool injected) { return handle && !injected ? rowOfSuccess(handle) : Row{}; });
 }
 
 Row HandleRow(const KxHandle* handle) { return Row{handle ? *handle : 0}; }
@@ -187,7 +186,9 @@ extern "C" int KxNetTestReleaseCount() { return g_releaseCount; }
 extern "C" KxHandle KxNetConnectionStartEx(const ConnectionParam* param) {
   return StartedOrZero(
       "KxNetConnectionStartEx", [&] { return calls::ConnectionStartEx(param); },
-      [&](KxHandle handle) { return LoginRow(handle, param->Address, param->Port, param->UserName, param->AutoReconnect); });
+      [&](KxHandle handle) {
+        return LoginRow(handle, param->Address, param->Port, param->UserName, param->AutoReconnect);
+      });
 }
 
 extern "C" KxHandle KxNetStartSavePasword(const SavePasswordParam* param) {
@@ -220,7 +221,9 @@ extern "C" int KxNetPTZControl(KxHandle login, uint32_t ptzType, void* record) {
 extern "C" KxHandle KxNetStartAlarmRequestInfo(KxHandle login, const AlarmSubscribeParam* param) {
   return StartedOrZero(
       "KxNetStartAlarmRequestInfo", [&] { return calls::StartAlarmRequestInfo(login, param); },
-      [&](KxHandle handle) { return Row{handle, login}; });
+      [&](KxHandle handle) {
+        return Row{handle, login};
+      });
 }
 
 extern "C" int KxNetStopAlarmRequestInfo(KxHandle* subscription) {
@@ -231,7 +234,9 @@ extern "C" int KxNetStopAlarmRequestInfo(KxHandle* subscription) {
 extern "C" KxHandle KxNetStartAlarmParamInfo(KxHandle login, const AlarmSubscribeParam* param) {
   return StartedOrZero(
       "KxNetStartAlarmParamInfo", [&] { return calls::StartAlarmParamInfo(login, param); },
-      [&](KxHandle handle) { return Row{handle, login}; });
+      [&](KxHandle handle) {
+        return Row{handle, login};
+      });
 }
 
 extern "C" int KxNetStopAlarmParamInfo(KxHandle* subscription) {
@@ -283,8 +288,9 @@ extern "C" int KxNetSetParam(KxHandle login, const ParamSetRequest* request) {
     write.whole = std::move(data.whole);
     write.items = std::move(data.items);
   }
-  write.result = OnLogin("KxNetSetParam", login, Row{login, request ? request->ParamType : 0, request ? request->Count : 0},
-                         [&] { return calls::SetParam(login, request); });
+  write.result =
+      OnLogin("KxNetSetParam", login, Row{login, request ? request->ParamType : 0, request ? request->Count : 0},
+              [&] { return calls::SetParam(login, request); });
   const int result = write.result;
   TestHooks::Get().Capture(std::move(write));
   return result;
@@ -371,8 +377,8 @@ extern "C" uint64_t KxNetGetPreviewBitRate(KxHandle login, KxHandle preview) {
 
 extern "C" int KxNetAsyncQueryRecordFileByMonth(KxHandle login, const RecordMonthQuery* query) {
   const int result = calls::AsyncQueryRecordFileByMonth(login, query);
-  Log("KxNetAsyncQueryRecordFileByMonth", query ? SearchRow(login, query->RecordType, 0, query->Begin, query->End, result)
-                                                : Row{login});
+  Log("KxNetAsyncQueryRecordFileByMonth",
+      query ? SearchRow(login, query->RecordType, 0, query->Begin, query->End, result) : Row{login});
   return result;
 }
 
@@ -402,7 +408,9 @@ extern "C" int KxNetAsyncQueryRecordEx(KxHandle login, const RecordQueryExParam*
 extern "C" KxHandle KxNetStartRecordPlayEx(KxHandle login, const RecordPlayParam* param) {
   return StartedOrZero(
       "KxNetStartRecordPlayEx", [&] { return calls::StartRecordPlayEx(login, param); },
-      [&](KxHandle handle) { return Row{handle, param->Channel, param->StreamType}; });
+      [&](KxHandle handle) {
+        return Row{handle, param->Channel, param->StreamType};
+      });
 }
 
 extern "C" int KxNetStopRecordPlay(KxHandle* play) {
@@ -430,7 +438,8 @@ extern "C" KxHandle KxNetStartDownloadByTime(KxHandle login, const DownloadByTim
   return Started(
       "KxNetStartDownloadByTime", [&] { return calls::StartDownloadByTime(login, param); },
       [&](KxHandle handle, bool injected) {
-        return injected || !param ? Row{} : DownloadRow(handle, param->Channel, param->StreamType, param->FileName, 256);
+        return injected || !param ? Row{}
+                                  : DownloadRow(handle, param->Channel, param->StreamType, param->FileName, 256);
       });
 }
 
@@ -481,7 +490,9 @@ extern "C" int KxNetRemoteTest(KxHandle login, const RemoteTestParam* param) {
 extern "C" KxHandle KxNetRemoteTestEx(KxHandle login, const RemoteTestParam* param) {
   return Started(
       "KxNetRemoteTestEx", [&] { return calls::RemoteTestEx(login, param); },
-      [&](KxHandle handle, bool) { return Row{login, param ? param->TestType : 0, handle}; });
+      [&](KxHandle handle, bool) {
+        return Row{login, param ? param->TestType : 0, handle};
+      });
 }
 
 extern "C" int KxNetRemoteTestStopEx(KxHandle login, const RemoteTestParam* param, KxHandle test) {
@@ -506,9 +517,10 @@ extern "C" int KxNetStopRemoteUpgrade(KxHandle* upgrade) {
 extern "C" KxHandle KxNetStartDualtalk(KxHandle login, const DualTalkParam* param) {
   const char* call = "KxNetStartDualtalk";
   return Started(
-      call,
-      [&] { return PassHold(call, login) ? calls::StartDualtalk(login, param) : 0; },
-      [&](KxHandle handle, bool injected) { return injected ? Row{handle, login} : TalkRow(handle, login, param); });
+      call, [&] { return PassHold(call, login) ? calls::StartDualtalk(login, param) : 0; },
+      [&](KxHandle handle, bool injected) {
+        return injected ? Row{handle, login} : TalkRow(handle, login, param);
+      });
 }
 
 extern "C" int KxNetSendDualtalkData(KxHandle talk, int length, const void* frame) {

@@ -21,8 +21,8 @@ Row LoginRow(KxHandle handle, const char* address, uint32_t port, const char* us
 
 Row SimpleCmdRow(KxHandle login, const SimpleCmdParam* param) {
   if (!param) return Row{login};
-  const bool payloadOk = param->DataSize >= 0 && param->DataSize <= calls::kMaxPayload &&
-                         (param->DataSize == 0 || param->Data);
+  const bool payloadOk =
+      param->DataSize >= 0 && param->DataSize <= calls::kMaxPayload && (param->DataSize == 0 || param->Data);
   return Row{login, param->CmdMainType, param->CmdSubType,
              payloadOk ? Raw(param->Data, static_cast<size_t>(param->DataSize)) : std::string()};
 }
@@ -66,7 +66,8 @@ Row SearchRow(KxHandle login, int64_t arg1, int64_t arg2, const RecordTime& begi
 }
 
 Row DownloadRow(KxHandle handle, int channel, int streamType, const char* nameField, size_t width) {
-  return Row{handle, channel, streamType, nameField ? std::string(nameField, strnlen(nameField, width)) : std::string()};
+  return Row{handle, channel, streamType,
+             nameField ? std::string(nameField, strnlen(nameField, width)) : std::string()};
 }
 
 Row TalkRow(KxHandle handle, KxHandle login, const DualTalkParam* param) {
