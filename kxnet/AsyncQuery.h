@@ -1,14 +1,13 @@
 // Asynchronous JSON parameter queries: each runs on a login, has its own
-// callback thread and answers once, later (or never, as a device may). The
-// table of open queries is apart from Handles because a query is neither a
-// connection nor a subscription; its handles come from the same pool.
+// callback thread and answers once, later (or never, as a device may). Open
+// queries are in AsyncQueries() (kxnet/Tasks.h).
 #pragma once
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include "kxnet/ReplyHold.h"
 #include "kxnet/Strand.h"
 #include "sdk/KxNet.h"
 
@@ -27,7 +26,7 @@ struct AsyncQueryReply {
 class AsyncQuery {
  public:
   AsyncQuery(KxHandle handle, KxHandle login, const ParamJsonRequest& request, std::string text,
-             std::weak_ptr<Connection> connection);
+             std::weak_ptr<Connection> connection, AsyncQueryReply reply);
   // How another kind of asynchronous call answers: the text and the flag.
   using Deliver = std::function<void(const char* text, int flag)>;
   // Such a call: it answers through `deliver` as `reply` says, holds at the
@@ -44,40 +43,19 @@ class AsyncQuery {
   void Stop();
 
  private:
-  void Answer();
-
   const KxHandle m_handle;
   const KxHandle m_login;
   const Deliver m_deliver;
-  const std::string m_gate;  // the call whose hold holds the answer
-  const bool m_once;         // answers once, then leaves the table
-  const AsyncQueryReply m_ownReply;
+  ReplyHold m_hold;   // of the call that started it; a stop drops the answer
+  const bool m_once;  // answers once, then leaves the table
+  const AsyncQueryReply m_reply;
   const std::string m_text;  // our copy: the caller frees its own at once
   const std::weak_ptr<Connection> m_connection;
-  std::atomic<bool> m_stopped{false};
   std::shared_ptr<Strand> m_strand;
 };
 
-class AsyncQueries {
- public:
-  static AsyncQueries& Get();
-
-  void Put(std::shared_ptr<AsyncQuery> query);
-  // Removes the query when it was started on `login`; the caller stops it.
-  std::shared_ptr<AsyncQuery> Take(KxHandle login, KxHandle query);
-  // Stops the queries of a login that ended.
-  void StopForLogin(KxHandle login);
-  void StopAll();
-  int Count();
-
-  void SetReply(AsyncQueryReply reply);
-  AsyncQueryReply Reply();
-
- private:
-  AsyncQueries() = default;
-  std::mutex m_mutex;
-  std::map<KxHandle, std::shared_ptr<AsyncQuery>> m_queries;
-  AsyncQueryReply m_reply;
-};
+// How the devices answer the queries started from now on.
+void SetAsyncQueryReply(AsyncQueryReply reply);
+AsyncQueryReply CurrentAsyncQueryReply();
 
 }  // namespace kxnet

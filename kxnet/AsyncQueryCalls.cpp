@@ -1,46 +1,31 @@
-// The asynchronous JSON parameter query and its test controls.
+// The asynchronous JSON parameter query and its test control.
 #include "kxnet/AsyncQuery.h"
+#include "kxnet/Calls.h"
 #include "kxnet/Handles.h"
-#include "kxnet/TestHooks.h"
-#include "sdk/KxNet.h"
+#include "kxnet/Tasks.h"
 #include "sdk/KxNetTest.h"
 
 using namespace kxnet;
 
-namespace {
-const uint32_t kMaxJsonText = 1u << 20;
-}  // namespace
-
-extern "C" KxHandle KxNetAsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
-  const char* call = "KxNetAsyncStartQueryParamJson";
-  bool textOk = request && request->JsonLength <= kMaxJsonText && (request->JsonLength == 0 || request->JsonText);
-  std::string text =
-      textOk && request->JsonLength ? std::string(request->JsonText, request->JsonLength) : std::string();
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, login, request ? request->ParamType : 0, injection.result, text);
-    return injection.result;
-  }
+KxHandle kxnet::calls::AsyncStartQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
+  if (!request || request->JsonLength > static_cast<uint32_t>(kMaxPayload) ||
+      (request->JsonLength && !request->JsonText) || !request->Callback)
+    return 0;
+  std::string text = request->JsonLength ? std::string(request->JsonText, request->JsonLength) : std::string();
   // The start is a call on the login: a stop of the login waits for it, so
   // the query is in the table before the login's queries are ended.
   CallScope scope(login);
-  if (!scope || !textOk || !request->Callback || !scope->LoggedIn()) {
-    LogCall(call, login, request ? request->ParamType : 0, 0, text);
-    return 0;
-  }
+  if (!scope || !scope->LoggedIn()) return 0;
   KxHandle handle = Handles::Get().Reserve();
-  LogCall(call, login, request->ParamType, handle, text);
-  auto query =
-      std::make_shared<AsyncQuery>(handle, login, *request, std::move(text), Handles::Get().FindConnection(login));
-  AsyncQueries::Get().Put(query);
+  auto query = std::make_shared<AsyncQuery>(handle, login, *request, std::move(text),
+                                            Handles::Get().FindConnection(login), CurrentAsyncQueryReply());
+  AsyncQueries().Put(query);
   query->Start();
   return handle;
 }
 
-extern "C" int KxNetAsyncStopQueryParamJson(KxHandle login, KxHandle query) {
-  const char* call = "KxNetAsyncStopQueryParamJson";
-  LogCall(call, login, query);
-  auto found = AsyncQueries::Get().Take(login, query);
+int kxnet::calls::AsyncStopQueryParamJson(KxHandle login, KxHandle query) {
+  auto found = AsyncQueries().Take(query, login);
   if (!found) return 0;
   found->Stop();
   return 1;
@@ -52,5 +37,5 @@ extern "C" void KxNetTestSetAsyncQueryReply(const char* text, int flag, int dela
   reply.text = text ? text : "";
   reply.flag = flag;
   reply.delayMs = delayMs;
-  AsyncQueries::Get().SetReply(std::move(reply));
+  SetAsyncQueryReply(std::move(reply));
 }

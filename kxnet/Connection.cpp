@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include "kxnet/AlarmSubscription.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/ReplyHold.h"
 
 namespace kxnet {
 
@@ -10,6 +10,7 @@ Connection::Connection(KxHandle handle, ConnectionConfig config, DeviceModel& mo
     : m_handle(handle),
       m_config(std::move(config)),
       m_model(model),
+      m_hold(m_config.savePassword ? "KxNetStartSavePasword" : "KxNetConnectionStartEx"),
       m_strand(Strand::Create()),
       m_autoReconnect(m_config.autoReconnect) {}
 
@@ -25,7 +26,7 @@ void Connection::Start() {
     m_attemptPending = true;
   }
   m_strand->Post([self] { self->Attempt(); });
-  if (!TestHooks::Get().earlyReplies.load()) return;
+  if (!EarlyReplies()) return;
   // Bounded, so a reply held by a test cannot hang the caller for good. The
   // bound is real time: it guards against a stuck thread, it is no device
   // delay, and a test clock standing still must not turn it into a hang.
@@ -53,7 +54,7 @@ void Connection::Stop() {
     m_loggedIn = false;
     m_cv.notify_all();
   }
-  TestHooks::Get().WakeGates();
+  m_hold.Cancel();
   if (link) link->Close();  // wakes calls blocked in the device
   m_strand->Stop();
   for (auto& subscription : Subscriptions()) subscription->Stop();
@@ -93,7 +94,7 @@ bool Connection::ScheduleRetryLocked() {
     return false;
   m_attemptPending = true;
   std::shared_ptr<Connection> self = shared_from_this();
-  m_strand->PostAfter(TestHooks::Get().reconnectMs.load(), [self] { self->Attempt(); });
+  m_strand->PostAfter(ReconnectDelayMs(), [self] { self->Attempt(); });
   return true;
 }
 
@@ -130,8 +131,7 @@ void Connection::Attempt() {
     if (m_stopped) return;
     blocked = m_linkBlocked;
   }
-  const char* callName = m_config.savePassword ? "KxNetStartSavePasword" : "KxNetConnectionStartEx";
-  if (!TestHooks::Get().Gate(callName, [this] { return m_stopped.load(); })) return;
+  if (!m_hold.Pass()) return;
   if (m_config.savePassword) {
     Report(m_model.SavePassword(m_config.login.address, m_config.login.port, m_config.passwordBlock));
     return;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include "kxnet/DeviceModel.h"
+#include "kxnet/ReplyHold.h"
 #include "kxnet/Strand.h"
 #include "sdk/KxNet.h"
 
@@ -79,6 +80,7 @@ class Connection : public LinkListener, public std::enable_shared_from_this<Conn
   const KxHandle m_handle;
   const ConnectionConfig m_config;
   DeviceModel& m_model;
+  ReplyHold m_hold;  // of the login's status
   std::shared_ptr<Strand> m_strand;
   std::atomic<bool> m_stopped{false};
   std::atomic<uint64_t> m_linkGeneration{0};

@@ -4,7 +4,7 @@
 
 #include "kxnet/Connection.h"
 #include "kxnet/Handles.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/ReplyHold.h"
 #include "sdk/KxFrame.h"
 
 namespace kxnet {
@@ -14,7 +14,11 @@ std::string PartName(const std::string& path) { return path + ".part"; }
 }  // namespace
 
 Download::Download(KxHandle handle, DownloadJob job, std::unique_ptr<RecordedStream> source)
-    : m_handle(handle), m_job(std::move(job)), m_strand(Strand::Create()), m_source(std::move(source)) {}
+    : m_handle(handle),
+      m_job(std::move(job)),
+      m_hold("KxNetDownloadData"),
+      m_strand(Strand::Create()),
+      m_source(std::move(source)) {}
 
 Download::~Download() { Stop(); }
 
@@ -29,7 +33,7 @@ void Download::Stop() { Halt(); }
 
 bool Download::Halt() {
   m_stopping = true;
-  TestHooks::Get().WakeGates();
+  m_hold.Cancel();
   m_strand->Stop();
   if (m_done) return false;
   // Stopped midway: the partial file goes, no name ever held it.
@@ -56,7 +60,7 @@ void Download::Report(int code, int value) {
 
 void Download::Step() {
   if (m_done) return;
-  if (!TestHooks::Get().Gate("KxNetDownloadData", [this] { return m_stopping.load(); })) return;
+  if (!m_hold.Pass()) return;
   if (!LinkHeld()) return Finish(false);  // nothing more comes without the link
   if (m_steps == 0) m_firstStep = ::Now();
   ++m_steps;
@@ -118,58 +122,6 @@ void Download::Finish(bool ok) {
 void Download::ReportFailure() {
   Report(KXNET_DOWNLOAD_PROGRESS, KXNET_DOWNLOAD_FAILED);
   Report(KXNET_DOWNLOAD_ENDED, 0);
-}
-
-// ---- Downloads ---------------------------------------------------------------
-
-Downloads& Downloads::Get() {
-  static Downloads* downloads = new Downloads();  // lives to the end of the process
-  return *downloads;
-}
-
-void Downloads::Put(std::shared_ptr<Download> download) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_downloads[download->Handle()] = std::move(download);
-}
-
-std::shared_ptr<Download> Downloads::Take(KxHandle handle, bool oldKind) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_downloads.find(handle);
-  if (it == m_downloads.end() || it->second->OldKind() != oldKind) return nullptr;
-  auto found = std::move(it->second);
-  m_downloads.erase(it);
-  return found;
-}
-
-void Downloads::StopForLogin(KxHandle login) {
-  std::vector<std::shared_ptr<Download>> stopping;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_downloads.begin(); it != m_downloads.end();) {
-      if (it->second->Login() == login) {
-        stopping.push_back(std::move(it->second));
-        it = m_downloads.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  for (auto& d : stopping) d->StopWithLogin();
-}
-
-void Downloads::StopAll() {
-  std::map<KxHandle, std::shared_ptr<Download>> stopping;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    stopping.swap(m_downloads);
-  }
-  for (auto& entry : stopping) entry.second->Stop();
-  failNext = -1;
-}
-
-int Downloads::Count() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return static_cast<int>(m_downloads.size());
 }
 
 }  // namespace kxnet

@@ -11,6 +11,7 @@
 
 #include "kxnet/DeviceModel.h"
 #include "kxnet/RecordedStream.h"
+#include "kxnet/ReplyHold.h"
 #include "kxnet/Strand.h"
 #include "recfile/RecordWriter.h"
 #include "sdk/KxNet.h"
@@ -61,6 +62,7 @@ class Download : public std::enable_shared_from_this<Download> {
 
   const KxHandle m_handle;
   const DownloadJob m_job;
+  ReplyHold m_hold;  // a test holds every download's data
   std::shared_ptr<Strand> m_strand;
   std::atomic<bool> m_stopping{false};
 
@@ -75,24 +77,7 @@ class Download : public std::enable_shared_from_this<Download> {
   bool m_done = false;
 };
 
-// The open downloads, by handle. A download whose link is lost fails; one
-// whose login stops ends failed with it.
-class Downloads {
- public:
-  static Downloads& Get();
-  void Put(std::shared_ptr<Download> download);
-  // Removes the download when it is of that kind; the caller stops it.
-  std::shared_ptr<Download> Take(KxHandle handle, bool oldKind);
-  void StopForLogin(KxHandle login);
-  void StopAll();
-  int Count();
-  // Test control: the next download fails at this percent.
-  std::atomic<int> failNext{-1};
-
- private:
-  Downloads() = default;
-  std::mutex m_mutex;
-  std::map<KxHandle, std::shared_ptr<Download>> m_downloads;
-};
+// The test reset: no download started from now on fails on purpose.
+void ForgetDownloadFault();
 
 }  // namespace kxnet

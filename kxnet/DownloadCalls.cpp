@@ -1,11 +1,13 @@
 // The download calls and their test controls.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 
 #include "kxnet/Download.h"
 #include "kxnet/Handles.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/Tasks.h"
+#include "kxnet/Calls.h"
 #include "platform/Fs.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -14,19 +16,16 @@ using namespace kxnet;
 
 namespace {
 
+// The test control: the next download fails this far (-1: none).
+std::atomic<int> g_failNext{-1};
+
 // The text of a fixed field: up to its first zero, at most `width` bytes.
 std::string Field(const char* field, size_t width) {
   if (!field) return {};
   return std::string(field, strnlen(field, width));
 }
 
-KxHandle StartDownload(const char* call, DownloadJob job, const std::string& name, const RecordTime& begin,
-                       const RecordTime& end) {
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, 0);
-    return injection.result;
-  }
+KxHandle StartDownload(DownloadJob job, const std::string& name, const RecordTime& begin, const RecordTime& end) {
   job.begin = RecordSeconds(begin);
   job.end = RecordSeconds(end);
   auto connection = Handles::Get().FindConnection(job.login);
@@ -43,19 +42,15 @@ KxHandle StartDownload(const char* call, DownloadJob job, const std::string& nam
   if (source && source->SpanSeconds() == 0) source.reset();
   // The file must be possible before the start is granted.
   FILE* probe = source ? std::fopen((*host + ".part").c_str(), "wb") : nullptr;
-  if (!probe) {
-    LogCall(call, 0, job.channel, job.streamType, name);
-    return 0;
-  }
+  if (!probe) return 0;
   std::fclose(probe);
   job.hostPath = *host;
   job.link = link;
   job.speed = index.downloadSpeed;
-  job.failAtPercent = Downloads::Get().failNext.exchange(-1);
+  job.failAtPercent = g_failNext.exchange(-1);
   KxHandle handle = Handles::Get().Reserve();
-  LogCall(call, handle, job.channel, job.streamType, name);
   auto download = std::make_shared<Download>(handle, std::move(job), std::move(source));
-  Downloads::Get().Put(download);
+  Downloads().Put(download);
   download->Start();
   return handle;
 }
@@ -70,10 +65,9 @@ DownloadJob JobOf(KxHandle login, int channel, uint8_t streamType, KxNetDownload
   return job;
 }
 
-int StopDownload(const char* call, KxHandle* handle, bool oldKind) {
-  LogCall(call, handle ? *handle : 0);
+int StopDownload(KxHandle* handle, bool oldKind) {
   if (!handle) return 0;
-  auto found = Downloads::Get().Take(*handle, oldKind);
+  auto found = Downloads().TakeIf(*handle, [oldKind](const Download& d) { return d.OldKind() == oldKind; });
   if (!found) return 0;
   found->Stop();
   return 1;
@@ -81,36 +75,31 @@ int StopDownload(const char* call, KxHandle* handle, bool oldKind) {
 
 }  // namespace
 
-extern "C" KxHandle KxNetStartDownloadByTime(KxHandle login, const DownloadByTimeParam* p) {
-  if (!p) return StartDownload("KxNetStartDownloadByTime", DownloadJob{}, {}, RecordTime{}, RecordTime{});
+KxHandle kxnet::calls::StartDownloadByTime(KxHandle login, const DownloadByTimeParam* p) {
+  if (!p) return 0;
   DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
-  return StartDownload("KxNetStartDownloadByTime", std::move(job), Field(p->FileName, sizeof p->FileName), p->Begin,
-                       p->End);
+  return StartDownload(std::move(job), Field(p->FileName, sizeof p->FileName), p->Begin, p->End);
 }
 
-extern "C" KxHandle KxNetStartDownloadByFile(KxHandle login, const DownloadByFileParam* p) {
-  const char* call = "KxNetStartDownloadByFile";
-  if (!p || !p->File) return StartDownload(call, DownloadJob{}, {}, RecordTime{}, RecordTime{});
+KxHandle kxnet::calls::StartDownloadByFile(KxHandle login, const DownloadByFileParam* p) {
+  if (!p || !p->File) return 0;
   DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
   if (p->BackInfo) std::memcpy(job.backInfo.data(), p->BackInfo, job.backInfo.size());
-  return StartDownload(call, std::move(job), Field(p->NameBlock, 256), p->File->Begin, p->File->End);
+  return StartDownload(std::move(job), Field(p->NameBlock, 256), p->File->Begin, p->File->End);
 }
 
-extern "C" KxHandle KxNetStartNewDownloadRecordEx(KxHandle login, const NewDownloadParam* p) {
-  const char* call = "KxNetStartNewDownloadRecordEx";
-  if (!p || !p->File) return StartDownload(call, DownloadJob{}, {}, RecordTime{}, RecordTime{});
+KxHandle kxnet::calls::StartNewDownloadRecordEx(KxHandle login, const NewDownloadParam* p) {
+  if (!p || !p->File) return 0;
   DownloadJob job = JobOf(login, p->Channel, p->StreamType, p->Callback, p->User);
   job.oldKind = true;
   // The password at byte 264 is the device's business; it is neither kept nor logged.
-  return StartDownload(call, std::move(job), Field(p->NameBlock, 260), p->File->Begin, p->File->End);
+  return StartDownload(std::move(job), Field(p->NameBlock, 260), p->File->Begin, p->File->End);
 }
 
-extern "C" int KxNetStopDownloadFile(KxHandle* download) {
-  return StopDownload("KxNetStopDownloadFile", download, false);
-}
-extern "C" int KxNetStopDownloadRecord(KxHandle* download) {
-  return StopDownload("KxNetStopDownloadRecord", download, true);
-}
+int kxnet::calls::StopDownloadFile(KxHandle* download) { return StopDownload(download, false); }
+int kxnet::calls::StopDownloadRecord(KxHandle* download) { return StopDownload(download, true); }
 
-extern "C" void KxNetTestFailNextDownload(int atPercent) { Downloads::Get().failNext = std::clamp(atPercent, 0, 99); }
-extern "C" int KxNetTestOpenDownloads() { return Downloads::Get().Count(); }
+void kxnet::ForgetDownloadFault() { g_failNext = -1; }
+
+extern "C" void KxNetTestFailNextDownload(int atPercent) { g_failNext = std::clamp(atPercent, 0, 99); }
+extern "C" int KxNetTestOpenDownloads() { return Downloads().Count(); }

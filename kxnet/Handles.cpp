@@ -87,8 +87,6 @@ int Handles::Count() {
 
 }  // namespace kxnet
 
-#include "kxnet/TestHooks.h"
-
 namespace kxnet {
 
 CallScope::CallScope(KxHandle login) : m_connection(Handles::Get().FindConnection(login)) {
@@ -97,23 +95,6 @@ CallScope::CallScope(KxHandle login) : m_connection(Handles::Get().FindConnectio
 
 CallScope::~CallScope() {
   if (m_connection) m_connection->EndCall();
-}
-
-std::shared_ptr<DeviceLink> CallScope::Link(const char* call) {
-  if (!m_connection) return nullptr;
-  Connection* connection = m_connection.get();
-  if (!TestHooks::Get().Gate(call, [connection] { return connection->Stopped(); })) return nullptr;
-  return m_connection->Link();
-}
-
-void LogCall(const char* name, KxHandle handle, int64_t arg1, int64_t arg2, std::string data) {
-  KxNetTestCall call;
-  call.name = name;
-  call.handle = handle;
-  call.arg1 = arg1;
-  call.arg2 = arg2;
-  call.data = std::move(data);
-  TestHooks::Get().Log(std::move(call));
 }
 
 }  // namespace kxnet

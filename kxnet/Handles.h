@@ -51,14 +51,11 @@ class CallScope {
 
   explicit operator bool() const { return m_connection != nullptr; }
   Connection* operator->() const { return m_connection.get(); }
-  // Waits while a test holds `call`; then the logged-in link, or null.
-  std::shared_ptr<DeviceLink> Link(const char* call);
+  // The logged-in link, or null.
+  std::shared_ptr<DeviceLink> Link() const { return m_connection ? m_connection->Link() : nullptr; }
 
  private:
   std::shared_ptr<Connection> m_connection;
 };
-
-// Records one public call for the test API.
-void LogCall(const char* name, KxHandle handle, int64_t arg1 = 0, int64_t arg2 = 0, std::string data = {});
 
 }  // namespace kxnet

@@ -7,16 +7,16 @@
 #include <mutex>
 
 #include "kxnet/AsyncQuery.h"
+#include "kxnet/Calls.h"
 #include "kxnet/Handles.h"
-#include "kxnet/TestHooks.h"
-#include "sdk/KxNet.h"
+#include "kxnet/ReplyHold.h"
+#include "kxnet/Tasks.h"
 #include "sdk/KxNetTest.h"
 
 using namespace kxnet;
 
 namespace {
 
-constexpr uint32_t kMaxJsonText = 1u << 20;
 // How long a start call waits for its immediate answer: real time, as it
 // only guards against an answer that never comes (a held call).
 constexpr auto kEarlyWait = std::chrono::seconds(5);
@@ -36,25 +36,22 @@ SetReply& Reply() {
 // The request's text, when its length and pointer make sense.
 template <typename Request>
 bool RequestText(const Request* request, std::string& text) {
-  if (!request || request->JsonLength > kMaxJsonText || (request->JsonLength && !request->JsonText)) return false;
+  if (!request || request->JsonLength > static_cast<uint32_t>(calls::kMaxPayload) ||
+      (request->JsonLength && !request->JsonText))
+    return false;
   text.assign(request->JsonLength ? request->JsonText : "", request->JsonLength);
   return true;
 }
 
-// A call answered during the call: logged, held and injected as every call
-// is, then `device`(link, text) on a well-formed request.
+// A call answered during the call: `device`(link, text) on a well-formed
+// request of a logged-in login.
 template <typename Request, typename Device>
-int SyncCall(const char* call, KxHandle login, const Request* request, Device device) {
+int SyncCall(KxHandle login, const Request* request, Device device) {
   std::string text;
-  const bool textOk = RequestText(request, text);
-  LogCall(call, login, request ? request->ParamType : 0, 0, text);
+  if (!RequestText(request, text)) return 0;
   CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
-  if (!link || !textOk) return 0;
-  return device(*link, text);
+  auto link = scope.Link();
+  return link ? device(*link, text) : 0;
 }
 
 // One answer the start call may wait for (early replies).
@@ -75,8 +72,8 @@ struct Answered {
 
 }  // namespace
 
-extern "C" int KxNetQueryParamJson(KxHandle login, const ParamJsonRequest* request) {
-  return SyncCall("KxNetQueryParamJson", login, request, [request](DeviceLink& link, const std::string& text) {
+int kxnet::calls::QueryParamJson(KxHandle login, const ParamJsonRequest* request) {
+  return SyncCall(login, request, [request](DeviceLink& link, const std::string& text) {
     if (!request->Callback) return 0;
     std::string answer;
     // A device without JSON parameters takes the request and delivers nothing.
@@ -85,32 +82,24 @@ extern "C" int KxNetQueryParamJson(KxHandle login, const ParamJsonRequest* reque
   });
 }
 
-extern "C" int KxNetSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
-  return SyncCall("KxNetSetParamJson", login, request, [](DeviceLink& link, const std::string& text) {
+int kxnet::calls::SetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
+  return SyncCall(login, request, [](DeviceLink& link, const std::string& text) {
     std::string answer;
     return link.WriteJson(text, answer) ? 1 : 0;
   });
 }
 
-extern "C" KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
+KxHandle kxnet::calls::AsyncStartSetParamJson(KxHandle login, const ParamJsonSetRequest* request) {
   const char* call = "KxNetAsyncStartSetParamJson";
   std::string text;
   bool textOk = RequestText(request, text);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, login, request ? request->ParamType : 0, injection.result, text);
-    return injection.result;
-  }
   // A call on the login: a stop of the login waits for it, so the write is
   // in the table before the login's calls are ended.
   CallScope scope(login);
   std::shared_ptr<DeviceLink> link;
   if (scope && scope->LoggedIn()) link = scope->Link();  // the hold holds the answer, not the start
   std::string answer;
-  if (!link || !textOk || !request->Callback || !link->WriteJson(text, answer)) {
-    LogCall(call, login, request ? request->ParamType : 0, 0, text);
-    return 0;
-  }
+  if (!link || !textOk || !request->Callback || !link->WriteJson(text, answer)) return 0;
   AsyncQueryReply reply;
   reply.echo = false;
   {
@@ -125,12 +114,11 @@ extern "C" KxHandle KxNetAsyncStartSetParamJson(KxHandle login, const ParamJsonS
     callback(flag, answer, static_cast<int>(std::strlen(answer)), user);
     answered->Set();
   };
-  const bool early = TestHooks::Get().earlyReplies.load() && reply.delayMs == 0;
+  const bool early = EarlyReplies() && reply.delayMs == 0;
   KxHandle handle = Handles::Get().Reserve();
-  LogCall(call, login, request->ParamType, handle, text);
   auto write = std::make_shared<AsyncQuery>(handle, login, std::move(deliver), std::move(text),
                                             Handles::Get().FindConnection(login), call, std::move(reply));
-  AsyncQueries::Get().Put(write);
+  AsyncQueries().Put(write);
   write->Start();
   write.reset();  // the table holds it until it answers or its login stops
   if (early) answered->Wait();

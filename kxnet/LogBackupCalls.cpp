@@ -3,30 +3,19 @@
 // imported block is kept by the device.
 #include <cstring>
 
+#include "kxnet/Calls.h"
 #include "kxnet/Handles.h"
-#include "kxnet/TestHooks.h"
-#include "sdk/KxNet.h"
-#include "sdk/KxNetBackup.h"
 #include "sdk/LeBytes.h"
 
 using namespace kxnet;
 
 namespace {
 constexpr size_t kLogQuerySize = 24;
-
-std::string AsText(const void* data, size_t size) {
-  return data ? std::string(static_cast<const char*>(data), size) : std::string();
-}
 }  // namespace
 
-extern "C" int KxNetQueryLog(KxHandle login, const LogQueryParam* param) {
-  const char* call = "KxNetQueryLog";
-  LogCall(call, login, 0, 0, param ? AsText(param->Query, kLogQuerySize) : std::string());
+int kxnet::calls::QueryLog(KxHandle login, const LogQueryParam* param) {
   CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
+  auto link = scope.Link();
   if (!link || !param || !param->Query || !param->Callback) return 0;
   const uint8_t* q = static_cast<const uint8_t*>(param->Query);
   uint32_t itemSize = 0;
@@ -40,31 +29,18 @@ extern "C" int KxNetQueryLog(KxHandle login, const LogQueryParam* param) {
   return 1;
 }
 
-extern "C" int KxNetExportBackupNew(KxHandle login, const BackupExportParam* param) {
-  const char* call = "KxNetExportBackupNew";
-  LogCall(call, login);
+int kxnet::calls::ExportBackupNew(KxHandle login, const BackupExportParam* param) {
   CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
+  auto link = scope.Link();
   Bytes block;
   if (!link || !param || !param->Callback || !link->ExportBackup(block)) return 0;
   param->Callback(reinterpret_cast<const char*>(block.data()), static_cast<int>(block.size()), param->User);
   return 1;
 }
 
-extern "C" int KxNetRemoteParamImportNew(KxHandle login, const void* block) {
-  const char* call = "KxNetRemoteParamImportNew";
-  // The call records the block as far as its total size reaches.
-  uint32_t total = block ? le::U32(block, KXNET_BACKUP_BLOCK_SIZE, 0) : 0;
-  if (total > KXNET_BACKUP_BLOCK_SIZE) total = KXNET_BACKUP_BLOCK_SIZE;
-  LogCall(call, login, total, 0, AsText(block, total));
+int kxnet::calls::RemoteParamImportNew(KxHandle login, const void* block) {
   CallScope scope(login);
-  if (!scope) return 0;
-  auto link = scope.Link(call);
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) return injection.result;
+  auto link = scope.Link();
   if (!link || !block) return 0;
   const uint8_t* p = static_cast<const uint8_t*>(block);
   return link->ImportBackup(Bytes(p, p + KXNET_BACKUP_BLOCK_SIZE)) ? 1 : 0;

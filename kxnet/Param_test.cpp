@@ -218,6 +218,17 @@ TEST_F(ParamTest, PartialDeliveryThenFailure) {
   ASSERT_EQ(2u, d.items.size());
   EXPECT_EQ(1, le::U8(d.items[1].data(), 16, 4));
 
+  // A buffer query fills the common block and as many records as allowed.
+  KxNetTestInjectPartial("KxNetQueryParamEx", 1, 2);
+  uint8_t whole[12] = {};
+  uint8_t items[3 * 16];
+  std::memset(items, 0xAB, sizeof items);
+  ParamQueryExRequest q{500, nullptr, whole, sizeof whole, items, 16, 3, 0};
+  EXPECT_EQ(2, KxNetQueryParamEx(login, &q));
+  EXPECT_EQ(99u, le::U32(whole, 12, 4));
+  EXPECT_EQ(0, le::U8(items, sizeof items, 4));
+  EXPECT_EQ(0xAB, items[16]);
+
   KxNetTestInjectPartial("KxNetQueryTemporaryParam", 0, 0);
   TemporaryParamRequest t{};
   t.ParamType = 310;

@@ -78,22 +78,4 @@ class Preview : public std::enable_shared_from_this<Preview> {
   PreviewStats m_stats;
 };
 
-// The open previews, by handle; handles come from the library's one pool.
-class Previews {
- public:
-  static Previews& Get();
-  void Put(std::shared_ptr<Preview> preview);
-  std::shared_ptr<Preview> Find(KxHandle preview);
-  // Removes the preview when it was started on `login`; the caller stops it.
-  std::shared_ptr<Preview> Take(KxHandle login, KxHandle preview);
-  void StopForLogin(KxHandle login);
-  void StopAll();
-  int Count();
-
- private:
-  Previews() = default;
-  std::mutex m_mutex;
-  std::map<KxHandle, std::shared_ptr<Preview>> m_previews;
-};
-
 }  // namespace kxnet

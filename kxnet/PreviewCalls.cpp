@@ -1,50 +1,39 @@
 // The live-stream calls and their test controls.
+#include "kxnet/Calls.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Preview.h"
-#include "kxnet/TestHooks.h"
-#include "sdk/KxNet.h"
+#include "kxnet/Tasks.h"
 #include "sdk/KxNetTest.h"
 
 using namespace kxnet;
 
-extern "C" KxHandle KxNetStartPreview(KxHandle login, const PreviewParam* param) {
-  const char* call = "KxNetStartPreview";
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, 0);
-    return injection.result;
-  }
+KxHandle kxnet::calls::StartPreview(KxHandle login, const PreviewParam* param) {
   auto connection = Handles::Get().FindConnection(login);
-  if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) {
-    LogCall(call, 0);
-    return 0;
-  }
+  if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) return 0;
   KxHandle handle = Handles::Get().Reserve();
   auto preview = std::make_shared<Preview>(handle, login, *param, connection);
-  Previews::Get().Put(preview);
-  LogCall(call, handle, param->Channel, param->StreamType, param->AutoConnect ? "auto" : "");
+  Previews().Put(preview);
   preview->Start();
   return handle;
 }
 
-extern "C" int KxNetStopPreview(KxHandle login, KxHandle* preview) {
-  LogCall("KxNetStopPreview", preview ? *preview : 0, login);
+int kxnet::calls::StopPreview(KxHandle login, KxHandle* preview) {
   if (!preview) return 0;
-  auto found = Previews::Get().Take(login, *preview);
+  auto found = Previews().Take(*preview, login);
   if (!found) return 0;
   found->Stop();
   return 1;
 }
 
-extern "C" uint64_t KxNetGetPreviewBitRate(KxHandle login, KxHandle preview) {
-  auto found = Previews::Get().Find(preview);
+uint64_t kxnet::calls::GetPreviewBitRate(KxHandle login, KxHandle preview) {
+  auto found = Previews().Find(preview);
   return found && found->Login() == login ? found->BitRate() : 0;
 }
 
 namespace {
 template <typename F>
 int WithPreview(KxHandle preview, F f) {
-  auto found = Previews::Get().Find(preview);
+  auto found = Previews().Find(preview);
   if (!found) return 0;
   f(*found);
   return 1;

@@ -168,9 +168,4 @@ void RecordPlay::Send() {
   Schedule(kTurnMs);
 }
 
-LoginTable<RecordPlay>& RecordPlays() {
-  static auto* plays = new LoginTable<RecordPlay>();  // lives to the end of the process
-  return *plays;
-}
-
 }  // namespace kxnet

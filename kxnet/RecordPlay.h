@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include "kxnet/DeviceModel.h"
-#include "kxnet/LoginTable.h"
 #include "kxnet/RecordedStream.h"
 #include "kxnet/Strand.h"
 #include "sdk/KxNet.h"
@@ -69,7 +68,5 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
   std::mutex m_mutex;  // guards the figures
   RecordPlayStats m_stats;
 };
-
-LoginTable<RecordPlay>& RecordPlays();
 
 }  // namespace kxnet

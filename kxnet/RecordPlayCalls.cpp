@@ -1,8 +1,9 @@
 // The record-play calls and their test controls.
 #include "kxnet/Connection.h"
 #include "kxnet/Handles.h"
+#include "kxnet/Tasks.h"
 #include "kxnet/RecordPlay.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/Calls.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 
@@ -18,28 +19,17 @@ int WithPlay(KxHandle play, F f) {
 }
 }  // namespace
 
-extern "C" KxHandle KxNetStartRecordPlayEx(KxHandle login, const RecordPlayParam* param) {
-  const char* call = "KxNetStartRecordPlayEx";
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, 0);
-    return injection.result;
-  }
+KxHandle kxnet::calls::StartRecordPlayEx(KxHandle login, const RecordPlayParam* param) {
   auto connection = Handles::Get().FindConnection(login);
-  if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) {
-    LogCall(call, 0);
-    return 0;
-  }
+  if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) return 0;
   KxHandle handle = Handles::Get().Reserve();
   auto play = std::make_shared<RecordPlay>(handle, login, *param, connection);
   RecordPlays().Put(play);
-  LogCall(call, handle, param->Channel, param->StreamType);
   play->Start();
   return handle;
 }
 
-extern "C" int KxNetStopRecordPlay(KxHandle* play) {
-  LogCall("KxNetStopRecordPlay", play ? *play : 0);
+int kxnet::calls::StopRecordPlay(KxHandle* play) {
   if (!play) return 0;
   auto found = RecordPlays().Take(*play);
   if (!found) return 0;
@@ -47,27 +37,24 @@ extern "C" int KxNetStopRecordPlay(KxHandle* play) {
   return 1;
 }
 
-extern "C" int KxNetReqRecordData(KxHandle play) {
+int kxnet::calls::ReqRecordData(KxHandle play) {
   return WithPlay(play, [](RecordPlay& p) { p.Resume(); });
 }
 
-extern "C" int KxNetReqRecordPlayCtrol(KxHandle play, int code) {
-  LogCall("KxNetReqRecordPlayCtrol", play, code);
+int kxnet::calls::ReqRecordPlayCtrol(KxHandle play, int code) {
   return WithPlay(play, [&](RecordPlay& p) { p.Control(code); });
 }
 
-extern "C" int KxNetReposRecordData(KxHandle play, const RecordTime* span) {
+int kxnet::calls::ReposRecordData(KxHandle play, const RecordTime* span) {
   if (!span) return 0;
   const int64_t from = RecordSeconds(span[0]);
   const int64_t to = RecordSeconds(span[1]);
-  LogCall("KxNetReposRecordData", play, from, to);
   if (to < from) return 0;
   // The span's last second plays too.
   return WithPlay(play, [&](RecordPlay& p) { p.Reposition(from, to + 1); });
 }
 
-extern "C" int KxNetReplayRecordData(KxHandle play) {
-  LogCall("KxNetReplayRecordData", play);
+int kxnet::calls::ReplayRecordData(KxHandle play) {
   return WithPlay(play, [](RecordPlay& p) { p.Replay(); });
 }
 

@@ -3,10 +3,11 @@
 // several channels gets each channel's files and end one after another.
 #include <ctime>
 
+#include "kxnet/Calls.h"
 #include "kxnet/Handles.h"
 #include "kxnet/RecordIndex.h"
 #include "kxnet/Strand.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/ReplyHold.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 
@@ -41,14 +42,9 @@ struct MonthAsk {
 int QueryMonth(KxHandle login, const MonthAsk& ask) {
   RecordIndex index;
   int channels = 0;
-  if (!ask.callback || !IndexOf(login, index, channels)) {
-    LogCall(ask.call, login, ask.type, 0);
-    return 0;
-  }
-  LogCall(ask.call, login, ask.type, 0,
-          std::to_string(RecordSeconds(ask.begin)) + "-" + std::to_string(RecordSeconds(ask.end)));
+  if (!ask.callback || !IndexOf(login, index, channels)) return 0;
   SearchThread().Post([ask, index, channels] {
-    if (!TestHooks::Get().Gate(ask.call, [] { return false; })) return;
+    if (!ReplyHold(ask.call).Pass()) return;
     const int64_t from = RecordSeconds(ask.begin), to = RecordSeconds(ask.end), now = Now();
     std::vector<bool> days;
     for (int c = 0; c < channels && c < 256; ++c) {
@@ -84,14 +80,9 @@ struct DayAsk {
 int QueryDay(KxHandle login, const DayAsk& ask) {
   RecordIndex index;
   int channels = 0;
-  if (!ask.onFile || !IndexOf(login, index, channels)) {
-    LogCall(ask.call, login, ask.channel, ask.type);
-    return 0;
-  }
-  LogCall(ask.call, login, ask.channel, ask.type,
-          std::to_string(RecordSeconds(ask.begin)) + "-" + std::to_string(RecordSeconds(ask.end)));
+  if (!ask.onFile || !IndexOf(login, index, channels)) return 0;
   SearchThread().Post([ask, index, channels] {
-    if (!TestHooks::Get().Gate(ask.call, [] { return false; })) return;
+    if (!ReplyHold(ask.call).Pass()) return;
     if (ask.channel < 0 || ask.channel >= channels) {
       if (ask.onFail) ask.onFail(0, ask.user);
     } else {
@@ -113,33 +104,33 @@ int QueryDay(KxHandle login, const DayAsk& ask) {
 
 }  // namespace
 
-extern "C" int KxNetAsyncQueryRecordFileByMonth(KxHandle login, const RecordMonthQuery* q) {
+int kxnet::calls::AsyncQueryRecordFileByMonth(KxHandle login, const RecordMonthQuery* q) {
   const char* call = "KxNetAsyncQueryRecordFileByMonth";
-  if (!q) return LogCall(call, login), 0;
+  if (!q) return 0;
   MonthAsk ask{call, {}, q->RecordType, q->Begin, q->End, q->Callback, q->User};
   std::copy(q->ChannelMask, q->ChannelMask + 8, ask.mask);
   return QueryMonth(login, ask);
 }
 
-extern "C" int KxNetAsyncQueryRecord(KxHandle login, const RecordQueryParam* q) {
+int kxnet::calls::AsyncQueryRecord(KxHandle login, const RecordQueryParam* q) {
   const char* call = "KxNetAsyncQueryRecord";
-  if (!q || q->QueryType != 102) return LogCall(call, login), 0;
+  if (!q || q->QueryType != 102) return 0;
   MonthAsk ask{call, {}, q->RecordType, q->Begin, q->End, q->Callback, q->User};
   for (int w = 0; w < 8; ++w) ask.mask[w] = q->Channel < 0 ? ~0u : 0;
   if (q->Channel >= 0 && q->Channel < 256) ask.mask[q->Channel / 32] = 1u << (q->Channel % 32);
   return QueryMonth(login, ask);
 }
 
-extern "C" int KxNetAsyncQueryRecordFileByDay(KxHandle login, const RecordDayQuery* q) {
+int kxnet::calls::AsyncQueryRecordFileByDay(KxHandle login, const RecordDayQuery* q) {
   const char* call = "KxNetAsyncQueryRecordFileByDay";
-  if (!q) return LogCall(call, login), 0;
+  if (!q) return 0;
   return QueryDay(login, DayAsk{call, q->Channel, q->RecordType, q->Begin, q->End, KXNET_RECORD_ENTRY_NEW,
                                 q->FileCallback, q->FailCallback, q->User});
 }
 
-extern "C" int KxNetAsyncQueryRecordEx(KxHandle login, const RecordQueryExParam* q) {
+int kxnet::calls::AsyncQueryRecordEx(KxHandle login, const RecordQueryExParam* q) {
   const char* call = "KxNetAsyncQueryRecordEx";
-  if (!q || q->QueryType != 101) return LogCall(call, login), 0;
+  if (!q || q->QueryType != 101) return 0;
   return QueryDay(login, DayAsk{call, q->Channel, q->RecordType, q->Begin, q->End, KXNET_RECORD_ENTRY_OLD,
                                 q->FileCallback, q->FailCallback, q->User});
 }

@@ -1,13 +1,14 @@
 // Remote tests and the remote firmware upgrade, and their test controls.
-// The call log keeps ids, sizes and paths only: test records carry
-// passwords, so they are kept apart for the tests (KxNetTestRemoteSent).
+// Test records carry passwords: what was sent is kept apart from the call
+// log, for the tests (KxNetTestRemoteSent).
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include "kxnet/Handles.h"
 #include "kxnet/RemoteTask.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/Tasks.h"
+#include "kxnet/Calls.h"
 #include "platform/Fs.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -69,7 +70,7 @@ KxHandle StartTest(const char* call, KxHandle login, const RemoteTestParam* para
   if (kind == RemoteTask::kTest && script.result != 1) return 0;  // the device did not take it
   KxHandle handle = Handles::Get().Reserve();
   auto task = std::make_shared<RemoteTask>(handle, login, kind, call);
-  RemoteTasks::Get().Put(task);
+  RemoteTasks().Put(task);
   task->RunTest(script, param->Callback, param->User);
   return handle;
 }
@@ -109,44 +110,29 @@ bool ChannelUpgrade(const UpgradeParam& param, const Bytes& deviceInfo) {
 
 }  // namespace
 
-extern "C" int KxNetRemoteTest(KxHandle login, const RemoteTestParam* param) {
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(kTestCall, injection)) {
-    LogCall(kTestCall, login, param ? param->TestType : 0, injection.result);
-    return injection.result;
-  }
+int kxnet::calls::RemoteTest(KxHandle login, const RemoteTestParam* param) {
   int result = 0;
   StartTest(kTestCall, login, param, RemoteTask::kTest, &result);
-  LogCall(kTestCall, login, param ? param->TestType : 0, param ? param->DataSize : 0);
   return result;
 }
 
-extern "C" KxHandle KxNetRemoteTestEx(KxHandle login, const RemoteTestParam* param) {
-  TestHooks::Injection injection;
-  KxHandle handle = TestHooks::Get().TakeInjection(kLongTestCall, injection)
-                        ? injection.result
-                        : StartTest(kLongTestCall, login, param, RemoteTask::kLongTest, nullptr);
-  LogCall(kLongTestCall, login, param ? param->TestType : 0, handle);
-  return handle;
+KxHandle kxnet::calls::RemoteTestEx(KxHandle login, const RemoteTestParam* param) {
+  return StartTest(kLongTestCall, login, param, RemoteTask::kLongTest, nullptr);
 }
 
-extern "C" int KxNetRemoteTestStopEx(KxHandle login, const RemoteTestParam* param, KxHandle test) {
+int kxnet::calls::RemoteTestStopEx(KxHandle login, const RemoteTestParam* param, KxHandle test) {
   const char* call = "KxNetRemoteTestStopEx";
-  LogCall(call, login, test, param ? param->TestType : 0);
-  auto task = RemoteTasks::Get().Take(test, RemoteTask::kLongTest, login);
+  auto task = RemoteTasks().TakeIf(test, [login](const RemoteTask& t) {
+    return t.GetKind() == RemoteTask::kLongTest && (login == 0 || t.Login() == login);
+  });
   if (task) task->Stop();
   // The stop request is a test of its own, answered as the device scripts it.
   StartTest(call, login, param, RemoteTask::kTest, nullptr);
   return task ? 1 : 0;
 }
 
-extern "C" KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam* param) {
+KxHandle kxnet::calls::StartRemoteUpgradeEx(KxHandle login, const UpgradeParam* param) {
   const char* path = param && param->FilePath ? param->FilePath : "";
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(kUpgradeCall, injection)) {
-    LogCall(kUpgradeCall, login, param ? param->UpgradeType : 0, injection.result, path);
-    return injection.result;
-  }
   KxHandle handle = 0;
   UpgradeScript script;
   bool linked = false, channels = false;
@@ -169,17 +155,15 @@ extern "C" KxHandle KxNetStartRemoteUpgradeEx(KxHandle login, const UpgradeParam
     Keep(std::move(sent));
     handle = Handles::Get().Reserve();
     auto task = std::make_shared<RemoteTask>(handle, login, RemoteTask::kUpgrade, kUpgradeCall);
-    RemoteTasks::Get().Put(task);
+    RemoteTasks().Put(task);
     task->RunUpgrade(script, Readable(path), channels, param->Callback, param->User);
   }
-  LogCall(kUpgradeCall, login, param ? param->UpgradeType : 0, handle, path);
   return handle;
 }
 
-extern "C" int KxNetStopRemoteUpgrade(KxHandle* upgrade) {
-  LogCall("KxNetStopRemoteUpgrade", upgrade ? *upgrade : 0);
+int kxnet::calls::StopRemoteUpgrade(KxHandle* upgrade) {
   if (!upgrade) return 0;
-  auto task = RemoteTasks::Get().Take(*upgrade, RemoteTask::kUpgrade);
+  auto task = RemoteTasks().TakeIf(*upgrade, [](const RemoteTask& t) { return t.GetKind() == RemoteTask::kUpgrade; });
   if (!task) return 0;
   task->Stop();
   return 1;
@@ -190,12 +174,10 @@ std::vector<KxNetTestRemoteSent> KxNetTestRemoteSentList() {
   return {g_sent.begin(), g_sent.end()};
 }
 
-extern "C" int KxNetTestRemoteTasks() { return RemoteTasks::Get().Count(); }
+extern "C" int KxNetTestRemoteTasks() { return RemoteTasks().Count(); }
 
 namespace kxnet {
-void ResetRemoteTasks(bool forgetSent) {
-  RemoteTasks::Get().StopAll();
-  if (!forgetSent) return;
+void ForgetRemoteSent() {
   std::lock_guard<std::mutex> lock(g_sentMutex);
   g_sent.clear();
 }

@@ -1,18 +1,20 @@
 #include "kxnet/RemoteTask.h"
 
 #include <vector>
-#include "kxnet/TestHooks.h"
+#include "kxnet/Tasks.h"
 
 namespace kxnet {
+namespace {
+// An ordinary test after its last answer, on its own thread, leaves the table.
+std::shared_ptr<RemoteTask> Finished(KxHandle handle) {
+  return RemoteTasks().TakeIf(handle, [](const RemoteTask& task) { return task.GetKind() == RemoteTask::kTest; });
+}
+}  // namespace
 
 RemoteTask::RemoteTask(KxHandle handle, KxHandle login, Kind kind, const char* holdCall)
-    : m_handle(handle), m_login(login), m_kind(kind), m_holdCall(holdCall), m_strand(Strand::Create()) {}
+    : m_handle(handle), m_login(login), m_kind(kind), m_hold(holdCall), m_strand(Strand::Create()) {}
 
 RemoteTask::~RemoteTask() { Stop(); }
-
-bool RemoteTask::Pass() {
-  return TestHooks::Get().Gate(m_holdCall, [this] { return m_stopped.load(); });
-}
 
 void RemoteTask::MarkFirst() {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -23,20 +25,20 @@ void RemoteTask::MarkFirst() {
 void RemoteTask::RunTest(const RemoteTestScript& script, KxNetRemoteTestCallback callback, void* user) {
   const bool oneShot = m_kind == kTest;
   if (script.never || !callback) {
-    if (oneShot && !script.never) m_strand->Post([this] { RemoteTasks::Get().Finished(m_handle); });
+    if (oneShot && !script.never) m_strand->Post([this] { Finished(m_handle); });
     return;
   }
   const uint16_t testId = static_cast<uint16_t>(script.testId);
   for (int i = 0; i < script.times; ++i) {
     const bool last = i + 1 == script.times;
     m_strand->PostAfter(script.delayMs + i * script.everyMs, [this, script, callback, user, testId, last, oneShot] {
-      if (Pass()) {
+      if (m_hold.Pass()) {
         const void* data = script.nullAnswer ? nullptr : script.answer.data();
         callback(testId, data, static_cast<int>(script.answer.size()), user);
       }
       MarkFirst();
       // The task may be freed here: nothing of it is touched after.
-      if (last && oneShot) auto done = RemoteTasks::Get().Finished(m_handle);
+      if (last && oneShot) auto done = Finished(m_handle);
     });
   }
   if (!script.early) return;
@@ -52,7 +54,7 @@ void RemoteTask::RunUpgrade(const UpgradeScript& script, bool readable, bool cha
   int due = 0;
   for (const UpgradeStep& step : steps) {
     m_strand->PostAfter(due, [this, step, channelUpgrade, callback, user] {
-      if (!Pass()) return;
+      if (!m_hold.Pass()) return;
       // A step scripted as a plain word is a value with part 0.
       const uint32_t value = static_cast<uint32_t>(step.progress ? step.value : step.info);
       const int8_t part = step.progress ? step.part : 0;
@@ -72,64 +74,12 @@ void RemoteTask::RunUpgrade(const UpgradeScript& script, bool readable, bool cha
 
 void RemoteTask::Stop() {
   m_stopped = true;
-  TestHooks::Get().WakeGates();
+  m_hold.Cancel();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cv.notify_all();
   }
   m_strand->Stop();
-}
-
-RemoteTasks& RemoteTasks::Get() {
-  static RemoteTasks* tasks = new RemoteTasks();  // lives to the end of the process
-  return *tasks;
-}
-
-void RemoteTasks::Put(std::shared_ptr<RemoteTask> task) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  KxHandle handle = task->Handle();
-  m_tasks[handle] = std::move(task);
-}
-
-std::shared_ptr<RemoteTask> RemoteTasks::Take(KxHandle handle, RemoteTask::Kind kind, KxHandle login) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_tasks.find(handle);
-  if (it == m_tasks.end() || it->second->GetKind() != kind || (login && it->second->Login() != login)) return nullptr;
-  auto found = std::move(it->second);
-  m_tasks.erase(it);
-  return found;
-}
-
-std::shared_ptr<RemoteTask> RemoteTasks::Finished(KxHandle handle) { return Take(handle, RemoteTask::kTest); }
-
-void RemoteTasks::StopForLogin(KxHandle login) {
-  std::vector<std::shared_ptr<RemoteTask>> ending;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_tasks.begin(); it != m_tasks.end();) {
-      if (it->second->Login() == login) {
-        ending.push_back(std::move(it->second));
-        it = m_tasks.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  for (auto& task : ending) task->Stop();  // outside the lock: a stop waits for callbacks
-}
-
-void RemoteTasks::StopAll() {
-  std::map<KxHandle, std::shared_ptr<RemoteTask>> ending;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ending.swap(m_tasks);
-  }
-  for (auto& entry : ending) entry.second->Stop();
-}
-
-int RemoteTasks::Count() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return static_cast<int>(m_tasks.size());
 }
 
 }  // namespace kxnet

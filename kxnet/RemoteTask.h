@@ -5,11 +5,11 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include "kxnet/RemoteScript.h"
+#include "kxnet/ReplyHold.h"
 #include "kxnet/Strand.h"
 #include "sdk/KxNet.h"
 
@@ -39,14 +39,12 @@ class RemoteTask {
   void Stop();
 
  private:
-  // Waits while a test holds the start call; false once stopped.
-  bool Pass();
   void MarkFirst();
 
   const KxHandle m_handle;
   const KxHandle m_login;
   const Kind m_kind;
-  const char* const m_holdCall;
+  ReplyHold m_hold;  // of the start call; a stop drops what waits
   std::atomic<bool> m_stopped{false};
   std::shared_ptr<Strand> m_strand;
   std::mutex m_mutex;
@@ -54,28 +52,7 @@ class RemoteTask {
   bool m_firstDone = false;
 };
 
-class RemoteTasks {
- public:
-  static RemoteTasks& Get();
-
-  void Put(std::shared_ptr<RemoteTask> task);
-  // Removes the task when it is of `kind` (and, with a login, of that login);
-  // the caller stops it.
-  std::shared_ptr<RemoteTask> Take(KxHandle handle, RemoteTask::Kind kind, KxHandle login = 0);
-  // An ordinary test after its last answer, on its own thread.
-  std::shared_ptr<RemoteTask> Finished(KxHandle handle);
-  void StopForLogin(KxHandle login);
-  void StopAll();
-  int Count();
-
- private:
-  RemoteTasks() = default;
-  std::mutex m_mutex;
-  std::map<KxHandle, std::shared_ptr<RemoteTask>> m_tasks;
-};
-
-// KxNetRelease and the test reset: every task stops; the reset also forgets
-// what was sent.
-void ResetRemoteTasks(bool forgetSent);
+// The test reset forgets what tests and upgrades sent.
+void ForgetRemoteSent();
 
 }  // namespace kxnet

@@ -53,9 +53,4 @@ bool Talk::Send(const uint8_t* frame, size_t length) {
   return m_stream->Hear(frame, length);
 }
 
-LoginTable<Talk>& Talks() {
-  static auto* talks = new LoginTable<Talk>();  // lives to the end of the process
-  return *talks;
-}
-
 }  // namespace kxnet

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include "kxnet/DeviceModel.h"
-#include "kxnet/LoginTable.h"
 #include "kxnet/Strand.h"
 #include "sdk/KxNet.h"
 
@@ -42,8 +41,5 @@ class Talk : public std::enable_shared_from_this<Talk> {
   std::unique_ptr<TalkStream> m_stream;
   Bytes m_frame;  // the strand's own
 };
-
-// The open talks, by handle; handles come from the library's one pool.
-LoginTable<Talk>& Talks();
 
 }  // namespace kxnet

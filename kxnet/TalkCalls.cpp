@@ -1,8 +1,9 @@
 // The two-way talk calls and their test control.
 #include "kxnet/Handles.h"
+#include "kxnet/Tasks.h"
 #include "kxnet/SimTalk.h"
 #include "kxnet/Talk.h"
-#include "kxnet/TestHooks.h"
+#include "kxnet/Calls.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
 
@@ -12,29 +13,11 @@ namespace {
 // The largest frame a talk takes: 40 ms at 16 kHz with room to spare.
 const int kMaxTalkFrame = 64 * 1024;
 
-std::string Flags(const DualTalkParam& p) {
-  std::string flags;
-  auto add = [&](bool on, const char* name) {
-    if (!on) return;
-    if (!flags.empty()) flags += ' ';
-    flags += name;
-  };
-  add(p.ChannelTalk != 0, "channel");
-  add(p.FullTalk != 0, "full");
-  add(p.AnalogChannelTalk != 0, "analog");
-  return flags;
-}
 }  // namespace
 
-extern "C" KxHandle KxNetStartDualtalk(KxHandle login, const DualTalkParam* param) {
-  const char* call = "KxNetStartDualtalk";
-  TestHooks::Injection injection;
-  if (TestHooks::Get().TakeInjection(call, injection)) {
-    LogCall(call, injection.result, login);
-    return injection.result;
-  }
+KxHandle kxnet::calls::StartDualtalk(KxHandle login, const DualTalkParam* param) {
   CallScope scope(login);
-  std::shared_ptr<DeviceLink> link = scope ? scope.Link(call) : nullptr;
+  std::shared_ptr<DeviceLink> link = scope.Link();
   std::unique_ptr<TalkStream> stream;
   if (param && link) {
     TalkTarget target;
@@ -44,27 +27,22 @@ extern "C" KxHandle KxNetStartDualtalk(KxHandle login, const DualTalkParam* para
     target.channel = static_cast<int>(param->Channel);
     stream = link->OpenTalk(target);
   }
-  if (!stream) {
-    LogCall(call, 0, login, param ? param->Channel : 0, param ? Flags(*param) : "");
-    return 0;
-  }
+  if (!stream) return 0;
   KxHandle handle = Handles::Get().Reserve();
   auto talk = std::make_shared<Talk>(handle, login, *param, Handles::Get().FindConnection(login), std::move(link),
                                      std::move(stream));
   Talks().Put(talk);
-  LogCall(call, handle, login, param->Channel, Flags(*param));
   talk->Start();
   return handle;
 }
 
-extern "C" int KxNetSendDualtalkData(KxHandle talk, int length, const void* frame) {
+int kxnet::calls::SendDualtalkData(KxHandle talk, int length, const void* frame) {
   if (!frame || length <= 0 || length > kMaxTalkFrame) return 0;
   auto found = Talks().Find(talk);
   return found && found->Send(static_cast<const uint8_t*>(frame), static_cast<size_t>(length)) ? 1 : 0;
 }
 
-extern "C" int KxNetStopDualtalk(KxHandle* talk) {
-  LogCall("KxNetStopDualtalk", talk ? *talk : 0);
+int kxnet::calls::StopDualtalk(KxHandle* talk) {
   if (!talk) return 0;
   auto found = Talks().Take(*talk);
   if (!found) return 0;

@@ -2,14 +2,12 @@
 #include <mutex>
 #include <string>
 #include "kxnet/AsyncQuery.h"
-#include "kxnet/Handles.h"
 #include "kxnet/Download.h"
-#include "kxnet/Preview.h"
-#include "kxnet/RecordPlay.h"
+#include "kxnet/Handles.h"
 #include "kxnet/RemoteTask.h"
 #include "kxnet/SimTalk.h"
 #include "kxnet/SimWorld.h"
-#include "kxnet/Talk.h"
+#include "kxnet/Tasks.h"
 #include "kxnet/TestHooks.h"
 #include "sdk/KxNetTest.h"
 
@@ -50,15 +48,12 @@ extern "C" int KxNetTestSetDeviceOnline(const char* address, int port, int onlin
 }
 
 extern "C" void KxNetTestReset() {
-  AsyncQueries::Get().StopAll();
-  AsyncQueries::Get().SetReply(AsyncQueryReply());
+  StopAllTasks();
+  SetAsyncQueryReply(AsyncQueryReply());
   KxNetTestSetAsyncSetReply(nullptr, 0);
-  Previews::Get().StopAll();
-  RecordPlays().StopAll();
-  ResetRemoteTasks(true);
-  Talks().StopAll();
+  ForgetRemoteSent();
   ForgetTalksHeard();
-  Downloads::Get().StopAll();
+  ForgetDownloadFault();
   Handles::Get().StopAll();
   TestHooks::Get().Reset();
   SimWorld::Instance().ResetProfiles();
@@ -132,7 +127,7 @@ extern "C" void KxNetTestUnhold(const char* call) { TestHooks::Get().SetHold(Tex
 extern "C" int KxNetTestHeldCount(const char* call) { return TestHooks::Get().HeldCount(Text(call)); }
 extern "C" int KxNetTestCallCount(const char* call) { return TestHooks::Get().CallCount(Text(call)); }
 extern "C" int KxNetTestOpenHandles() {
-  return Handles::Get().Count() + AsyncQueries::Get().Count() + Previews::Get().Count() + Talks().Count();
+  return Handles::Get().Count() + AsyncQueries().Count() + Previews().Count() + Talks().Count();
 }
 
 std::vector<KxNetTestCall> KxNetTestCalls() { return TestHooks::Get().Calls(); }

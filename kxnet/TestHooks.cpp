@@ -1,5 +1,7 @@
 #include "kxnet/TestHooks.h"
 
+#include "kxnet/ReplyHold.h"
+
 namespace kxnet {
 namespace {
 const size_t kMaxCalls = 10000;
@@ -95,5 +97,21 @@ void TestHooks::Reset() {
   earlyReplies = false;
   m_gateCv.notify_all();
 }
+
+}  // namespace kxnet
+
+namespace kxnet {
+
+bool ReplyHold::Pass() {
+  return TestHooks::Get().Gate(m_call, [this] { return m_cancelled.load(); });
+}
+
+void ReplyHold::Cancel() {
+  m_cancelled = true;
+  TestHooks::Get().WakeGates();
+}
+
+bool EarlyReplies() { return TestHooks::Get().earlyReplies.load(); }
+int ReconnectDelayMs() { return TestHooks::Get().reconnectMs.load(); }
 
 }  // namespace kxnet

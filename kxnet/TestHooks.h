@@ -1,5 +1,6 @@
 // The library's side of the test API: injected results, holds, the call log
-// and captured writes. Public calls consult it; the test API drives it.
+// and captured writes. The test API drives it; only the public entry points
+// (EntryPoints.cpp) and the reply holds (ReplyHold.h) consult it.
 #pragma once
 #include <atomic>
 #include <condition_variable>

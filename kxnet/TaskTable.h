@@ -1,5 +1,8 @@
-// A table of open handles that belong to a login (previews, talks): each
-// entry has Handle(), Login() and Stop(), and ends when its login does.
+// The table of one kind of running task (queries, previews, record plays,
+// downloads, talks, remote tests): each entry has Handle(), Login() and
+// Stop(), and ends when its login does. Handles come from the library's one
+// pool (Handles::Reserve). Stops run outside the lock: a stop waits for the
+// task's callbacks, which may call the library again.
 #pragma once
 #include <map>
 #include <memory>
@@ -10,27 +13,37 @@
 namespace kxnet {
 
 template <typename T>
-class LoginTable {
+class TaskTable {
  public:
   void Put(std::shared_ptr<T> entry) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries[entry->Handle()] = std::move(entry);
+    KxHandle handle = entry->Handle();
+    m_entries[handle] = std::move(entry);
   }
   std::shared_ptr<T> Find(KxHandle handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_entries.find(handle);
     return it == m_entries.end() ? nullptr : it->second;
   }
-  // Removes the entry (when `login` is given, only one started on it); the
-  // caller stops it.
-  std::shared_ptr<T> Take(KxHandle handle, KxHandle login = 0) {
+  // Removes the entry when `accept` takes it; the caller stops it.
+  template <typename Accept>
+  std::shared_ptr<T> TakeIf(KxHandle handle, Accept accept) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_entries.find(handle);
-    if (it == m_entries.end() || (login != 0 && it->second->Login() != login)) return nullptr;
+    if (it == m_entries.end() || !accept(*it->second)) return nullptr;
     auto found = std::move(it->second);
     m_entries.erase(it);
     return found;
   }
+  std::shared_ptr<T> Take(KxHandle handle) {
+    return TakeIf(handle, [](const T&) { return true; });
+  }
+  // Only an entry started on `login`.
+  std::shared_ptr<T> Take(KxHandle handle, KxHandle login) {
+    return TakeIf(handle, [login](const T& entry) { return entry.Login() == login; });
+  }
+  // A task whose login stopped ends as such (StopWithLogin) where it tells
+  // that apart from a stop of its own.
   void StopForLogin(KxHandle login) {
     std::vector<std::shared_ptr<T>> stopping;
     {
@@ -44,7 +57,10 @@ class LoginTable {
         }
       }
     }
-    for (auto& entry : stopping) entry->Stop();
+    for (auto& entry : stopping) {
+      if constexpr (requires { entry->StopWithLogin(); }) entry->StopWithLogin();
+      else entry->Stop();
+    }
   }
   void StopAll() {
     std::map<KxHandle, std::shared_ptr<T>> stopping;
