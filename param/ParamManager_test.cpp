@@ -176,6 +176,7 @@ class ParamManagerTest : public ::testing::Test {
 };
 
 TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
+  session->SetLoginForTesting(41);
   struct Case {
     int subType;
     const char* call;  // null: no operation
@@ -229,7 +230,7 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
   EXPECT_EQ(manager->SetParam(999, "", 2000), 0);
   // Each call was made on the current session and its login.
   EXPECT_EQ(page->lastDevice.load(), session.get());
-  EXPECT_EQ(page->lastLogin.load(), session->Login());
+  EXPECT_EQ(page->lastLogin.load(), KxHandle{41});
 }
 
 TEST_F(ParamManagerTest, TheDirectSaveHandsThePageTheTextsValueAndAPasswordAsItStands) {
