@@ -165,7 +165,6 @@ class Rig {
     m_ctrl->m_pParamManager->AddPage(kLayout.pageId, std::make_unique<BenchPage>());
     m_session->AddSubscriber(m_ctrl);
     m_ctrl->m_CurrentDevice.Set(m_session);
-    m_page.m_pDevice = m_session.get();
   }
   ~Rig() {
     m_session->RemoveSubscriber(nullptr);
@@ -190,6 +189,8 @@ class Rig {
     return PumpUntil([&] { return m_events.load() > before; }, std::chrono::seconds(5));
   }
   BenchPage& Page() { return m_page; }
+  // A page call on the rig's session, as the manager makes one.
+  PageCall Call() const { return PageCall(*m_session); }
   void SetHostLines(bool on) { m_hostLine = on; }
   CDeviceSession* Session() { return m_session.get(); }
 
@@ -229,20 +230,23 @@ BENCHMARK(BM_QueuedGetToPageEvent)->Unit(benchmark::kMicrosecond);
 // The read and its answer written once, as the event road does.
 void BM_PageReadDirect(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(page.Query(0).Value()));
+  const PageCall call = TheRig().Call();
+  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(page.Query(call, 0).Value()));
 }
 BENCHMARK(BM_PageReadDirect)->Unit(benchmark::kMicrosecond);
 
 // The read alone: its answer value.
 void BM_PageReadValue(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  for (auto _ : state) benchmark::DoNotOptimize(page.Query(0));
+  const PageCall call = TheRig().Call();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Query(call, 0));
 }
 BENCHMARK(BM_PageReadValue)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordConversionOnly(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  page.Query(0);
+  const PageCall call = TheRig().Call();
+  page.Query(call, 0);
   if (page.Items().Count() != kChannels) state.SkipWithError("records missing");
   for (auto _ : state) benchmark::DoNotOptimize(page.Convert());
 }
@@ -251,8 +255,9 @@ BENCHMARK(BM_RecordConversionOnly)->Unit(benchmark::kMicrosecond);
 // Writing the answer event, and what copying its value would cost.
 void BM_WriteEvent(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
+  const PageCall call = TheRig().Call();
   Json::Value ev;
-  ev["Data"]["ParamData"] = page.Query(0).Value();
+  ev["Data"]["ParamData"] = page.Query(call, 0).Value();
   ev["MainType"] = 5;
   state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
   for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
@@ -260,7 +265,8 @@ void BM_WriteEvent(benchmark::State& state) {
 BENCHMARK(BM_WriteEvent)->Unit(benchmark::kMicrosecond);
 void BM_CopyValue(benchmark::State& state) {
   BenchPage& page = TheRig().Page();
-  Json::Value v = page.Query(0).Value();
+  const PageCall call = TheRig().Call();
+  Json::Value v = page.Query(call, 0).Value();
   for (auto _ : state) {
     Json::Value c = v;
     benchmark::DoNotOptimize(c);
@@ -282,9 +288,8 @@ BENCHMARK(BM_LargeAnswerToHostLine)->Unit(benchmark::kMillisecond)->MeasureProce
 
 void BM_LargeAnswerWrittenOnce(benchmark::State& state) {
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(kNewIOPage);
-  page->m_pDevice = TheRig().Session();
   Json::Value ev;
-  ev["Data"]["ParamData"] = page->Query(0).Value();
+  ev["Data"]["ParamData"] = page->Query(TheRig().Call(), 0).Value();
   ev["Data"]["Page"] = kNewIOPage;
   ev["MainType"] = 5;
   ev["SubType"] = 34;

@@ -62,9 +62,8 @@ CString OnCmdStartUpgrade(CommandContext& ctx, const CommandArgs& args) {
   if (ex.isArray())
     for (Json::ArrayIndex i = 0; i < ex.size() && i < 8; ++i) words[i] = JsonAsInt32(ex[i]).value_or(0);
   CParamRemoteUpgrade& upgrade = *ctx.remoteUpgrade;
-  upgrade.m_pDevice = FindDevice(args);
-  int started =
-      upgrade.StartUpgrade(args.Int("Filetype"), path, args.Int("Channelmask"), args.Int("time_sleep"), words);
+  int started = upgrade.StartUpgrade(FindDevice(args), args.Int("Filetype"), path, args.Int("Channelmask"),
+                                     args.Int("time_sleep"), words);
   // A refused start gets no progress events: the page learns it here.
   return CodeAnswer(started == 0 ? 0 : 3);
 }
@@ -78,6 +77,6 @@ CString OnCmdStopUpgrade(CommandContext& ctx, const CommandArgs&) {
 CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args) {
   if (!ctx.remoteTest) return NoAnswer();
   CParamRemoteTest& test = *ctx.remoteTest;
-  test.m_pDevice = FindDevice(args);
-  return CString(Utf8ToWide(std::to_string(test.RunTest(args.SubType(), args.Value("RemoteTestData")))));
+  const int result = test.RunTest(FindDevice(args), args.SubType(), args.Value("RemoteTestData"));
+  return CString(Utf8ToWide(std::to_string(result)));
 }

@@ -1,8 +1,5 @@
 #include "param/ParamBase.h"
 
-#include "sdk/LeBytes.h"
-#include "session/DeviceSession.h"
-
 void SelectSingleChannel(int channel, ChannelMask* mask) {
   mask->Size = sizeof(ChannelMask);
   for (uint32_t& word : mask->Mask) word = 0;
@@ -35,29 +32,12 @@ Json::Value PageAnswer::ParamData() && {
 
 CParamBase::~CParamBase() = default;
 
-PageAnswer CParamBase::QueryJson(const Json::Value&) { return PageStatus::Err; }
-PageAnswer CParamBase::Query(int) { return PageStatus::Err; }
-PageAnswer CParamBase::GetJson() { return PageStatus::Err; }
-PageAnswer CParamBase::QueryChannel(int) { return PageStatus::Err; }
-PageAnswer CParamBase::QueryChannelEx(int) { return PageStatus::Err; }
-PageAnswer CParamBase::Search() { return PageStatus::Err; }
-int CParamBase::Set(const Json::Value&) { return ParamResultDone; }
-int CParamBase::SetChannel(int, const Json::Value&) { return ParamResultDone; }
-int CParamBase::SetPassword(const std::string&) { return ParamResultDone; }
-
-KxHandle CParamBase::Login() const { return m_pDevice ? m_pDevice->Login() : 0; }
-PageSource CParamBase::CurrentSource() const {
-  if (!m_pDevice) return {};
-  return {m_pDevice->DeviceId(), m_pDevice->Login()};
-}
-int CParamBase::DeviceKind() const { return m_pDevice ? m_pDevice->DeviceKind() : 0; }
-uint8_t CParamBase::DeviceInfoU8(size_t offset) const {
-  if (!m_pDevice) return 0;
-  DeviceInfo info = m_pDevice->DeviceInfoCopy();
-  return le::U8(info.data(), info.size(), offset);
-}
-uint32_t CParamBase::DeviceInfoU32(size_t offset) const {
-  if (!m_pDevice) return 0;
-  DeviceInfo info = m_pDevice->DeviceInfoCopy();
-  return le::U32(info.data(), info.size(), offset);
-}
+PageAnswer CParamBase::QueryJson(const PageCall&, const Json::Value&) { return PageStatus::Err; }
+PageAnswer CParamBase::Query(const PageCall&, int) { return PageStatus::Err; }
+PageAnswer CParamBase::GetJson(const PageCall&) { return PageStatus::Err; }
+PageAnswer CParamBase::QueryChannel(const PageCall&, int) { return PageStatus::Err; }
+PageAnswer CParamBase::QueryChannelEx(const PageCall&, int) { return PageStatus::Err; }
+PageAnswer CParamBase::Search(const PageCall&) { return PageStatus::Err; }
+int CParamBase::Set(const PageCall&, const Json::Value&) { return ParamResultDone; }
+int CParamBase::SetChannel(const PageCall&, int, const Json::Value&) { return ParamResultDone; }
+int CParamBase::SetPassword(const PageCall&, const std::string&) { return ParamResultDone; }

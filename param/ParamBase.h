@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "param/PageCall.h"
 #include "sdk/KxNet.h"
-
-class CDeviceSession;
 
 // The int answer of the write operations.
 enum ParamResult {
@@ -56,20 +55,12 @@ void SelectAllChannels(ChannelMask* mask);
 // The channel word of a one-channel record: a bit below 32, a number above.
 uint32_t ChannelWord(int channel);
 
-// Where held records came from: the session and the login they were read
-// on. The current device changes with every login and reconnection, and
-// records of one device are never written to another, nor after a new login.
-struct PageSource {
-  int deviceId = 0;
-  KxHandle login = 0;
-  bool operator==(const PageSource&) const = default;
-};
-
-// One kind of device parameters, as the page reads and writes it. The
-// manager sets m_pDevice for the length of every call; an operation a page does not
-// serve keeps the answer here (Err for reads, done for writes), so a write
-// to a read-only page touches nothing. Reads and writes take the request's
-// "Param" value; a null value means there is nothing to write.
+// One kind of device parameters, as the page reads and writes it. Every
+// operation takes the call: the session the manager leased for the request
+// and its login. An operation a page does not serve keeps the answer here
+// (Err for reads, done for writes), so a write to a read-only page touches
+// nothing. Reads and writes take the request's "Param" value; a null value
+// means there is nothing to write.
 class CParamBase {
  public:
   CParamBase() = default;
@@ -77,34 +68,22 @@ class CParamBase {
   CParamBase(const CParamBase&) = delete;
   CParamBase& operator=(const CParamBase&) = delete;
 
-  virtual PageAnswer QueryJson(const Json::Value& request);
-  virtual PageAnswer Query(int bDefault);
-  virtual PageAnswer GetJson();
-  virtual PageAnswer QueryChannel(int channel);
-  virtual PageAnswer QueryChannelEx(int subCommand);
-  virtual PageAnswer Search();
-  virtual int Set(const Json::Value& param);
-  virtual int SetChannel(int channel, const Json::Value& param);
+  virtual PageAnswer QueryJson(const PageCall& call, const Json::Value& request);
+  virtual PageAnswer Query(const PageCall& call, int bDefault);
+  virtual PageAnswer GetJson(const PageCall& call);
+  virtual PageAnswer QueryChannel(const PageCall& call, int channel);
+  virtual PageAnswer QueryChannelEx(const PageCall& call, int subCommand);
+  virtual PageAnswer Search(const PageCall& call);
+  virtual int Set(const PageCall& call, const Json::Value& param);
+  virtual int SetChannel(const PageCall& call, int channel, const Json::Value& param);
   // A password is text as the page typed it, not JSON.
-  virtual int SetPassword(const std::string& text);
+  virtual int SetPassword(const PageCall& call, const std::string& text);
   // A JSON text is not its value: parse it first (a text would otherwise
   // become a JSON string silently).
-  int Set(const char*) = delete;
-  int Set(const std::string&) = delete;
-  int SetChannel(int, const char*) = delete;
-  int SetChannel(int, const std::string&) = delete;
-  PageAnswer QueryJson(const char*) = delete;
-  PageAnswer QueryJson(const std::string&) = delete;
-
-  CDeviceSession* m_pDevice = nullptr;
-
- protected:
-  // What a page reads of its current device, at the moment it needs it.
-  KxHandle Login() const;
-  // The current device and login; empty without a device.
-  PageSource CurrentSource() const;
-  int DeviceKind() const;
-  // Fields of the device information block (0 without a device).
-  uint8_t DeviceInfoU8(size_t offset) const;
-  uint32_t DeviceInfoU32(size_t offset) const;
+  int Set(const PageCall&, const char*) = delete;
+  int Set(const PageCall&, const std::string&) = delete;
+  int SetChannel(const PageCall&, int, const char*) = delete;
+  int SetChannel(const PageCall&, int, const std::string&) = delete;
+  PageAnswer QueryJson(const PageCall&, const char*) = delete;
+  PageAnswer QueryJson(const PageCall&, const std::string&) = delete;
 };

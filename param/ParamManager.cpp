@@ -15,22 +15,6 @@ constexpr int kSubTypePassword = 800;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// A page sees the leased device for one call only: no page keeps a session
-// past its lease. A call made while another runs (a page waiting for the
-// user) gives the outer call its device back.
-class DeviceForCall {
- public:
-  DeviceForCall(CParamBase& page, CDeviceSession* device) : m_page(page), m_outer(page.m_pDevice) {
-    m_page.m_pDevice = device;
-  }
-  ~DeviceForCall() { m_page.m_pDevice = m_outer; }
-  DeviceForCall(const DeviceForCall&) = delete;
-  DeviceForCall& operator=(const DeviceForCall&) = delete;
-
- private:
-  CParamBase& m_page;
-  CDeviceSession* m_outer;
-};
 }  // namespace
 
 void CParamManager::PageLock::lock() {
@@ -128,14 +112,15 @@ PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, con
   auto it = m_Pages.find(pageId);
   if (it == m_Pages.end() || !device) return PageStatus::Err;
   CParamBase* page = it->second.get();
-  const DeviceForCall lease(*page, device);
-  if (subType == 1000) return page->Query(0);
-  if (subType == 900) return page->QueryJson(param);
-  if (subType == 1200) return page->Query(1);
-  if (subType == 1100) return page->Search();
-  if (subType == 1300) return page->GetJson();
-  if (InRange(subType, 300, 427)) return page->QueryChannelEx(subType);
-  if (InRange(subType, 0, 127)) return page->QueryChannel(subType);
+  // The page sees the leased device for this call only.
+  const PageCall call(*device);
+  if (subType == 1000) return page->Query(call, 0);
+  if (subType == 900) return page->QueryJson(call, param);
+  if (subType == 1200) return page->Query(call, 1);
+  if (subType == 1100) return page->Search(call);
+  if (subType == 1300) return page->GetJson(call);
+  if (InRange(subType, 300, 427)) return page->QueryChannelEx(call, subType);
+  if (InRange(subType, 0, 127)) return page->QueryChannel(call, subType);
   return PageStatus::Err;
 }
 
@@ -144,10 +129,10 @@ int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subTyp
   auto it = m_Pages.find(pageId);
   if (it == m_Pages.end() || !device) return ParamResultFailed;
   CParamBase* page = it->second.get();
-  const DeviceForCall lease(*page, device);
-  if (subType == 2000) return page->Set(param);
-  if (subType == kSubTypePassword) return page->SetPassword(password);
-  if (InRange(subType, 0, 127)) return page->SetChannel(subType, param);
+  const PageCall call(*device);
+  if (subType == 2000) return page->Set(call, param);
+  if (subType == kSubTypePassword) return page->SetPassword(call, password);
+  if (InRange(subType, 0, 127)) return page->SetChannel(call, subType, param);
   return ParamResultFailed;
 }
 

@@ -75,27 +75,41 @@ class SpyPage : public CParamBase {
   PageAnswer answer = Json::Value(Json::arrayValue);
   int result = ParamResultDone;
 
-  PageAnswer QueryJson(const Json::Value& request) override { return Note("QueryJson(" + Line(request) + ")"); }
-  PageAnswer Query(int bDefault) override { return Note("Query(" + std::to_string(bDefault) + ")"); }
-  PageAnswer GetJson() override { return Note("GetJson"); }
-  PageAnswer QueryChannel(int ch) override { return Note("QueryChannel(" + std::to_string(ch) + ")"); }
-  PageAnswer QueryChannelEx(int sub) override { return Note("QueryChannelEx(" + std::to_string(sub) + ")"); }
-  PageAnswer Search() override { return Note("Search"); }
-  int Set(const Json::Value& param) override { return NoteSet("Set(" + Line(param) + ")"); }
-  int SetChannel(int ch, const Json::Value& param) override {
-    return NoteSet("SetChannel(" + std::to_string(ch) + "," + Line(param) + ")");
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override {
+    return Note(call, "QueryJson(" + Line(request) + ")");
   }
-  int SetPassword(const std::string& text) override { return NoteSet("SetPassword(" + text + ")"); }
+  PageAnswer Query(const PageCall& call, int bDefault) override {
+    return Note(call, "Query(" + std::to_string(bDefault) + ")");
+  }
+  PageAnswer GetJson(const PageCall& call) override { return Note(call, "GetJson"); }
+  PageAnswer QueryChannel(const PageCall& call, int ch) override {
+    return Note(call, "QueryChannel(" + std::to_string(ch) + ")");
+  }
+  PageAnswer QueryChannelEx(const PageCall& call, int sub) override {
+    return Note(call, "QueryChannelEx(" + std::to_string(sub) + ")");
+  }
+  PageAnswer Search(const PageCall& call) override { return Note(call, "Search"); }
+  int Set(const PageCall& call, const Json::Value& param) override { return NoteSet(call, "Set(" + Line(param) + ")"); }
+  int SetChannel(const PageCall& call, int ch, const Json::Value& param) override {
+    return NoteSet(call, "SetChannel(" + std::to_string(ch) + "," + Line(param) + ")");
+  }
+  int SetPassword(const PageCall& call, const std::string& text) override {
+    return NoteSet(call, "SetPassword(" + text + ")");
+  }
+  // The device and login of the latest call.
+  std::atomic<const CDeviceSession*> lastDevice{nullptr};
+  std::atomic<KxHandle> lastLogin{0};
 
  private:
-  PageAnswer Note(std::string call) {
-    EXPECT_NE(m_pDevice, nullptr);
-    m_log.Enter(std::move(call));
+  PageAnswer Note(const PageCall& call, std::string text) {
+    lastDevice = &call.Device();
+    lastLogin = call.Login();
+    m_log.Enter(std::move(text));
     m_log.Leave();
     return answer;
   }
-  int NoteSet(std::string call) {
-    Note(std::move(call));
+  int NoteSet(const PageCall& call, std::string text) {
+    Note(call, std::move(text));
     return result;
   }
   SpyLog& m_log;
@@ -162,6 +176,7 @@ class ParamManagerTest : public ::testing::Test {
 };
 
 TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
+  session->SetLoginForTesting(41);
   struct Case {
     int subType;
     const char* call;  // null: no operation
@@ -213,8 +228,9 @@ TEST_F(ParamManagerTest, SubCommandsChooseThePageOperation) {
   }
   EXPECT_EQ(Text(manager->GetParam(999, Json::Value(), 1000)), "err");
   EXPECT_EQ(manager->SetParam(999, "", 2000), 0);
-  // Each call had the leased session (Note checks); none outlives its call.
-  EXPECT_EQ(page->m_pDevice, nullptr);
+  // Each call was made on the current session and its login.
+  EXPECT_EQ(page->lastDevice.load(), session.get());
+  EXPECT_EQ(page->lastLogin.load(), KxHandle{41});
 }
 
 TEST_F(ParamManagerTest, TheDirectSaveHandsThePageTheTextsValueAndAPasswordAsItStands) {
@@ -304,7 +320,7 @@ TEST_F(ParamManagerTest, TheWorkerAndTheDirectWriteNeverShareAPage) {
 // to close it.
 class DialogPage : public CParamBase {
  public:
-  PageAnswer Query(int) override {
+  PageAnswer Query(const PageCall&, int) override {
     std::unique_lock lock(m_mu);
     m_entered = true;
     m_cv.notify_all();
@@ -313,7 +329,7 @@ class DialogPage : public CParamBase {
     m_cv.wait(lock, [&] { return m_closed; });
     return Json::Value(Json::arrayValue);
   }
-  int Set(const Json::Value&) override {
+  int Set(const PageCall&, const Json::Value&) override {
     ++sets;
     return ParamResultDone;
   }

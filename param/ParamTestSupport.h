@@ -69,6 +69,8 @@ class SimLogin {
   }
   KxHandle Login() const { return m_login; }
   CDeviceSession* Session() const { return m_session.get(); }
+  // A page call on the session, as the manager makes one for each request.
+  PageCall Call() const { return PageCall(*m_session); }
   const std::shared_ptr<CDeviceSession>& Shared() const { return m_session; }
 
  private:

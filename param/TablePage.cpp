@@ -18,7 +18,13 @@ std::vector<uint8_t> SizedBlock(uint32_t size) {
 }
 }  // namespace
 
-const CTablePage* TablePageOf(const FieldCtx& ctx) { return static_cast<const CTablePage*>(ctx.owner); }
+const CTablePage* TablePageOf(const FieldCtx& ctx) {
+  return ctx.owner ? &static_cast<const CTablePage::FieldOwner*>(ctx.owner)->page : nullptr;
+}
+
+const PageCall* PageCallOf(const FieldCtx& ctx) {
+  return ctx.owner ? static_cast<const CTablePage::FieldOwner*>(ctx.owner)->call : nullptr;
+}
 
 CTablePage::CTablePage(const PageLayout& layout) : m_layout(layout), m_Items(layout.itemSize) {}
 
@@ -29,21 +35,19 @@ CTablePage::~CTablePage() {
   if (!m_Items.Empty()) explicit_bzero(m_Items.Data(), m_Items.Count() * m_Items.ItemSize());
 }
 
-uint32_t CTablePage::ParamType() const {
+uint32_t CTablePage::ParamType(const PageCall& call) const {
   const KindType& alt = m_layout.kindType;
-  return alt.paramType && DeviceKind() == alt.deviceKind ? alt.paramType : m_layout.paramType;
+  return alt.paramType && call.DeviceKind() == alt.deviceKind ? alt.paramType : m_layout.paramType;
 }
 
-void CTablePage::NoteDevice() {
-  m_ShownInfo.clear();
-  m_shownKind = DeviceKind();
-  if (!m_pDevice) return;
-  const DeviceInfo info = m_pDevice->DeviceInfoCopy();
+void CTablePage::NoteDevice(const PageCall& call) {
+  m_shownKind = call.DeviceKind();
+  const DeviceInfo info = call.Device().DeviceInfoCopy();
   m_ShownInfo.assign(info.begin(), info.end());
 }
 
-bool CTablePage::ChannelHeld(int channel) const {
-  return m_bChannelHeld && m_channelRead == channel && m_channelFrom == CurrentSource();
+bool CTablePage::ChannelHeld(const PageCall& call, int channel) const {
+  return m_bChannelHeld && m_channelRead == channel && m_channelFrom == call.Source();
 }
 
 uint8_t CTablePage::DeviceInfoShown(size_t offset) const {
@@ -90,59 +94,63 @@ CTablePage::Place CTablePage::PlaceOf(size_t element, size_t records) const {
   return {record, m_layout.views.empty() ? m_layout.itemFields : m_layout.views[view]};
 }
 
-Json::Value CTablePage::ShowElement(size_t index, const uint8_t* record, FieldList fields) const {
+Json::Value CTablePage::ShowElement(const PageCall* call, size_t index, const uint8_t* record, FieldList fields) const {
+  const FieldOwner owner{*this, call};
   Json::Value out(Json::objectValue);
   if (m_layout.indexKey) out[m_layout.indexKey] = static_cast<Json::Int>(index);
-  ShowFields(fields, record, m_layout.itemSize, Ctx(record, m_layout.itemSize), out);
+  ShowFields(fields, record, m_layout.itemSize, Ctx(owner, record, m_layout.itemSize), out);
   if ((m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize)
-    ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(m_Whole.data(), m_Whole.size()), out);
+    ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(owner, m_Whole.data(), m_Whole.size()), out);
   return out;
 }
 
-Json::Value CTablePage::ShowWhole(const std::vector<uint8_t>& block) const {
+Json::Value CTablePage::ShowWhole(const PageCall& call, const std::vector<uint8_t>& block) const {
+  const FieldOwner owner{*this, &call};
   Json::Value out(Json::objectValue);
-  ShowFields(m_layout.wholeFields, block.data(), block.size(), Ctx(block.data(), block.size()), out);
+  ShowFields(m_layout.wholeFields, block.data(), block.size(), Ctx(owner, block.data(), block.size()), out);
   return out;
 }
 
-Json::Value CTablePage::ShowElements(const uint8_t* base, size_t records) {
+Json::Value CTablePage::ShowElements(const PageCall& call, const uint8_t* base, size_t records) {
   Json::Value list(Json::arrayValue);
   for (size_t e = 0; e < ElementCount(records); ++e) {
     Place at = PlaceOf(e, records);
-    list.append(ShowElement(e, base + at.record * m_layout.itemSize, at.fields));
+    list.append(ShowElement(&call, e, base + at.record * m_layout.itemSize, at.fields));
   }
   return list;
 }
 
-bool CTablePage::TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const {
+bool CTablePage::TakeElement(const PageCall& call, const Json::Value& list, size_t index, uint8_t* base,
+                             size_t records) const {
+  const FieldOwner owner{*this, &call};
   Place at = PlaceOf(index, records);
   uint8_t* record = base + at.record * m_layout.itemSize;
   return TakeFields(at.fields, list[static_cast<Json::ArrayIndex>(index)], record, m_layout.itemSize,
-                    Ctx(record, m_layout.itemSize));
+                    Ctx(owner, record, m_layout.itemSize));
 }
 
 Json::Value CTablePage::RecordJson(unsigned index) const {
   if (index >= m_Items.Count()) return Json::Value();
-  return ShowElement(index, m_Items.At(index), m_layout.itemFields);
+  return ShowElement(nullptr, index, m_Items.At(index), m_layout.itemFields);
 }
 
 // ---- Reads ----
 
-PageAnswer CTablePage::Query(int bDefault) {
-  if (!(m_layout.ops & kOpQuery)) return CParamBase::Query(bDefault);
+PageAnswer CTablePage::Query(const PageCall& call, int bDefault) {
+  if (!(m_layout.ops & kOpQuery)) return CParamBase::Query(call, bDefault);
   bool defaults = (bDefault & 0xFF) != 0 && !(m_layout.flags & kNoDefaults);
   switch (m_layout.form) {
     case Form::Records:
-      return QueryRecords(defaults);
+      return QueryRecords(call, defaults);
     case Form::Block:
-      return QueryBlock(defaults);
+      return QueryBlock(call, defaults);
     case Form::Buffers:
-      return QueryBuffers(defaults);
+      return QueryBuffers(call, defaults);
   }
   return PageStatus::Err;
 }
 
-PageStatus CTablePage::ReadRecords(bool defaults) {
+PageStatus CTablePage::ReadRecords(const PageCall& call, bool defaults) {
   m_Items.Clear();
   m_bHeld = false;
   m_bWholeDelivered = false;
@@ -154,15 +162,15 @@ PageStatus CTablePage::ReadRecords(bool defaults) {
     mask.Mask[0] = m_layout.queryChannels;
   }
   ParamQueryRequest request{};
-  request.ParamType = ParamType();
+  request.ParamType = ParamType(call);
   request.Channels = (m_layout.flags & kNoChannelMask) ? nullptr : &mask;
   request.WholeSize = m_layout.wholeSize;
   request.WholeCallback = m_layout.wholeSize ? &CTablePage::OnWholeData : nullptr;
   request.ItemSize = m_layout.itemSize;
   request.ItemCallback = &CTablePage::OnItemData;
   request.User = this;
-  int result =
-      defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
+  int result = defaults ? KxNetQueryDefaultParam(call.Login(), &request, DEFAULT_QUERY_ARG)
+                        : KxNetQueryParam(call.Login(), &request);
   const bool refusable = !defaults || (m_layout.flags & kDefaultsNoRight);
   if (refusable && result == KXNET_PARAM_NO_RIGHT) {
     Forget();
@@ -175,27 +183,27 @@ PageStatus CTablePage::ReadRecords(bool defaults) {
     return PageStatus::Err;
   }
   m_bHeld = true;
-  m_itemsFrom = CurrentSource();
+  m_itemsFrom = call.Source();
   return PageStatus::Value;
 }
 
-PageAnswer CTablePage::QueryRecords(bool defaults) {
-  PageStatus refused = ReadRecords(defaults);
+PageAnswer CTablePage::QueryRecords(const PageCall& call, bool defaults) {
+  PageStatus refused = ReadRecords(call, defaults);
   if (refused != PageStatus::Value) return refused;
-  NoteDevice();
-  Json::Value list = ShowElements(m_Items.Data(), m_Items.Count());
+  NoteDevice(call);
+  Json::Value list = ShowElements(call, m_Items.Data(), m_Items.Count());
   if (!m_layout.recordsKey) return list;
-  Json::Value answer = ShowWhole(m_Whole);
+  Json::Value answer = ShowWhole(call, m_Whole);
   answer[m_layout.recordsKey] = std::move(list);
   return answer;
 }
 
-PageAnswer CTablePage::QueryBlock(bool defaults) {
+PageAnswer CTablePage::QueryBlock(const PageCall& call, bool defaults) {
   m_bHeld = false;
   m_bWholeDelivered = false;
   m_Buffer = SizedBlock(m_layout.wholeSize);
   ParamQueryRequest request{};
-  request.ParamType = ParamType();
+  request.ParamType = ParamType(call);
   // A block page selects by its own block, whose first word is its size,
   // unless it asks for every channel.
   ChannelMask all;
@@ -204,42 +212,42 @@ PageAnswer CTablePage::QueryBlock(bool defaults) {
   request.WholeSize = m_layout.wholeSize;
   request.WholeCallback = &CTablePage::OnWholeData;
   request.User = this;
-  int result =
-      defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
+  int result = defaults ? KxNetQueryDefaultParam(call.Login(), &request, DEFAULT_QUERY_ARG)
+                        : KxNetQueryParam(call.Login(), &request);
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED || !m_bWholeDelivered) return PageStatus::Err;
   m_bHeld = true;
-  m_itemsFrom = CurrentSource();
-  NoteDevice();
-  return ShowWhole(m_Buffer);
+  m_itemsFrom = call.Source();
+  NoteDevice(call);
+  return ShowWhole(call, m_Buffer);
 }
 
-int CTablePage::ReadBuffers(bool defaults) {
+int CTablePage::ReadBuffers(const PageCall& call, bool defaults) {
   m_bHeld = false;
   m_Buffer = m_layout.wholeSize ? SizedBlock(m_layout.wholeSize) : std::vector<uint8_t>();
   m_ItemBuffer.assign(size_t{m_layout.itemSize} * m_layout.itemCount, 0);
   ParamQueryExRequest request{};
-  request.ParamType = ParamType();
+  request.ParamType = ParamType(call);
   request.WholeBuffer = m_Buffer.empty() ? nullptr : m_Buffer.data();
   request.WholeSize = m_layout.wholeSize;
   request.ItemBuffer = m_ItemBuffer.empty() ? nullptr : m_ItemBuffer.data();
   request.ItemSize = m_layout.itemSize;
   request.ItemCount = m_layout.itemCount;
-  int result =
-      defaults ? KxNetQueryDefaultParamEx(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParamEx(Login(), &request);
+  int result = defaults ? KxNetQueryDefaultParamEx(call.Login(), &request, DEFAULT_QUERY_ARG)
+                        : KxNetQueryParamEx(call.Login(), &request);
   if (result == KXNET_PARAM_FAILED || !ItemBufferDelivered()) return KXNET_PARAM_FAILED;
   m_bHeld = true;
-  m_itemsFrom = CurrentSource();
+  m_itemsFrom = call.Source();
   return result;
 }
 
-PageAnswer CTablePage::QueryBuffers(bool defaults) {
-  if (ReadBuffers(defaults) == KXNET_PARAM_FAILED) return PageStatus::Err;
-  NoteDevice();
-  if (!m_layout.itemCount) return ShowWhole(m_Buffer);
-  Json::Value list = ShowElements(m_ItemBuffer.data(), m_layout.itemCount);
+PageAnswer CTablePage::QueryBuffers(const PageCall& call, bool defaults) {
+  if (ReadBuffers(call, defaults) == KXNET_PARAM_FAILED) return PageStatus::Err;
+  NoteDevice(call);
+  if (!m_layout.itemCount) return ShowWhole(call, m_Buffer);
+  Json::Value list = ShowElements(call, m_ItemBuffer.data(), m_layout.itemCount);
   if (!m_layout.itemsKey && m_layout.itemCount) return list;
-  Json::Value answer = ShowWhole(m_Buffer);
+  Json::Value answer = ShowWhole(call, m_Buffer);
   if (m_layout.itemsKey) answer[m_layout.itemsKey] = std::move(list);
   return answer;
 }
@@ -253,13 +261,14 @@ bool CTablePage::ItemBufferDelivered() const {
   return false;
 }
 
-PageAnswer CTablePage::QueryChannel(int channel) {
-  if (!(m_layout.ops & kOpQueryChannel) || m_layout.form != Form::Records) return CParamBase::QueryChannel(channel);
+PageAnswer CTablePage::QueryChannel(const PageCall& call, int channel) {
+  if (!(m_layout.ops & kOpQueryChannel) || m_layout.form != Form::Records)
+    return CParamBase::QueryChannel(call, channel);
   bool buffered = (m_layout.flags & kChannelBuffer) != 0;
   ChannelMask mask;
   SelectSingleChannel(channel, &mask);
   ParamQueryRequest request{};
-  request.ParamType = ParamType();
+  request.ParamType = ParamType(call);
   request.Channels = &mask;
   request.ItemSize = m_layout.itemSize;
   request.ItemCallback = &CTablePage::OnChannelData;
@@ -270,7 +279,7 @@ PageAnswer CTablePage::QueryChannel(int channel) {
     m_bChannelHeld = false;
     m_channelRead = -1;
   }
-  int result = KxNetQueryParam(Login(), &request);
+  int result = KxNetQueryParam(call.Login(), &request);
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   const uint8_t* source = nullptr;
@@ -278,18 +287,18 @@ PageAnswer CTablePage::QueryChannel(int channel) {
     if (!m_Delivered.empty()) m_Channel = m_Delivered;
     m_bChannelHeld = true;
     m_channelRead = channel;
-    m_channelFrom = CurrentSource();
+    m_channelFrom = call.Source();
     source = m_Channel.data();
   } else {
     // Only the record of the channel asked for changes; the delivered channel
     // word says nothing reliable about the other cached positions.
     // Records of another device are not mixed into the cache.
-    bool cached = channel >= 0 && static_cast<size_t>(channel) < m_Items.Count() && m_itemsFrom == CurrentSource();
+    bool cached = channel >= 0 && static_cast<size_t>(channel) < m_Items.Count() && m_itemsFrom == call.Source();
     if (cached && !m_Delivered.empty()) std::memcpy(m_Items.At(channel), m_Delivered.data(), m_layout.itemSize);
     if (cached) source = m_Items.At(channel);
     else if (!m_Delivered.empty()) source = m_Delivered.data();
   }
   if (!source) return PageStatus::Err;
-  NoteDevice();
-  return ShowElement(static_cast<size_t>(channel), source, m_layout.itemFields);
+  NoteDevice(call);
+  return ShowElement(&call, static_cast<size_t>(channel), source, m_layout.itemFields);
 }

@@ -11,16 +11,23 @@
 
 class CTablePage : public CParamBase {
  public:
+  // What the fields' counts and conditions are asked from (pf::FieldCtx's
+  // owner): the page, and the call in progress while a write takes them.
+  struct FieldOwner {
+    const CTablePage& page;
+    const PageCall* call;
+  };
+
   explicit CTablePage(const pf::PageLayout& layout);
   ~CTablePage() override;
   const pf::PageLayout& Layout() const { return m_layout; }
 
   using CParamBase::Set;
   using CParamBase::SetChannel;
-  PageAnswer Query(int bDefault) override;
-  PageAnswer QueryChannel(int channel) override;
-  int Set(const Json::Value& param) override;
-  int SetChannel(int channel, const Json::Value& param) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  PageAnswer QueryChannel(const PageCall& call, int channel) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
+  int SetChannel(const PageCall& call, int channel, const Json::Value& param) override;
 
   // Library callbacks; `user` is the page.
   static void OnItemData(const void* data, void* user);
@@ -33,25 +40,24 @@ class CTablePage : public CParamBase {
   // What the page holds from its last reads.
   const RecordList& Items() const { return m_Items; }
   bool HoldsRecords() const { return m_bHeld; }
-  // The one-channel buffer holds a read of `channel` from the current device:
-  // only then may a buffered one-channel write send it.
-  bool ChannelHeld(int channel) const;
+  // The one-channel buffer holds a read of `channel` from the call's device
+  // and login: only then may a buffered one-channel write send it.
+  bool ChannelHeld(const PageCall& call, int channel) const;
 
   // What counts and conditions of the fields may ask of the device
-  // information: as it is now, and as the page's last answer saw it. A
-  // write that follows the latter takes back just what the read showed.
-  uint8_t DeviceInfoNow(size_t offset) const { return DeviceInfoU8(offset); }
+  // information as the page's last answer saw it (as it is now: the call's).
+  // A write that follows it takes back just what the read showed.
   uint8_t DeviceInfoShown(size_t offset) const;
   // The device kind as the page's last answer saw it.
   int DeviceKindShown() const { return m_shownKind; }
 
  protected:
-  // The parameter type of the next call: the layout's, or its device kind's.
-  uint32_t ParamType() const;
+  // The parameter type on the call's device: the layout's, or its device kind's.
+  uint32_t ParamType(const PageCall& call) const;
   // The one-channel buffer as the last one-channel read left it.
   const std::vector<uint8_t>& ChannelRecord() const { return m_Channel; }
   // A one-channel write that takes `fields` of `param`, not the page's own.
-  int SetChannelFields(int channel, const Json::Value& param, pf::FieldList fields);
+  int SetChannelFields(const PageCall& call, int channel, const Json::Value& param, pf::FieldList fields);
 
  private:
   // Where an element of the answer lies: its record and the fields it shows.
@@ -62,27 +68,30 @@ class CTablePage : public CParamBase {
   size_t ElementCount(size_t records) const;
   Place PlaceOf(size_t element, size_t records) const;
   // The answer's elements for `records` records back to back at `base`.
-  Json::Value ShowElements(const uint8_t* base, size_t records);
-  Json::Value ShowElement(size_t index, const uint8_t* record, pf::FieldList fields) const;
+  // `call` is null when cached records are shown outside a call.
+  Json::Value ShowElements(const PageCall& call, const uint8_t* base, size_t records);
+  Json::Value ShowElement(const PageCall* call, size_t index, const uint8_t* record, pf::FieldList fields) const;
   // The common fields of `block` (the block, the whole buffer).
-  Json::Value ShowWhole(const std::vector<uint8_t>& block) const;
+  Json::Value ShowWhole(const PageCall& call, const std::vector<uint8_t>& block) const;
   // Writes element `index` of `list` into its record; false: a wrong kind.
-  bool TakeElement(const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
-  pf::FieldCtx Ctx(const uint8_t* record, size_t size) const { return {this, record, size}; }
+  bool TakeElement(const PageCall& call, const Json::Value& list, size_t index, uint8_t* base, size_t records) const;
+  static pf::FieldCtx Ctx(const FieldOwner& owner, const uint8_t* record, size_t size) {
+    return {&owner, record, size};
+  }
 
   // Reads the records (and common block) into the cache: Value when held.
-  PageStatus ReadRecords(bool defaults);
-  PageAnswer QueryRecords(bool defaults);
-  PageAnswer QueryBlock(bool defaults);
+  PageStatus ReadRecords(const PageCall& call, bool defaults);
+  PageAnswer QueryRecords(const PageCall& call, bool defaults);
+  PageAnswer QueryBlock(const PageCall& call, bool defaults);
   // Reads the fixed buffers: the library's result (failed also when no
   // record arrived); the buffers are held unless it failed.
-  int ReadBuffers(bool defaults);
-  PageAnswer QueryBuffers(bool defaults);
-  int SetRecords(const Json::Value& root);
-  int SetBlock(const Json::Value& root);
-  int SetBuffers(const Json::Value& root);
+  int ReadBuffers(const PageCall& call, bool defaults);
+  PageAnswer QueryBuffers(const PageCall& call, bool defaults);
+  int SetRecords(const PageCall& call, const Json::Value& root);
+  int SetBlock(const PageCall& call, const Json::Value& root);
+  int SetBuffers(const PageCall& call, const Json::Value& root);
   void Forget();
-  void NoteDevice();
+  void NoteDevice(const PageCall& call);
   bool ItemBufferDelivered() const;
 
   const pf::PageLayout& m_layout;
@@ -102,8 +111,10 @@ class CTablePage : public CParamBase {
   PageSource m_channelFrom;           // where the one-channel read came from
 };
 
-// The page whose fields are being shown or written (null outside a page).
+// The page whose fields are being shown or written (null outside a page),
+// and the call that writes them (null while records are only shown).
 const CTablePage* TablePageOf(const pf::FieldCtx& ctx);
+const PageCall* PageCallOf(const pf::FieldCtx& ctx);
 
 // A write's library result as the page answers it.
 int ParamSetResult(int libraryResult);

@@ -106,11 +106,7 @@ Json::Value Profile() {
 
 class TablePageTest : public ::testing::Test {
  protected:
-  TablePageTest() : sim(Profile()) {
-    page.m_pDevice = sim.Session();
-    channelPage.m_pDevice = sim.Session();
-    block.m_pDevice = sim.Session();
-  }
+  TablePageTest() : sim(Profile()) {}
   std::vector<KxNetTestWrite> Writes() { return KxNetTestWrites(); }
   std::vector<uint8_t> Stored(int index) {
     std::vector<uint8_t> out;
@@ -125,7 +121,7 @@ class TablePageTest : public ::testing::Test {
 };
 
 TEST_F(TablePageTest, QueryAnswersEveryRecordWithItsCachePosition) {
-  std::string answer = Text(page.Query(0));
+  std::string answer = Text(page.Query(sim.Call(), 0));
   Json::Value list = ParseJson(answer);
   ASSERT_EQ(list.size(), static_cast<unsigned>(kChannels));
   EXPECT_EQ(answer.back(), '\n');
@@ -138,25 +134,25 @@ TEST_F(TablePageTest, QueryAnswersEveryRecordWithItsCachePosition) {
 
 TEST_F(TablePageTest, DefaultsCurrentValuesAndTheLowByteOfTheFlag) {
   // A defaults query: only the low byte of bDefault counts.
-  EXPECT_EQ(page.Query(1).Value()[0]["Level"].asInt(), 77);
-  EXPECT_EQ(page.Query(0x100).Value()[0]["Level"].asInt(), 2);
-  EXPECT_EQ(page.Query(0x101).Value()[0]["Level"].asInt(), 77);
+  EXPECT_EQ(page.Query(sim.Call(), 1).Value()[0]["Level"].asInt(), 77);
+  EXPECT_EQ(page.Query(sim.Call(), 0x100).Value()[0]["Level"].asInt(), 2);
+  EXPECT_EQ(page.Query(sim.Call(), 0x101).Value()[0]["Level"].asInt(), 77);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 2);
   // 2 means no right for current values and success for defaults.
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(page.Query(0)), "no_right");
+  EXPECT_EQ(Text(page.Query(sim.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryDefaultParam", 2);
-  EXPECT_EQ(Text(page.Query(1)), "[]\n");
+  EXPECT_EQ(Text(page.Query(sim.Call(), 1)), "[]\n");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(Text(page.Query(0)), "err");
+  EXPECT_EQ(Text(page.Query(sim.Call(), 0)), "err");
   // A device that delivers nothing: an empty list.
   KxNetTestInjectPartial("KxNetQueryParam", 0, 1);
-  EXPECT_EQ(Text(page.Query(0)), "[]\n");
+  EXPECT_EQ(Text(page.Query(sim.Call(), 0)), "[]\n");
 }
 
 TEST_F(TablePageTest, WriteKeepsEveryByteNoKeyNames) {
-  ASSERT_TRUE(page.Query(0).Ok());
-  ASSERT_EQ(page.Set(J(R"([{"Enable":300,"Level":-1,"Wide":70000,"Signed":-2,"Mask":4294967295,
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
+  ASSERT_EQ(page.Set(sim.Call(), J(R"([{"Enable":300,"Level":-1,"Wide":70000,"Signed":-2,"Mask":4294967295,
                           "Name":"cam","Keep":9,"Fixed":9,"Pair":[1],"Pos":{"x":-1}}, {}])")),
             ParamResultDone);
   const std::vector<KxNetTestWrite> writes = Writes();
@@ -191,8 +187,8 @@ TEST_F(TablePageTest, WriteKeepsEveryByteNoKeyNames) {
 }
 
 TEST_F(TablePageTest, WritesThatCannotBeSentSafelyAnswerFailedAndSendNothing) {
-  EXPECT_EQ(page.Set(J("[{}]")), ParamResultFailed);  // nothing read yet
-  ASSERT_TRUE(page.Query(0).Ok());
+  EXPECT_EQ(page.Set(sim.Call(), J("[{}]")), ParamResultFailed);  // nothing read yet
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   std::string tooMany = "[";
   for (int i = 0; i <= kChannels; ++i) tooMany += i ? ",{}" : "{}";
   tooMany += "]";
@@ -209,26 +205,27 @@ TEST_F(TablePageTest, WritesThatCannotBeSentSafelyAnswerFailedAndSendNothing) {
       J(R"([{"Mask":1e30}])"),
       J(tooMany),
   };
-  for (const Json::Value& value : refused) EXPECT_EQ(page.Set(value), ParamResultFailed) << JsonWrite(value);
+  for (const Json::Value& value : refused)
+    EXPECT_EQ(page.Set(sim.Call(), value), ParamResultFailed) << JsonWrite(value);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   // The held records are untouched by the refusals.
-  EXPECT_EQ(page.Query(0).Value()[3]["Enable"].asInt(), 3);
+  EXPECT_EQ(page.Query(sim.Call(), 0).Value()[3]["Enable"].asInt(), 3);
   // An empty list sends the held records as they are.
-  EXPECT_EQ(page.Set(J("[]")), ParamResultDone);
+  EXPECT_EQ(page.Set(sim.Call(), J("[]")), ParamResultDone);
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].items[5], Stored(5));
   // Library results: 2 no right, 0 failed.
   KxNetTestInjectResult("KxNetSetParam", 2);
-  EXPECT_EQ(page.Set(J("[]")), ParamResultNoRight);
+  EXPECT_EQ(page.Set(sim.Call(), J("[]")), ParamResultNoRight);
   KxNetTestInjectResult("KxNetSetParam", 0);
-  EXPECT_EQ(page.Set(J("[]")), ParamResultFailed);
+  EXPECT_EQ(page.Set(sim.Call(), J("[]")), ParamResultFailed);
 }
 
 TEST_F(TablePageTest, AFailedReadAfterPartialDeliveryLeavesNothingToWrite) {
   KxNetTestInjectPartial("KxNetQueryParam", 3, 0);
-  EXPECT_EQ(Text(page.Query(0)), "err");
+  EXPECT_EQ(Text(page.Query(sim.Call(), 0)), "err");
   EXPECT_EQ(page.Items().Count(), 0u);
-  EXPECT_EQ(page.Set(J("[{}]")), ParamResultFailed);
+  EXPECT_EQ(page.Set(sim.Call(), J("[{}]")), ParamResultFailed);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
 }
 
@@ -250,10 +247,10 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
     EXPECT_EQ(ChannelWord(c.channel), c.channelWord);
   }
   for (int channel : {0, 31, 32, 40}) {
-    Json::Value one = channelPage.QueryChannel(channel).Value();
+    Json::Value one = channelPage.QueryChannel(sim.Call(), channel).Value();
     EXPECT_EQ(one["ch"].asInt(), channel);
     EXPECT_EQ(one["Enable"].asInt(), channel);
-    ASSERT_EQ(channelPage.SetChannel(channel, J(R"({"Level":5})")), ParamResultDone);
+    ASSERT_EQ(channelPage.SetChannel(sim.Call(), channel, J(R"({"Level":5})")), ParamResultDone);
     const std::vector<KxNetTestWrite> writes = Writes();
     const KxNetTestWrite& w = writes.back();
     ASSERT_EQ(w.items.size(), 1u);
@@ -264,7 +261,7 @@ TEST_F(TablePageTest, ChannelMasksAndChannelWords) {
 }
 
 TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
-  ASSERT_TRUE(page.Query(0).Ok());
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   std::vector<std::vector<uint8_t>> before;
   for (size_t i = 0; i < page.Items().Count(); ++i) before.emplace_back(page.Items().At(i), page.Items().At(i) + 40);
   // The device's record of channel 33 changes, channel word and all.
@@ -281,7 +278,7 @@ TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
   raw.Items = all.data();
   raw.Count = kChannels;
   ASSERT_EQ(KxNetSetParam(sim.Login(), &raw), 1);
-  Json::Value one = page.QueryChannel(33).Value();
+  Json::Value one = page.QueryChannel(sim.Call(), 33).Value();
   EXPECT_EQ(one["ch"].asInt(), 33);
   EXPECT_EQ(one["Level"].asInt(), 99);
   for (size_t i = 0; i < page.Items().Count(); ++i) {
@@ -292,8 +289,8 @@ TEST_F(TablePageTest, OneChannelReadChangesOnlyTheRecordOfThatChannel) {
 }
 
 TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
-  EXPECT_EQ(Text(block.Query(0)), "{\"A\":5,\"B\":6,\"T\":\"abc\"}\n");
-  ASSERT_EQ(block.Set(J(R"({"A":7,"T":"0123456789"})")), ParamResultDone);
+  EXPECT_EQ(Text(block.Query(sim.Call(), 0)), "{\"A\":5,\"B\":6,\"T\":\"abc\"}\n");
+  ASSERT_EQ(block.Set(sim.Call(), J(R"({"A":7,"T":"0123456789"})")), ParamResultDone);
   const std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   const std::vector<uint8_t>& w = writes[0].whole;
@@ -303,14 +300,13 @@ TEST_F(TablePageTest, BlockPagesSelectByTheirBlockAndAnswerOneObject) {
   EXPECT_EQ(w[8], 0);
   EXPECT_EQ(le::Text(w.data(), 16, 9, 7), "0123456");
   EXPECT_TRUE(writes[0].items.empty());
-  EXPECT_EQ(block.Set(J("[]")), ParamResultFailed);  // a block takes an object
+  EXPECT_EQ(block.Set(sim.Call(), J("[]")), ParamResultFailed);  // a block takes an object
 }
 
 TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
   ToyPage common(kToyCommonLayout), buffers(kToyBuffersLayout);
-  common.m_pDevice = buffers.m_pDevice = sim.Session();
-  EXPECT_EQ(Text(common.Query(0)), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
-  ASSERT_EQ(common.Set(J(R"([{"V":3}])")), ParamResultDone);
+  EXPECT_EQ(Text(common.Query(sim.Call(), 0)), "[{\"V\":1,\"ch\":0},{\"V\":2,\"ch\":1}]\n");
+  ASSERT_EQ(common.Set(sim.Call(), J(R"([{"V":3}])")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   ASSERT_EQ(writes[0].whole.size(), 12u);  // the block goes back as read
@@ -319,16 +315,16 @@ TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
   ASSERT_EQ(writes[0].items.size(), 2u);
   EXPECT_EQ(le::U32(writes[0].items[0].data(), 8, 4), 3u);
   // Fixed buffers: one object; places the device leaves empty stay zero.
-  EXPECT_EQ(Text(buffers.Query(0)), "{\"List\":[{\"V\":3},{\"V\":2},{\"V\":0}],\"Total\":7}\n");
-  EXPECT_EQ(Text(buffers.Query(1)), "{\"List\":[{\"V\":5},{\"V\":5},{\"V\":0}],\"Total\":70}\n");
+  EXPECT_EQ(Text(buffers.Query(sim.Call(), 0)), "{\"List\":[{\"V\":3},{\"V\":2},{\"V\":0}],\"Total\":7}\n");
+  EXPECT_EQ(Text(buffers.Query(sim.Call(), 1)), "{\"List\":[{\"V\":5},{\"V\":5},{\"V\":0}],\"Total\":70}\n");
   KxNetTestInjectResult("KxNetQueryParamEx", 2);  // only 0 fails here
-  EXPECT_NE(Text(buffers.Query(0)), "no_right");
+  EXPECT_NE(Text(buffers.Query(sim.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
-  EXPECT_EQ(Text(buffers.Query(0)), "err");
-  EXPECT_EQ(buffers.Set(J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultFailed);  // nothing held now
-  ASSERT_TRUE(buffers.Query(0).Ok());
-  EXPECT_EQ(buffers.Set(J(R"({"List":[{},{},{},{}]})")), ParamResultFailed);  // more than the buffer holds
-  ASSERT_EQ(buffers.Set(J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultDone);
+  EXPECT_EQ(Text(buffers.Query(sim.Call(), 0)), "err");
+  EXPECT_EQ(buffers.Set(sim.Call(), J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultFailed);  // nothing held now
+  ASSERT_TRUE(buffers.Query(sim.Call(), 0).Ok());
+  EXPECT_EQ(buffers.Set(sim.Call(), J(R"({"List":[{},{},{},{}]})")), ParamResultFailed);  // more than the buffer holds
+  ASSERT_EQ(buffers.Set(sim.Call(), J(R"({"Total":1,"List":[{"V":8}]})")), ParamResultDone);
   writes = Writes();
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(le::U32(writes[1].whole.data(), 12, 4), 1u);
@@ -339,12 +335,12 @@ TEST_F(TablePageTest, CommonBlocksAndFixedBuffers) {
 }
 
 TEST_F(TablePageTest, OperationsAPageDoesNotServeKeepTheBaseAnswers) {
-  EXPECT_EQ(Text(channelPage.Query(0)), "err");
-  EXPECT_EQ(channelPage.Set(J("[]")), ParamResultDone);
-  EXPECT_EQ(Text(block.QueryChannel(1)), "err");
-  EXPECT_EQ(block.SetChannel(1, J("{}")), ParamResultDone);
-  EXPECT_EQ(Text(block.QueryJson(J("{}"))), "err");
-  EXPECT_EQ(block.SetPassword("x"), ParamResultDone);
+  EXPECT_EQ(Text(channelPage.Query(sim.Call(), 0)), "err");
+  EXPECT_EQ(channelPage.Set(sim.Call(), J("[]")), ParamResultDone);
+  EXPECT_EQ(Text(block.QueryChannel(sim.Call(), 1)), "err");
+  EXPECT_EQ(block.SetChannel(sim.Call(), 1, J("{}")), ParamResultDone);
+  EXPECT_EQ(Text(block.QueryJson(sim.Call(), J("{}"))), "err");
+  EXPECT_EQ(block.SetPassword(sim.Call(), "x"), ParamResultDone);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryParam"), 0);
 }

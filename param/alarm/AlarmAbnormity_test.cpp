@@ -23,16 +23,16 @@ struct AbnormityDevice {
     sim =
         std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(Params({Param(517, list, {}, false, 128)}), 1));
     SetAlarmOutputs(sim->Session(), static_cast<uint8_t>(outputs));
-    page.m_pDevice = sim->Session();
   }
   std::unique_ptr<paramtest::SimLogin> sim;
+  PageCall Call() const { return sim->Call(); }
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(517);
   CTablePage& page = *pageHolder;
 };
 
 TEST(AlarmAbnormityTest, FirstAndThirdRecordsTradePlacesBothWays) {
   AbnormityDevice d(4);
-  Json::Value list = d.page.Query(0).Value();
+  Json::Value list = d.page.Query(d.Call(), 0).Value();
   ASSERT_EQ(list.size(), 6u);
   const int shown[] = {2, 1, 0, 3, 4, 5};
   for (Json::ArrayIndex i = 0; i < 6; ++i) {
@@ -42,7 +42,7 @@ TEST(AlarmAbnormityTest, FirstAndThirdRecordsTradePlacesBothWays) {
   }
   EXPECT_EQ(JsonWrite(list[0]["AlarmOutManager"]), "[{\"item\":32},{\"item\":33},{\"item\":34},{\"item\":35}]\n");
   EXPECT_EQ(list[0]["AlarmOutManagerEx"][2][31].asInt(), 2);
-  ASSERT_EQ(d.page.Set(J(R"([{"Enable":9,"AlarmOutManager":[{"item":7}]}])")), ParamResultDone);
+  ASSERT_EQ(d.page.Set(d.Call(), J(R"([{"Enable":9,"AlarmOutManager":[{"item":7}]}])")), ParamResultDone);
   std::vector<Bytes> w = OnlyWrite();
   ASSERT_EQ(w.size(), 6u);  // always the whole buffer
   EXPECT_EQ(w[2][8], 9);    // position 0 is the third record
@@ -56,24 +56,24 @@ TEST(AlarmAbnormityTest, FirstAndThirdRecordsTradePlacesBothWays) {
 
 TEST(AlarmAbnormityTest, OneOutputShowsNoListAndKeepsItsBytes) {
   AbnormityDevice d(1);
-  EXPECT_FALSE(d.page.Query(0).Value()[0].isMember("AlarmOutManager"));
-  ASSERT_EQ(d.page.Set(J(R"([{"AlarmOutManager":[{"item":7}]}])")), ParamResultDone);
+  EXPECT_FALSE(d.page.Query(d.Call(), 0).Value()[0].isMember("AlarmOutManager"));
+  ASSERT_EQ(d.page.Set(d.Call(), J(R"([{"AlarmOutManager":[{"item":7}]}])")), ParamResultDone);
   EXPECT_EQ(OnlyWrite()[2][16], 32);
 }
 
 TEST(AlarmAbnormityTest, FailuresAndWritesBeyondTheBuffer) {
   AbnormityDevice d(2);
-  EXPECT_EQ(d.page.Set(J("[{}]")), ParamResultFailed);  // nothing read
+  EXPECT_EQ(d.page.Set(d.Call(), J("[{}]")), ParamResultFailed);  // nothing read
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
-  EXPECT_EQ(Text(d.page.Query(0)), "err");
-  EXPECT_EQ(d.page.Set(J("[{}]")), ParamResultFailed);  // six zeroed records are not the device's
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  EXPECT_EQ(d.page.Set(J("[{},{},{},{},{},{},{}]")), ParamResultFailed);
-  EXPECT_EQ(d.page.Set(J(R"([{"AlarmOutManager":[{"item":-1}]}])")), ParamResultFailed);
+  EXPECT_EQ(Text(d.page.Query(d.Call(), 0)), "err");
+  EXPECT_EQ(d.page.Set(d.Call(), J("[{}]")), ParamResultFailed);  // six zeroed records are not the device's
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  EXPECT_EQ(d.page.Set(d.Call(), J("[{},{},{},{},{},{},{}]")), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(d.Call(), J(R"([{"AlarmOutManager":[{"item":-1}]}])")), ParamResultFailed);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   // A device with fewer exception records: the places it leaves stay zero.
   AbnormityDevice small(0, 4);
-  Json::Value list = small.page.Query(0).Value();
+  Json::Value list = small.page.Query(small.Call(), 0).Value();
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[5]["Enable"].asInt(), 0);
 }

@@ -8,8 +8,8 @@ namespace KX_FILE_ID {
 
 class AlarmBlock : public CParamBase {
  public:
-  PageAnswer Query(int) override { return PageStatus::Err; }
-  int Set(const Json::Value&) override { return ParamResultFailed; }
+  PageAnswer Query(const PageCall&, int) override { return PageStatus::Err; }
+  int Set(const PageCall&, const Json::Value&) override { return ParamResultFailed; }
 };
 
 KX_REGISTER_PAGE(582, AlarmBlock);

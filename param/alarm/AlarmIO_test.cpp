@@ -25,16 +25,16 @@ struct IoDevice {
       : sim(paramtest::DeviceProfile(Params({Param(type, {InputRecord(0), InputRecord(1)})}), 2)) {
     SetAlarmOutputs(sim.Session(), static_cast<uint8_t>(outputs));
     sim.Session()->SetDeviceKindForTesting(kind);
-    page.m_pDevice = sim.Session();
   }
   paramtest::SimLogin sim;
+  PageCall Call() const { return sim.Call(); }
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(518);
   CTablePage& page = *pageHolder;
 };
 
 TEST(AlarmIOTest, QueryShowsTheInputsWithTheirSizeAndTheOutputsOfLargerDevices) {
   IoDevice d(4);
-  Json::Value list = d.page.Query(0).Value();
+  Json::Value list = d.page.Query(d.Call(), 0).Value();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1]["ch"].asInt(), 1);
   EXPECT_EQ(list[1]["StructSize"].asInt64(), 136LL);
@@ -48,9 +48,10 @@ TEST(AlarmIOTest, QueryShowsTheInputsWithTheirSizeAndTheOutputsOfLargerDevices) 
 
 TEST(AlarmIOTest, SetKeepsTheSwitchesWrittenOnlyWhenPresent) {
   IoDevice d(4);
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  ASSERT_EQ(d.page.Set(J(R"([{"StructSize":5,"AlarmOutManager":[1,2,3,4,5],"RecordChannel_EX":[-1,4294967295]}])")),
-            ParamResultDone);
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  ASSERT_EQ(
+      d.page.Set(d.Call(), J(R"([{"StructSize":5,"AlarmOutManager":[1,2,3,4,5],"RecordChannel_EX":[-1,4294967295]}])")),
+      ParamResultDone);
   Bytes w = OnlyWrite()[0], held = InputRecord(0);
   EXPECT_EQ(le::U32(w.data(), 136, 0), 136u);
   EXPECT_EQ(w[18], 0);  // SendEmail absent: cleared
@@ -68,15 +69,15 @@ TEST(AlarmIOTest, SetKeepsTheSwitchesWrittenOnlyWhenPresent) {
 // write leaves it as the device has it.
 TEST(AlarmIOTest, OneOutputIsNeitherShownNorCleared) {
   IoDevice d(1);
-  EXPECT_FALSE(d.page.Query(0).Value()[0].isMember("AlarmOutManager"));
-  ASSERT_EQ(d.page.Set(J(R"([{"AlarmOutManager":[9]}])")), ParamResultDone);
+  EXPECT_FALSE(d.page.Query(d.Call(), 0).Value()[0].isMember("AlarmOutManager"));
+  ASSERT_EQ(d.page.Set(d.Call(), J(R"([{"AlarmOutManager":[9]}])")), ParamResultDone);
   EXPECT_EQ(OnlyWrite()[0][20], 0x40);
 }
 
 TEST(AlarmIOTest, DevicesOfKind4UseTheirOwnTypeBothWays) {
   IoDevice d(2, 4, 531);
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  ASSERT_EQ(d.page.Set(J("[{}]")), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  ASSERT_EQ(d.page.Set(d.Call(), J("[{}]")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].paramType, 531u);
@@ -88,11 +89,10 @@ TEST(AlarmBlockTest, AnswersFailureWithoutAskingTheDevice) {
   IoDevice d(1);
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(582);
   ASSERT_TRUE(page);
-  page->m_pDevice = d.sim.Session();
-  EXPECT_EQ(Text(page->Query(0)), "err");
-  EXPECT_EQ(Text(page->Query(1)), "err");
-  EXPECT_EQ(page->Set(J("[{}]")), ParamResultFailed);
-  EXPECT_EQ(Text(page->QueryChannel(0)), "err");
+  EXPECT_EQ(Text(page->Query(d.sim.Call(), 0)), "err");
+  EXPECT_EQ(Text(page->Query(d.sim.Call(), 1)), "err");
+  EXPECT_EQ(page->Set(d.sim.Call(), J("[{}]")), ParamResultFailed);
+  EXPECT_EQ(Text(page->QueryChannel(d.sim.Call(), 0)), "err");
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryParam") + KxNetTestCallCount("KxNetSetParam"), 0);
 }
 

@@ -52,8 +52,9 @@ uint32_t AlarmOutputsAboveOne(const FieldCtx& ctx) {
 }
 
 uint32_t AlarmOutputsNowAboveOne(const FieldCtx& ctx) {
-  const CTablePage* page = TablePageOf(ctx);
-  uint32_t n = page ? page->DeviceInfoNow(kAlarmOutNumAt) : 0;
+  // Cached records shown outside a call count as the last answer saw them.
+  const PageCall* call = PageCallOf(ctx);
+  uint32_t n = call ? call->DeviceInfoU8(kAlarmOutNumAt) : AlarmOutputs(ctx);
   return n > 1 ? n : 0;
 }
 

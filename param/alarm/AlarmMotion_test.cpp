@@ -41,7 +41,6 @@ class AlarmMotionTest : public ::testing::Test {
  protected:
   AlarmMotionTest() : sim(paramtest::DeviceProfile(Params({Param(516, Records())}), 4)) {
     SetAlarmOutputs(sim.Session(), 3);
-    page.m_pDevice = sim.Session();
   }
   static std::vector<Bytes> Records() {
     std::vector<Bytes> out;
@@ -54,7 +53,7 @@ class AlarmMotionTest : public ::testing::Test {
 };
 
 TEST_F(AlarmMotionTest, QueryShowsEveryFieldBothRegionFormsAndTheOutputsTheDeviceHas) {
-  Json::Value list = page.Query(0).Value();
+  Json::Value list = page.Query(sim.Call(), 0).Value();
   ASSERT_EQ(list.size(), 4u);
   for (Json::ArrayIndex c = 0; c < 4; ++c) {
     EXPECT_EQ(list[c]["ch"].asInt(), static_cast<int>(c));
@@ -80,20 +79,20 @@ TEST_F(AlarmMotionTest, QueryShowsEveryFieldBothRegionFormsAndTheOutputsTheDevic
     EXPECT_TRUE(one.isMember(key)) << key;
   // No outputs: no key.
   SetAlarmOutputs(sim.Session(), 0);
-  EXPECT_FALSE(page.Query(0).Value()[0].isMember("AlarmOutManager"));
+  EXPECT_FALSE(page.Query(sim.Call(), 0).Value()[0].isMember("AlarmOutManager"));
   // More outputs than the record has room for: the room.
   SetAlarmOutputs(sim.Session(), 40);
-  EXPECT_EQ(page.Query(0).Value()[0]["AlarmOutManager"].size(), 16u);
+  EXPECT_EQ(page.Query(sim.Call(), 0).Value()[0]["AlarmOutManager"].size(), 16u);
 }
 
 TEST_F(AlarmMotionTest, SetWritesTheRegionFormTheRecordHeldAndKeepsWhatIsNotWritten) {
-  ASSERT_TRUE(page.Query(0).Ok());
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   const std::string element = R"({"Sensitivity":300,"ChnSwitch":-1,"RecordChannel":4294967295.0,
       "MbRow":5,"MbCol":5,"Pirflag":1,"PageBit":9,"onlySDexit":9,
       "RegionSetting":[9,8],"AlarmOutManager":[1,2,3,4],
       "BlockRegion":[100,101,102],
       "RectRegion":{"MotionNum":[4],"Rect":[{"x":-2,"y":70000}],"Sensitivities":[9,9,9,9]}})";
-  ASSERT_EQ(page.Set(J("[" + element + "," + element + "]")), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), J("[" + element + "," + element + "]")), ParamResultDone);
   std::vector<Bytes> w = OnlyWrite();
   ASSERT_EQ(w.size(), 4u);  // every held record goes back
   Bytes grid = MotionRecord(0), rect = MotionRecord(1);
@@ -134,7 +133,7 @@ TEST_F(AlarmMotionTest, SetWritesTheRegionFormTheRecordHeldAndKeepsWhatIsNotWrit
 
 TEST_F(AlarmMotionTest, ListsLongerThanTheirRoomAreCut) {
   SetAlarmOutputs(sim.Session(), 40);
-  ASSERT_TRUE(page.Query(0).Ok());
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   Json::Value element(Json::objectValue);
   for (int k = 0; k < 50; ++k) element["RegionSetting"].append(7);
   for (int k = 0; k < 300; ++k) element["BlockRegion"].append(6);
@@ -143,7 +142,7 @@ TEST_F(AlarmMotionTest, ListsLongerThanTheirRoomAreCut) {
   element["Snapshot"] = 1;
   Json::Value list(Json::arrayValue);
   list.append(element);
-  ASSERT_EQ(page.Set(list), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), list), ParamResultDone);
   Bytes w = OnlyWrite()[0], held = MotionRecord(0);
   EXPECT_EQ(w[51], 7);
   EXPECT_EQ(w[52], held[52]);
@@ -155,7 +154,7 @@ TEST_F(AlarmMotionTest, ListsLongerThanTheirRoomAreCut) {
 }
 
 TEST_F(AlarmMotionTest, OneChannelReadRefreshesThatChannelForTheNextWrite) {
-  ASSERT_TRUE(page.Query(0).Ok());
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   std::vector<Bytes> changed = Records();
   changed[2][8] = 99;
   ParamSetRequest raw{};
@@ -165,29 +164,29 @@ TEST_F(AlarmMotionTest, OneChannelReadRefreshesThatChannelForTheNextWrite) {
   raw.Items = all.data();
   raw.Count = 4;
   ASSERT_EQ(KxNetSetParam(sim.Login(), &raw), 1);
-  Json::Value one = page.QueryChannel(2).Value();
+  Json::Value one = page.QueryChannel(sim.Call(), 2).Value();
   EXPECT_EQ(one["ch"].asInt(), 2);
   EXPECT_EQ(one["Sensitivity"].asInt(), 99);
   EXPECT_EQ(one["AlarmOutManager"].size(), 3u);
-  ASSERT_EQ(page.Set(J("[]")), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), J("[]")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   EXPECT_EQ(writes.back().items[2][8], 99);
   EXPECT_EQ(writes.back().items[1][8], 11);
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(Text(page.QueryChannel(2)), "err");
+  EXPECT_EQ(Text(page.QueryChannel(sim.Call(), 2)), "err");
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(page.QueryChannel(2)), "no_right");
+  EXPECT_EQ(Text(page.QueryChannel(sim.Call(), 2)), "no_right");
 }
 
 TEST_F(AlarmMotionTest, WritesThatCannotBeSentAnswerFailed) {
-  EXPECT_EQ(page.Set(J("[{}]")), ParamResultFailed);  // nothing read yet
-  ASSERT_TRUE(page.Query(0).Ok());
+  EXPECT_EQ(page.Set(sim.Call(), J("[{}]")), ParamResultFailed);  // nothing read yet
+  ASSERT_TRUE(page.Query(sim.Call(), 0).Ok());
   for (const char* text : {"null", "{}", "[{},{},{},{},{}]", R"([{"RegionSetting":[-1]}])",
                            R"([{"Sensitivity":"high"}])", R"([{},{"RectRegion":[1]}])"})
-    EXPECT_EQ(page.Set(J(text)), ParamResultFailed) << text;
+    EXPECT_EQ(page.Set(sim.Call(), J(text)), ParamResultFailed) << text;
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
   KxNetTestInjectResult("KxNetSetParam", 2);
-  EXPECT_EQ(page.Set(J("[]")), ParamResultNoRight);
+  EXPECT_EQ(page.Set(sim.Call(), J("[]")), ParamResultNoRight);
 }
 
 // The PIR record: the motion record's first 280 bytes, its own tail and the
@@ -211,15 +210,14 @@ TEST(AlarmPIRTest, DetectAreaSwitchesKeptWhenAbsentAndItsOwnKeys) {
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(723, {PirRecord()})}), 1));
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(723);
   CTablePage& page = *pageHolder;
-  page.m_pDevice = sim.Session();
-  Json::Value one = page.Query(0).Value()[0];
+  Json::Value one = page.Query(sim.Call(), 0).Value()[0];
   EXPECT_EQ(one["PIRFlag"].asInt(), 4);
   EXPECT_EQ(one["DetectArea"].size(), 8u);
   EXPECT_EQ(JsonWrite(one["DetectArea"][7]), "{\"x\":60007,\"y\":7}\n");
   for (const char* key : {"Pirflag", "SensitivityExNight", "onlySDexit", "Distance", "PageBit", "FTPUpload"})
     EXPECT_FALSE(one.isMember(key)) << key;
   // Three points: points 3 to 7 keep their values.
-  ASSERT_EQ(page.Set(J(R"([{"DetectArea":[{},{},{}]}])")), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), J(R"([{"DetectArea":[{},{},{}]}])")), ParamResultDone);
   Bytes w = OnlyWrite()[0];
   EXPECT_EQ(le::U16(w.data(), 472, 448), 0);
   EXPECT_EQ(le::U16(w.data(), 472, 452), 60003);
@@ -229,7 +227,7 @@ TEST(AlarmPIRTest, DetectAreaSwitchesKeptWhenAbsentAndItsOwnKeys) {
   EXPECT_EQ(w[288], 1);  // sendToFTP and Snapshot absent: kept
   EXPECT_EQ(w[289], 1);
   // Values cut to 16 bits; a ninth point has no place.
-  ASSERT_EQ(page.Set(J(R"([{"PIRFlag":9,"DetectArea":[{"x":1,"y":2},{"x":70000},{"y":3},{},{},{},{},{"x":8},
+  ASSERT_EQ(page.Set(sim.Call(), J(R"([{"PIRFlag":9,"DetectArea":[{"x":1,"y":2},{"x":70000},{"y":3},{},{},{},{},{"x":8},
                           {"x":9,"y":9}]}])")),
             ParamResultDone);
   Bytes again = Writes().back().items[0];

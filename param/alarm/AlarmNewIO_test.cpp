@@ -22,8 +22,7 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(808, {NewIoRecord(0), NewIoRecord(1)})}), 2));
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(808);
   CTablePage& page = *pageHolder;
-  page.m_pDevice = sim.Session();
-  Json::Value list = page.Query(0).Value();
+  Json::Value list = page.Query(sim.Call(), 0).Value();
   ASSERT_EQ(list.size(), 6u);
   const int io[] = {0, 10, 1, 11, 2, 12};
   for (Json::ArrayIndex e = 0; e < 6; ++e) {
@@ -36,7 +35,7 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
     EXPECT_EQ(list[e]["RecordChannel"].size(), 32u);
   }
   // Element 3 is the second input of record 1.
-  ASSERT_EQ(page.Set(J(R"([{},{},{},{"IoAlarmSet":300,"LinkagePtzPresetIndex":[7]}])")), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), J(R"([{},{},{},{"IoAlarmSet":300,"LinkagePtzPresetIndex":[7]}])")), ParamResultDone);
   std::vector<Bytes> w = OnlyWrite();
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[1][152 + 8], 44);
@@ -48,8 +47,8 @@ TEST(AlarmNewIOTest, EachRecordShowsThreeInputsInInputOrder) {
   // Bytes of no key stay: 4 to 7, 14, 15, 145 to 151 of each block, 456 to 463.
   Bytes held = NewIoRecord(0);
   for (size_t at : {4, 7, 14, 15, 145, 151, 152 + 4, 152 + 151, 456, 463}) EXPECT_EQ(w[0][at], held[at]) << at;
-  EXPECT_EQ(page.Set(J("[{},{},{},{},{},{},{}]")), ParamResultFailed);  // more inputs than held
-  EXPECT_EQ(page.Set(J(R"([{"Record":-1}])")), ParamResultFailed);
+  EXPECT_EQ(page.Set(sim.Call(), J("[{},{},{},{},{},{},{}]")), ParamResultFailed);  // more inputs than held
+  EXPECT_EQ(page.Set(sim.Call(), J(R"([{"Record":-1}])")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
 }
 

@@ -72,10 +72,9 @@ TEST(AlarmPagesRoundTrip, AnAnswerWrittenBackGivesTheDeviceItsBytes) {
     sim.Session()->SetDeviceKindForTesting(c.kind);
     std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(c.pageId);
     ASSERT_TRUE(page);
-    page->m_pDevice = sim.Session();
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim.Call(), 0);
     ASSERT_TRUE(answer.Ok());
-    ASSERT_EQ(page->Set(answer.Value()), ParamResultDone);
+    ASSERT_EQ(page->Set(sim.Call(), answer.Value()), ParamResultDone);
     std::vector<KxNetTestWrite> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].paramType, c.type);

@@ -14,8 +14,7 @@ TEST(AlarmPlanTest, EightKindsOneBitEachAndAWriteRebuildsEveryBit) {
   paramtest::SimLogin sim(paramtest::DeviceProfile(Params({Param(716, {r, Sized(392)})}), 2));
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(716);
   CTablePage& page = *pageHolder;
-  page.m_pDevice = sim.Session();
-  Json::Value list = page.Query(0).Value();
+  Json::Value list = page.Query(sim.Call(), 0).Value();
   ASSERT_EQ(list.size(), 2u);
   const Json::Value& one = list[0];
   for (int k = 1; k <= 8; ++k) ASSERT_EQ(one["Alarm" + std::to_string(k)].size(), 7u) << k;
@@ -29,7 +28,7 @@ TEST(AlarmPlanTest, EightKindsOneBitEachAndAWriteRebuildsEveryBit) {
   element["Alarm2"][6]["AlarmLo"] = 2;  // day 6, slot 1
   Json::Value write(Json::arrayValue);
   write.append(element);
-  ASSERT_EQ(page.Set(write), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), write), ParamResultDone);
   Bytes w = OnlyWrite()[0];
   EXPECT_EQ(w[Slot(1, 47)], 0x80);
   EXPECT_EQ(w[Slot(0, 0)], 0x01);
@@ -37,7 +36,7 @@ TEST(AlarmPlanTest, EightKindsOneBitEachAndAWriteRebuildsEveryBit) {
   EXPECT_EQ(w[Slot(6, 0)], 0x00);
   EXPECT_TRUE(std::equal(w.begin() + 344, w.end(), r.begin() + 344));
   // An element without any kind clears every slot byte of its record.
-  ASSERT_EQ(page.Set(J("[{}]")), ParamResultDone);
+  ASSERT_EQ(page.Set(sim.Call(), J("[{}]")), ParamResultDone);
   Bytes cleared = Writes().back().items[0];
   for (int d = 0; d < 7; ++d)
     for (int s = 0; s < 48; ++s) ASSERT_EQ(cleared[Slot(d, s)], 0) << d << " " << s;

@@ -32,16 +32,16 @@ struct PtzDevice {
     std::vector<Bytes> records;
     for (int c = 0; c < 8; ++c) records.push_back(PtzRecord(c));
     sim = std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(Params({Param(814, records, Table())}), 8));
-    page.m_pDevice = sim->Session();
   }
   std::unique_ptr<paramtest::SimLogin> sim;
+  PageCall Call() const { return sim->Call(); }
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(814);
   CTablePage& page = *pageHolder;
 };
 
 TEST(AlarmPtzTest, QueryAnswersTheChannelsAndTheWholeTable) {
   PtzDevice d;
-  Json::Value answer = d.page.Query(0).Value();
+  Json::Value answer = d.page.Query(d.Call(), 0).Value();
   ASSERT_EQ(answer["AllChData"].size(), 8u);
   EXPECT_EQ(answer["AllChData"][7]["ch"].asInt(), 7);
   EXPECT_EQ(answer["AllChData"][7]["IntelliLinkage"].asInt(), 7);
@@ -51,13 +51,13 @@ TEST(AlarmPtzTest, QueryAnswersTheChannelsAndTheWholeTable) {
   EXPECT_EQ(answer["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
   EXPECT_EQ(answer["NoChData"][255][255].asInt(), static_cast<int>((65543u * 7) & 0xFF));
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(d.page.Query(0)), "no_right");
+  EXPECT_EQ(Text(d.page.Query(d.Call(), 0)), "no_right");
 }
 
 TEST(AlarmPtzTest, SetWritesTheChannelsNeverTheTable) {
   PtzDevice d;
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  ASSERT_EQ(d.page.Set(J(R"([{"ChnSwitch":257,"LinkagePtzPointIndex":[1,2,3,4]}])")), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  ASSERT_EQ(d.page.Set(d.Call(), J(R"([{"ChnSwitch":257,"LinkagePtzPointIndex":[1,2,3,4]}])")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_TRUE(writes[0].whole.empty());
@@ -69,10 +69,10 @@ TEST(AlarmPtzTest, SetWritesTheChannelsNeverTheTable) {
   EXPECT_EQ(w[80], 0);      // no "AlarmLinkPtzEnable": every entry off
   EXPECT_EQ(w[13], 0xAB);
   EXPECT_EQ(writes[0].items[1], PtzRecord(1));
-  EXPECT_EQ(d.page.Query(0).Value()["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
+  EXPECT_EQ(d.page.Query(d.Call(), 0).Value()["NoChData"][0][0].asInt(), (8 * 7) & 0xFF);
   // The whole answer is an object, not a channel list.
-  EXPECT_EQ(d.page.Set(d.page.Query(0).Value()), ParamResultFailed);
-  EXPECT_EQ(d.page.Set(J(R"([{"MotionLinkage":-1}])")), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(d.Call(), d.page.Query(d.Call(), 0).Value()), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(d.Call(), J(R"([{"MotionLinkage":-1}])")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
 }
 

@@ -153,7 +153,7 @@ TEST(AlarmKeysTest, OutputCountsWithinTheRoomOfSeventeen) {
       Json::Value element = J(R"({"FtpVideoLink":6})");
       for (int k = 0; k < 25; ++k) element["AlarmOutManager"].append(k + 100);
       SetAlarmOutputs(d.sim.Session(), 2);  // a count read at the write is not used
-      ASSERT_EQ(d.page->Set(One(element)), ParamResultDone);
+      ASSERT_EQ(d.page->Set(d.Call(), One(element)), ParamResultDone);
       Bytes w = Writes().back().items[0];
       for (unsigned k = 0; k < 17; ++k) EXPECT_EQ(unsigned{w[p.at + k]}, k < room ? 100 + k : r[p.at + k]) << k;
       EXPECT_EQ(w[p.after], 6);
@@ -167,7 +167,7 @@ TEST(LensShadeTest, NoIndexAndADefaultsReadGivesTheCurrentValues) {
   EXPECT_FALSE(shown[0].isMember("ch"));
   EXPECT_EQ(shown[0]["Alarmout"].asInt(), Pattern(88, 1)[12]);
   KxNetTestInjectResult("KxNetQueryDefaultParam", 0);  // never asked
-  EXPECT_EQ(Text(d.page->Query(1)), JsonWrite(shown));
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 1)), JsonWrite(shown));
 }
 
 Bytes SensorBlock() {
@@ -182,38 +182,37 @@ Bytes SensorBlock() {
 }
 
 struct SensorDevice {
-  SensorDevice() : sim(paramtest::DeviceProfile(Params({Param(818, {}, SensorBlock(), false, 0)}), 1)) {
-    page->m_pDevice = sim.Session();
-  }
+  SensorDevice() : sim(paramtest::DeviceProfile(Params({Param(818, {}, SensorBlock(), false, 0)}), 1)) {}
+  PageCall Call() const { return sim.Call(); }
   paramtest::SimLogin sim;
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(818);
 };
 
 TEST(IOAlarmManageTest, OneObjectWhoseFlagsAndNamesComeBack) {
   SensorDevice d;
-  const std::string text = Text(d.page->Query(1));
+  const std::string text = Text(d.page->Query(d.Call(), 1));
   EXPECT_EQ(text.rfind("{\"ChangeDispatched\":[", 0), 0u) << text;
   Json::Value shown = J(text);
   EXPECT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown["DispatchedFlag"].asUInt(), 0xFFFFFFFEu);
   EXPECT_EQ(shown["SensorName"][1].asString(), "B");
   EXPECT_EQ(shown["SensorName"][15].asString(), std::string(64, 'z'));
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);  // a flag above 2^31 goes back as shown
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);  // a flag above 2^31 goes back as shown
   EXPECT_EQ(Writes().back().whole, SensorBlock());
   KxNetTestInjectResult("KxNetQueryParamEx", 2);  // only 0 fails
-  EXPECT_NE(Text(d.page->Query(0)), "no_right");
+  EXPECT_NE(Text(d.page->Query(d.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
 }
 
 TEST(IOAlarmManageTest, NamesGivenClearTheRestAndAreCutAtSixtyFourBytes) {
   SensorDevice d;
-  ASSERT_TRUE(d.page->Query(0).Ok());
+  ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
   Json::Value set = J(R"({"DispatchedFlag":-1,"ChangeDispatched":[7]})");
   set["SensorName"].append("door");
   set["SensorName"].append(std::string(64, 'x'));
   set["SensorName"].append(std::string(70, 'y'));
-  ASSERT_EQ(d.page->Set(set), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
   Bytes w = Writes().back().whole;
   EXPECT_EQ(le::U32(w.data(), w.size(), 4), 0xFFFFFFFFu);
   EXPECT_EQ(w[16], 7);
@@ -222,7 +221,7 @@ TEST(IOAlarmManageTest, NamesGivenClearTheRestAndAreCutAtSixtyFourBytes) {
   EXPECT_EQ(le::Text(w.data(), w.size(), 96, 64), std::string(64, 'x'));
   EXPECT_EQ(le::Text(w.data(), w.size(), 160, 64), std::string(64, 'y'));
   for (size_t at = 224; at < 1056; ++at) EXPECT_EQ(w[at], 0) << at;
-  EXPECT_EQ(d.page->Set(J("[]")), ParamResultFailed);  // one object, not a list
+  EXPECT_EQ(d.page->Set(d.Call(), J("[]")), ParamResultFailed);  // one object, not a list
 }
 
 }  // namespace

@@ -19,17 +19,17 @@ struct EmailDevice {
     block[EventSlot(6, 47)] = 3;  // bit 0 counts
     block[1900] = 0x99;           // no key
     sim = std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(Params({Param(578, {a, b}, block)}), 2));
-    page.m_pDevice = sim->Session();
   }
   Bytes block;
   std::unique_ptr<paramtest::SimLogin> sim;
+  PageCall Call() const { return sim->Call(); }
   std::unique_ptr<CTablePage> pageHolder = paramtest::NewTablePage(578);
   CTablePage& page = *pageHolder;
 };
 
 TEST(EmailPlanTest, EveryRecordShowsItsKindsAndTheDeviceWideEventWeek) {
   EmailDevice d;
-  Json::Value list = d.page.Query(0).Value();
+  Json::Value list = d.page.Query(d.Call(), 0).Value();
   ASSERT_EQ(list.size(), 2u);
   const Json::Value& a = list[0];
   EXPECT_EQ(a["Motion"][0]["MotionLo"].asUInt(), 1u);
@@ -48,12 +48,12 @@ TEST(EmailPlanTest, EveryRecordShowsItsKindsAndTheDeviceWideEventWeek) {
 
 TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent) {
   EmailDevice d;
-  Json::Value list = d.page.Query(0).Value();
+  Json::Value list = d.page.Query(d.Call(), 0).Value();
   list[0]["YUXAlarm2"][0]["AlarmLo"] = 0;
   list[0]["Pir"][0]["PirLo"] = 2;  // slot 1 only
   list[1]["Event"][0]["EventLo"] = 0xFFFF;
   list[0]["Event"][1]["EventLo"] = 1;
-  ASSERT_EQ(d.page.Set(list), ParamResultDone);
+  ASSERT_EQ(d.page.Set(d.Call(), list), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   const Bytes& a = writes[0].items[0];
@@ -66,7 +66,7 @@ TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent)
   EXPECT_EQ(block[EventSlot(1, 0)], 1);
   EXPECT_EQ(block[EventSlot(6, 47)], 1);  // rewritten whole as 0 or 1
   EXPECT_EQ(block[1900], 0x99);
-  Json::Value again = d.page.Query(0).Value();
+  Json::Value again = d.page.Query(d.Call(), 0).Value();
   EXPECT_EQ(again[0]["YUXAlarm2"][0]["AlarmLo"].asUInt(), 2u);
 }
 
@@ -75,13 +75,13 @@ TEST(EmailPlanTest, PirWritesBitFiveBitSevenClearsAndTheFirstElementWritesEvent)
 // clears its field.
 TEST(EmailPlanTest, AnEmptyWriteKeepsTheEventWeek) {
   EmailDevice d;
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  ASSERT_EQ(d.page.Set(J("[]")), ParamResultDone);
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  ASSERT_EQ(d.page.Set(d.Call(), J("[]")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].whole, d.block);
   EXPECT_EQ(writes[0].items.size(), 2u);
-  ASSERT_EQ(d.page.Set(J("[{}]")), ParamResultDone);
+  ASSERT_EQ(d.page.Set(d.Call(), J("[{}]")), ParamResultDone);
   Bytes cleared = Writes().back().whole;
   EXPECT_EQ(cleared[EventSlot(0, 2)], 0);
   EXPECT_EQ(cleared[1900], 0x99);

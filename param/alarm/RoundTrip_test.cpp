@@ -91,13 +91,12 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   sim.Session()->SetDeviceKindForTesting(deviceKind);
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(layout.pageId);
   ASSERT_TRUE(page);
-  page->m_pDevice = sim.Session();
-  const PageAnswer answer = page->Query(0);
+  const PageAnswer answer = page->Query(sim.Call(), 0);
   ASSERT_TRUE(answer.Ok());
   // A write takes what the read shows, or its records where they stand
   // under a key of their own.
   const Json::Value& shown = answer.Value();
-  ASSERT_EQ(page->Set(layout.recordsKey ? shown[layout.recordsKey] : shown), ParamResultDone);
+  ASSERT_EQ(page->Set(sim.Call(), layout.recordsKey ? shown[layout.recordsKey] : shown), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].paramType, type);
@@ -105,7 +104,7 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   const bool sendsWhole = layout.form != Form::Records || !(layout.flags & kWholeReadOnly);
   EXPECT_EQ(writes[0].whole, sendsWhole ? whole : Bytes());
   // A defaults read gives the same records here, and so the same answer.
-  EXPECT_EQ(Text(page->Query(1)), JsonWrite(shown));
+  EXPECT_EQ(Text(page->Query(sim.Call(), 1)), JsonWrite(shown));
 }
 
 // Pages whose records hold what a patterned byte run cannot carry through

@@ -110,7 +110,7 @@ TEST(IntelligentPlanTest, AWriteKeepsWhatAnotherPageWroteSince) {
   request.Count = 1;
   ASSERT_EQ(KxNetSetParam(d.sim.Login(), &request), 1);
   shown[0]["Intelligent"][0]["IntelligentLow"] = 8;
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   Bytes stored;
   ASSERT_TRUE(KxNetTestStoredRecord("10.9.9.9", 9000, recplan::kParamType, 0, false, stored));
   EXPECT_EQ(stored[136], 1);
@@ -123,14 +123,14 @@ TEST(IntelligentPlanTest, AWriteWhoseFreshReadFailsSendsNothing) {
   PlanDevice d(0, 0);
   const Json::Value shown = d.Read();
   for (int result : {0, 2}) {
-    ASSERT_TRUE(d.page->Query(0).Ok());
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
     KxNetTestInjectResult("KxNetQueryParam", result);
-    EXPECT_EQ(d.page->Set(shown), result == 2 ? ParamResultNoRight : ParamResultFailed);
-    EXPECT_EQ(d.page->Set(shown), ParamResultFailed);  // nothing held after the failed read
+    EXPECT_EQ(d.page->Set(d.Call(), shown), result == 2 ? ParamResultNoRight : ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);  // nothing held after the failed read
   }
   EXPECT_TRUE(Writes().empty());
-  ASSERT_TRUE(d.page->Query(0).Ok());
-  EXPECT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
 }
 
 }  // namespace

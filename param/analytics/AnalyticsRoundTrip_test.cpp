@@ -98,7 +98,7 @@ TEST(AnalyticsPages, AReadWrittenBackGivesTheDeviceItsOwnBytes) {
     RecordDevice d(c.pageId, static_cast<uint32_t>(c.pageId), records, 4);
     const Json::Value shown = d.Read();
     if (c.pageId == 591) records.resize(3);  // it reads the channels 0 to 2
-    EXPECT_EQ(d.page->Set(shown), ParamResultDone);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     EXPECT_EQ(OnlyWrite(), records);
     EXPECT_EQ(JsonWrite(d.Read()), JsonWrite(shown));
   }
@@ -110,7 +110,7 @@ TEST(AnalyticsPages, TheDisplayPageShowsItsRecordsAndWritesNothing) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1]["ch"].asInt(), 1);
   EXPECT_EQ(shown[1]["FtpPictureIsUsed"].asInt(), Pattern(288, 2)[40]);
-  EXPECT_EQ(d.page->Set(shown), ParamResultDone);
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   EXPECT_TRUE(KxNetTestWrites().empty());
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
 }
@@ -197,7 +197,7 @@ TEST(AnalyticsPages, OtherPagesStillRefuseABooleanForANumber) {
     Json::Value shown = d.Read();
     ASSERT_EQ(d.ReadAndWrite(shown).size(), 1u);
     MemberAt(shown[0], c.path) = true;
-    EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);
     EXPECT_EQ(KxNetTestWrites().size(), 1u);
   }
 }

@@ -36,19 +36,19 @@ struct RecordDevice {
   RecordDevice(int pageId, uint32_t type, const std::vector<Bytes>& records, int channels = 3)
       : sim(paramtest::DeviceProfile(alarmtest::Params({alarmtest::Param(type, records)}), channels)),
         page(CPageRegistry::Global().Create(pageId)) {
-    if (page) page->m_pDevice = sim.Session();
-    else ADD_FAILURE() << "no page " << pageId;
+    if (!page) ADD_FAILURE() << "no page " << pageId;
   }
+  PageCall Call() const { return sim.Call(); }
   // The answer of a current read.
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return std::move(answer).Value();
   }
   // Reads, then writes `param`; the records sent (none when the write failed).
   std::vector<Bytes> ReadAndWrite(const Json::Value& param, int expected = ParamResultDone) {
     Read();
-    EXPECT_EQ(page->Set(param), expected);
+    EXPECT_EQ(page->Set(Call(), param), expected);
     std::vector<KxNetTestWrite> writes = KxNetTestWrites();
     return writes.empty() ? std::vector<Bytes>() : writes.back().items;
   }

@@ -86,7 +86,7 @@ TEST(AnalyticsPages, PagesWithoutDefaultsReadTheCurrentValues) {
   for (const auto& p : pages) {
     SCOPED_TRACE(p.pageId);
     RecordDevice d(p.pageId, static_cast<uint32_t>(p.pageId), {Pattern(p.size, 3)}, 1);
-    const PageAnswer answer = d.page->Query(1);
+    const PageAnswer answer = d.page->Query(d.Call(), 1);
     EXPECT_TRUE(answer.Ok());
     EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), p.defaults ? 1 : 0);
     EXPECT_EQ(KxNetTestCallCount("KxNetQueryParam"), p.defaults ? 0 : 1);

@@ -69,11 +69,11 @@ constexpr uint32_t kSameLayout[] = {706};
 
 FaceDetection::FaceDetection() : CTablePage(kLayout) {}
 
-PageAnswer FaceDetection::QueryJson(const Json::Value& request) {
+PageAnswer FaceDetection::QueryJson(const PageCall& call, const Json::Value& request) {
   int64_t type = 0;
   if (request.isObject() && !TakeUInt(request.get("defaultKind", Json::Value()), type)) return PageStatus::Err;
   for (uint32_t same : kSameLayout)
-    if (type == same) return Query(1);
+    if (type == same) return Query(call, 1);
   return PageStatus::Err;
 }
 

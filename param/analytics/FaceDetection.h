@@ -12,5 +12,5 @@ class FaceDetection : public CTablePage {
   // Factory defaults of the parameter kind the request's "defaultKind"
   // names; only kinds kept in this page's record layout are read.
   using CTablePage::QueryJson;
-  PageAnswer QueryJson(const Json::Value& request) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
 };

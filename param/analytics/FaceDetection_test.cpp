@@ -37,15 +37,15 @@ struct FaceDevice {
     // Another kind's defaults, of the same size but not this page's layout.
     Json::Value human = Param(705, {Pattern(440, 1), Pattern(440, 2)});
     sim = std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(Params({face, human}), 2));
-    page.m_pDevice = sim->Session();
   }
   std::unique_ptr<paramtest::SimLogin> sim;
+  PageCall Call() const { return sim->Call(); }
   FaceDetection page;
 };
 
 TEST(FaceDetectionTest, QueryShowsSixteenShapesOfEachKindAndFourOutputs) {
   FaceDevice d;
-  Json::Value list = d.page.Query(0).Value();
+  Json::Value list = d.page.Query(d.Call(), 0).Value();
   ASSERT_EQ(list.size(), 2u);
   const Json::Value& one = list[1];
   EXPECT_EQ(one["ch"].asInt(), 1);
@@ -63,8 +63,8 @@ TEST(FaceDetectionTest, QueryShowsSixteenShapesOfEachKindAndFourOutputs) {
 
 TEST(FaceDetectionTest, SetWritesListsAsFarAsGivenAndKeepsFaceEnhanceWhenAbsent) {
   FaceDevice d;
-  ASSERT_TRUE(d.page.Query(0).Ok());
-  ASSERT_EQ(d.page.Set(J(R"([{"RuleRect":[{"x1":-1,"y1":5},{"x2":70000}],"AlarmOutManager":[7,7,7,7,7,7],
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
+  ASSERT_EQ(d.page.Set(d.Call(), J(R"([{"RuleRect":[{"x1":-1,"y1":5},{"x2":70000}],"AlarmOutManager":[7,7,7,7,7,7],
                           "RecordChannel_EX":[1.5,-1,3,4,5,6,7,8,9,10],"MinPixel":70000}])")),
             ParamResultDone);
   Bytes w = OnlyWrite()[0], held = FaceRecord(1);
@@ -84,26 +84,26 @@ TEST(FaceDetectionTest, SetWritesListsAsFarAsGivenAndKeepsFaceEnhanceWhenAbsent)
   EXPECT_EQ(w[433], 0);  // MotionDet absent: cleared
   EXPECT_EQ(w[434], 1);  // FaceEnhance absent: kept
   EXPECT_TRUE(std::equal(w.begin() + 435, w.end(), held.begin() + 435));
-  EXPECT_EQ(d.page.Set(J(R"([{"RuleRect":{"x1":1}}])")), ParamResultFailed);
+  EXPECT_EQ(d.page.Set(d.Call(), J(R"([{"RuleRect":{"x1":1}}])")), ParamResultFailed);
 }
 
 // Defaults of a named kind: only kinds in this page's layout, so a later
 // write never stores another kind's data as face rules.
 TEST(FaceDetectionTest, QueryJsonReadsDefaultsOfItsOwnKindOnly) {
   FaceDevice d;
-  std::string defaults = Text(d.page.Query(1));
+  std::string defaults = Text(d.page.Query(d.Call(), 1));
   EXPECT_EQ(Parse(defaults)[0]["ChnSwitch"].asInt(), 9);
-  EXPECT_EQ(Text(d.page.QueryJson(J("{\"defaultKind\":706}\n"))), defaults);
-  EXPECT_EQ(Text(d.page.QueryJson(J("{\"defaultKind\":706.0}"))), defaults);
+  EXPECT_EQ(Text(d.page.QueryJson(d.Call(), J("{\"defaultKind\":706}\n"))), defaults);
+  EXPECT_EQ(Text(d.page.QueryJson(d.Call(), J("{\"defaultKind\":706.0}"))), defaults);
   int calls = KxNetTestCallCount("KxNetQueryDefaultParam");
-  ASSERT_TRUE(d.page.Query(0).Ok());
+  ASSERT_TRUE(d.page.Query(d.Call(), 0).Ok());
   // A request without "Param" is null.
   for (const char* request :
        {"{\"defaultKind\":705}", "{}", "null", "[706]", "{\"defaultKind\":\"706\"}", "{\"defaultKind\":-706}"})
-    EXPECT_EQ(Text(d.page.QueryJson(J(request))), "err") << request;
+    EXPECT_EQ(Text(d.page.QueryJson(d.Call(), J(request))), "err") << request;
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), calls);
   // The records of the last read stay for the next write.
-  ASSERT_EQ(d.page.Set(J("[]")), ParamResultDone);
+  ASSERT_EQ(d.page.Set(d.Call(), J("[]")), ParamResultDone);
   EXPECT_EQ(OnlyWrite()[1], FaceRecord(2));
 }
 

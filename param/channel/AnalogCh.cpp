@@ -35,21 +35,21 @@ class AnalogCh : public CTablePage {
   using CTablePage::Set;
   using CTablePage::SetChannel;
 
-  PageAnswer Query(int bDefault) override {
-    PageAnswer answer = CTablePage::Query(bDefault);
+  PageAnswer Query(const PageCall& call, int bDefault) override {
+    PageAnswer answer = CTablePage::Query(call, bDefault);
     if (!answer.Ok()) return answer;
-    return FirstOf(answer.Value(), AnalogChannels());
+    return FirstOf(answer.Value(), AnalogChannels(call));
   }
 
   // Elements past the analog channels, or past the records read, are
   // passed by; the records they would name go back as read.
-  int Set(const Json::Value& param) override {
-    if (!param.isArray()) return CTablePage::Set(param);
-    return CTablePage::Set(FirstOf(param, std::min(AnalogChannels(), Items().Count())));
+  int Set(const PageCall& call, const Json::Value& param) override {
+    if (!param.isArray()) return CTablePage::Set(call, param);
+    return CTablePage::Set(call, FirstOf(param, std::min(AnalogChannels(call), Items().Count())));
   }
 
  private:
-  size_t AnalogChannels() const { return DeviceInfoNow(kAnalogChNumAt); }
+  static size_t AnalogChannels(const PageCall& call) { return call.DeviceInfoU8(kAnalogChNumAt); }
 };
 
 KX_REGISTER_PAGE(597, AnalogCh);

@@ -24,7 +24,7 @@ std::string Nines(size_t n) {
 TEST(VideoOutput, ShowsTheChannelOfEveryPaneOfTheFourOutputs) {
   const Bytes block = PatternBlock(807, 1216);
   BlockDevice d(807, block);
-  const Json::Value shown = d.page->Query(0).Value();
+  const Json::Value shown = d.page->Query(d.Call(), 0).Value();
   const Json::Value& index = shown["VideoIndex"];
   ASSERT_EQ(index.size(), 4u);
   for (Json::ArrayIndex k = 0; k < 4; ++k) {
@@ -101,8 +101,8 @@ TEST(BlockPages, WritesWhatTheyAreGivenAndKeepTheRest) {
     SCOPED_TRACE(c.write.what);
     const Bytes block = PatternBlock(c.pageId, c.size);
     BlockDevice d(c.pageId, block);
-    ASSERT_TRUE(d.page->Query(0).Ok());
-    ASSERT_EQ(d.page->Set(J(c.write.write)), ParamResultDone);
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.write.write)), ParamResultDone);
     Bytes expected = block;
     c.write.expect(expected);
     EXPECT_EQ(d.Sent(), expected);
@@ -116,9 +116,9 @@ TEST(BlockPages, ReadTheCurrentValuesAndWriteOnlyAfterARead) {
     ASSERT_TRUE(probe);
     BlockDevice d(pageId, PatternBlock(pageId, probe->Layout().wholeSize));
     // Nothing read yet: the block holds nothing of the device's.
-    EXPECT_EQ(d.page->Set(J("{}")), ParamResultFailed);
-    const std::string shown = Text(d.page->Query(0));
-    EXPECT_EQ(Text(d.page->Query(1)), shown);
+    EXPECT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultFailed);
+    const std::string shown = Text(d.page->Query(d.Call(), 0));
+    EXPECT_EQ(Text(d.page->Query(d.Call(), 1)), shown);
     EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
     EXPECT_TRUE(Writes().empty());
   }
@@ -127,8 +127,8 @@ TEST(BlockPages, ReadTheCurrentValuesAndWriteOnlyAfterARead) {
 TEST(BlockPages, TheUnsignedConversionRefusesNegativeValues) {
   for (const char* write : {R"({"HDMIOverscan":-1})", R"({"VideoIndex":[[-1]]})"}) {
     BlockDevice d(807, PatternBlock(807, 1216));
-    ASSERT_TRUE(d.page->Query(0).Ok());
-    EXPECT_EQ(d.page->Set(J(write)), ParamResultFailed) << write;
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+    EXPECT_EQ(d.page->Set(d.Call(), J(write)), ParamResultFailed) << write;
     EXPECT_TRUE(Writes().empty());
   }
 }

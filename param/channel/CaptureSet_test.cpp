@@ -20,7 +20,7 @@ std::vector<Bytes> SnapshotRecords() {
 TEST(CaptureSet, ShowsTwentyKeysWithThreeResolutionsOfEachKind) {
   const std::vector<Bytes> read = SnapshotRecords();
   PageOnDevice d(598, Params({Param(598, read)}));
-  const Json::Value shown = d.page->Query(0).Value();
+  const Json::Value shown = d.page->Query(d.Call(), 0).Value();
   ASSERT_EQ(shown.size(), 4u);
   const Json::Value& second = shown[1];
   const Bytes& r = read[1];
@@ -92,10 +92,10 @@ TEST(CaptureSet, WritesTheSwitchesAlwaysAndTheRestOnlyWhenGiven) {
     SCOPED_TRACE(c.what);
     const std::vector<Bytes> read = SnapshotRecords();
     PageOnDevice d(598, Params({Param(598, read)}));
-    ASSERT_TRUE(d.page->Query(0).Ok());
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
     Json::Value write(Json::arrayValue);
     write.append(J(c.write));
-    ASSERT_EQ(d.page->Set(write), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), write), ParamResultDone);
     const std::vector<Bytes> sent = OnlyWrite();
     ASSERT_EQ(sent.size(), 4u);  // every record read goes back
     Bytes expected = read[0];
@@ -106,20 +106,20 @@ TEST(CaptureSet, WritesTheSwitchesAlwaysAndTheRestOnlyWhenGiven) {
   // What was written reads back as shown: the cut name, the full intervals.
   const std::vector<Bytes> read = SnapshotRecords();
   PageOnDevice d(598, Params({Param(598, read)}));
-  ASSERT_TRUE(d.page->Query(0).Ok());
+  ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
   Json::Value write = J(R"([{"EmailCapInterv":-1}])");
   write[0]["FileName"] = seventy;
-  ASSERT_EQ(d.page->Set(write), ParamResultDone);
-  const Json::Value again = d.page->Query(0).Value();
+  ASSERT_EQ(d.page->Set(d.Call(), write), ParamResultDone);
+  const Json::Value again = d.page->Query(d.Call(), 0).Value();
   EXPECT_EQ(again[0]["FileName"], seventy.substr(0, 64));
   EXPECT_EQ(again[0]["EmailCapInterv"], 4294967295u);
 }
 
 TEST(CaptureSet, AnIntervalBeyondThirtyTwoBitsSendsNothing) {
   PageOnDevice d(598, Params({Param(598, SnapshotRecords())}));
-  ASSERT_TRUE(d.page->Query(0).Ok());
-  EXPECT_EQ(d.page->Set(J(R"([{"FTPCapInterv":4294967296}])")), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(J(R"([{"FileName":[5]}])")), ParamResultFailed);
+  ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"([{"FTPCapInterv":4294967296}])")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"([{"FileName":[5]}])")), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
 }
 

@@ -43,13 +43,13 @@ TEST(AnalogCh, ShowsAndWritesOnlyTheAnalogChannelsAndSendsEveryRecord) {
     const std::vector<Bytes> read = Records(597, 96, c.records);
     PageOnDevice d(597, Params({Param(597, read)}), c.records);
     SetAnalogChannels(d.sim.Session(), c.analog);
-    const std::string text = Text(d.page->Query(0));
+    const std::string text = Text(d.page->Query(d.Call(), 0));
     const Json::Value shown = Parse(text);
     ASSERT_EQ(shown.size(), c.shown) << text;
     if (c.shown == 0) EXPECT_EQ(text, "[]\n");
     else EXPECT_EQ(shown[static_cast<Json::ArrayIndex>(c.shown - 1)]["ch"].asUInt(), c.shown - 1);
 
-    ASSERT_EQ(d.page->Set(J(c.write)), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.write)), ParamResultDone);
     const std::vector<Bytes> sent = OnlyWrite();
     ASSERT_EQ(sent.size(), c.statuses.size());
     for (size_t i = 0; i < sent.size(); ++i) {
@@ -64,14 +64,14 @@ TEST(AnalogCh, ReadsTheAnalogChannelCountAnewAtEveryUse) {
   const std::vector<Bytes> read = Records(597, 96, 4);
   PageOnDevice d(597, Params({Param(597, read)}), 4);
   SetAnalogChannels(d.sim.Session(), 4);
-  ASSERT_EQ(d.page->Query(0).Value().size(), 4u);
+  ASSERT_EQ(d.page->Query(d.Call(), 0).Value().size(), 4u);
   SetAnalogChannels(d.sim.Session(), 1);
-  ASSERT_EQ(d.page->Set(J(R"([{"Status":7},{"Status":8}])")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"([{"Status":7},{"Status":8}])")), ParamResultDone);
   const std::vector<Bytes> sent = OnlyWrite();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[0][kStatusAt], 7);
   EXPECT_EQ(sent[1], read[1]);
-  EXPECT_EQ(d.page->Query(1).Value().size(), 1u);
+  EXPECT_EQ(d.page->Query(d.Call(), 1).Value().size(), 1u);
 }
 
 // A channel information record: the channel word, status, feature bits,
@@ -103,7 +103,7 @@ TEST(ChnInfo, DescribesEachChannelAndItsStreams) {
                  Params({Param(701, {InfoRecord(1, 0x01, 0x05, "front", streams), InfoRecord(0, 3, 7, "none", streams),
                                      InfoRecord(0xFFFF0022, 0xFE, 0xF8, "back", streams)})}),
                  3);
-  const std::string text = Text(d.page->Query(0));
+  const std::string text = Text(d.page->Query(d.Call(), 0));
   const Json::Value shown = Parse(text);
   ASSERT_EQ(shown.size(), 3u) << text;
   // The sub stream's bit is clear: 0, not a text. A bit rate is signed.
@@ -120,9 +120,9 @@ TEST(ChnInfo, DescribesEachChannelAndItsStreams) {
   EXPECT_EQ(shown[2].size(), 11u);
 
   // A defaults read asks for, and shows, the current values; a write sends nothing.
-  EXPECT_EQ(Text(d.page->Query(1)), text);
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 1)), text);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
-  EXPECT_EQ(d.page->Set(shown), ParamResultDone);
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   EXPECT_TRUE(Writes().empty());
 }
 

@@ -31,13 +31,13 @@ TEST(ChannelPages, AReadWrittenBackGivesTheDeviceItsOwnBytes) {
     PageOnDevice d(pageId, Params({Param(layout.paramType, items, block, records, layout.itemSize)}),
                    records ? kChannels : 1);
     SetAnalogChannels(d.sim.Session(), kChannels);
-    const PageAnswer answer = pageId == 715 ? d.page->QueryJson(Json::Value()) : d.page->Query(0);
+    const PageAnswer answer = pageId == 715 ? d.page->QueryJson(d.Call(), Json::Value()) : d.page->Query(d.Call(), 0);
     ASSERT_TRUE(answer.Ok());
     const Json::Value& shown = answer.Value();
     if (records) { ASSERT_EQ(shown.size(), static_cast<Json::ArrayIndex>(kChannels)); }
 
     if (layout.ops & kOpSet) {
-      ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+      ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
       const std::vector<KxNetTestWrite> writes = Writes();
       ASSERT_EQ(writes.size(), 1u);
       EXPECT_EQ(writes[0].paramType, layout.paramType);
@@ -46,14 +46,14 @@ TEST(ChannelPages, AReadWrittenBackGivesTheDeviceItsOwnBytes) {
       continue;
     }
     // Read only, or written one channel at a time: the plain write sends nothing.
-    EXPECT_EQ(d.page->Set(shown), ParamResultDone);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     EXPECT_TRUE(Writes().empty());
     if (!(layout.ops & kOpSetChannel)) continue;
     for (int c = 0; c < kChannels; ++c) {
-      const PageAnswer one = d.page->QueryChannel(c);
+      const PageAnswer one = d.page->QueryChannel(d.Call(), c);
       ASSERT_TRUE(one.Ok());
       EXPECT_EQ(one.Value(), shown[c]);
-      ASSERT_EQ(d.page->SetChannel(c, one.Value()), ParamResultDone);
+      ASSERT_EQ(d.page->SetChannel(d.Call(), c, one.Value()), ParamResultDone);
       EXPECT_EQ(Writes().back().items, std::vector<Bytes>{items[c]});
     }
   }

@@ -57,7 +57,7 @@ class ChnInfo : public CTablePage {
  public:
   ChnInfo() : CTablePage(kLayout) {}
 
-  PageAnswer Query(int bDefault) override { return WithChnNo(CTablePage::Query(bDefault)); }
+  PageAnswer Query(const PageCall& call, int bDefault) override { return WithChnNo(CTablePage::Query(call, bDefault)); }
 };
 
 KX_REGISTER_PAGE(701, ChnInfo);

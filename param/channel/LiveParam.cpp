@@ -39,8 +39,8 @@ class LiveParam : public CTablePage {
  public:
   LiveParam() : CTablePage(kLayout) {}
   using CParamBase::QueryJson;
-  PageAnswer QueryJson(const Json::Value&) override { return CTablePage::Query(0); }
-  PageAnswer Query(int bDefault) override { return CParamBase::Query(bDefault); }
+  PageAnswer QueryJson(const PageCall& call, const Json::Value&) override { return CTablePage::Query(call, 0); }
+  PageAnswer Query(const PageCall& call, int bDefault) override { return CParamBase::Query(call, bDefault); }
 };
 
 KX_REGISTER_PAGE(715, LiveParam);

@@ -15,10 +15,10 @@ constexpr size_t kSize = 64;
 
 TEST(LiveParam, ReadsEveryChannelThroughItsJsonQueryOnly) {
   PageOnDevice d(715, Params({Param(715, Records(715, kSize, 3))}), 3);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
-  EXPECT_EQ(Text(d.page->Query(1)), "err");
-  EXPECT_EQ(d.page->Set(J("[{}]")), ParamResultDone);
-  const Json::Value shown = d.page->QueryJson(J(R"({"any":"request"})")).Value();
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 1)), "err");
+  EXPECT_EQ(d.page->Set(d.Call(), J("[{}]")), ParamResultDone);
+  const Json::Value shown = d.page->QueryJson(d.Call(), J(R"({"any":"request"})")).Value();
   ASSERT_EQ(shown.size(), 3u);
   for (Json::ArrayIndex c = 0; c < 3; ++c) {
     EXPECT_EQ(shown[c]["chn"].asUInt(), c);
@@ -26,7 +26,7 @@ TEST(LiveParam, ReadsEveryChannelThroughItsJsonQueryOnly) {
     EXPECT_FALSE(shown[c].isMember("OperBtn") || shown[c].isMember("SnapFlag"));
     EXPECT_EQ(shown[c].size(), 10u);
   }
-  const Json::Value one = d.page->QueryChannel(2).Value();
+  const Json::Value one = d.page->QueryChannel(d.Call(), 2).Value();
   EXPECT_EQ(one, shown[2]);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
   EXPECT_TRUE(Writes().empty());
@@ -60,8 +60,8 @@ TEST(LiveParam, AChannelWriteKeepsWhatItIsNotGiven) {
     SCOPED_TRACE(c.what);
     const std::vector<Bytes> read = Records(715, kSize, 41);
     PageOnDevice d(715, Params({Param(715, read)}), 41);
-    ASSERT_TRUE(d.page->QueryChannel(40).Ok());
-    ASSERT_EQ(d.page->SetChannel(40, J(c.write)), ParamResultDone);
+    ASSERT_TRUE(d.page->QueryChannel(d.Call(), 40).Ok());
+    ASSERT_EQ(d.page->SetChannel(d.Call(), 40, J(c.write)), ParamResultDone);
     const std::vector<Bytes> sent = OnlyWrite();
     ASSERT_EQ(sent.size(), 1u);
     Bytes expected = read[40];
@@ -74,14 +74,14 @@ TEST(LiveParam, AChannelWriteKeepsWhatItIsNotGiven) {
 TEST(LiveParam, WritesOnlyTheChannelLastReadFromThisDevice) {
   PageOnDevice d(715, Params({Param(715, Records(715, kSize, 3))}), 3);
   const Json::Value write = J(R"({"LineOutVolume":9})");
-  EXPECT_EQ(d.page->SetChannel(1, write), ParamResultFailed);  // nothing read yet
-  ASSERT_TRUE(d.page->QueryJson(Json::Value()).Ok());
-  EXPECT_EQ(d.page->SetChannel(1, write), ParamResultFailed);  // the whole read is no channel read
-  ASSERT_TRUE(d.page->QueryChannel(1).Ok());
-  EXPECT_EQ(d.page->SetChannel(2, write), ParamResultFailed);  // channel 1's bytes are not channel 2's
+  EXPECT_EQ(d.page->SetChannel(d.Call(), 1, write), ParamResultFailed);  // nothing read yet
+  ASSERT_TRUE(d.page->QueryJson(d.Call(), Json::Value()).Ok());
+  EXPECT_EQ(d.page->SetChannel(d.Call(), 1, write), ParamResultFailed);  // the whole read is no channel read
+  ASSERT_TRUE(d.page->QueryChannel(d.Call(), 1).Ok());
+  EXPECT_EQ(d.page->SetChannel(d.Call(), 2, write), ParamResultFailed);  // channel 1's bytes are not channel 2's
   EXPECT_TRUE(Writes().empty());
-  EXPECT_EQ(d.page->SetChannel(1, write), ParamResultDone);
-  EXPECT_EQ(d.page->SetChannel(1, J(R"({"IntCrossSwitch":4294967296})")), ParamResultFailed);
+  EXPECT_EQ(d.page->SetChannel(d.Call(), 1, write), ParamResultDone);
+  EXPECT_EQ(d.page->SetChannel(d.Call(), 1, J(R"({"IntCrossSwitch":4294967296})")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
 }
 

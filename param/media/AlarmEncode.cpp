@@ -29,11 +29,10 @@ bool Converts(const CTablePage& page, const Json::Value& list) {
 class AlarmEncode : public CParamBase {
  public:
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override {
-    Attach();
-    PageAnswer alarm = m_alarm.Query(bDefault);
+  PageAnswer Query(const PageCall& call, int bDefault) override {
+    PageAnswer alarm = m_alarm.Query(call, bDefault);
     if (!alarm.Ok()) return alarm;
-    PageAnswer main = m_main.Query(bDefault);
+    PageAnswer main = m_main.Query(call, bDefault);
     if (!main.Ok()) return main;
     Json::Value list = std::move(main).Value();
     // A channel the device delivered no alarm stream for shows none.
@@ -42,8 +41,7 @@ class AlarmEncode : public CParamBase {
     return list;
   }
 
-  int Set(const Json::Value& param) override {
-    Attach();
+  int Set(const PageCall& call, const Json::Value& param) override {
     if (!param.isArray() || !m_alarm.HoldsRecords() || !m_main.HoldsRecords() || param.size() > m_main.Items().Count())
       return ParamResultFailed;
     // Alarm records are written only where the device has them; an element
@@ -56,16 +54,12 @@ class AlarmEncode : public CParamBase {
     // Both kinds convert before either is sent: a main stream value of the
     // wrong kind must not leave the alarm stream written alone.
     if (!Converts(m_main, param) || !Converts(m_alarm, alarm)) return ParamResultFailed;
-    int result = m_alarm.Set(alarm);
+    int result = m_alarm.Set(call, alarm);
     if (result != ParamResultDone) return result;
-    return m_main.Set(param);
+    return m_main.Set(call, param);
   }
 
  private:
-  void Attach() {
-    m_alarm.m_pDevice = m_pDevice;
-    m_main.m_pDevice = m_pDevice;
-  }
   CTablePage m_alarm{kAlarmStream};
   CTablePage m_main{media::kMainEncode};
 };

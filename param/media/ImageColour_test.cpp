@@ -11,11 +11,11 @@ TEST(ImgCtrl, ThreeWriteFormsByTheFirstElement) {
   const std::vector<Bytes> channels = Records(587, 104);
   const std::vector<Bytes> profiles = Records(712, 336, 1);
   PageOnDevice d(587, Params({Param(587, channels), Param(712, profiles, {}, false)}));
-  Json::Value shown = d.page->Query(0).Value();
+  Json::Value shown = d.page->Query(d.Call(), 0).Value();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[0].size(), 47u);
   EXPECT_EQ(shown[0]["StartTime"].size(), 3u);
-  Json::Value modes = d.page->QueryJson(J(R"({"isDefault":false})")).Value();
+  Json::Value modes = d.page->QueryJson(d.Call(), J(R"({"isDefault":false})")).Value();
   ASSERT_EQ(modes.size(), 1u);
   EXPECT_EQ(modes[0]["item"].size(), 3u);
   EXPECT_FALSE(modes[0]["item"][0].isMember("ch"));
@@ -29,7 +29,7 @@ TEST(ImgCtrl, ThreeWriteFormsByTheFirstElement) {
       {shown, 587, channels},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    ASSERT_EQ(d.page->Set(cases[i].set), ParamResultDone) << cases[i].type;
+    ASSERT_EQ(d.page->Set(d.Call(), cases[i].set), ParamResultDone) << cases[i].type;
     ASSERT_EQ(Writes().size(), i + 1);
     EXPECT_EQ(Writes()[i].paramType, cases[i].type);
     EXPECT_EQ(Writes()[i].items, cases[i].sent);
@@ -39,12 +39,13 @@ TEST(ImgCtrl, ThreeWriteFormsByTheFirstElement) {
 TEST(ImgCtrl, OneChannelWrites) {
   const std::vector<Bytes> channels = Records(587, 104);
   PageOnDevice d(587, Params({Param(587, channels)}));
-  Json::Value shown = d.page->Query(0).Value();
-  for (int ch : {4, -1}) EXPECT_EQ(d.page->Set(J("[{\"ch\":" + std::to_string(ch) + "}]")), ParamResultFailed) << ch;
-  EXPECT_EQ(d.page->Set(J("[]")), ParamResultFailed);
+  Json::Value shown = d.page->Query(d.Call(), 0).Value();
+  for (int ch : {4, -1})
+    EXPECT_EQ(d.page->Set(d.Call(), J("[{\"ch\":" + std::to_string(ch) + "}]")), ParamResultFailed) << ch;
+  EXPECT_EQ(d.page->Set(d.Call(), J("[]")), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
   // The time window travels; the IR LED bytes change only when given.
-  ASSERT_EQ(d.page->Set(J(R"([{"ch":1,"Rgain":300,"eShutterSpeed":-5,"IRLEDStrength":9,
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"([{"ch":1,"Rgain":300,"eShutterSpeed":-5,"IRLEDStrength":9,
                              "StartTime":{"Hour":6,"Minute":7,"Second":8},"EndTime":{"Hour":20}}])")),
             ParamResultDone);
   const std::vector<Bytes> sent = OnlyWrite();
@@ -64,11 +65,11 @@ TEST(VideoSet, BitFieldsAndTheOneChannelReadWithTheVolume) {
   record[14] = 0xB6;
   PageOnDevice d(508, Params({Param(508, {record})}), 1);
   KxPlaySetPlayVolume(33);
-  Json::Value all = d.page->Query(0).Value();
+  Json::Value all = d.page->Query(d.Call(), 0).Value();
   EXPECT_FALSE(all[0].isMember("ch"));
   EXPECT_EQ(all[0]["DisplayRule"].asInt(), 13);
   EXPECT_EQ(all[0]["ShowDefault"].asInt(), 0);
-  Json::Value one = d.page->QueryChannel(0).Value();
+  Json::Value one = d.page->QueryChannel(d.Call(), 0).Value();
   EXPECT_EQ(one.size(), 10u);
   EXPECT_EQ(one["ColorMode"].asInt(), 2);
   EXPECT_EQ(one["sound"].asInt(), 33);
@@ -95,8 +96,8 @@ TEST(VideoSet, OneChannelWritesByKey) {
   };
   for (const Case& c : cases) {
     PageOnDevice d(508, Params({Param(508, {record})}), 1);
-    ASSERT_TRUE(d.page->QueryChannel(0).Ok());
-    ASSERT_EQ(d.page->SetChannel(0, J(c.set)), ParamResultDone) << c.set;
+    ASSERT_TRUE(d.page->QueryChannel(d.Call(), 0).Ok());
+    ASSERT_EQ(d.page->SetChannel(d.Call(), 0, J(c.set)), ParamResultDone) << c.set;
     const Bytes r = OnlyWrite()[0];
     EXPECT_EQ(r[c.offset], c.value) << c.set;
     if (c.offset != 12) { EXPECT_EQ(r[12], 0) << c.set; }
@@ -105,8 +106,8 @@ TEST(VideoSet, OneChannelWritesByKey) {
     EXPECT_EQ(Bytes(r.begin() + 88, r.begin() + 96), Bytes(record.begin() + 88, record.begin() + 96)) << c.set;
   }
   PageOnDevice d(508, Params({Param(508, {record})}), 1);
-  ASSERT_TRUE(d.page->QueryChannel(0).Ok());
-  ASSERT_EQ(d.page->SetChannel(0, J(R"({"key":1,"SunSetTime":{"Hour":19,"Minute":30}})")), ParamResultDone);
+  ASSERT_TRUE(d.page->QueryChannel(d.Call(), 0).Ok());
+  ASSERT_EQ(d.page->SetChannel(d.Call(), 0, J(R"({"key":1,"SunSetTime":{"Hour":19,"Minute":30}})")), ParamResultDone);
   const Bytes r = OnlyWrite()[0];
   EXPECT_EQ(r[92], 19);
   EXPECT_EQ(r[93], 30);
@@ -117,12 +118,12 @@ TEST(VideoSet, OneChannelWritesByKey) {
 TEST(UserAF, OneChannelReadsAndWrites) {
   for (int ch : {2, 31, 40}) {
     PageOnDevice d(714, Params({Param(714, Records(714, 32, 64))}), 64);
-    EXPECT_EQ(Text(d.page->Query(1)).find("\"ch\""), std::string::npos);
+    EXPECT_EQ(Text(d.page->Query(d.Call(), 1)).find("\"ch\""), std::string::npos);
     EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
-    Json::Value one = d.page->QueryChannel(ch).Value();
+    Json::Value one = d.page->QueryChannel(d.Call(), ch).Value();
     EXPECT_EQ(one["chn"].asInt(), ch);
     EXPECT_FALSE(one.isMember("ch"));
-    ASSERT_EQ(d.page->SetChannel(ch, J(R"({"AFMode":1})")), ParamResultDone);
+    ASSERT_EQ(d.page->SetChannel(d.Call(), ch, J(R"({"AFMode":1})")), ParamResultDone);
     const Bytes r = OnlyWrite()[0];
     ASSERT_EQ(r.size(), 32u);
     EXPECT_EQ(le::U32(r.data(), 32, 4), ChannelWord(ch));
@@ -134,14 +135,14 @@ TEST(FishEye, RectanglesAreSignedAndAShortPosClearsTheRest) {
   Bytes block = Pattern(80, 711);
   le::PutU16(block.data(), 80, 48, static_cast<uint16_t>(-10));
   PageOnDevice d(711, Params({Param(711, {}, block, false)}), 1);
-  Json::Value shown = d.page->Query(1).Value();
+  Json::Value shown = d.page->Query(d.Call(), 1).Value();
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
   ASSERT_EQ(shown["pos"].size(), 4u);
   EXPECT_EQ(shown["pos"][0]["x"].asInt(), -10);
   EXPECT_FALSE(shown.isMember("ch"));
   shown["pos"].resize(2);
   shown["pos"][1]["x"] = 70000;
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   const KxNetTestWrite w = Writes().at(0);
   EXPECT_TRUE(w.items.empty());
   ASSERT_EQ(w.whole.size(), 80u);

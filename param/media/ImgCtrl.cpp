@@ -51,24 +51,20 @@ class ImgCtrl : public CTablePage {
   using CTablePage::Set;
 
   // The profiles, or their factory defaults when "isDefault" is true.
-  PageAnswer QueryJson(const Json::Value& request) override {
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override {
     bool defaults = false;
     if (!request.isObject() || !TakeBool(request.get("isDefault", false), defaults)) return PageStatus::Err;
-    m_profiles.m_pDevice = m_pDevice;
-    return m_profiles.Query(defaults ? 1 : 0);
+    return m_profiles.Query(call, defaults ? 1 : 0);
   }
 
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     if (!param.isArray() || param.empty() || !param[0].isObject()) return ParamResultFailed;
-    if (!param[0].get("mode", Json::Value()).isNull()) {
-      m_profiles.m_pDevice = m_pDevice;
-      return m_profiles.Set(param);
-    }
-    if (param.size() > 1) return CTablePage::Set(param);
+    if (!param[0].get("mode", Json::Value()).isNull()) return m_profiles.Set(call, param);
+    if (param.size() > 1) return CTablePage::Set(call, param);
     // One channel: the record "ch" names, sent alone.
     int64_t ch = 0;
     if (!TakeUInt(param[0].get("ch", 0), ch) || ch >= static_cast<int64_t>(Items().Count())) return ParamResultFailed;
-    return SetChannelFields(static_cast<int>(ch), param[0], kFields);
+    return SetChannelFields(call, static_cast<int>(ch), param[0], kFields);
   }
 
  private:

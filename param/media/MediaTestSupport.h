@@ -27,8 +27,8 @@ struct PageOnDevice {
   explicit PageOnDevice(int pageId, const Json::Value& params, int channels = 4)
       : sim(paramtest::DeviceProfile(params, channels)), page(CPageRegistry::Global().Create(pageId)) {
     KxPlayTestResetVolume();
-    if (page) page->m_pDevice = sim.Session();
   }
+  PageCall Call() const { return sim.Call(); }
   void SetInfoU32(size_t offset, uint32_t value) {
     DeviceInfo info = sim.Session()->DeviceInfoCopy();
     le::PutU32(info.data(), info.size(), offset, value);

@@ -50,22 +50,20 @@ constexpr PageLayout kAreaFormLayout{.name = "MobileEncode",
 class MobileEncode : public CParamBase {
  public:
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override {
-    m_bAreaForm = (DeviceInfoU32(kPageControl) & kAreaForm) != 0;
+  PageAnswer Query(const PageCall& call, int bDefault) override {
+    m_bAreaForm = (call.DeviceInfoU32(kPageControl) & kAreaForm) != 0;
     CTablePage& form = Form();
-    form.m_pDevice = m_pDevice;
-    PageAnswer answer = form.Query(bDefault);
+    PageAnswer answer = form.Query(call, bDefault);
     if (!answer.Ok()) return answer;
     Json::Value list = std::move(answer).Value();
-    const Json::Int tvSystem = DeviceInfoU8(kVideoFormat);
+    const Json::Int tvSystem = call.DeviceInfoU8(kVideoFormat);
     for (Json::Value& element : list) element["TvSystem"] = tvSystem;
     return list;
   }
 
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     CTablePage& form = Form();
-    form.m_pDevice = m_pDevice;
-    return form.Set(param);
+    return form.Set(call, param);
   }
 
  private:

@@ -29,7 +29,7 @@ Bytes StreamRecord() {
 TEST(StreamEncode, ArraysTakeItemsEightToFifteenFromTableBAndAreNeverWritten) {
   for (int pageId : {570, 571}) {
     PageOnDevice d(pageId, Params({Param(static_cast<uint32_t>(pageId), {StreamRecord()})}), 1);
-    Json::Value shown = d.page->Query(0).Value();
+    Json::Value shown = d.page->Query(d.Call(), 0).Value();
     ASSERT_EQ(shown.size(), 1u);
     const Json::Value& s = shown[0];
     for (const char* key : {"BitrateRange", "FrameRateMin", "FrameRateMax", "ResolutionWidth", "ResolutionHight"})
@@ -45,7 +45,7 @@ TEST(StreamEncode, ArraysTakeItemsEightToFifteenFromTableBAndAreNeverWritten) {
     changed[0]["Num"] = 77;
     changed[0]["HideEncType"] = 0;
     changed[0]["AudioEncType"] = 0x17;
-    ASSERT_EQ(d.page->Set(changed), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), changed), ParamResultDone);
     EXPECT_EQ(OnlyWrite()[0], StreamRecord());
   }
 }
@@ -69,19 +69,19 @@ TEST(StreamEncode, ValuesKeepTheirLowBits) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(pageId) + " " + c.key + " " + JsonWrite(c.value));
       PageOnDevice d(pageId, Params({Param(static_cast<uint32_t>(pageId), {StreamRecord()})}), 1);
-      Json::Value shown = d.page->Query(0).Value();
+      Json::Value shown = d.page->Query(d.Call(), 0).Value();
       shown[0]["AudioSwitch"] = 7;
       shown[0][c.key] = c.value;
-      ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+      ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
       const Bytes written = OnlyWrite()[0];
       EXPECT_EQ(c.key == std::string("CustomBitrate") ? le::U16(written.data(), 228, c.offset) : written[c.offset],
                 c.stored);
     }
   for (const char* key : {"Fps", "Bitrate", "VideoQuality"}) {
     PageOnDevice d(570, Params({Param(570, {StreamRecord()})}), 1);
-    Json::Value shown = d.page->Query(0).Value();
+    Json::Value shown = d.page->Query(d.Call(), 0).Value();
     shown[0][key] = true;
-    EXPECT_EQ(d.page->Set(shown), ParamResultFailed) << key;
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed) << key;
     EXPECT_TRUE(Writes().empty()) << key;
   }
 }
@@ -96,12 +96,12 @@ TEST(StreamEncode, EachPageWritesOnlyItsOwnBytes) {
   } cases[] = {{570, 0x16, 0x55, 0x55, 0x22}, {571, 0x55, 0x17, 0x21, 0x22}};
   for (const Case& c : cases) {
     PageOnDevice d(c.pageId, Params({Param(static_cast<uint32_t>(c.pageId), {StreamRecord()})}), 1);
-    Json::Value shown = d.page->Query(0).Value();
+    Json::Value shown = d.page->Query(d.Call(), 0).Value();
     EXPECT_EQ(shown[0].isMember("VideoSwitch"), c.pageId == 571);
     EXPECT_EQ(shown[0].isMember("AMRSwitch"), c.pageId == 570);
     EXPECT_FALSE(shown[0].isMember("AudioEncType"));
     for (const std::string& key : element.getMemberNames()) shown[0][key] = element[key];
-    ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     const Bytes written = OnlyWrite()[0];
     EXPECT_EQ(written[116], c.b116) << c.pageId;
     EXPECT_EQ(written[117], c.b117) << c.pageId;

@@ -22,8 +22,8 @@ constexpr PageLayout kLayout{.name = "UserAF",
 class UserAF : public CTablePage {
  public:
   UserAF() : CTablePage(kLayout) {}
-  PageAnswer QueryChannel(int channel) override {
-    PageAnswer answer = CTablePage::QueryChannel(channel);
+  PageAnswer QueryChannel(const PageCall& call, int channel) override {
+    PageAnswer answer = CTablePage::QueryChannel(call, channel);
     if (!answer.Ok()) return answer;
     Json::Value shown = std::move(answer).Value();
     shown["chn"] = channel;

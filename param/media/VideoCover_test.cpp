@@ -106,7 +106,7 @@ TEST(VideoCover, ListsLongerThanTheirRoomAreCut) {
 TEST(VideoCover, OneChannelReadRefreshesItsCachedRecord) {
   RecordDevice d(509, 509, {CoverRecord(0), CoverRecord(1)}, 2);
   d.Read();
-  const PageAnswer one = d.page->QueryChannel(1);
+  const PageAnswer one = d.page->QueryChannel(d.Call(), 1);
   ASSERT_TRUE(one.Ok());
   EXPECT_EQ(one.Value()["ch"].asInt(), 1);
   EXPECT_EQ(one.Value()["ShelterMode"].asInt(), 1);

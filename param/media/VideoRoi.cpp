@@ -59,8 +59,8 @@ class VideoRoi : public CTablePage {
   VideoRoi() : CTablePage(kLayout) {}
 
   using CTablePage::Set;
-  PageAnswer Query(int bDefault) override {
-    PageAnswer list = CTablePage::Query(bDefault);
+  PageAnswer Query(const PageCall& call, int bDefault) override {
+    PageAnswer list = CTablePage::Query(call, bDefault);
     if (!list.Ok()) return list;
     if (Items().Count() == 0) return PageStatus::Err;  // a read with no record shows nothing
     Json::Value answer(Json::objectValue);
@@ -69,7 +69,7 @@ class VideoRoi : public CTablePage {
   }
 
   // Elements past the records read are not the device's and are passed by.
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     if (!param.isObject()) return ParamResultFailed;
     static constexpr char kData[] = "data";
     const Json::Value* data = param.find(kData, kData + sizeof kData - 1);
@@ -77,7 +77,7 @@ class VideoRoi : public CTablePage {
     Json::Value list(Json::arrayValue);
     if (data && data->isArray())
       for (Json::ArrayIndex i = 0; i < data->size() && i < Items().Count(); ++i) list.append((*data)[i]);
-    return CTablePage::Set(list);
+    return CTablePage::Set(call, list);
   }
 };
 

@@ -18,7 +18,7 @@ Bytes RoiRecord(uint8_t mark) {
 
 TEST(VideoRoi, ReadsChannelsZeroToTwoUnderData) {
   RecordDevice d(591, 591, {RoiRecord(1), RoiRecord(2), RoiRecord(3), RoiRecord(4)}, 4);
-  const std::string text = paramtest::Text(d.page->Query(1));
+  const std::string text = paramtest::Text(d.page->Query(d.Call(), 1));
   const Json::Value shown = Parse(text);
   ASSERT_TRUE(shown.isObject()) << text;
   ASSERT_EQ(shown.getMemberNames(), std::vector<std::string>{"data"});
@@ -47,9 +47,9 @@ TEST(VideoRoi, ReadsThatShowNothing) {
     SCOPED_TRACE(c.what);
     RecordDevice d(591, 591, {RoiRecord(1), RoiRecord(2), RoiRecord(3)});
     KxNetTestInjectPartial("KxNetQueryParam", c.records, c.result);
-    EXPECT_EQ(paramtest::Text(d.page->Query(0)), c.answer);
+    EXPECT_EQ(paramtest::Text(d.page->Query(d.Call(), 0)), c.answer);
     // Nothing was kept to write back.
-    EXPECT_EQ(d.page->Set(J(R"({"data":[{}]})")), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), J(R"({"data":[{}]})")), ParamResultFailed);
     EXPECT_TRUE(KxNetTestWrites().empty());
   }
 }
@@ -77,8 +77,8 @@ TEST(VideoRoi, AWriteSetsTheIndexesByPlaceAndKeepsRecordsNotGiven) {
   ASSERT_EQ(again.size(), 3u);
   EXPECT_EQ(again[1], sent[1]);
   EXPECT_EQ(again[2], sent[2]);
-  EXPECT_EQ(d.page->Set(J(R"([{"StreamType":5}])")), ParamResultFailed);  // not the answer's shape
-  EXPECT_EQ(d.page->Set(J(R"({"data":7})")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"([{"StreamType":5}])")), ParamResultFailed);  // not the answer's shape
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"data":7})")), ParamResultFailed);
 }
 
 }  // namespace

@@ -93,16 +93,16 @@ class VideoSet : public CTablePage {
   using CTablePage::Set;
   using CTablePage::SetChannel;
 
-  PageAnswer QueryChannel(int channel) override {
-    PageAnswer answer = CTablePage::QueryChannel(channel);
+  PageAnswer QueryChannel(const PageCall& call, int channel) override {
+    PageAnswer answer = CTablePage::QueryChannel(call, channel);
     if (!answer.Ok()) return answer;
     Json::Value shown = ShowRecord(kChannelShown, ChannelRecord().data(), ChannelRecord().size());
     shown["sound"] = KxPlayGetPlayVolume();
     return shown;
   }
 
-  int SetChannel(int channel, const Json::Value& param) override {
-    if (!param.isObject() || !ChannelHeld(channel)) return ParamResultFailed;
+  int SetChannel(const PageCall& call, int channel, const Json::Value& param) override {
+    if (!param.isObject() || !ChannelHeld(call, channel)) return ParamResultFailed;
     int64_t key = 0;
     if (!TakeInt(param.get("key", 0), key)) return ParamResultFailed;
     Json::Value write(Json::objectValue);
@@ -120,7 +120,7 @@ class VideoSet : public CTablePage {
       if (!TakeInt(param.get("Chroma", 0), volume)) return ParamResultFailed;
       KxPlaySetPlayVolume(static_cast<int>(volume));
     }
-    return SetChannelFields(channel, write, fields);
+    return SetChannelFields(call, channel, write, fields);
   }
 };
 

@@ -30,7 +30,7 @@ TEST(WriteTarget, ALoginBetweenReadAndWriteSendsNothing) {
     for (Change change : {kReconnect, kOtherSession}) {
       SCOPED_TRACE(std::to_string(c.pageId) + (change == kReconnect ? " reconnect" : " other session"));
       PageOnDevice d(c.pageId, c.params);
-      PageAnswer shown = d.page->Query(0);
+      PageAnswer shown = d.page->Query(d.Call(), 0);
       ASSERT_TRUE(shown.Ok());
       const Json::Value set = c.set ? J(c.set) : shown.Value();
       std::shared_ptr<CDeviceSession> other(new CDeviceSession("10.9.9.8", 9000, "admin", "pw", 1, 0, 0, 0, 0, ""),
@@ -38,14 +38,13 @@ TEST(WriteTarget, ALoginBetweenReadAndWriteSendsNothing) {
       other->SetSelf(other);
       other->SetLoginForTesting(d.sim.Login());
       if (change == kReconnect) d.sim.Session()->SetLoginForTesting(d.sim.Login() + 1000);
-      else d.page->m_pDevice = other.get();
-      EXPECT_EQ(d.page->Set(set), ParamResultFailed);
+      const PageCall changed = change == kReconnect ? d.Call() : PageCall(*other);
+      EXPECT_EQ(d.page->Set(changed, set), ParamResultFailed);
       EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
       // Read again from the device now current, the write goes.
       if (change == kReconnect) d.sim.Session()->SetLoginForTesting(d.sim.Login());
-      else d.page->m_pDevice = d.sim.Session();
-      ASSERT_TRUE(d.page->Query(0).Ok());
-      EXPECT_NE(d.page->Set(set), ParamResultFailed);
+      ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+      EXPECT_NE(d.page->Set(d.Call(), set), ParamResultFailed);
     }
 }
 
@@ -57,14 +56,14 @@ TEST(WriteTarget, BufferedOneChannelWriteNeedsAReadOfThatChannel) {
   } cases[] = {{508, 96, R"({"key":1,"Brightness":1})"}, {714, 32, R"({"AFMode":1})"}};
   for (const Case& c : cases) {
     PageOnDevice d(c.pageId, Params({Param(static_cast<uint32_t>(c.pageId), Records(c.pageId, c.size))}));
-    EXPECT_EQ(d.page->SetChannel(2, J(c.set)), ParamResultFailed) << c.pageId;
-    ASSERT_TRUE(d.page->QueryChannel(2).Ok());
-    EXPECT_EQ(d.page->SetChannel(3, J(c.set)), ParamResultFailed) << c.pageId;
+    EXPECT_EQ(d.page->SetChannel(d.Call(), 2, J(c.set)), ParamResultFailed) << c.pageId;
+    ASSERT_TRUE(d.page->QueryChannel(d.Call(), 2).Ok());
+    EXPECT_EQ(d.page->SetChannel(d.Call(), 3, J(c.set)), ParamResultFailed) << c.pageId;
     EXPECT_EQ(KxNetTestCallCount("KxNetSetParam"), 0);
     d.sim.Session()->SetLoginForTesting(d.sim.Login() + 1000);
-    EXPECT_EQ(d.page->SetChannel(2, J(c.set)), ParamResultFailed) << c.pageId;
+    EXPECT_EQ(d.page->SetChannel(d.Call(), 2, J(c.set)), ParamResultFailed) << c.pageId;
     d.sim.Session()->SetLoginForTesting(d.sim.Login());
-    EXPECT_EQ(d.page->SetChannel(2, J(c.set)), ParamResultDone) << c.pageId;
+    EXPECT_EQ(d.page->SetChannel(d.Call(), 2, J(c.set)), ParamResultDone) << c.pageId;
   }
 }
 

@@ -69,8 +69,8 @@ FieldCtx CtxOf(NetRecord<N>& r) {
 class FTP : public CParamBase {
  public:
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override;
-  int Set(const Json::Value& param) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
  private:
   static void OnWholeData(const void* data, void* user);
@@ -92,7 +92,7 @@ void FTP::OnItemData(const void* data, void* user) {
   page->m_FtpItem.held = true;
 }
 
-PageAnswer FTP::Query(int bDefault) {
+PageAnswer FTP::Query(const PageCall& call, int bDefault) {
   const bool defaults = (bDefault & 0xFF) != 0;
   m_FtpRecord.bytes.fill(0);
   m_FtpItem.bytes.fill(0);
@@ -107,13 +107,13 @@ PageAnswer FTP::Query(int bDefault) {
   request.ItemSize = kItemSize;
   request.ItemCallback = &FTP::OnItemData;
   request.User = this;
-  const int result =
-      defaults ? KxNetQueryDefaultParam(Login(), &request, DEFAULT_QUERY_ARG) : KxNetQueryParam(Login(), &request);
+  const int result = defaults ? KxNetQueryDefaultParam(call.Login(), &request, DEFAULT_QUERY_ARG)
+                              : KxNetQueryParam(call.Login(), &request);
   // Only the current read is refused; the defaults read counts 2 as a read.
   if (!defaults && result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_FtpRecord.held = true;
-  m_source = CurrentSource();
+  m_source = call.Source();
   Json::Value answer(Json::objectValue);
   ShowFields(kBlockFields, m_FtpRecord.Data(), kBlockSize, CtxOf(m_FtpRecord), answer);
   // Without an item the mask has no place to go: it is not shown.
@@ -121,8 +121,8 @@ PageAnswer FTP::Query(int bDefault) {
   return answer;
 }
 
-int FTP::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_FtpRecord.held || m_source != CurrentSource()) return ParamResultFailed;
+int FTP::Set(const PageCall& call, const Json::Value& param) {
+  if (!param.isObject() || !m_FtpRecord.held || m_source != call.Source()) return ParamResultFailed;
   NetRecord<kBlockSize> block = m_FtpRecord;
   NetRecord<kItemSize> item = m_FtpItem;
   if (!TakeFields(kBlockFields, param, block.Data(), kBlockSize, CtxOf(block))) return ParamResultFailed;
@@ -134,7 +134,7 @@ int FTP::Set(const Json::Value& param) {
   request.Whole = m_FtpRecord.Data();
   request.Items = m_FtpItem.held ? m_FtpItem.Data() : nullptr;
   request.Count = m_FtpItem.held ? 1 : 0;
-  return ParamSetResult(KxNetSetParam(Login(), &request));
+  return ParamSetResult(KxNetSetParam(call.Login(), &request));
 }
 
 KX_REGISTER_PAGE(549, FTP);

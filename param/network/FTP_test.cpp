@@ -28,13 +28,13 @@ Bytes FtpItem(uint8_t seed) {
 struct FtpDevice : NetDevice {
   FtpDevice() : NetDevice(549, Params({Block(549, FtpBlock(), {FtpItem(0x10), FtpItem(0x40)})})) {}
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim->Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
   KxNetTestWrite Write(const std::string& set) {
     Read();
-    EXPECT_EQ(page->Set(J(set)), ParamResultDone) << set;
+    EXPECT_EQ(page->Set(sim->Call(), J(set)), ParamResultDone) << set;
     std::vector<KxNetTestWrite> writes = KxNetTestWrites();
     return writes.empty() ? KxNetTestWrite() : writes.back();
   }
@@ -74,19 +74,19 @@ TEST(FTP, OptionalFieldsKeepAndTheItemGoesBackAsLastDelivered) {
 TEST(FTP, OnlyTheCurrentReadAnswersNoRight) {
   FtpDevice d;
   KxNetTestInjectPartial("KxNetQueryParam", 1, 2);
-  EXPECT_EQ(Text(d.page->Query(0)), "no_right");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "no_right");
   KxNetTestInjectPartial("KxNetQueryDefaultParam", 1, 2);
-  EXPECT_EQ(d.page->Query(1).Value()["FtpIpAddr"].asString(), "10.0.0.2");
+  EXPECT_EQ(d.page->Query(d.Call(), 1).Value()["FtpIpAddr"].asString(), "10.0.0.2");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
-  EXPECT_EQ(d.page->Set(J(R"({"UseFtp":1})")), ParamResultFailed);  // nothing held after a failed read
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"UseFtp":1})")), ParamResultFailed);  // nothing held after a failed read
   d.Read();
   for (const char* bad : {R"({"FtpLoginPwd":")", R"({"PrivateKeyPwd":")", R"({"CertPwd":")"}) {
-    EXPECT_EQ(d.page->Set(J(bad + std::string(65, 'k') + "\"}")), ParamResultFailed);
-    EXPECT_EQ(d.page->Set(J(bad + std::string(64, 'k') + "\"}")), ParamResultDone);
+    EXPECT_EQ(d.page->Set(d.Call(), J(bad + std::string(65, 'k') + "\"}")), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), J(bad + std::string(64, 'k') + "\"}")), ParamResultDone);
   }
-  EXPECT_EQ(d.page->Set(J(R"({"PrivateKey":")" + std::string(4097, 'k') + "\"}")), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(J(R"({"FtpPort":-1,"SendFileSize":4294967295})")), ParamResultDone);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"PrivateKey":")" + std::string(4097, 'k') + "\"}")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"FtpPort":-1,"SendFileSize":4294967295})")), ParamResultDone);
   const Bytes block = WrittenBlock(549);
   EXPECT_EQ(le::U32(block.data(), block.size(), 148), 0xFFFFFFFFu);
   EXPECT_EQ(le::U32(block.data(), block.size(), 156), 0xFFFFFFFFu);

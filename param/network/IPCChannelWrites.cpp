@@ -119,9 +119,9 @@ bool TakeChannel(FieldList fields, const Json::Value& element, uint8_t* record) 
 
 }  // namespace
 
-int IPCSet::BindChannels(const Json::Value& data) {
+int IPCSet::BindChannels(const PageCall& call, const Json::Value& data) {
   const size_t held = m_Items.Count();
-  if (!Writable() || !data.isArray() || data.empty() || data.size() > held) return ParamResultFailed;
+  if (!Writable(call) || !data.isArray() || data.empty() || data.size() > held) return ParamResultFailed;
   std::vector<size_t> channels(data.size());
   for (Json::ArrayIndex i = 0; i < data.size(); ++i)
     if (!TakeIndex(data[i], "boundchannel", held, channels[i])) return ParamResultFailed;
@@ -137,24 +137,24 @@ int IPCSet::BindChannels(const Json::Value& data) {
     // A channel named twice goes twice, each copy as its element left it.
     outgoing.Append(record);
   }
-  return SendChannels(work, outgoing);
+  return SendChannels(call, work, outgoing);
 }
 
-int IPCSet::ModifyChannel(const Json::Value& data) {
+int IPCSet::ModifyChannel(const PageCall& call, const Json::Value& data) {
   size_t channel = 0;
-  if (!Writable() || !TakeIndex(data, "boundchannel", m_Items.Count(), channel)) return ParamResultFailed;
+  if (!Writable(call) || !TakeIndex(data, "boundchannel", m_Items.Count(), channel)) return ParamResultFailed;
   RecordList work = m_Items;
   uint8_t* record = work.At(channel);
   if (!TakeChannel(kModifyFields, data, record)) return ParamResultFailed;
   Address(record, channel);
   RecordList outgoing(kChannelSize);
   outgoing.Append(record);
-  return SendChannels(work, outgoing);
+  return SendChannels(call, work, outgoing);
 }
 
-int IPCSet::DeleteChannels(const Json::Value& data) {
+int IPCSet::DeleteChannels(const PageCall& call, const Json::Value& data) {
   const size_t held = m_Items.Count();
-  if (!Writable() || !data.isArray() || data.empty() || held == 0) return ParamResultFailed;
+  if (!Writable(call) || !data.isArray() || data.empty() || held == 0) return ParamResultFailed;
   // Elements beyond the held list are not handled.
   const size_t n = data.size() < held ? data.size() : held;
   std::vector<size_t> channels(n);
@@ -167,5 +167,5 @@ int IPCSet::DeleteChannels(const Json::Value& data) {
     work.At(channel)[kEnableAt] = 0;
     outgoing.Append(work.At(channel));
   }
-  return SendChannels(work, outgoing);
+  return SendChannels(call, work, outgoing);
 }

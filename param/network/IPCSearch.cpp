@@ -80,10 +80,10 @@ void IPCSet::SearchItemCallback(const void* record, void* page) {
   if (record) static_cast<IPCSet*>(page)->m_SearchItems.Append(record);
 }
 
-PageAnswer IPCSet::Search() {
+PageAnswer IPCSet::Search(const PageCall& call) {
   if (!m_SearchItems.Empty()) explicit_bzero(m_SearchItems.Data(), m_SearchItems.Count() * kSearchSize);
   m_SearchItems.Clear();
-  uint32_t key = DeviceInfoU32(kUserKeyAt);
+  uint32_t key = call.DeviceInfoU32(kUserKeyAt);
   TemporaryParamRequest request{};
   request.ParamType = kSearchType;
   request.Input = &key;
@@ -91,7 +91,7 @@ PageAnswer IPCSet::Search() {
   request.ItemSize = kSearchSize;
   request.ItemCallback = &IPCSet::SearchItemCallback;
   request.User = this;
-  if (KxNetQueryTemporaryParam(Login(), &request) == KXNET_PARAM_FAILED) return PageStatus::Err;
+  if (KxNetQueryTemporaryParam(call.Login(), &request) == KXNET_PARAM_FAILED) return PageStatus::Err;
   Json::Value found(Json::arrayValue);
   // One record with no address is the device saying it found nothing.
   if (m_SearchItems.Count() == 1 && m_SearchItems.At(0)[kAddressAt] == 0) return found;
@@ -106,7 +106,7 @@ PageAnswer IPCSet::Search() {
   return found;
 }
 
-int IPCSet::SetCameraNetwork(const Json::Value& data) {
+int IPCSet::SetCameraNetwork(const PageCall& call, const Json::Value& data) {
   if (!data.isObject()) return ParamResultFailed;
   NetRecord<kCameraNetSize> record;
   record.ClearSized();
@@ -118,5 +118,5 @@ int IPCSet::SetCameraNetwork(const Json::Value& data) {
   request.ParamType = kCameraNetType;
   request.Items = m_IpcNetRecord.Data();
   request.Count = 1;
-  return ParamSetResult(KxNetSetParam(Login(), &request));
+  return ParamSetResult(KxNetSetParam(call.Login(), &request));
 }

@@ -16,7 +16,7 @@ std::vector<std::string> Addresses(const Json::Value& found) {
 }
 
 Json::Value SearchOf(Recorder& d) {
-  PageAnswer answer = d.ipc->Search();
+  PageAnswer answer = d.ipc->Search(d.Call());
   EXPECT_TRUE(answer.Ok());
   return answer.Value();
 }
@@ -81,7 +81,7 @@ TEST(IPCSearch, AFailedSearchAnswersErr) {
   DeviceInfo info = d.sim->Session()->DeviceInfoCopy();
   le::PutU32(info.data(), info.size(), 160, kUserKey + 1);
   d.sim->Session()->SetDeviceInfoForTesting(info);
-  EXPECT_EQ(paramtest::Text(d.ipc->Search()), "err");
+  EXPECT_EQ(paramtest::Text(d.ipc->Search(d.Call())), "err");
 }
 
 // What a search shows of a camera binds it, mask and device type included.
@@ -97,7 +97,7 @@ TEST(IPCSearch, AFoundCameraBindsAsAnswered) {
   camera["ip"] = camera["IPAddr"];
   Json::Value set = J(R"({"type":0})");
   set["data"].append(camera);
-  ASSERT_EQ(d.ipc->Set(set), ParamResultDone);
+  ASSERT_EQ(d.ipc->Set(d.Call(), set), ParamResultDone);
   // Bound, but the list answer has not been built since: still offered.
   EXPECT_EQ(SearchOf(d).size(), 1u);
   Json::Value channel = d.List()[1];

@@ -87,9 +87,9 @@ void IPCSet::OnItemData(const void* record, void* page) {
   if (record) static_cast<IPCSet*>(page)->m_Items.Append(record);
 }
 
-bool IPCSet::Writable() const { return m_bHeld && m_source == CurrentSource(); }
+bool IPCSet::Writable(const PageCall& call) const { return m_bHeld && m_source == call.Source(); }
 
-PageAnswer IPCSet::Query(int) {
+PageAnswer IPCSet::Query(const PageCall& call, int) {
   // Defaults are never asked for: 1200 reads the current list as 1000 does.
   m_Items.Clear();
   m_bHeld = false;
@@ -101,15 +101,15 @@ PageAnswer IPCSet::Query(int) {
   request.ItemSize = kChannelSize;
   request.ItemCallback = &IPCSet::OnItemData;
   request.User = this;
-  const int result = KxNetQueryParam(Login(), &request);
+  const int result = KxNetQueryParam(call.Login(), &request);
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED) return PageStatus::Err;
   m_bHeld = true;
-  m_source = CurrentSource();
-  return GetJson();
+  m_source = call.Source();
+  return GetJson(call);
 }
 
-PageAnswer IPCSet::GetJson() {
+PageAnswer IPCSet::GetJson(const PageCall&) {
   m_AddedChannels.clear();
   Json::Value list(Json::arrayValue);
   for (size_t i = 0; i < m_Items.Count(); ++i) {
@@ -124,31 +124,31 @@ PageAnswer IPCSet::GetJson() {
   return list;
 }
 
-int IPCSet::Set(const Json::Value& param) {
+int IPCSet::Set(const PageCall& call, const Json::Value& param) {
   if (!param.isObject()) return ParamResultFailed;
   int64_t type = 0;
   if (!TakeInt(Member(param, "type"), type)) return ParamResultFailed;
   const Json::Value& data = Member(param, "data");
   switch (type) {
     case 0:
-      return BindChannels(data);
+      return BindChannels(call, data);
     case 1:
-      return ModifyChannel(data);
+      return ModifyChannel(call, data);
     case 2:
-      return DeleteChannels(data);
+      return DeleteChannels(call, data);
     case 3:
-      return SetCameraNetwork(data);
+      return SetCameraNetwork(call, data);
     default:
       return ParamResultFailed;
   }
 }
 
-int IPCSet::SendChannels(RecordList& work, RecordList& outgoing) {
+int IPCSet::SendChannels(const PageCall& call, RecordList& work, RecordList& outgoing) {
   ParamSetRequest request{};
   request.ParamType = kChannelType;
   request.Items = outgoing.Data();
   request.Count = static_cast<uint32_t>(outgoing.Count());
-  const int result = ParamSetResult(KxNetSetParam(Login(), &request));
+  const int result = ParamSetResult(KxNetSetParam(call.Login(), &request));
   if (result == ParamResultDone) std::swap(m_Items, work);
   for (RecordList* list : {&work, &outgoing})
     if (!list->Empty()) explicit_bzero(list->Data(), list->Count() * list->ItemSize());

@@ -31,15 +31,15 @@ class IPCSet : public CParamBase {
   ~IPCSet() override;
 
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override;
-  PageAnswer GetJson() override;
-  PageAnswer Search() override;
-  int Set(const Json::Value& param) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  PageAnswer GetJson(const PageCall& call) override;
+  PageAnswer Search(const PageCall& call) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
-  int BindChannels(const Json::Value& data);
-  int ModifyChannel(const Json::Value& data);
-  int DeleteChannels(const Json::Value& data);
-  int SetCameraNetwork(const Json::Value& data);
+  int BindChannels(const PageCall& call, const Json::Value& data);
+  int ModifyChannel(const PageCall& call, const Json::Value& data);
+  int DeleteChannels(const PageCall& call, const Json::Value& data);
+  int SetCameraNetwork(const PageCall& call, const Json::Value& data);
 
   static void OnItemData(const void* record, void* page);
   static void SearchItemCallback(const void* record, void* page);
@@ -49,10 +49,10 @@ class IPCSet : public CParamBase {
 
  private:
   // The held list may be written only on the device and login it was read on.
-  bool Writable() const;
+  bool Writable(const PageCall& call) const;
   // Sends `outgoing` as the items of one write of the channel type; keeps
   // `work` as the held list when the device answered done.
-  int SendChannels(RecordList& work, RecordList& outgoing);
+  int SendChannels(const PageCall& call, RecordList& work, RecordList& outgoing);
 
   RecordList m_Items{kChannelSize};
   RecordList m_SearchItems{kSearchSize};

@@ -40,9 +40,9 @@ TEST(IPCSetList, ShowsEveryChannelByItsPlaceInTheList) {
   EXPECT_EQ(first["macAddr"], "00:11:22:33:44:55");
   EXPECT_EQ(list[1]["Enable"], 0);
   // 1200 reads the current list as 1000 does: no defaults are asked for.
-  EXPECT_EQ(paramtest::Text(d.ipc->Query(1)), paramtest::Text(d.ipc->Query(0)));
+  EXPECT_EQ(paramtest::Text(d.ipc->Query(d.Call(), 1)), paramtest::Text(d.ipc->Query(d.Call(), 0)));
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
-  EXPECT_EQ(paramtest::Text(d.ipc->GetJson()), paramtest::Text(d.ipc->Query(0)));
+  EXPECT_EQ(paramtest::Text(d.ipc->GetJson(d.Call())), paramtest::Text(d.ipc->Query(d.Call(), 0)));
 }
 
 TEST(IPCSetList, AnEmptyListAndRefusedReads) {
@@ -50,9 +50,9 @@ TEST(IPCSetList, AnEmptyListAndRefusedReads) {
   EXPECT_EQ(empty.List(), J("[]"));
   Recorder d(TwoChannels());
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(paramtest::Text(d.ipc->Query(0)), "no_right");
+  EXPECT_EQ(paramtest::Text(d.ipc->Query(d.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(paramtest::Text(d.ipc->Query(0)), "err");
+  EXPECT_EQ(paramtest::Text(d.ipc->Query(d.Call(), 0)), "err");
   // Nothing is written from a list that was not read.
   EXPECT_EQ(d.Set(R"({"type":1,"data":{"boundchannel":0}})"), ParamResultFailed);
   EXPECT_TRUE(KxNetTestWrites().empty());
@@ -146,10 +146,10 @@ TEST(IPCSetBind, RefusedRequestsSendAndChangeNothing) {
       R"([1])",
   };
   Recorder d(TwoChannels());
-  const std::string shown = paramtest::Text(d.ipc->Query(0));
+  const std::string shown = paramtest::Text(d.ipc->Query(d.Call(), 0));
   for (const char* set : refused) {
     EXPECT_EQ(d.Set(set), ParamResultFailed) << set;
-    EXPECT_EQ(paramtest::Text(d.ipc->GetJson()), shown) << set;
+    EXPECT_EQ(paramtest::Text(d.ipc->GetJson(d.Call())), shown) << set;
   }
   EXPECT_TRUE(KxNetTestWrites().empty());
 }
@@ -169,10 +169,10 @@ TEST(IPCSetBind, WithoutTypeIsABindAndAChannelNamedTwiceGoesTwice) {
 TEST(IPCSetWrites, ChangesAreKeptOnlyWhenTheDeviceAnsweredDone) {
   for (int refusal : {0, 2}) {
     Recorder d(TwoChannels());
-    const std::string shown = paramtest::Text(d.ipc->Query(0));
+    const std::string shown = paramtest::Text(d.ipc->Query(d.Call(), 0));
     KxNetTestInjectResult("KxNetSetParam", refusal);
     EXPECT_EQ(d.Set(R"({"type":2,"data":[{"deleteindex":0}]})"), refusal);
-    EXPECT_EQ(paramtest::Text(d.ipc->GetJson()), shown);
+    EXPECT_EQ(paramtest::Text(d.ipc->GetJson(d.Call())), shown);
   }
 }
 
@@ -199,7 +199,7 @@ TEST(IPCSetModify, ChangesOneChannel) {
   EXPECT_EQ(list[0]["Port"].asUInt(), 0xFFFFFFFFu);
   Json::Value set = J(R"({"type":1,"data":{"boundchannel":0}})");
   set["data"]["port"] = list[0]["Port"];
-  EXPECT_EQ(d.ipc->Set(set), ParamResultDone);
+  EXPECT_EQ(d.ipc->Set(d.Call(), set), ParamResultDone);
   for (const char* index : {"-1", "2"})
     EXPECT_EQ(d.Set(std::string(R"({"type":1,"data":{"boundchannel":)") + index + "}}"), ParamResultFailed) << index;
 }

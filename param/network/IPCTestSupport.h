@@ -64,15 +64,15 @@ struct Recorder {
     DeviceInfo info = sim->Session()->DeviceInfoCopy();
     le::PutU32(info.data(), info.size(), 160, kUserKey);
     sim->Session()->SetDeviceInfoForTesting(info);
-    if (ipc) ipc->m_pDevice = sim->Session();
-    else ADD_FAILURE() << "no IP channel page";
+    if (!ipc) ADD_FAILURE() << "no IP channel page";
   }
+  PageCall Call() const { return sim->Call(); }
   Json::Value List() {
-    PageAnswer answer = ipc->Query(0);
+    PageAnswer answer = ipc->Query(Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
-  int Set(const std::string& json) { return ipc->Set(J(json)); }
+  int Set(const std::string& json) { return ipc->Set(Call(), J(json)); }
   // The records of the last write of `type` (none: empty).
   std::vector<Bytes> Sent(uint32_t type = IPCSet::kChannelType) {
     std::vector<Bytes> items;

@@ -35,15 +35,15 @@ class IPFilter : public CParamBase {
  public:
   using CParamBase::QueryJson;
   using CParamBase::Set;
-  PageAnswer QueryJson(const Json::Value& request) override;
-  PageAnswer Query(int) override { return Read(true); }
-  int Set(const Json::Value& param) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
+  PageAnswer Query(const PageCall& call, int) override { return Read(call, true); }
+  int Set(const PageCall& call, const Json::Value& param) override;
 
   static void OnWholeData(const void* data, void* page);
   static void OnItemData(const void* data, void* page);
 
  private:
-  PageAnswer Read(bool allChannels);
+  PageAnswer Read(const PageCall& call, bool allChannels);
 
   NetRecord<kHeadSize> m_Head;
   RecordList m_Items{kEntrySize};
@@ -61,13 +61,13 @@ void IPFilter::OnItemData(const void* data, void* page) {
   if (data) static_cast<IPFilter*>(page)->m_Items.Append(data);
 }
 
-PageAnswer IPFilter::QueryJson(const Json::Value& request) {
+PageAnswer IPFilter::QueryJson(const PageCall& call, const Json::Value& request) {
   int64_t ch = 0;
   if (request.isNull() || !request.isObject() || !TakeInt(Member(request, "ch"), ch)) return PageStatus::Err;
-  return Read(ch != 0);
+  return Read(call, ch != 0);
 }
 
-PageAnswer IPFilter::Read(bool allChannels) {
+PageAnswer IPFilter::Read(const PageCall& call, bool allChannels) {
   m_Head.bytes.fill(0);
   m_Head.held = false;
   m_Items.Clear();
@@ -85,14 +85,14 @@ PageAnswer IPFilter::Read(bool allChannels) {
   request.ItemSize = kEntrySize;
   request.ItemCallback = &IPFilter::OnItemData;
   request.User = this;
-  const int result = KxNetQueryParam(Login(), &request);
+  const int result = KxNetQueryParam(call.Login(), &request);
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   // Without the common block the switch shown would be made up.
   if (result == KXNET_PARAM_FAILED || !m_Head.held) {
     m_Head.held = false;
     return PageStatus::Err;
   }
-  m_source = CurrentSource();
+  m_source = call.Source();
   size_t used = 0;
   while (used < m_Items.Count() && m_Items.At(used)[kAddressAt] != 0) ++used;
   Json::Value answer(Json::objectValue);
@@ -107,9 +107,9 @@ PageAnswer IPFilter::Read(bool allChannels) {
   return answer;
 }
 
-int IPFilter::Set(const Json::Value& param) {
+int IPFilter::Set(const PageCall& call, const Json::Value& param) {
   const size_t held = m_Items.Count();
-  if (!param.isObject() || !m_Head.held || held == 0 || m_source != CurrentSource()) return ParamResultFailed;
+  if (!param.isObject() || !m_Head.held || held == 0 || m_source != call.Source()) return ParamResultFailed;
   const Json::Value& list = Member(param, "IpInfo");
   if (!list.isNull() && !list.isArray()) return ParamResultFailed;
   const size_t given = list.isArray() ? list.size() : 0;
@@ -134,7 +134,7 @@ int IPFilter::Set(const Json::Value& param) {
   request.Whole = m_Head.Data();
   request.Items = m_Items.Data();
   request.Count = static_cast<uint32_t>(held);
-  return ParamSetResult(KxNetSetParam(Login(), &request));
+  return ParamSetResult(KxNetSetParam(call.Login(), &request));
 }
 
 KX_REGISTER_PAGE(547, IPFilter);

@@ -13,7 +13,7 @@ struct ListDevice : NetDevice {
   ListDevice(int pageId, const std::vector<Bytes>& items, const Bytes& whole = {}, size_t itemSize = 0)
       : NetDevice(pageId, Params({Param(static_cast<uint32_t>(pageId), items, whole, false, itemSize)})) {}
   Json::Value Read(int bDefault = 0) {
-    PageAnswer answer = page->Query(bDefault);
+    PageAnswer answer = page->Query(sim->Call(), bDefault);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
@@ -67,7 +67,7 @@ TEST(IPPages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     SCOPED_TRACE(row.name);
     ListDevice d(row.pageId, row.items, row.whole);
     Json::Value shown = d.Read();
-    ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     const std::vector<KxNetTestWrite> writes = KxNetTestWrites();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].items, row.items);
@@ -84,8 +84,9 @@ TEST(ProManage, ListsAndWritesEveryProtocol) {
   EXPECT_EQ(list[7]["ch"], 7);
   EXPECT_EQ(list[0].size(), 12u);
   // One element changes the first record; all eight are sent.
-  ASSERT_EQ(d.page->Set(J(R"([{"ProtocolName":"01234567890123456789","MainPort":-1,"MainSourcePath":"/live"}])")),
-            ParamResultDone);
+  ASSERT_EQ(
+      d.page->Set(d.Call(), J(R"([{"ProtocolName":"01234567890123456789","MainPort":-1,"MainSourcePath":"/live"}])")),
+      ParamResultDone);
   std::vector<Bytes> sent = d.SentItems();
   ASSERT_EQ(sent.size(), 8u);
   EXPECT_EQ(std::vector<Bytes>(sent.begin() + 1, sent.end()), std::vector<Bytes>(eight.begin() + 1, eight.end()));
@@ -96,14 +97,14 @@ TEST(ProManage, ListsAndWritesEveryProtocol) {
   // -1 reads back as 4294967295, and that is saved again.
   Json::Value again = d.Read();
   EXPECT_EQ(again[0]["MainPort"].asUInt(), 0xFFFFFFFFu);
-  ASSERT_EQ(d.page->Set(again), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), again), ParamResultDone);
   EXPECT_EQ(U32At(d.SentItems()[0], 28), 0xFFFFFFFFu);
   // An empty array sends the held list unchanged; nine elements are refused.
-  ASSERT_EQ(d.page->Set(J("[]")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J("[]")), ParamResultDone);
   EXPECT_EQ(d.SentItems().size(), 8u);
   const size_t writes = KxNetTestWrites().size();
-  EXPECT_EQ(d.page->Set(J("[{},{},{},{},{},{},{},{},{}]")), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(Json::Value()), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J("[{},{},{},{},{},{},{},{},{}]")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), Json::Value()), ParamResultFailed);
   EXPECT_EQ(KxNetTestWrites().size(), writes);
 }
 
@@ -151,7 +152,7 @@ TEST(IPFilter, QueryJsonChoosesTheChannelsRead) {
       {R"({"ch":0})", 0xFFFF}, {R"({"ch":1})", 0xFFFFFFFF}, {"{}", 0xFFFF}, {"null", -1}, {"[1]", -1}};
   for (const Case& c : cases) {
     const size_t before = KxNetTestCalls().size();
-    PageAnswer answer = d.page->QueryJson(J(c.request));
+    PageAnswer answer = d.page->QueryJson(d.Call(), J(c.request));
     const std::vector<KxNetTestCall> calls = KxNetTestCalls();
     if (c.mask < 0) {
       EXPECT_EQ(paramtest::Text(std::move(answer)), "err") << c.request;
@@ -167,9 +168,10 @@ TEST(IPFilter, QueryJsonChoosesTheChannelsRead) {
 TEST(IPFilter, AWriteFillsTheFirstEntriesAndEmptiesTheRest) {
   ListDevice d(547, Entries(5, 32), Sized(8));
   d.Read();
-  ASSERT_EQ(d.page->Set(J(R"({"FilterSwitch":1,"IpInfo":[{"IPAddr_0":192,"IPAddr_1":168,"IPAddr_2":1,"IPAddr_3":300,
+  ASSERT_EQ(
+      d.page->Set(d.Call(), J(R"({"FilterSwitch":1,"IpInfo":[{"IPAddr_0":192,"IPAddr_1":168,"IPAddr_2":1,"IPAddr_3":300,
                                  "Enable":1},{"IPAddr_0":172,"Enable":0}]})")),
-            ParamResultDone);
+      ParamResultDone);
   const KxNetTestWrite w = KxNetTestWrites().back();
   EXPECT_EQ(U32At(w.whole, 0), 8u);
   EXPECT_EQ(w.whole[4], 1);
@@ -181,7 +183,7 @@ TEST(IPFilter, AWriteFillsTheFirstEntriesAndEmptiesTheRest) {
   for (size_t i = 2; i < 32; ++i) EXPECT_EQ(w.items[i][8], 0) << i;
   for (const Bytes& e : w.items) EXPECT_EQ(U32At(e, 0), 16u);
   // Without "IpInfo" the table empties; without "FilterSwitch" the filter is off.
-  ASSERT_EQ(d.page->Set(J("{}")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultDone);
   const KxNetTestWrite emptied = KxNetTestWrites().back();
   for (const Bytes& e : emptied.items) EXPECT_EQ(e[8], 0);
   EXPECT_EQ(emptied.whole[4], 0);
@@ -189,15 +191,15 @@ TEST(IPFilter, AWriteFillsTheFirstEntriesAndEmptiesTheRest) {
 
 TEST(IPFilter, RefusedWritesSendNothing) {
   ListDevice d(547, Entries(1, 2), Sized(8));
-  EXPECT_EQ(d.page->Set(J("{}")), ParamResultFailed);  // nothing read yet
+  EXPECT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultFailed);  // nothing read yet
   d.Read();
   for (const char* set :
        {R"({"IpInfo":[{},{},{}]})", R"({"IpInfo":{}})", R"({"IpInfo":[{"Enable":"x"}]})", "null", "[]"})
-    EXPECT_EQ(d.page->Set(J(set)), ParamResultFailed) << set;
+    EXPECT_EQ(d.page->Set(d.Call(), J(set)), ParamResultFailed) << set;
   EXPECT_TRUE(KxNetTestWrites().empty());
   ListDevice none(547, {}, Sized(8), 16);
   none.Read();
-  EXPECT_EQ(none.page->Set(J("{}")), ParamResultFailed);
+  EXPECT_EQ(none.page->Set(none.Call(), J("{}")), ParamResultFailed);
   EXPECT_TRUE(KxNetTestWrites().empty());
 }
 
@@ -211,8 +213,9 @@ TEST(IPFilterList, ShowsAndWritesBothListsWhole) {
   EXPECT_EQ(shown["Blacklist"].size(), 64u);
   EXPECT_EQ(shown["Whitelist"].size(), 64u);
   EXPECT_EQ(shown["BlacklistCount"].asUInt(), 1u);
-  ASSERT_EQ(d.page->Set(J(R"({"EnableIPFilter":1,"Whitelist":[{"StartIPAddress":[10,0,0,300],"IPType":1}]})")),
-            ParamResultDone);
+  ASSERT_EQ(
+      d.page->Set(d.Call(), J(R"({"EnableIPFilter":1,"Whitelist":[{"StartIPAddress":[10,0,0,300],"IPType":1}]})")),
+      ParamResultDone);
   const Bytes w = WrittenBlock(863);
   ASSERT_EQ(w.size(), 5136u);
   EXPECT_EQ(U32At(w, 0), 5136u);

@@ -158,8 +158,8 @@ struct Outcome {
 class NetBase : public CParamBase {
  public:
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override;
-  int Set(const Json::Value& param) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
  private:
   NetRecord<kNetSize> m_NetRecord;
@@ -168,25 +168,25 @@ class NetBase : public CParamBase {
   PageSource m_source;
 };
 
-PageAnswer NetBase::Query(int bDefault) {
+PageAnswer NetBase::Query(const PageCall& call, int bDefault) {
   const bool defaults = (bDefault & 0xFF) != 0;
   m_Ipv6Record.held = m_RtspParam.held = false;
   // Every answer but 0 is a read: this page never answers "no_right".
-  m_NetRecord.held = QueryBuffer(Login(), kNetType, m_NetRecord, defaults) != KXNET_PARAM_FAILED;
+  m_NetRecord.held = QueryBuffer(call.Login(), kNetType, m_NetRecord, defaults) != KXNET_PARAM_FAILED;
   if (!m_NetRecord.held) return PageStatus::Err;
-  m_source = CurrentSource();
+  m_source = call.Source();
   Json::Value answer(Json::objectValue);
   Show(kNetFields, m_NetRecord, answer);
   // The IPv6 and RTSP records are the current ones, also for a defaults read.
-  m_Ipv6Record.held = QueryBuffer(Login(), kIpv6Type, m_Ipv6Record, false) != KXNET_PARAM_FAILED;
+  m_Ipv6Record.held = QueryBuffer(call.Login(), kIpv6Type, m_Ipv6Record, false) != KXNET_PARAM_FAILED;
   if (m_Ipv6Record.held) Show(kIpv6Fields, m_Ipv6Record, answer);
-  m_RtspParam.held = QueryBuffer(Login(), kRtspType, m_RtspParam, false) != KXNET_PARAM_FAILED;
+  m_RtspParam.held = QueryBuffer(call.Login(), kRtspType, m_RtspParam, false) != KXNET_PARAM_FAILED;
   if (m_RtspParam.held) Show(kRtspFields, m_RtspParam, answer);
   return answer;
 }
 
-int NetBase::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_NetRecord.held || m_source != CurrentSource()) return ParamResultFailed;
+int NetBase::Set(const PageCall& call, const Json::Value& param) {
+  if (!param.isObject() || !m_NetRecord.held || m_source != call.Source()) return ParamResultFailed;
   // Every value is converted on copies first: a refused one sends nothing.
   int64_t page = 0;
   if (!TakeInt(Member(param, "curPage"), page)) return ParamResultFailed;
@@ -202,7 +202,7 @@ int NetBase::Set(const Json::Value& param) {
   le::PutU32(ipv6.Data(), kIpv6Size, 0, kIpv6Size);
   NetRecord<kRtspSize> rtsp = m_RtspParam;
   if (m_RtspParam.held) {
-    const int reread = QueryBuffer(Login(), kRtspType, rtsp, false);
+    const int reread = QueryBuffer(call.Login(), kRtspType, rtsp, false);
     if (reread == KXNET_PARAM_FAILED || reread == KXNET_PARAM_NO_RIGHT) return ParamSetResult(reread);
     if (!Take(kRtspFields, param, rtsp)) return ParamResultFailed;
     le::PutU32(rtsp.Data(), kRtspSize, 0, kRtspSize);
@@ -213,11 +213,11 @@ int NetBase::Set(const Json::Value& param) {
 
   Outcome outcome;
   if (m_RtspParam.held) {
-    outcome.Note(SendBlock(Login(), kRtspType, m_RtspParam.Data()));
+    outcome.Note(SendBlock(call.Login(), kRtspType, m_RtspParam.Data()));
     if (outcome.noRight) return ParamResultNoRight;  // nothing else is sent
   }
-  outcome.Note(SendBlock(Login(), kNetType, m_NetRecord.Data()));
-  if (sendsIpv6) outcome.Note(SendBlock(Login(), kIpv6Type, m_Ipv6Record.Data()));
+  outcome.Note(SendBlock(call.Login(), kNetType, m_NetRecord.Data()));
+  if (sendsIpv6) outcome.Note(SendBlock(call.Login(), kIpv6Type, m_Ipv6Record.Data()));
   return outcome.Result();
 }
 

@@ -56,7 +56,7 @@ struct NetBaseDevice : NetDevice {
     return params;
   }
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim->Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
@@ -73,12 +73,12 @@ TEST(NetBase, AddressesAreItemObjectsAndSwitchAddressesPlainNumbers) {
   EXPECT_EQ(shown["RtspPort"].asInt(), 554);
   // An address written back from its objects.
   shown["IPAddr"] = J(R"([{"item":10},{"item":1},{"item":2},{"item":-1}])");
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   const Bytes net = WrittenBlock(511);
   EXPECT_EQ(Bytes(net.begin() + 4, net.begin() + 8), (Bytes{10, 1, 2, 255}));
   // An address element that is no object is refused.
   shown["IPAddr"] = J("[1,2,3,4]");
-  EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);
 }
 
 TEST(NetBase, ADefaultsReadTakesOnlyTheNetworkRecordFromTheDefaults) {
@@ -92,15 +92,15 @@ TEST(NetBase, ADefaultsReadTakesOnlyTheNetworkRecordFromTheDefaults) {
   params.append(BlockWithDefaults(600, Ipv6Record(), ipv6Defaults));
   params.append(BlockWithDefaults(548, RtspRecord(), rtspDefaults));
   NetDevice d(511, params);
-  Json::Value shown = d.page->Query(1).Value();
+  Json::Value shown = d.page->Query(d.Call(), 1).Value();
   EXPECT_EQ(shown["Port"].asInt(), 7000);
   EXPECT_EQ(shown["prefixlen"].asInt(), 64);
   EXPECT_EQ(shown["RtspPort"].asInt(), 554);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParamEx"), 1);
   // A refused network read is still a read; a failed one answers "err".
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
-  EXPECT_EQ(d.page->Set(shown), ParamResultFailed);  // nothing held to write
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);  // nothing held to write
   EXPECT_TRUE(KxNetTestWrites().empty());
 }
 
@@ -126,7 +126,7 @@ TEST(NetBase, TheCredentialsWrittenFollowTheModeAndThePage) {
     for (const Credential& k : kCredentials) set[k.key] = std::string("new-") + k.key;
     set["NetworkMode"] = c.mode;
     if (c.curPage) set["curPage"] = J(c.curPage);
-    ASSERT_EQ(d.page->Set(set), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
     const Bytes net = WrittenBlock(511);
     EXPECT_EQ(net[24], static_cast<uint8_t>(c.mode));
     for (const Credential& k : kCredentials) {
@@ -139,7 +139,7 @@ TEST(NetBase, TheCredentialsWrittenFollowTheModeAndThePage) {
 TEST(NetBase, MissingMembersClearTextsAndStoreZeroButOptionalOnesKeep) {
   NetBaseDevice d;
   d.Read();
-  ASSERT_EQ(d.page->Set(J(R"({"NetworkMode":3,"User3G":"u"})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"NetworkMode":3,"User3G":"u"})")), ParamResultDone);
   Bytes net = WrittenBlock(511);
   EXPECT_EQ(TextAt(net, 108, 36), "");  // APN
   EXPECT_EQ(TextAt(net, 280, 36), "u");
@@ -150,7 +150,7 @@ TEST(NetBase, MissingMembersClearTextsAndStoreZeroButOptionalOnesKeep) {
   const Bytes read = NetRecord();
   EXPECT_EQ(Bytes(net.begin() + 352, net.begin() + 364), Bytes(read.begin() + 352, read.begin() + 364));
   // The switch block only with its address; what is missing beside it is 0.
-  ASSERT_EQ(d.page->Set(J(R"({"switchIPAddr":[172,16,0,1],"P2Pswitch":0})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"switchIPAddr":[172,16,0,1],"P2Pswitch":0})")), ParamResultDone);
   net = WrittenBlock(511);
   EXPECT_EQ(Bytes(net.begin() + 352, net.begin() + 364), (Bytes{172, 16, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(net[270], 0);
@@ -178,7 +178,7 @@ TEST(NetBase, PortsTakeEveryThirtyTwoBitValueAndPasswordsAreNeverCut) {
     SCOPED_TRACE(c.set);
     NetBaseDevice d;
     d.Read();
-    ASSERT_EQ(d.page->Set(J(c.set)), c.result);
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.set)), c.result);
     if (c.result == 0) {
       EXPECT_TRUE(KxNetTestWrites().empty());
       continue;
@@ -218,7 +218,7 @@ TEST(NetBase, AWriteAnswersDoneOnlyWhenEveryRecordSentIsDone) {
     Json::Value set = d.Read();
     set["Local_ipv6_addr"] = "fe80::1";
     for (int answer : c.answers) KxNetTestInjectResult("KxNetSetParam", answer);
-    EXPECT_EQ(d.page->Set(set), c.result);
+    EXPECT_EQ(d.page->Set(d.Call(), set), c.result);
     EXPECT_EQ(WrittenTypes(), c.sent);
     if (c.useIpv6 && c.sent.size() == 3) { EXPECT_EQ(TextAt(WrittenBlock(600), 8, 40), "fe80::1"); }
   }
@@ -234,7 +234,7 @@ TEST(NetBase, OnlyRecordsWhoseLastReadSucceededAreSent) {
     EXPECT_FALSE(shown.isMember("RtspPort"));
     EXPECT_EQ(shown.isMember("prefixlen"), withIpv6);
     shown["RtspPort"] = 1;
-    ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     EXPECT_EQ(WrittenTypes(), withIpv6 ? (std::vector<uint32_t>{511, 600}) : (std::vector<uint32_t>{511}));
   }
 }
@@ -250,27 +250,27 @@ TEST(NetBase, TheRtspRecordIsReadAgainRightBeforeItIsWritten) {
   request.Whole = changed.data();
   ASSERT_EQ(KxNetSetParam(d.sim->Login(), &request), KXNET_PARAM_DONE);
   shown["RtspPort"] = 8554;
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   const Bytes rtsp = WrittenBlock(548);
   EXPECT_EQ(le::U32(rtsp.data(), rtsp.size(), 4), 8554u);
   EXPECT_EQ(rtsp[40], 0x77);
   // A read again that fails sends nothing.
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
   const size_t before = KxNetTestWrites().size();
-  EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);
   EXPECT_EQ(KxNetTestWrites().size(), before);
 }
 
 TEST(NetBase, AWriteNeedsAReadOfTheSameLoginAndAnObject) {
   NetBaseDevice d;
-  EXPECT_EQ(d.page->Set(J(R"({"Port":1})")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Port":1})")), ParamResultFailed);
   Json::Value shown = d.Read();
-  EXPECT_EQ(d.page->Set(Json::Value()), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(J("[1]")), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(J(R"({"UseUPNPsingle":5})")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), Json::Value()), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J("[1]")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"UseUPNPsingle":5})")), ParamResultFailed);
   EXPECT_TRUE(KxNetTestWrites().empty());
   d.sim->Session()->SetLoginForTesting(d.sim->Login() + 1);
-  EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);
   EXPECT_TRUE(KxNetTestWrites().empty());
 }
 

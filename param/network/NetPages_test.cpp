@@ -15,14 +15,14 @@ struct OneBlock : NetDevice {
   OneBlock(int pageId, const Bytes& block)
       : NetDevice(pageId, Params({Block(static_cast<uint32_t>(pageId), block)})), type(static_cast<uint32_t>(pageId)) {}
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim->Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
   // The block written by `set`, after a read; empty when nothing was written.
   Bytes Write(const std::string& set, int expected = ParamResultDone) {
     Read();
-    EXPECT_EQ(page->Set(J(set)), expected) << set;
+    EXPECT_EQ(page->Set(sim->Call(), J(set)), expected) << set;
     return WrittenBlock(type);
   }
   uint32_t type;
@@ -50,7 +50,7 @@ TEST(NetworkPages, NumbersShownUnsignedTakeEveryThirtyTwoBitValue) {
       OneBlock d(c.pageId, Sized(c.size));
       Json::Value set = d.Read();
       set[c.key] = J(value);
-      ASSERT_EQ(d.page->Set(set), stored < 0 ? ParamResultFailed : ParamResultDone);
+      ASSERT_EQ(d.page->Set(d.Call(), set), stored < 0 ? ParamResultFailed : ParamResultDone);
       if (stored < 0) continue;
       const Bytes w = WrittenBlock(static_cast<uint32_t>(c.pageId));
       EXPECT_EQ(le::U32(w.data(), w.size(), c.at), static_cast<uint32_t>(stored));
@@ -78,10 +78,10 @@ TEST(NetworkPages, LongPasswordsAreRefusedAndOtherTextsCut) {
     OneBlock d(c.pageId, Sized(c.size));
     Json::Value set = d.Read();
     set[c.key] = std::string(c.width + 1, 'p');
-    EXPECT_EQ(d.page->Set(set), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), set), ParamResultFailed);
     EXPECT_TRUE(KxNetTestWrites().empty());
     set[c.key] = std::string(c.width, 'p');
-    EXPECT_EQ(d.page->Set(set), ParamResultDone);
+    EXPECT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
     EXPECT_EQ(d.Read()[c.key].asString(), std::string(c.width, 'p'));
   }
   // A 40-byte server name is cut by the older e-mail layout only.
@@ -117,7 +117,7 @@ TEST(NetworkPages, TheSizeWordGoesBackAsReadOrAsTheBlocksSize) {
     le::PutU32(r.data(), r.size(), 0, static_cast<uint32_t>(c.size - 4));
     OneBlock d(c.pageId, r);
     d.Read();
-    d.page->Set(J("{}"));
+    d.page->Set(d.Call(), J("{}"));
     const Bytes w = WrittenBlock(d.type);
     ASSERT_GE(w.size(), 4u);
     EXPECT_EQ(le::U32(w.data(), w.size(), 0), c.asRead ? c.size - 4 : c.size);
@@ -148,13 +148,13 @@ TEST(NetDNS, ADefaultsReadAsksForTheDefaultsAndTheFilterAndVpnReadTheCurrentValu
   PutText(current, 4, 36, "current");
   PutText(defaults, 4, 36, "default");
   NetDevice dns(512, Params({BlockWithDefaults(512, current, defaults)}));
-  EXPECT_EQ(dns.page->Query(1).Value()["HostName"].asString(), "default");
+  EXPECT_EQ(dns.page->Query(dns.Call(), 1).Value()["HostName"].asString(), "default");
   for (int pageId : {809, 872}) {
     SCOPED_TRACE(pageId);
     Bytes now = Sized(pageId == 809 ? 304 : 392);
     now[pageId == 809 ? 280 : 4] = 1;
     NetDevice d(pageId, Params({BlockWithDefaults(static_cast<uint32_t>(pageId), now, Sized(now.size()))}));
-    EXPECT_EQ(d.page->Query(1).Value()[pageId == 809 ? "FilterEnable" : "VpnSwitch"].asInt(), 1);
+    EXPECT_EQ(d.page->Query(d.Call(), 1).Value()[pageId == 809 ? "FilterEnable" : "VpnSwitch"].asInt(), 1);
   }
 }
 
@@ -202,7 +202,7 @@ TEST(NetFilter, AWriteStoresTheRowsGivenAndTheirCount) {
     OneBlock d(809, five);
     Json::Value set = d.Read();
     set["RowsData"] = bad;
-    EXPECT_EQ(d.page->Set(set), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), set), ParamResultFailed);
     EXPECT_TRUE(KxNetTestWrites().empty());
   }
 }
@@ -216,10 +216,10 @@ TEST(NetVPN, AnEmptyWriteClearsEverythingAndRefusalsAnswerNoRight) {
   EXPECT_EQ(w, expected);
   OneBlock d(872, r);
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(d.page->Query(0)), "no_right");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "no_right");
   d.Read();
   KxNetTestInjectResult("KxNetSetParam", 2);
-  EXPECT_EQ(d.page->Set(J("{}")), ParamResultNoRight);
+  EXPECT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultNoRight);
 }
 
 TEST(NetEmail, TheNewerLayoutWritesItsReceiverSwitches) {
@@ -260,24 +260,24 @@ TEST(TorvaWifi, AWriteOfTheChannelClearsTheRegionAndKeepsTheVersion) {
   Bytes defaults = Sized(56);
   defaults[16] = 9;
   NetDevice d(717, Params({BlockWithDefaults(717, r, defaults)}));
-  EXPECT_EQ(d.page->Query(1).Value()["region"].asInt(), 9);
+  EXPECT_EQ(d.page->Query(d.Call(), 1).Value()["region"].asInt(), 9);
   KxNetTestInjectResult("KxNetQueryParamEx", 2);
-  EXPECT_TRUE(d.page->Query(0).Ok());
+  EXPECT_TRUE(d.page->Query(d.Call(), 0).Ok());
 }
 
 TEST(IEEEX, ARefusedReadAnswersNoRightAndADefaultsReadTheCurrentValues) {
   Bytes r = Sized(104);
   r[4] = 1;
   NetDevice d(819, Params({BlockWithDefaults(819, r, Sized(104))}));
-  EXPECT_EQ(d.page->Query(1).Value()["Ieee8021xSwitch"].asInt(), 1);
+  EXPECT_EQ(d.page->Query(d.Call(), 1).Value()["Ieee8021xSwitch"].asInt(), 1);
   // The read selects every channel.
   std::vector<KxNetTestCall> calls = KxNetTestCalls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().arg2, 0xFFFFFFFF);
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(d.page->Query(0)), "no_right");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
 }
 
 }  // namespace

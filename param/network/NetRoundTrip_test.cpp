@@ -65,9 +65,9 @@ TEST(NetworkPages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     }
     NetDevice d(row.pageId, params);
     ASSERT_TRUE(d.page);
-    PageAnswer answer = d.page->Query(0);
+    PageAnswer answer = d.page->Query(d.Call(), 0);
     ASSERT_TRUE(answer.Ok());
-    ASSERT_EQ(d.page->Set(answer.Value()), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), answer.Value()), ParamResultDone);
     EXPECT_EQ(WrittenTypes(), row.written);
     for (const KxNetTestWrite& w : KxNetTestWrites()) {
       EXPECT_EQ(w.whole, served[w.paramType]) << w.paramType;

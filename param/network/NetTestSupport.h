@@ -43,9 +43,8 @@ inline void PutText(Bytes& r, size_t at, size_t width, const std::string& text) 
 struct NetDevice {
   NetDevice(int pageId, const Json::Value& params)
       : sim(std::make_unique<paramtest::SimLogin>(paramtest::DeviceProfile(params, 1))),
-        page(CPageRegistry::Global().Create(pageId)) {
-    if (page) page->m_pDevice = sim->Session();
-  }
+        page(CPageRegistry::Global().Create(pageId)) {}
+  PageCall Call() const { return sim->Call(); }
   std::unique_ptr<paramtest::SimLogin> sim;
   std::unique_ptr<CParamBase> page;
 };

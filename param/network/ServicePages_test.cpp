@@ -16,7 +16,7 @@ struct ServiceDevice : NetDevice {
   ServiceDevice(int pageId, const Bytes& block)
       : NetDevice(pageId, Params({Block(static_cast<uint32_t>(pageId), block)})), type(static_cast<uint32_t>(pageId)) {}
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim->Call(), 0);
     EXPECT_TRUE(answer.Ok()) << Text(std::move(answer));
     return answer.Value();
   }
@@ -46,7 +46,7 @@ TEST(ServicePages, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     const Bytes served = HighPattern(p.size, static_cast<uint32_t>(p.pageId));
     ServiceDevice d(p.pageId, served);
     const Json::Value shown = d.Read();
-    ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
     EXPECT_EQ(WrittenTypes(), std::vector<uint32_t>{d.type});
     EXPECT_EQ(WrittenBlock(d.type), served);
     EXPECT_EQ(d.Read(), shown);
@@ -90,7 +90,7 @@ TEST(ServicePages, AnEmptyWriteZeroesTheConvertedFieldsAndKeepsTheRest) {
     const Bytes served = HighPattern(c.size, 7);
     ServiceDevice d(c.pageId, served);
     d.Read();
-    ASSERT_EQ(d.page->Set(J(c.set)), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.set)), ParamResultDone);
     Bytes expected = Sized(c.size);
     for (const Range& r : c.kept) std::copy(served.begin() + r.from, served.begin() + r.to, expected.begin() + r.from);
     EXPECT_EQ(Hex(WrittenBlock(d.type).data(), c.size), Hex(expected.data(), c.size));
@@ -140,7 +140,7 @@ TEST(ServicePages, NumbersAreStoredInTheirWidthAndReadBack) {
     ServiceDevice d(c.pageId, Sized(c.size));
     Json::Value set = d.Read();
     At(set, c.path) = J(c.value);
-    ASSERT_EQ(d.page->Set(set), c.shown ? ParamResultDone : ParamResultFailed);
+    ASSERT_EQ(d.page->Set(d.Call(), set), c.shown ? ParamResultDone : ParamResultFailed);
     if (!c.shown) {
       EXPECT_TRUE(KxNetTestWrites().empty());
       continue;
@@ -194,13 +194,13 @@ TEST(ServicePages, TextsFillTheirFieldsAndLongPasswordsAreRefused) {
     std::string text;
     for (size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
     At(set, c.path) = text;
-    ASSERT_EQ(d.page->Set(set), c.refused ? ParamResultFailed : ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), set), c.refused ? ParamResultFailed : ParamResultDone);
     if (c.refused) {
       EXPECT_TRUE(KxNetTestWrites().empty());
       // One that fits is written whole.
       text.pop_back();
       At(set, c.path) = text;
-      ASSERT_EQ(d.page->Set(set), ParamResultDone);
+      ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
     }
     const Bytes w = WrittenBlock(d.type);
     EXPECT_EQ(TextAt(w, c.at, c.width), text.substr(0, c.width));
@@ -247,7 +247,7 @@ TEST(ServicePages, ShortArraysEmptyTheRestAndLongOnesAreCut) {
     ServiceDevice d(c.pageId, served);
     Json::Value set = d.Read();
     set[c.key] = J(c.value);
-    ASSERT_EQ(d.page->Set(set), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
     const Bytes w = WrittenBlock(d.type);
     Bytes expected(served.begin() + c.from, served.begin() + c.to);
     // Only reserved bytes within the entries stay (the four of each alarm entry).
@@ -278,7 +278,7 @@ TEST(ServicePages, DefaultsReadsAskTheDeviceOnlyWherePagesSaySo) {
     PutText(current, c.at, 8, "current");
     PutText(defaults, c.at, 8, "default");
     NetDevice d(c.pageId, Params({BlockWithDefaults(static_cast<uint32_t>(c.pageId), current, defaults)}));
-    PageAnswer answer = d.page->Query(1);
+    PageAnswer answer = d.page->Query(d.Call(), 1);
     ASSERT_TRUE(answer.Ok());
     EXPECT_EQ(answer.Value()[c.key].asString(), c.asksDefaults ? "default" : "current");
   }
@@ -289,22 +289,23 @@ TEST(ServicePages, FailedAndRefusedCallsAnswerAsEachPageSays) {
     SCOPED_TRACE(p.pageId);
     ServiceDevice d(p.pageId, Sized(p.size));
     // No write goes out before a read, nor for what is no object.
-    EXPECT_EQ(d.page->Set(J("{}")), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultFailed);
     const Json::Value shown = d.Read();
-    for (const char* bad : {"null", "[]", "5", "\"text\""}) EXPECT_EQ(d.page->Set(J(bad)), ParamResultFailed) << bad;
+    for (const char* bad : {"null", "[]", "5", "\"text\""})
+      EXPECT_EQ(d.page->Set(d.Call(), J(bad)), ParamResultFailed) << bad;
     EXPECT_TRUE(KxNetTestWrites().empty());
     const bool record = p.pageId == 709 || p.pageId == 825;  // read through the block callback
     const char* query = record ? "KxNetQueryParam" : "KxNetQueryParamEx";
     KxNetTestInjectResult(query, 0);
-    EXPECT_EQ(Text(d.page->Query(0)), "err");
+    EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
     // Only the record pages' current read tells a refusal apart.
     KxNetTestInjectResult(query, 2);
-    EXPECT_EQ(Text(d.page->Query(0)), record ? "no_right" : JsonWrite(shown));
+    EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), record ? "no_right" : JsonWrite(shown));
     d.Read();
     KxNetTestInjectResult("KxNetSetParam", 2);
-    EXPECT_EQ(d.page->Set(shown), ParamResultNoRight);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultNoRight);
     KxNetTestInjectResult("KxNetSetParam", 0);
-    EXPECT_EQ(d.page->Set(shown), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), shown), ParamResultFailed);
   }
 }
 
@@ -317,28 +318,27 @@ TEST(RTSP, NeitherPageSendsBackWhatTheOtherSavedSince) {
   PutText(rtsp, 16, 32, "viewer");
   NetDevice net(511, Params({Block(511, Sized(460)), Block(600, Sized(136)), Block(548, rtsp)}));
   auto page = CPageRegistry::Global().Create(548);
-  page->m_pDevice = net.sim->Session();
-  Json::Value rtspShown = page->Query(0).Value();
-  Json::Value netShown = net.page->Query(0).Value();
+  Json::Value rtspShown = page->Query(net.Call(), 0).Value();
+  Json::Value netShown = net.page->Query(net.Call(), 0).Value();
   // The network page saves a new external port ...
   netShown["RtspExtPort"] = 20554;
-  ASSERT_EQ(net.page->Set(netShown), ParamResultDone);
+  ASSERT_EQ(net.page->Set(net.Call(), netShown), ParamResultDone);
   // ... which the RTSP page's later write keeps, beside its own change.
   rtspShown["RtspUserName"] = "operator";
-  ASSERT_EQ(page->Set(rtspShown), ParamResultDone);
+  ASSERT_EQ(page->Set(net.Call(), rtspShown), ParamResultDone);
   Bytes w = WrittenBlock(548);
   EXPECT_EQ(le::U32(w.data(), w.size(), 84), 20554u);
   EXPECT_EQ(TextAt(w, 16, 32), "operator");
   // And the other way round: the user name stays through the network page.
   netShown["RtspExtPort"] = 30554;
-  ASSERT_EQ(net.page->Set(netShown), ParamResultDone);
+  ASSERT_EQ(net.page->Set(net.Call(), netShown), ParamResultDone);
   w = WrittenBlock(548);
   EXPECT_EQ(TextAt(w, 16, 32), "operator");
   EXPECT_EQ(le::U32(w.data(), w.size(), 84), 30554u);
   // A write whose fresh read fails sends nothing.
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
   const size_t writes = KxNetTestWrites().size();
-  EXPECT_EQ(page->Set(rtspShown), ParamResultFailed);
+  EXPECT_EQ(page->Set(net.Call(), rtspShown), ParamResultFailed);
   EXPECT_EQ(KxNetTestWrites().size(), writes);
 }
 

@@ -59,7 +59,7 @@ class TorvaCloSto : public CTablePage {
   TorvaCloSto() : CTablePage(kLayout) {}
 
   using CTablePage::Set;
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     // Only the items read are written, never more, and never none.
     if (!param.isArray() || param.empty() || Items().Empty() || param.size() > Items().Count())
       return ParamResultFailed;
@@ -76,7 +76,7 @@ class TorvaCloSto : public CTablePage {
       const Json::Value* value = source.find(key, key + std::strlen(key));
       if (value) list[0][key] = *value;
     }
-    return CTablePage::Set(list);
+    return CTablePage::Set(call, list);
   }
 };
 

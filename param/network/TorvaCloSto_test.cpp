@@ -34,7 +34,7 @@ struct Cloud : NetDevice {
         common(common),
         items(std::move(items)) {}
   Json::Value Read() {
-    PageAnswer answer = page->Query(0);
+    PageAnswer answer = page->Query(sim->Call(), 0);
     EXPECT_TRUE(answer.Ok()) << Text(std::move(answer));
     return answer.Value();
   }
@@ -59,13 +59,13 @@ TEST(TorvaCloSto, AReadShowsEveryItemWithTheCommonKeysAndWritesBackTheSameBytes)
     for (const char* key : {"CloudType", "HttpsEnable", "SupportVideo", "MaxChnRecNum", "ChnRecordEnable"})
       EXPECT_EQ(shown[i][key], shown[0][key]) << key;
   }
-  ASSERT_EQ(d.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), shown), ParamResultDone);
   const KxNetTestWrite w = d.Written();
   EXPECT_EQ(w.whole, d.common);
   EXPECT_EQ(w.items, d.items);
   // No items: an empty list.
   Cloud none(Common(1, "t"), {});
-  EXPECT_EQ(Text(none.page->Query(0)), "[]\n");
+  EXPECT_EQ(Text(none.page->Query(none.Call(), 0)), "[]\n");
 }
 
 TEST(TorvaCloSto, TheElementCurChNamesGivesTheCommonSettings) {
@@ -81,7 +81,7 @@ TEST(TorvaCloSto, TheElementCurChNamesGivesTheCommonSettings) {
   set[1]["CloudType"] = 5;    // not the element named
   set[0]["Dropboxtoken"] = "ignored";
   set[1]["MotionEnable"] = 1;
-  ASSERT_EQ(d.page->Set(set), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
   const KxNetTestWrite w = d.Written();
   ASSERT_EQ(w.whole.size(), kCommonSize);
   EXPECT_EQ(w.whole[4], 7);
@@ -107,7 +107,7 @@ TEST(TorvaCloSto, FewerElementsKeepTheOtherItemsAndSizeWordsAreSet) {
   set.append(shown[0]);
   set[0]["ChannelMask"] = J("[1]");
   set[0]["DriveName"] = "";
-  ASSERT_EQ(d.page->Set(set), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), set), ParamResultDone);
   const KxNetTestWrite w = d.Written();
   EXPECT_EQ(le::U32(w.whole.data(), kCommonSize, 0), kCommonSize);
   ASSERT_EQ(w.items.size(), 3u);
@@ -141,30 +141,30 @@ TEST(TorvaCloSto, WritesWithoutTheirElementOrItemsSendNothing) {
     Cloud d;
     Json::Value set = d.Read();
     c.edit(set);
-    EXPECT_EQ(d.page->Set(set), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), set), ParamResultFailed);
     EXPECT_TRUE(KxNetTestWrites().empty());
   }
   // No items held: nothing to write.
   Cloud none(Common(1, "t"), {});
   none.Read();
-  EXPECT_EQ(none.page->Set(J(R"([{"curCh":0}])")), ParamResultFailed);
-  EXPECT_EQ(none.page->Set(J("[]")), ParamResultFailed);
+  EXPECT_EQ(none.page->Set(none.Call(), J(R"([{"curCh":0}])")), ParamResultFailed);
+  EXPECT_EQ(none.page->Set(none.Call(), J("[]")), ParamResultFailed);
   EXPECT_TRUE(KxNetTestWrites().empty());
 }
 
 TEST(TorvaCloSto, ReadsAnswerErrOrNoRightAndDefaultsComeFromTheDevice) {
   Cloud d;
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(d.page->Query(0)), "no_right");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "no_right");
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
   // A failed read leaves nothing to write.
-  EXPECT_EQ(d.page->Set(J(R"([{"curCh":0}])")), ParamResultFailed);
-  EXPECT_EQ(d.page->Query(1).Value().size(), 3u);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"([{"curCh":0}])")), ParamResultFailed);
+  EXPECT_EQ(d.page->Query(d.Call(), 1).Value().size(), 3u);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 1);
   d.Read();
   KxNetTestInjectResult("KxNetSetParam", 2);
-  EXPECT_EQ(d.page->Set(d.Read()), ParamResultNoRight);
+  EXPECT_EQ(d.page->Set(d.Call(), d.Read()), ParamResultNoRight);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ struct OsdDevice : PageOnDevice {
   OsdDevice() : PageOnDevice(573, Params({Param(573, Records(573, 1696, 2))}), 2) {}
   // Element 0 of the answer changed by `edit`, written; the record sent.
   Bytes Written(const std::function<void(Json::Value&)>& edit) {
-    Json::Value list = page->Query(0).Value();
+    Json::Value list = page->Query(sim.Call(), 0).Value();
     edit(list[0]);
-    EXPECT_EQ(page->Set(list), ParamResultDone);
+    EXPECT_EQ(page->Set(sim.Call(), list), ParamResultDone);
     std::vector<Bytes> sent = OnlyWrite();
     return sent.size() == 2 ? sent[0] : Bytes(1696, 0);
   }
@@ -34,17 +34,17 @@ TEST(ChLive, TimeAndDateFormatsShareAByte) {
   };
   for (const auto& c : cases) {
     OsdDevice device;
-    Json::Value list = device.page->Query(0).Value();
+    Json::Value list = device.page->Query(device.Call(), 0).Value();
     list[0]["TimeMode"] = c.time;
     list[0]["DateMode"] = c.date;
-    ASSERT_EQ(device.page->Set(list), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
     EXPECT_EQ(OnlyWrite().at(0)[58], c.stored) << c.time << c.date;
   }
   // And a read shows the two halves.
   std::vector<Bytes> records = Records(573, 1696, 1);
   records[0][58] = 0x23;
   PageOnDevice device(573, Params({Param(573, records)}), 1);
-  Json::Value list = device.page->Query(0).Value();
+  Json::Value list = device.page->Query(device.Call(), 0).Value();
   EXPECT_EQ(list[0]["TimeMode"], 3);
   EXPECT_EQ(list[0]["DateMode"], 2);
   EXPECT_EQ(list[0].size(), 39u);
@@ -145,11 +145,12 @@ TEST(ChLive, ColoursBothWays) {
   std::vector<Bytes> records = Records(573, 1696, 1);
   for (uint8_t b = 0; b < 16; ++b) records[0][1552 + b] = static_cast<uint8_t>(b + 1);
   PageOnDevice device(573, Params({Param(573, records)}), 1);
-  EXPECT_EQ(device.page->Query(0).Value()[0]["ColorArr"], J("[[1,2,3,4],[5,6,7,8],[9,10,11,12],[13,14,15,16]]"));
+  EXPECT_EQ(device.page->Query(device.Call(), 0).Value()[0]["ColorArr"],
+            J("[[1,2,3,4],[5,6,7,8],[9,10,11,12],[13,14,15,16]]"));
   // Colours of the wrong shape write nothing.
-  Json::Value list = device.page->Query(0).Value();
+  Json::Value list = device.page->Query(device.Call(), 0).Value();
   list[0]["ColorArr"] = J("[1,2,3,4]");
-  EXPECT_EQ(device.page->Set(list), ParamResultFailed);
+  EXPECT_EQ(device.page->Set(device.Call(), list), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
 }
 
@@ -157,18 +158,18 @@ TEST(ChLive, BothReadsAnswerNoRightOnTwo) {
   for (int bDefault : {0, 1}) {
     OsdDevice device;
     KxNetTestInjectResult(bDefault ? "KxNetQueryDefaultParam" : "KxNetQueryParam", 2);
-    EXPECT_EQ(Text(device.page->Query(bDefault)), "no_right") << bDefault;
+    EXPECT_EQ(Text(device.page->Query(device.Call(), bDefault)), "no_right") << bDefault;
   }
   OsdDevice device;
-  ASSERT_TRUE(device.page->Query(0).Ok());
+  ASSERT_TRUE(device.page->Query(device.Call(), 0).Ok());
   KxNetTestInjectResult("KxNetQueryParam", 2);
-  EXPECT_EQ(Text(device.page->QueryChannel(1)), "no_right");
+  EXPECT_EQ(Text(device.page->QueryChannel(device.Call(), 1)), "no_right");
 }
 
 TEST(ChLive, AOneChannelReadAnswersThatChannel) {
   OsdDevice device;
-  ASSERT_TRUE(device.page->Query(0).Ok());
-  Json::Value one = device.page->QueryChannel(1).Value();
+  ASSERT_TRUE(device.page->Query(device.Call(), 0).Ok());
+  Json::Value one = device.page->QueryChannel(device.Call(), 1).Value();
   EXPECT_EQ(one["ch"], 1);
   EXPECT_EQ(one["ChnName"], Field(Stored(573, 1), 16, 40));
 }

@@ -63,8 +63,8 @@ class RecConfig : public CTablePage {
  public:
   RecConfig() : CTablePage(kLayout) {}
 
-  int Set(const Json::Value& param) override {
-    if (!param.isArray() || param.empty() || !param[0].isObject()) return CTablePage::Set(param);
+  int Set(const PageCall& call, const Json::Value& param) override {
+    if (!param.isArray() || param.empty() || !param[0].isObject()) return CTablePage::Set(call, param);
     int64_t named = 0;
     if (!TakeUInt(param[0].get("curCh", Json::Value()), named)) return ParamResultFailed;
     Json::Value list = param;
@@ -76,7 +76,7 @@ class RecConfig : public CTablePage {
       const Json::Value& value = source.isObject() ? source.get(key, Json::Value()) : Json::Value::nullSingleton();
       list[0][key] = value.isNull() ? Json::Value(0) : value;
     }
-    return CTablePage::Set(list);
+    return CTablePage::Set(call, list);
   }
 };
 

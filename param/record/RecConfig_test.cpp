@@ -15,7 +15,7 @@ struct RecConfigDevice : PageOnDevice {
   RecConfigDevice() : PageOnDevice(519, Params({Param(519, Records(519, 116, 3), Bytes(kBlock, kBlock + 8))}), 3) {}
   // The answer, with element e's block values set to 20 + 10 e, 21 + 10 e ...
   Json::Value Answer() {
-    Json::Value list = page->Query(0).Value();
+    Json::Value list = page->Query(sim.Call(), 0).Value();
     for (Json::ArrayIndex e = 0; e < list.size(); ++e) {
       list[e]["RecordMode"] = 20 + 10 * e;
       list[e]["PackTime"] = 21 + 10 * e;
@@ -49,7 +49,7 @@ TEST(RecConfig, TheBlockComesFromTheElementCurChNames) {
     RecConfigDevice device;
     Json::Value list = device.Answer();
     c.edit(list);
-    ASSERT_EQ(device.page->Set(list), c.result);
+    ASSERT_EQ(device.page->Set(device.Call(), list), c.result);
     if (!c.result) {
       EXPECT_TRUE(Writes().empty());
       continue;
@@ -79,10 +79,10 @@ TEST(RecConfig, RecordKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RecConfigDevice device;
-    Json::Value list = device.page->Query(0).Value();
+    Json::Value list = device.page->Query(device.Call(), 0).Value();
     const Bytes read = Stored(519, 1);
     c.edit(list[1]);
-    ASSERT_EQ(device.page->Set(list), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
     const std::vector<Bytes> sent = OnlyWrite();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1][c.offset], c.expected < 0 ? read[c.offset] : c.expected);
@@ -91,7 +91,7 @@ TEST(RecConfig, RecordKeys) {
 
 TEST(RecConfig, AnswerShowsTheBlockInEveryElementAndEveryOffer) {
   RecConfigDevice device;
-  Json::Value list = device.page->Query(0).Value();
+  Json::Value list = device.page->Query(device.Call(), 0).Value();
   ASSERT_EQ(list.size(), 3u);
   const Bytes r = Stored(519, 2);
   for (const Json::Value& e : list) EXPECT_EQ(e["PackTime"].asInt(), 12);
@@ -109,8 +109,7 @@ TEST(RecConfig, WithoutABlockTheFourValuesAreZero) {
   profile["autoParams"] = true;
   paramtest::SimLogin sim(profile);
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(519);
-  page->m_pDevice = sim.Session();
-  Json::Value list = page->Query(0).Value();
+  Json::Value list = page->Query(sim.Call(), 0).Value();
   ASSERT_EQ(list.size(), 2u);
   for (const Json::Value& e : list)
     for (const char* key : {"RecordMode", "PackTime", "PreRecordTime", "RedundanceRec"}) EXPECT_EQ(e[key], 0) << key;
@@ -124,7 +123,7 @@ TEST(RecInfo, StatusTextsAndEmptyChannels) {
   le::PutU16(records[1].data(), 32, 18, 0);
   le::PutU32(records[2].data(), 32, 4, 0);
   PageOnDevice device(702, Params({Param(702, records)}), 3);
-  Json::Value list = device.page->Query(1).Value();
+  Json::Value list = device.page->Query(device.Call(), 1).Value();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0]["Resolution"], "1920 x 1080");
   EXPECT_EQ(list[0]["ChnNo"], 0);

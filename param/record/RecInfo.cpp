@@ -45,7 +45,7 @@ class RecInfo : public CTablePage {
  public:
   RecInfo() : CTablePage(kLayout) {}
 
-  PageAnswer Query(int bDefault) override { return WithChnNo(CTablePage::Query(bDefault)); }
+  PageAnswer Query(const PageCall& call, int bDefault) override { return WithChnNo(CTablePage::Query(call, bDefault)); }
 };
 
 KX_REGISTER_PAGE(702, RecInfo);

@@ -86,14 +86,10 @@ constexpr PageLayout kLayout{.name = "RecPlanIPC",
 // its reads and writes through a table page of its own.
 class RecPlanIPC : public CParamBase {
  public:
-  PageAnswer Query(int bDefault) override { return Table().Query(bDefault); }
-  int Set(const Json::Value& param) override { return Table().Set(param); }
+  PageAnswer Query(const PageCall& call, int bDefault) override { return m_table.Query(call, bDefault); }
+  int Set(const PageCall& call, const Json::Value& param) override { return m_table.Set(call, param); }
 
  private:
-  CTablePage& Table() {
-    m_table.m_pDevice = m_pDevice;
-    return m_table;
-  }
   CTablePage m_table{kLayout};
 };
 

@@ -25,7 +25,7 @@ std::vector<Bytes> PlanRecords(uint8_t slotByte = 0, uint32_t slotWord = 0) {
 struct PlanDevice : PageOnDevice {
   explicit PlanDevice(int pageId, std::vector<Bytes> records = PlanRecords())
       : PageOnDevice(pageId, Params({Param(520, records)}), 2), read(std::move(records)) {}
-  Json::Value Answer() { return page->Query(0).Value(); }
+  Json::Value Answer() { return page->Query(sim.Call(), 0).Value(); }
   std::vector<Bytes> read;
 };
 
@@ -65,7 +65,7 @@ TEST(RecPlan, SmartSettingsWrittenByTheRecordsOwnSwitchAndMode) {
     e.removeMember("SmartAlarmHour");
     e["SmartScheduleEnable"] = 1 - device.read[c.record][136];
     e["SubNormalHour"][0]["item"] = -5;
-    ASSERT_EQ(device.page->Set(list), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
     const Bytes sent = OnlyWrite().at(c.record);
     const Bytes& read = device.read[c.record];
     EXPECT_EQ(sent[137], c.mode);
@@ -115,7 +115,7 @@ TEST(RecPlan, EachKindChangesItsOwnBit) {
     EXPECT_EQ(list[0]["Pir"][0]["PirLo"].asUInt() & 1, 1u);
     EXPECT_EQ(list[0]["Intelligent"][0]["IntelligentLo"].asUInt() & 1, 1u);
     c.edit(list[0]);
-    ASSERT_EQ(device.page->Set(list), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
     const Bytes sent = OnlyWrite().at(0);
     EXPECT_EQ(sent[kPlanBytes], c.slotByte);
     EXPECT_EQ(le::U32(sent.data(), 2268, kPlanWords), c.slotWord);
@@ -130,7 +130,7 @@ TEST(SchedulePages, AFullDayAndItsHalves) {
   EXPECT_EQ(JsonWrite(list[0]["Normal"][0]), "{\"NormalHi\":65535,\"NormalLo\":4294967295}\n");
   // "Hi" sets slots 32 to 47 only; its bits beyond 15 are no slots.
   list[0]["Normal"] = WeekOf("Normal", 0, 4294967295u);
-  ASSERT_EQ(device.page->Set(list), ParamResultDone);
+  ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
   const Bytes sent = OnlyWrite().at(0);
   for (size_t s = 0; s < 48; ++s) EXPECT_EQ(sent[kPlanBytes + s] & 1, s >= 32 ? 1 : 0) << s;
   EXPECT_EQ(sent[kPlanBytes + 48] & 1, 0) << "day 1, slot 0";
@@ -159,7 +159,7 @@ TEST(RecPlanIPC, FlatArraysAndItsOwnBits) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].getMemberNames(), (std::vector<std::string>{"Alarm", "Motion", "Normal", "Pir", "Sound", "ch"}));
     EXPECT_EQ(list[0]["Sound"][0]["SoundLo"].asUInt() & 1, 1u) << "word bit 6";
-    ASSERT_EQ(device.page->Set(J(std::string("[") + c.element + "]")), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), J(std::string("[") + c.element + "]")), ParamResultDone);
     const std::vector<Bytes> sent = OnlyWrite();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0][kPlanBytes], c.slotByte);
@@ -176,10 +176,10 @@ TEST(RecPlanSmart, OnWhenBitZeroWrittenAs0x3F) {
   records[0][9] = 0x3E;
   records[0][10] = 0x3F;
   PageOnDevice device(585, Params({Param(585, records)}), 1);
-  Json::Value list = device.page->Query(0).Value();
+  Json::Value list = device.page->Query(device.Call(), 0).Value();
   EXPECT_EQ(list[0]["Smart"][0]["SmartLo"].asUInt() & 7, 5u);
   list[0]["Smart"][0]["SmartLo"] = 6;
-  ASSERT_EQ(device.page->Set(list), ParamResultDone);
+  ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
   const Bytes sent = OnlyWrite().at(0);
   EXPECT_EQ(Bytes(sent.begin() + 8, sent.begin() + 12), (Bytes{0x00, 0x3F, 0x3F, 0x00}));
 }
@@ -189,20 +189,20 @@ TEST(CaptureJh, FiveKindsRebuildTheSlotByte) {
   records[0][8] = 0x89;
   records[0][9] = 0x70;
   PageOnDevice device(599, Params({Param(599, records)}), 1);
-  Json::Value list = device.page->Query(0).Value();
+  Json::Value list = device.page->Query(device.Call(), 0).Value();
   const Json::Value& e = list[0];
   EXPECT_EQ(e["PageBit"], records[0][392]);
   for (const char* kind : {"Normal", "Intelligent", "Pir", "Motion", "Alarm"}) {
     const bool on = std::string(kind) == "Normal" || std::string(kind) == "Intelligent" || std::string(kind) == "Pir";
     EXPECT_EQ(e[kind][0][std::string(kind) + "Lo"].asUInt() & 3, on ? 1u : 0u) << kind;
   }
-  ASSERT_EQ(device.page->Set(list), ParamResultDone);
+  ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
   const Bytes sent = OnlyWrite().at(0);
   EXPECT_EQ(sent[8], 0x89);
   EXPECT_EQ(sent[9], 0x00);
   // A kind that is missing clears its bit; the others stay.
   list[0].removeMember("Normal");
-  ASSERT_EQ(device.page->Set(list), ParamResultDone);
+  ASSERT_EQ(device.page->Set(device.Call(), list), ParamResultDone);
   EXPECT_EQ(Writes().back().items[0][8], 0x88);
 }
 
@@ -217,12 +217,11 @@ TEST(SharedPlanRecords, AWriteKeepsAnotherPagesLaterChange) {
   PlanDevice device(520, records);
   Json::Value planAnswer = device.Answer();
   std::unique_ptr<CParamBase> camera = CPageRegistry::Global().Create(160825);
-  camera->m_pDevice = device.sim.Session();
-  ASSERT_TRUE(camera->Query(0).Ok());
-  ASSERT_EQ(camera->Set(J(R"([{"SoundLo":[1],"PirLo":[1]}])")), ParamResultDone);
+  ASSERT_TRUE(camera->Query(device.Call(), 0).Ok());
+  ASSERT_EQ(camera->Set(device.Call(), J(R"([{"SoundLo":[1],"PirLo":[1]}])")), ParamResultDone);
   planAnswer[0]["Normal"] = WeekOf("Normal", 2, 0);
   planAnswer[0]["Pir"] = WeekOf("Pir", 1, 0);
-  ASSERT_EQ(device.page->Set(planAnswer), ParamResultDone);
+  ASSERT_EQ(device.page->Set(device.Call(), planAnswer), ParamResultDone);
   const Bytes stored = Stored(520, 0);
   EXPECT_EQ(le::U32(stored.data(), 2268, kPlanWords), 0x40u) << "the camera page's Sound stays";
   EXPECT_EQ(stored[kPlanBytes], 0x80);
@@ -249,7 +248,7 @@ TEST(SharedPlanRecords, AWriteWhoseReadFailsSendsNothing) {
       Json::Value list = device.Answer();
       if (c.records < 0) KxNetTestInjectResult("KxNetQueryParam", c.read);
       else KxNetTestInjectPartial("KxNetQueryParam", c.records, c.read);
-      EXPECT_EQ(device.page->Set(list), c.result);
+      EXPECT_EQ(device.page->Set(device.Call(), list), c.result);
       EXPECT_TRUE(Writes().empty());
     }
 }

@@ -63,10 +63,10 @@ TEST(RecordPages, AnAnswerWrittenBackGivesTheDeviceItsOwnBytes) {
     Bytes whole = c.wholeSize ? Pattern(c.wholeSize, 77) : Bytes();
     PageOnDevice device(c.pageId, Params({Param(c.type, records, whole)}));
     ASSERT_TRUE(device.page);
-    PageAnswer answer = device.page->Query(0);
+    PageAnswer answer = device.page->Query(device.Call(), 0);
     ASSERT_TRUE(answer.Ok());
     ASSERT_EQ(answer.Value().size(), records.size());
-    ASSERT_EQ(device.page->Set(c.toSet(answer.Value())), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), c.toSet(answer.Value())), ParamResultDone);
     std::vector<KxNetTestWrite> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].paramType, c.type);
@@ -78,10 +78,10 @@ TEST(RecordPages, AnAnswerWrittenBackGivesTheDeviceItsOwnBytes) {
 // The status page is read only: a write answers done and sends nothing.
 TEST(RecordPages, TheStatusPageIsReadOnly) {
   PageOnDevice device(702, Params({Param(702, Records(702, 32))}));
-  PageAnswer answer = device.page->Query(0);
+  PageAnswer answer = device.page->Query(device.Call(), 0);
   ASSERT_TRUE(answer.Ok());
   ASSERT_EQ(answer.Value().size(), 4u);
-  EXPECT_EQ(device.page->Set(answer.Value()), ParamResultDone);
+  EXPECT_EQ(device.page->Set(device.Call(), answer.Value()), ParamResultDone);
   EXPECT_TRUE(Writes().empty());
 }
 

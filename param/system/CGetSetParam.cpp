@@ -46,7 +46,7 @@ std::u16string CGetSetParam::ProposedPath(const std::string& folder) const {
   return folder.size() <= kMaxBuiltPathBytes ? Utf8ToWide(folder) : std::u16string();
 }
 
-PageAnswer CGetSetParam::QueryJson(const Json::Value& request) {
+PageAnswer CGetSetParam::QueryJson(const PageCall& call, const Json::Value& request) {
   std::string folder, filter = "Kx Param File (*)||";
   if (!request.isObject() || !TextMember(request, "filePath", folder) || folder.empty()) return PageStatus::Err;
   if (request.isMember("fileType") && !TextMember(request, "fileType", filter)) return PageStatus::Err;
@@ -54,7 +54,7 @@ PageAnswer CGetSetParam::QueryJson(const Json::Value& request) {
   m_delivered = 0;
   m_bBlockValid = false;
   BackupExportParam param{this, &CGetSetParam::ExportDataCallback};
-  if (!KxNetExportBackupNew(Login(), &param) || m_delivered < kHeader) return PageStatus::Err;
+  if (!KxNetExportBackupNew(call.Login(), &param) || m_delivered < kHeader) return PageStatus::Err;
   // The header's length is the device's word: never beyond what it delivered.
   const size_t length = std::min<size_t>({DataLength(), m_delivered - kHeader, kMaxData});
   m_bBlockValid = length == DataLength();
@@ -74,13 +74,13 @@ PageAnswer CGetSetParam::QueryJson(const Json::Value& request) {
   return PageStatus::Suc;
 }
 
-int CGetSetParam::Set(const Json::Value& param) {
+int CGetSetParam::Set(const PageCall& call, const Json::Value& param) {
   std::string path, name;
   if (!param.isObject() || !TextMember(param, "filePath", path) || !TextMember(param, "fileName", name))
     return ParamResultFailed;
   path = Utf8ToAnsi(path);
   name = Utf8ToAnsi(name);
-  if (path.empty() || name.empty()) return m_bBlockValid ? SendBlock() : ParamResultFailed;
+  if (path.empty() || name.empty()) return m_bBlockValid ? SendBlock(call) : ParamResultFailed;
   // The block changes only once the file has been read whole.
   FILE* file = OpenAnsiPathForReading(path);
   if (!file) return ParamResultFailed;
@@ -95,13 +95,13 @@ int CGetSetParam::Set(const Json::Value& param) {
   std::memcpy(m_pBackup.data() + kNameAt, name.data(), std::min(name.size(), kNameWidth));
   std::copy(data->begin(), data->end(), m_pBackup.begin() + kHeader);
   m_bBlockValid = true;
-  return SendBlock();
+  return SendBlock(call);
 }
 
-int CGetSetParam::SendBlock() {
+int CGetSetParam::SendBlock(const PageCall& call) {
   // The library gets a copy: what it does with it never reaches the page's block.
   std::vector<uint8_t> copy = m_pBackup;
-  return KxNetRemoteParamImportNew(Login(), copy.data()) ? ParamResultDone : ParamResultFailed;
+  return KxNetRemoteParamImportNew(call.Login(), copy.data()) ? ParamResultDone : ParamResultFailed;
 }
 
 KX_REGISTER_PAGE(161121, CGetSetParam);

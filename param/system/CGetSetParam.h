@@ -15,10 +15,10 @@ class CGetSetParam : public CParamBase {
   using CParamBase::Set;
   // Export: {"filePath": the folder proposed, "fileType": the dialog's
   // filter}; "suc" once the file holds the whole data part, else "err".
-  PageAnswer QueryJson(const Json::Value& request) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
   // Import: {"filePath": the file, "fileName": the name recorded in the
   // block}; without either, the block held is sent again. 1 taken, 0 not.
-  int Set(const Json::Value& param) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
   static void ExportDataCallback(const char* data, int length, void* user);
 
@@ -32,7 +32,7 @@ class CGetSetParam : public CParamBase {
   // is a plain file name; else the folder alone.
   std::u16string ProposedPath(const std::string& folder) const;
   uint32_t DataLength() const;
-  int SendBlock();
+  int SendBlock(const PageCall& call);
 
   std::vector<uint8_t> m_pBackup;  // KXNET_BACKUP_BLOCK_SIZE bytes
   size_t m_delivered = 0;          // bytes the last export delivered

@@ -90,7 +90,7 @@ TEST_F(Backups, AnExportWritesTheDataPartIntoTheChosenFile) {
     std::filesystem::remove(drive.OnC("out.bin"));
     dialogs->Answer(c.chosen);
     Device d(161121, Json::Value(Json::arrayValue), WithBackup(Backup(c.length, c.deviceName, data)));
-    EXPECT_EQ(Text(d.page->QueryJson(J(R"({"filePath":"C:\\backup"})"))), c.answer);
+    EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"filePath":"C:\\backup"})"))), c.answer);
     const DialogRequest asked = dialogs->Requests().back();
     EXPECT_EQ(asked.kind, DialogRequest::Kind::SaveFile);
     EXPECT_EQ(asked.title, u"Please input the param file name");
@@ -105,14 +105,14 @@ TEST_F(Backups, AnExportWritesTheDataPartIntoTheChosenFile) {
 
 TEST_F(Backups, AnExportWithoutFolderOrDeliveryAnswersErr) {
   Device d(161121, Json::Value(Json::arrayValue), WithBackup(Backup(3, "a", DataOf(3, 1))));
-  EXPECT_EQ(Text(d.page->QueryJson(J(R"({"filePath":""})"))), "err");
-  EXPECT_EQ(Text(d.page->QueryJson(J("[]"))), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"filePath":""})"))), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J("[]"))), "err");
   EXPECT_EQ(KxNetTestCallCount("KxNetExportBackupNew"), 0);
   KxNetTestInjectResult("KxNetExportBackupNew", 0);
-  EXPECT_EQ(Text(d.page->QueryJson(J(R"({"filePath":"C:\\b"})"))), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"filePath":"C:\\b"})"))), "err");
   EXPECT_TRUE(dialogs->Requests().empty());
   // The filter the page names.
-  EXPECT_EQ(Text(d.page->QueryJson(J(R"({"filePath":"C:\\b","fileType":"Backup (*.bin)|*.bin||"})"))), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"filePath":"C:\\b","fileType":"Backup (*.bin)|*.bin||"})"))), "err");
   ASSERT_EQ(dialogs->Requests().size(), 1u);
   EXPECT_EQ(dialogs->Requests()[0].filter, u"Backup (*.bin)|*.bin||");
 }
@@ -128,12 +128,12 @@ TEST_F(Backups, AnImportSendsTheFileWholeOrNothing) {
   Device d(161121, Json::Value(Json::arrayValue), WithBackup(Backup(3, "a", DataOf(3, 9))));
   auto* page = static_cast<CGetSetParam*>(d.page.get());
   // Nothing held yet: a nameless import has no block to send.
-  EXPECT_EQ(page->Set(Import("", "")), ParamResultFailed);
+  EXPECT_EQ(page->Set(d.Call(), Import("", "")), ParamResultFailed);
   EXPECT_EQ(KxNetTestCallCount("KxNetRemoteParamImportNew"), 0);
 
   const Bytes most = DataOf(393216, 3);
   std::ofstream(drive.OnC("most.bin"), std::ios::binary).write(reinterpret_cast<const char*>(most.data()), most.size());
-  ASSERT_EQ(page->Set(Import("C:\\most.bin", "params-of-the-front-door-camera-2024")), ParamResultDone);
+  ASSERT_EQ(page->Set(d.Call(), Import("C:\\most.bin", "params-of-the-front-door-camera-2024")), ParamResultDone);
   const KxNetTestCall sent = KxNetTestCalls().back();
   ASSERT_EQ(sent.name, "KxNetRemoteParamImportNew");
   ASSERT_EQ(sent.data.size(), 393256u);
@@ -148,23 +148,23 @@ TEST_F(Backups, AnImportSendsTheFileWholeOrNothing) {
   std::ofstream(drive.OnC("over.bin"), std::ios::binary).write(reinterpret_cast<const char*>(over.data()), over.size());
   for (const char* path : {"C:\\over.bin", "C:\\none.bin", "C:\\"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(page->Set(Import(path, "x")), ParamResultFailed);
+    EXPECT_EQ(page->Set(d.Call(), Import(path, "x")), ParamResultFailed);
     EXPECT_EQ(page->Block(), held);
   }
   EXPECT_EQ(KxNetTestCallCount("KxNetRemoteParamImportNew"), 1);
   // A nameless import sends the block held.
-  EXPECT_EQ(page->Set(Import("C:\\most.bin", "")), ParamResultDone);
+  EXPECT_EQ(page->Set(d.Call(), Import("C:\\most.bin", "")), ParamResultDone);
   EXPECT_EQ(KxNetTestCalls().back().data, sent.data);
   KxNetTestInjectResult("KxNetRemoteParamImportNew", 0);
-  EXPECT_EQ(page->Set(Import("", "")), ParamResultFailed);
+  EXPECT_EQ(page->Set(d.Call(), Import("", "")), ParamResultFailed);
 }
 
 TEST_F(Backups, ANamelessImportAfterAnExportSendsTheDeliveredBlock) {
   const Bytes data = DataOf(100, 5);
   Device d(161121, Json::Value(Json::arrayValue), WithBackup(Backup(100, "cfg", data)));
   dialogs->Answer(std::nullopt);
-  EXPECT_EQ(Text(d.page->QueryJson(J(R"({"filePath":"C:\\b"})"))), "err");
-  ASSERT_EQ(d.page->Set(Import("", "")), ParamResultDone);
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"filePath":"C:\\b"})"))), "err");
+  ASSERT_EQ(d.page->Set(d.Call(), Import("", "")), ParamResultDone);
   const std::string sent = KxNetTestCalls().back().data;
   ASSERT_EQ(sent.size(), 140u);
   EXPECT_EQ(Bytes(sent.begin() + 40, sent.end()), data);
@@ -173,8 +173,8 @@ TEST_F(Backups, ANamelessImportAfterAnExportSendsTheDeliveredBlock) {
   // A block whose header claims more than was delivered is not sent back.
   Device partial(161121, Json::Value(Json::arrayValue), WithBackup(Backup(5000, "cfg", data)));
   dialogs->Answer(std::nullopt);
-  partial.page->QueryJson(J(R"({"filePath":"C:\\b"})"));
-  EXPECT_EQ(partial.page->Set(Import("", "")), ParamResultFailed);
+  partial.page->QueryJson(partial.Call(), J(R"({"filePath":"C:\\b"})"));
+  EXPECT_EQ(partial.page->Set(partial.Call(), Import("", "")), ParamResultFailed);
   EXPECT_EQ(KxNetTestCallCount("KxNetRemoteParamImportNew"), 0);
 }
 

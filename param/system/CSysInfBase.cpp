@@ -101,14 +101,14 @@ class CSysInfBase : public CParamBase {
   using CParamBase::QueryJson;
   using CParamBase::Set;
 
-  PageAnswer QueryJson(const Json::Value& request) override {
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override {
     m_SysInfo.fill(0);
     le::PutU32(m_SysInfo.data(), kInfoSize, 0, kInfoSize);
     m_bHeld = false;
     m_bExHeld = false;
-    if (!ReadRecord(kInfoType, m_SysInfo.data(), kInfoSize)) return PageStatus::Err;
+    if (!ReadRecord(call, kInfoType, m_SysInfo.data(), kInfoSize)) return PageStatus::Err;
     m_bHeld = true;
-    m_heldLogin = Login();
+    m_heldLogin = call.Login();
     Json::Value answer = RecordJson();
     bool second = false;
     if (!request.isNull() && !request.isObject()) return PageStatus::Err;
@@ -117,7 +117,7 @@ class CSysInfBase : public CParamBase {
     if (second) {
       m_SysInfoEx.fill(0);
       le::PutU32(m_SysInfoEx.data(), kExSize, 0, kExSize);
-      m_bExHeld = ReadRecord(kExType, m_SysInfoEx.data(), kExSize);
+      m_bExHeld = ReadRecord(call, kExType, m_SysInfoEx.data(), kExSize);
     }
     // The stored record keeps the id as read, so that a rename sends it
     // back unchanged; only the answer leaves out an implausible one.
@@ -127,9 +127,9 @@ class CSysInfBase : public CParamBase {
     return answer;
   }
 
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     // Without a record read from this login there is nothing to modify.
-    if (!param.isObject() || !m_bHeld || m_heldLogin != Login()) return ParamResultFailed;
+    if (!param.isObject() || !m_bHeld || m_heldLogin != call.Login()) return ParamResultFailed;
     std::array<uint8_t, kInfoSize> info = m_SysInfo;
     std::array<uint8_t, kExSize> ex = m_SysInfoEx;
     bool changed = false;
@@ -155,7 +155,7 @@ class CSysInfBase : public CParamBase {
     bool failed = false;
     if (changed) {
       m_SysInfo = info;
-      const int result = Send(kInfoType, m_SysInfo.data());
+      const int result = Send(call, kInfoType, m_SysInfo.data());
       if (result == KXNET_PARAM_NO_RIGHT) return ParamResultNoRight;
       failed = result == KXNET_PARAM_FAILED;
     }
@@ -164,7 +164,7 @@ class CSysInfBase : public CParamBase {
       m_SysInfoEx = ex;
       // The extended record goes back only when the last read delivered it.
       if (m_bQuerySecondParam && m_bExHeld) {
-        const int result = Send(kExType, m_SysInfoEx.data());
+        const int result = Send(call, kExType, m_SysInfoEx.data());
         if (result == KXNET_PARAM_NO_RIGHT) return ParamResultNoRight;
         failed = failed || result == KXNET_PARAM_FAILED;
       }
@@ -173,18 +173,18 @@ class CSysInfBase : public CParamBase {
   }
 
  private:
-  bool ReadRecord(uint32_t type, uint8_t* buffer, uint32_t size) {
+  bool ReadRecord(const PageCall& call, uint32_t type, uint8_t* buffer, uint32_t size) {
     ParamQueryExRequest request{};
     request.ParamType = type;
     request.WholeBuffer = buffer;
     request.WholeSize = size;
-    return KxNetQueryParamEx(Login(), &request) != KXNET_PARAM_FAILED;
+    return KxNetQueryParamEx(call.Login(), &request) != KXNET_PARAM_FAILED;
   }
-  int Send(uint32_t type, const uint8_t* record) {
+  int Send(const PageCall& call, uint32_t type, const uint8_t* record) {
     ParamSetRequest request{};
     request.ParamType = type;
     request.Whole = record;
-    return KxNetSetParam(Login(), &request);
+    return KxNetSetParam(call.Login(), &request);
   }
   Json::Value RecordJson() const {
     Json::Value shown(Json::objectValue);

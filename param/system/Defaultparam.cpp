@@ -22,7 +22,7 @@ constexpr Field kFlags[] = {
 class Defaultparam : public CParamBase {
  public:
   using CParamBase::Set;
-  int Set(const Json::Value& param) override {
+  int Set(const PageCall& call, const Json::Value& param) override {
     if (!param.isObject()) return ParamResultFailed;
     std::array<uint8_t, kRecordSize> record{};
     if (!TakeFields(kFlags, param, record.data(), record.size(), FieldCtx{this, record.data(), record.size()}))
@@ -31,7 +31,7 @@ class Defaultparam : public CParamBase {
     ParamSetRequest request{};
     request.ParamType = 521;
     request.Whole = record.data();
-    return ParamSetResult(KxNetSetParam(Login(), &request));
+    return ParamSetResult(KxNetSetParam(call.Login(), &request));
   }
 };
 

@@ -93,14 +93,14 @@ void Devlog::LogItemCallback(const void* data, int flag, void* user) {
   page->m_bDelivered = true;
 }
 
-PageAnswer Devlog::QueryJson(const Json::Value& request) {
+PageAnswer Devlog::QueryJson(const PageCall& call, const Json::Value& request) {
   if (!BuildQuery(request, m_LogQuery)) return PageStatus::Err;
   m_nLogCount = 0;
   m_nLogItemSize = 0;
   m_pLogItems.clear();
   m_bDelivered = false;
   LogQueryParam param{m_LogQuery.data(), this, &Devlog::LogItemCallback};
-  if (!KxNetQueryLog(Login(), &param)) return PageStatus::Err;
+  if (!KxNetQueryLog(call.Login(), &param)) return PageStatus::Err;
   if (!m_bDelivered || m_nLogCount == 0) return PageStatus::Suc;
   Json::Value answer(Json::objectValue);
   Json::Value& list = answer["logArr"];

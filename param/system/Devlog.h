@@ -13,7 +13,7 @@ class Devlog : public CParamBase {
   static constexpr size_t kEntrySize = 64;  // what an entry shows; longer ones are cut
 
   using CParamBase::QueryJson;
-  PageAnswer QueryJson(const Json::Value& request) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
   // The entries of a search: {int32 count, int32 entry size, entries}.
   // Deliveries whose count and size do not describe a plausible log are
   // ignored.

@@ -85,7 +85,7 @@ TEST(Devlog, AnswersEveryKindOfEntry) {
     Json::Value extra(Json::objectValue);
     extra["log"] = log;
     Device d(160608, Json::Value(Json::arrayValue), extra);
-    PageAnswer answer = d.page->QueryJson(J(kSearch));
+    PageAnswer answer = d.page->QueryJson(d.Call(), J(kSearch));
     ASSERT_TRUE(answer.Ok());
     const Json::Value& entry = answer.Value()["logArr"][0];
     EXPECT_EQ(entry["time"], "2024-01-02 03:04:05");
@@ -103,7 +103,7 @@ TEST(Devlog, ANumberKindShowsItsNumbers) {
   Json::Value extra(Json::objectValue);
   extra["log"] = log;
   Device d(160608, Json::Value(Json::arrayValue), extra);
-  const Json::Value info = d.page->QueryJson(J(kSearch)).Value()["logArr"][0]["LogInfo"];
+  const Json::Value info = d.page->QueryJson(d.Call(), J(kSearch)).Value()["logArr"][0]["LogInfo"];
   EXPECT_EQ(info["ChnID"], Json::UInt(4000000000u));
   EXPECT_EQ(info["Record"], 1);
   EXPECT_EQ(info.size(), 3u);
@@ -114,7 +114,7 @@ TEST(Devlog, HandsTheDeviceTheSearch) {
   extra["log"]["itemSize"] = 64;
   Device d(160608, Json::Value(Json::arrayValue), extra);
   // The device keeps a log but finds nothing.
-  EXPECT_EQ(Text(d.page->QueryJson(J(kSearch))), "suc");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(kSearch))), "suc");
   const std::string search = KxNetTestCalls().back().data;
   ASSERT_EQ(search.size(), 24u);
   const uint8_t* q = reinterpret_cast<const uint8_t*>(search.data());
@@ -125,10 +125,10 @@ TEST(Devlog, HandsTheDeviceTheSearch) {
   EXPECT_EQ(le::U16(q, 24, 22), 0);
 
   KxNetTestInjectResult("KxNetQueryLog", 0);
-  EXPECT_EQ(Text(d.page->QueryJson(J(kSearch))), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(kSearch))), "err");
   for (const char* bad : {"[1]", R"({"year1":"x"})", R"({"MainType":[]})"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(Text(d.page->QueryJson(J(bad))), "err");
+    EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(bad))), "err");
   }
 }
 
@@ -145,7 +145,7 @@ TEST(Devlog, ASearchThatFindsNothingSucceeds) {
     Json::Value extra(Json::objectValue);
     if (c.log) extra["log"] = J(c.log);
     Device d(160608, Json::Value(Json::arrayValue), extra);
-    EXPECT_EQ(Text(d.page->QueryJson(J(kSearch))), c.answer);
+    EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(kSearch))), c.answer);
   }
 }
 

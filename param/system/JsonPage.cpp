@@ -65,15 +65,16 @@ class JsonPage : public CParamBase {
 
   using CParamBase::QueryJson;
   using CParamBase::Set;
-  PageAnswer QueryJson(const Json::Value& request) override;
-  int Set(const Json::Value& param) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
   static void QueryJsonCallback(const char* text, int, void* user);
   static void SetJsonCallback(int, const char* text, int, void* user);
 
  private:
-  // Whether the last asynchronous write still waits; ends it when not.
-  bool Pending();
+  // Whether the last asynchronous write, on the call's device and login,
+  // still waits; ends it when not.
+  bool Pending(const PageCall& call);
   // Closes the write's route (an answer that still comes is dropped).
   void EndWrite();
 
@@ -89,7 +90,7 @@ void JsonPage::QueryJsonCallback(const char* text, int, void* user) {
   page->m_bAnswered = true;
 }
 
-PageAnswer JsonPage::QueryJson(const Json::Value& request) {
+PageAnswer JsonPage::QueryJson(const PageCall& call, const Json::Value& request) {
   m_strAnswer.clear();
   m_bAnswered = false;
   if (request.isNull()) return PageStatus::Err;
@@ -101,7 +102,7 @@ PageAnswer JsonPage::QueryJson(const Json::Value& request) {
   r.JsonLength = static_cast<uint32_t>(text.size());
   r.Callback = &JsonPage::QueryJsonCallback;
   r.User = this;
-  KxNetQueryParamJson(Login(), &r);
+  KxNetQueryParamJson(call.Login(), &r);
   Json::Value answer;
   if (!m_bAnswered || !JsonParse(m_strAnswer, answer)) return PageStatus::Err;
   return answer;
@@ -113,19 +114,18 @@ void JsonPage::EndWrite() {
   m_write.reset();
 }
 
-bool JsonPage::Pending() {
+bool JsonPage::Pending(const PageCall& call) {
   if (!m_write) return false;
   // The answer closes the route; a session gone or left takes no answer.
   const bool open = WriteRoutes().Reach(m_write->route, [](PendingWrite&) {});
-  if (open && !m_write->session.expired() && m_write->on == CurrentSource() &&
-      ::Now() - m_write->since < WriteTimeout())
+  if (open && !m_write->session.expired() && m_write->on == call.Source() && ::Now() - m_write->since < WriteTimeout())
     return true;
   EndWrite();
   return false;
 }
 
-int JsonPage::Set(const Json::Value& param) {
-  if (Pending()) return kAsyncPending;
+int JsonPage::Set(const PageCall& call, const Json::Value& param) {
+  if (Pending(call)) return kAsyncPending;
   bool async = false;
   if (param.isNull() || !pf::TakeBool(JsonMember(param, "Async"), async)) return ParamResultFailed;
   const std::string text = JsonWrite(param);
@@ -134,17 +134,16 @@ int JsonPage::Set(const Json::Value& param) {
   r.JsonText = text.c_str();
   r.JsonLength = static_cast<uint32_t>(text.size());
   r.Callback = &JsonPage::SetJsonCallback;
-  if (!async) return KxNetSetParamJson(Login(), &r) ? ParamResultDone : ParamResultFailed;
-  if (!m_pDevice) return kAsyncNotStarted;
+  if (!async) return KxNetSetParamJson(call.Login(), &r) ? ParamResultDone : ParamResultFailed;
   r.Async = 1;
   // Open before the start: the answer may come before the start returns.
   m_write = std::make_unique<PendingWrite>();
-  m_write->session = m_pDevice->Self();
-  m_write->on = CurrentSource();
+  m_write->session = call.Device().Self();
+  m_write->on = call.Source();
   m_write->since = ::Now();
   m_write->route = WriteRoutes().Open(m_write.get());
   r.User = reinterpret_cast<void*>(m_write->route);
-  if (KxNetAsyncStartSetParamJson(Login(), &r)) return kAsyncStarted;
+  if (KxNetAsyncStartSetParamJson(call.Login(), &r)) return kAsyncStarted;
   EndWrite();
   return kAsyncNotStarted;
 }

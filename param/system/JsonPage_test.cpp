@@ -34,12 +34,12 @@ struct SteppedClock {
 TEST(JsonPage, AReadPassesTheTextAsWrittenAndAnswersTheDevicesJson) {
   JsonDevice d;
   const Json::Value request = J(R"({"Cmd":"Get","Ch":[1,2]})");
-  EXPECT_EQ(Text(d.page->QueryJson(request)), "{\"Cruise\":{\"Speed\":3}}\n");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), request)), "{\"Cruise\":{\"Speed\":3}}\n");
   std::vector<KxNetTestCall> calls = KxNetTestCalls();
   EXPECT_EQ(calls.back().name, "KxNetQueryParamJson");
   EXPECT_EQ(calls.back().arg1, 429);
   EXPECT_EQ(calls.back().data, "{\"Ch\":[1,2],\"Cmd\":\"Get\"}\n");
-  EXPECT_EQ(Text(d.page->QueryJson(Json::Value())), "err");
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), Json::Value())), "err");
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryParamJson"), 1);
 }
 
@@ -47,19 +47,19 @@ TEST(JsonPage, AReadWithoutJsonFromTheDeviceAnswersErr) {
   for (const char* extra : {"{}", R"({"jsonParam":"not json"})"}) {
     SCOPED_TRACE(extra);
     JsonDevice d(J(extra));
-    EXPECT_EQ(Text(d.page->QueryJson(J(R"({"Cmd":"Get"})"))), "err");
+    EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J(R"({"Cmd":"Get"})"))), "err");
     EXPECT_EQ(KxNetTestCallCount("KxNetQueryParamJson"), 1);
   }
 }
 
 TEST(JsonPage, SynchronousWritesAnswerOneOrZero) {
   JsonDevice d;
-  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":4},"Async":false})")), 1);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Cruise":{"Speed":4},"Async":false})")), 1);
   EXPECT_EQ(KxNetTestCalls().back().data, "{\"Async\":false,\"Cruise\":{\"Speed\":4}}\n");
   KxNetTestInjectResult("KxNetSetParamJson", 0);
-  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":4}})")), 0);
-  EXPECT_EQ(d.page->Set(J("null")), 0);
-  EXPECT_EQ(d.page->Set(J(R"({"Async":"yes"})")), 0);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Cruise":{"Speed":4}})")), 0);
+  EXPECT_EQ(d.page->Set(d.Call(), J("null")), 0);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Async":"yes"})")), 0);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParamJson"), 2);
   EXPECT_EQ(KxNetTestCallCount(kStart), 0);
 }
@@ -69,18 +69,18 @@ TEST(JsonPage, APendingWriteAnswersMinus3UntilItsAnswerOrItsTimeOut) {
   SteppedClock time;
   const Json::Value write = J(R"({"Async":true,"Cruise":{"Speed":1}})");
   KxNetTestSetAsyncSetReply(nullptr, -1);  // a device that never answers
-  EXPECT_EQ(d.page->Set(write), -1);
-  EXPECT_EQ(d.page->Set(write), -3);
-  EXPECT_EQ(d.page->Set(J(R"({"Cruise":{"Speed":1}})")), -3);
+  EXPECT_EQ(d.page->Set(d.Call(), write), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), write), -3);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Cruise":{"Speed":1}})")), -3);
   EXPECT_EQ(KxNetTestCallCount(kStart), 1);
   EXPECT_EQ(KxNetTestCallCount("KxNetSetParamJson"), 0);
-  EXPECT_EQ(Text(d.page->QueryJson(J("{}"))), "{\"Cruise\":{\"Speed\":3}}\n");  // reads go on
+  EXPECT_EQ(Text(d.page->QueryJson(d.Call(), J("{}"))), "{\"Cruise\":{\"Speed\":3}}\n");  // reads go on
 
   time.clock->Advance(std::chrono::seconds(30));  // the default time-out
   KxNetTestSetAsyncSetReply(nullptr, 0);
-  EXPECT_EQ(d.page->Set(write), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), write), -1);
   // Answered: the next write may start.
-  EXPECT_TRUE(Eventually([&] { return d.page->Set(write) != -3; }));
+  EXPECT_TRUE(Eventually([&] { return d.page->Set(d.Call(), write) != -3; }));
   EXPECT_EQ(KxNetTestCallCount(kStart), 3);
 }
 
@@ -96,11 +96,11 @@ TEST(JsonPage, TheWriteTimeOutIsThirtySecondsUnlessTheEnvironmentSetsIt) {
     if (c.env) ::setenv("KX_JSON_WRITE_TIMEOUT_MS", c.env, 1);
     KxNetTestSetAsyncSetReply(nullptr, -1);
     const Json::Value write = J(R"({"Async":true})");
-    EXPECT_EQ(d.page->Set(write), -1);
+    EXPECT_EQ(d.page->Set(d.Call(), write), -1);
     time.clock->Advance(std::chrono::milliseconds(c.ms - 1));
-    EXPECT_EQ(d.page->Set(write), -3);
+    EXPECT_EQ(d.page->Set(d.Call(), write), -3);
     time.clock->Advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(d.page->Set(write), -1);
+    EXPECT_EQ(d.page->Set(d.Call(), write), -1);
     EXPECT_EQ(KxNetTestCallCount(kStart), 2);
     ::unsetenv("KX_JSON_WRITE_TIMEOUT_MS");
   }
@@ -110,32 +110,32 @@ TEST(JsonPage, AnAnswerBeforeTheStartReturnsEndsThePendingWrite) {
   JsonDevice d;
   KxNetTestSetEarlyReplies(1);
   const Json::Value write = J(R"({"Async":true})");
-  EXPECT_EQ(d.page->Set(write), -1);
-  EXPECT_EQ(d.page->Set(write), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), write), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), write), -1);
   EXPECT_EQ(KxNetTestCallCount(kStart), 2);
 }
 
 TEST(JsonPage, ARefusedStartAnswersMinus2AndLeavesNothingPending) {
   JsonDevice d;
   KxNetTestInjectResult(kStart, 0);
-  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -2);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Async":true})")), -2);
   KxNetTestSetAsyncSetReply(nullptr, -1);
-  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Async":true})")), -1);
 }
 
 TEST(JsonPage, AnotherLoginEndsThePendingWrite) {
   JsonDevice d;
   KxNetTestSetAsyncSetReply(nullptr, -1);
-  EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Async":true})")), -1);
   d.sim.Session()->SetLoginForTesting(d.sim.Login() + 1000);  // logged in again
-  EXPECT_EQ(d.page->Set(J(R"({"Cruise":1})")), 0);            // no such login: refused, not pending
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Cruise":1})")), 0);  // no such login: refused, not pending
 }
 
 TEST(JsonPage, AnAnswerAfterTheTeardownReachesNothing) {
   for (int round = 0; round < 3; ++round) {
     JsonDevice d;
     KxNetTestHold(kStart);
-    EXPECT_EQ(d.page->Set(J(R"({"Async":true})")), -1);
+    EXPECT_EQ(d.page->Set(d.Call(), J(R"({"Async":true})")), -1);
     EXPECT_TRUE(Eventually([] { return KxNetTestHeldCount(kStart) != 0; }));
     std::thread teardown([&] { d.page.reset(); });
     KxNetTestUnhold(kStart);

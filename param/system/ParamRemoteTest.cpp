@@ -44,16 +44,16 @@ MailTestAccount ReadMailTestAccount() {
 CParamRemoteTest::CParamRemoteTest() = default;
 CParamRemoteTest::~CParamRemoteTest() = default;
 
-int CParamRemoteTest::RunTest(int testId, const Json::Value& data) {
+int CParamRemoteTest::RunTest(CDeviceSession* device, int testId, const Json::Value& data) {
   Json::Value copy = data;
   UseMailAccount(testId, copy);
   RemoteTestRequest request;
   const bool built = BuildRemoteTestRequest(testId, copy, request);
-  if (!built || !m_pDevice) {
+  if (!built || !device) {
     WipeBytes(request.record.data(), request.record.size());
     return -1;
   }
-  const KxHandle login = m_pDevice->Login();
+  const KxHandle login = device->Login();
   RemoteTestParam param{};
   param.TestType = request.testType;
   param.Data = request.record.empty() ? nullptr : request.record.data();
@@ -62,7 +62,7 @@ int CParamRemoteTest::RunTest(int testId, const Json::Value& data) {
   std::unique_ptr<RemoteRouteHandle> route;
   if (request.withCallback) {
     // Opened before the call: the answer may come before it returns.
-    route = std::make_unique<RemoteRouteHandle>(RemoteRoute{m_pDevice->DeviceId(), 0});
+    route = std::make_unique<RemoteRouteHandle>(RemoteRoute{device->DeviceId(), 0});
     param.Callback = &RemoteTestCallback;
     param.User = route->User();
   }

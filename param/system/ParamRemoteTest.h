@@ -27,13 +27,12 @@ class CParamRemoteTest {
   CParamRemoteTest(const CParamRemoteTest&) = delete;
   CParamRemoteTest& operator=(const CParamRemoteTest&) = delete;
 
-  // -1: no device, or a value of the test data that its field cannot take
-  // (nothing is sent); 1 after a long test was started or stopped; else what
-  // the library answered.
-  int RunTest(int testId, const Json::Value& data);
+  // Runs test `testId` on `device` ("MainType" 41). -1: no device, or a
+  // value of the test data that its field cannot take (nothing is sent); 1
+  // after a long test was started or stopped; else what the library answered.
+  int RunTest(CDeviceSession* device, int testId, const Json::Value& data);
 
-  CDeviceSession* m_pDevice = nullptr;  // set by "MainType" 41 before every test
-  KxHandle m_hTest = 0;                 // the running long test; 0 once stopped
+  KxHandle m_hTest = 0;  // the running long test; 0 once stopped
 
  private:
   std::unique_ptr<RemoteRouteHandle> m_longRoute;            // the running long test's route

@@ -21,9 +21,7 @@ bool ZeroFrom(const Bytes& r, size_t from, size_t to) {
 
 class RemoteTestRequests : public ::testing::Test {
  protected:
-  RemoteTestRequests() : sim(paramtest::DeviceProfile(Json::Value(Json::arrayValue))) {
-    test.m_pDevice = sim.Session();
-  }
+  RemoteTestRequests() : sim(paramtest::DeviceProfile(Json::Value(Json::arrayValue))) {}
   KxNetTestRemoteSent Last() {
     auto sent = KxNetTestRemoteSentList();
     if (sent.empty()) return {};
@@ -58,7 +56,7 @@ TEST_F(RemoteTestRequests, MailTestsSendTheirRecordAndAutoTakesTheControlsAccoun
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + c.data);
-    EXPECT_EQ(test.RunTest(c.id, J(c.data)), 1);
+    EXPECT_EQ(test.RunTest(sim.Session(), c.id, J(c.data)), 1);
     KxNetTestRemoteSent sent = Last();
     EXPECT_EQ(sent.call, c.call);
     EXPECT_EQ(sent.testId, c.id);
@@ -133,7 +131,7 @@ TEST_F(RemoteTestRequests, OtherRecordsByTestId) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + c.data);
-    EXPECT_EQ(test.RunTest(c.id, J(c.data)), 1);
+    EXPECT_EQ(test.RunTest(sim.Session(), c.id, J(c.data)), 1);
     KxNetTestRemoteSent sent = Last();
     EXPECT_EQ(sent.call, "KxNetRemoteTest");
     EXPECT_EQ(sent.testId, c.testType);
@@ -146,9 +144,8 @@ TEST_F(RemoteTestRequests, OtherRecordsByTestId) {
 TEST_F(RemoteTestRequests, NothingIsSentWithoutADeviceOrForAValueOfTheWrongKind) {
   const char* wrong[] = {R"({"Port":"x"})", R"({"SMTP":[1]})", R"([1])", R"({"ChannelMask":-1})"};
   const int ids[] = {413, 413, 302, 329};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(test.RunTest(ids[i], J(wrong[i])), -1) << wrong[i];
-  test.m_pDevice = nullptr;
-  EXPECT_EQ(test.RunTest(309, J("{}")), -1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(test.RunTest(sim.Session(), ids[i], J(wrong[i])), -1) << wrong[i];
+  EXPECT_EQ(test.RunTest(nullptr, 309, J("{}")), -1);
   EXPECT_TRUE(KxNetTestRemoteSentList().empty());
 }
 

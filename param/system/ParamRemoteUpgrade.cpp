@@ -60,9 +60,9 @@ int UpgradeStatus(int code, int value) {
 CParamRemoteUpgrade::CParamRemoteUpgrade() = default;
 CParamRemoteUpgrade::~CParamRemoteUpgrade() = default;
 
-int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath, int channelMask, int timeSleep,
-                                      const int32_t channelMaskEx[8]) {
-  if (m_hUpgrade != 0 || !m_pDevice) return -1;
+int CParamRemoteUpgrade::StartUpgrade(CDeviceSession* device, int fileType, const std::string& filePath,
+                                      int channelMask, int timeSleep, const int32_t channelMaskEx[8]) {
+  if (m_hUpgrade != 0 || !device) return -1;
   UpgradeParam param{};
   param.FilePath = filePath.c_str();
   param.Callback = &RemoteUpgradeCallback;
@@ -72,7 +72,7 @@ int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath,
   if (!IsReadableNonEmptyFile(filePath)) return -1;
   if (fileType == 0) {
     m_bChannelUpgrade = 0;
-    param.UpgradeType = m_pDevice->DeviceInfoCopy()[kUpgradeTypeAt] != 0 ? 3 : 0;
+    param.UpgradeType = device->DeviceInfoCopy()[kUpgradeTypeAt] != 0 ? 3 : 0;
   } else if (fileType == 7) {
     m_bChannelUpgrade = 0;
     param.UpgradeType = 7;
@@ -83,9 +83,9 @@ int CParamRemoteUpgrade::StartUpgrade(int fileType, const std::string& filePath,
     m_bChannelUpgrade = 1;
   }
   // Opened before the call: progress may come before it returns.
-  auto route = std::make_unique<RemoteRouteHandle>(RemoteRoute{m_pDevice->DeviceId(), m_bChannelUpgrade});
+  auto route = std::make_unique<RemoteRouteHandle>(RemoteRoute{device->DeviceId(), m_bChannelUpgrade});
   param.User = route->User();
-  m_hUpgrade = KxNetStartRemoteUpgradeEx(m_pDevice->Login(), &param);
+  m_hUpgrade = KxNetStartRemoteUpgradeEx(device->Login(), &param);
   if (m_hUpgrade == 0) return -1;
   m_route = std::move(route);
   return 0;

@@ -24,17 +24,17 @@ class CParamRemoteUpgrade {
   CParamRemoteUpgrade(const CParamRemoteUpgrade&) = delete;
   CParamRemoteUpgrade& operator=(const CParamRemoteUpgrade&) = delete;
 
-  // 0 when the library took the upgrade, -1 when an upgrade is held, there
-  // is no device, the path (drive paths mapped) names no readable file with
-  // content, or the library refused.
-  int StartUpgrade(int fileType, const std::string& filePath, int channelMask, int timeSleep,
+  // Starts an upgrade of `device` ("MainType" 36/38). 0 when the library
+  // took it, -1 when an upgrade is held, there is no device, the path (drive
+  // paths mapped) names no readable file with content, or the library
+  // refused.
+  int StartUpgrade(CDeviceSession* device, int fileType, const std::string& filePath, int channelMask, int timeSleep,
                    const int32_t channelMaskEx[8]);
   // "SubType" 39: stops the held upgrade, if any, and clears the handle.
   void StopUpgrade();
 
-  CDeviceSession* m_pDevice = nullptr;  // set by "MainType" 36/38 before every start
-  KxHandle m_hUpgrade = 0;              // 0 while none is held
-  int m_bChannelUpgrade = 0;            // 1: the latest start went with channel masks
+  KxHandle m_hUpgrade = 0;    // 0 while none is held
+  int m_bChannelUpgrade = 0;  // 1: the latest start went with channel masks
 
  private:
   std::unique_ptr<RemoteRouteHandle> m_route;  // the held upgrade's route

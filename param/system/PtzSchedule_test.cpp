@@ -23,7 +23,7 @@ TEST(PtzSchedule, EachTaskShowsItsBitOfTheSlotWords) {
   le::PutU32(r.data(), kSize, 1544, 0xFFFFFFF0u);
   r[1548] = 200;
   Schedule s({r, Sized(kSize), Sized(kSize), Sized(kSize)});
-  Json::Value shown = s.page->Query(0).Value();
+  Json::Value shown = s.page->Query(s.Call(), 0).Value();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[3]["ch"], 3);
   for (int k = 0; k < 8; ++k) {
@@ -42,7 +42,7 @@ TEST(PtzSchedule, AWriteRebuildsTheSlotWordsFromTheTasks) {
     for (int s = 0; s < 48; ++s) le::PutU32(r.data(), kSize, SlotAt(d, s), 1u << 12 | 1u << 3);
   Bytes second = Pattern(kSize, 4);
   Schedule s({r, second});
-  ASSERT_TRUE(s.page->Query(0).Ok());
+  ASSERT_TRUE(s.page->Query(s.Call(), 0).Ok());
   Json::Value user(Json::objectValue);
   Json::Value allDay(Json::objectValue);
   allDay["PTZLo"] = 4294967295u;
@@ -51,7 +51,7 @@ TEST(PtzSchedule, AWriteRebuildsTheSlotWordsFromTheTasks) {
   user["Recovertime"] = -1;  // shown unsigned, taken back either way
   Json::Value list(Json::arrayValue);
   list.append(user);
-  ASSERT_EQ(s.page->Set(list), ParamResultDone);
+  ASSERT_EQ(s.page->Set(s.Call(), list), ParamResultDone);
   std::vector<Bytes> written = OnlyWrite();
   ASSERT_EQ(written.size(), 2u);
   for (int d = 0; d < 7; ++d)

@@ -11,10 +11,10 @@ namespace {
 TEST(SSL, AWriteGivesTheDeviceTheBlockOfTheThreeValues) {
   Bytes block = Pattern(16, 822);
   Device d(822, Params({Block(822, block)}));
-  const std::string shown = Text(d.page->Query(0));
-  EXPECT_EQ(Text(d.page->Query(1)), shown);
+  const std::string shown = Text(d.page->Query(d.Call(), 0));
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 1)), shown);
   EXPECT_EQ(KxNetTestCallCount("KxNetQueryDefaultParam"), 0);
-  ASSERT_EQ(d.page->Set(J(R"({"HttpsSwitch":1,"HttpsType":2,"HttpsPort":443})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"HttpsSwitch":1,"HttpsType":2,"HttpsPort":443})")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
   Bytes want = block;
@@ -23,8 +23,8 @@ TEST(SSL, AWriteGivesTheDeviceTheBlockOfTheThreeValues) {
   want[8] = 1;
   le::PutU32(want.data(), 16, 12, 443);
   EXPECT_EQ(writes[0].whole, want);
-  EXPECT_EQ(d.page->Set(J("null")), ParamResultFailed);
-  EXPECT_EQ(d.page->Set(J(R"({"HttpsPort":"x"})")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J("null")), ParamResultFailed);
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"HttpsPort":"x"})")), ParamResultFailed);
   EXPECT_EQ(Writes().size(), 1u);
 }
 

@@ -55,7 +55,7 @@ void SXHTTPS::OnWholeData(const void* data, void* user) {
   page->m_bDelivered = true;
 }
 
-PageAnswer SXHTTPS::Query(int) {
+PageAnswer SXHTTPS::Query(const PageCall& call, int) {
   // A defaults request reads the current values too.
   std::fill(m_Record.begin(), m_Record.end(), 0);
   le::PutU32(m_Record.data(), kSize, 0, kSize);
@@ -68,11 +68,11 @@ PageAnswer SXHTTPS::Query(int) {
   request.WholeSize = kSize;
   request.WholeCallback = &SXHTTPS::OnWholeData;
   request.User = this;
-  const int result = KxNetQueryParam(Login(), &request);
+  const int result = KxNetQueryParam(call.Login(), &request);
   if (result == KXNET_PARAM_NO_RIGHT) return PageStatus::NoRight;
   if (result == KXNET_PARAM_FAILED || !m_bDelivered) return PageStatus::Err;
   m_bHeld = true;
-  m_from = CurrentSource();
+  m_from = call.Source();
   Json::Value answer(Json::objectValue);
   ShowFields(kFields, m_Record.data(), m_Record.size(), FieldCtx{this, m_Record.data(), m_Record.size()}, answer);
   return answer;
@@ -99,8 +99,8 @@ int SXHTTPS::ReadFiles(const std::string& cerPath, const std::string& keyPath, s
   return answer;
 }
 
-int SXHTTPS::Set(const Json::Value& param) {
-  if (!param.isObject() || !m_bHeld || m_from != CurrentSource()) return ParamResultFailed;
+int SXHTTPS::Set(const PageCall& call, const Json::Value& param) {
+  if (!param.isObject() || !m_bHeld || m_from != call.Source()) return ParamResultFailed;
   const Json::Value& cerFile = JsonMember(param, "CerFile");
   const Json::Value& keyFile = JsonMember(param, "KeyFile");
   std::string cerPath, keyPath;
@@ -120,7 +120,7 @@ int SXHTTPS::Set(const Json::Value& param) {
   ParamSetRequest request{};
   request.ParamType = kParamType;
   request.Whole = record.data();
-  const int result = KxNetSetParam(Login(), &request);
+  const int result = KxNetSetParam(call.Login(), &request);
   // Sent: no copy of the key stays behind.
   const size_t cerSize = le::U32(record.data(), record.size(), kCerLengthAt);
   std::fill(record.begin() + kDataAt + std::min(cerSize, kDataSize), record.end(), 0);

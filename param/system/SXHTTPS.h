@@ -16,8 +16,8 @@ class SXHTTPS : public CParamBase {
   ~SXHTTPS() override;
 
   using CParamBase::Set;
-  PageAnswer Query(int bDefault) override;
-  int Set(const Json::Value& param) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
   static void OnWholeData(const void* data, void* user);
   // The record as the last read or write left it.

@@ -32,7 +32,7 @@ struct Https : Device {
     Json::Value w = J(R"({"HttpsEnable":1,"FileType":2})");
     if (cer) w["CerFile"] = std::string("C:\\") + cer;
     if (key) w["KeyFile"] = std::string("C:\\") + key;
-    return page->Set(w);
+    return page->Set(sim.Call(), w);
   }
   const SXHTTPS& Page() const { return dynamic_cast<const SXHTTPS&>(*page); }
   TempDrive drive;
@@ -43,7 +43,7 @@ TEST(SXHTTPS, TheTwoFilesGoBackToBackAndTheKeyIsNotKept) {
   const Bytes cer = FileBytes(3000, 1), key = FileBytes(1700, 100);
   h.File("cer.pem", cer);
   h.File("key.pem", key);
-  ASSERT_TRUE(h.page->Query(0).Ok());
+  ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
   ASSERT_EQ(h.Write("cer.pem", "key.pem"), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
@@ -85,7 +85,7 @@ TEST(SXHTTPS, RefusedWritesSendNothing) {
     h.File("cer.pem", FileBytes(100, 1));
     h.File("key.pem", FileBytes(2000, 1));
     std::filesystem::create_directory(h.drive.OnC("dir"));
-    ASSERT_TRUE(h.page->Query(0).Ok());
+    ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
     const Bytes before = h.Page().Record();
     EXPECT_EQ(h.Write(c.cer, c.key), c.result);
     EXPECT_TRUE(Writes().empty());
@@ -97,7 +97,7 @@ TEST(SXHTTPS, WithoutBothFilesTheSwitchesGoAlone) {
   Https h;
   h.File("cer.pem", FileBytes(100, 1));
   EXPECT_EQ(h.Write("cer.pem", nullptr), ParamResultFailed);  // not read yet
-  ASSERT_TRUE(h.page->Query(0).Ok());
+  ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
   ASSERT_EQ(h.Write("cer.pem", nullptr), ParamResultDone);
   const Bytes w = Writes().at(0).whole;
   const Bytes read = Pattern(kHttpsSize, 827);
@@ -108,7 +108,7 @@ TEST(SXHTTPS, WithoutBothFilesTheSwitchesGoAlone) {
 
 TEST(SXHTTPS, AFileIsReadExactlyAsLongAsItWasWhenItsLengthWasTaken) {
   Https h;
-  ASSERT_TRUE(h.page->Query(0).Ok());
+  ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
   h.File("key.pem", FileBytes(100, 9));
   // A file whose length says 0 but that reads on: nothing of it is sent.
   std::filesystem::create_symlink("/proc/self/status", h.drive.OnC("grows"));
@@ -134,8 +134,8 @@ TEST(SendCertificate, TheFileOrNoneAndTheRecordKept) {
   file("big.crt", FileBytes(3000, 1));
   file("small.crt", FileBytes(10, 50));
   file("over.crt", FileBytes(5121, 1));
-  ASSERT_EQ(d.page->Set(J(R"({"CerType":3,"bInstall":true,"filePath":"C:\\big.crt"})")), ParamResultDone);
-  ASSERT_EQ(d.page->Set(J(R"({"CerType":4,"bInstall":true,"filePath":"C:\\small.crt"})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"CerType":3,"bInstall":true,"filePath":"C:\\big.crt"})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"CerType":4,"bInstall":true,"filePath":"C:\\small.crt"})")), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 2u);
   const Bytes& w = writes[1].whole;
@@ -148,14 +148,14 @@ TEST(SendCertificate, TheFileOrNoneAndTheRecordKept) {
 
   for (const char* refused : {R"({"CerType":1,"bInstall":true,"filePath":"C:\\over.crt"})",
                               R"({"CerType":1,"bInstall":true,"filePath":"C:\\none.crt"})", "null"})
-    EXPECT_EQ(d.page->Set(J(refused)), ParamResultFailed) << refused;
+    EXPECT_EQ(d.page->Set(d.Call(), J(refused)), ParamResultFailed) << refused;
   EXPECT_EQ(Writes().size(), 2u);
-  ASSERT_EQ(d.page->Set(J(R"({"CerType":7,"bInstall":false})")), ParamResultDone);
+  ASSERT_EQ(d.page->Set(d.Call(), J(R"({"CerType":7,"bInstall":false})")), ParamResultDone);
   const Bytes last = Writes().back().whole;
   EXPECT_EQ(le::U32(last.data(), last.size(), 4), 7u);
   EXPECT_EQ(le::U32(last.data(), last.size(), 5128), 0u);
   EXPECT_EQ(Bytes(last.begin() + 8, last.begin() + 5128), Bytes(5120, 0));
-  EXPECT_EQ(Text(d.page->Query(0)), "err");
+  EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
 }
 
 }  // namespace

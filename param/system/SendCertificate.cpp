@@ -26,7 +26,7 @@ constexpr size_t kTypeAt = 4, kDataAt = 8, kDataSize = 5120, kLengthAt = 5128;
 class SendCertificate : public CParamBase {
  public:
   SendCertificate() : m_Record(kSize, 0) {}
-  int Set(const Json::Value& param) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
 
  private:
   // The file's bytes; nullopt when it cannot be opened, is too large or
@@ -46,7 +46,7 @@ std::optional<std::vector<uint8_t>> SendCertificate::ReadFile(const std::string&
   return data;
 }
 
-int SendCertificate::Set(const Json::Value& param) {
+int SendCertificate::Set(const PageCall& call, const Json::Value& param) {
   int64_t type = 0;
   bool install = false;
   std::string path;
@@ -65,7 +65,7 @@ int SendCertificate::Set(const Json::Value& param) {
   ParamSetRequest request{};
   request.ParamType = kParamType;
   request.Whole = m_Record.data();
-  return ParamSetResult(KxNetSetParam(Login(), &request));
+  return ParamSetResult(KxNetSetParam(call.Login(), &request));
 }
 
 KX_REGISTER_PAGE(823, SendCertificate);

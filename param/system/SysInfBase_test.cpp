@@ -31,7 +31,7 @@ Bytes InfoEx() {
 struct Page : Device {
   explicit Page(const Bytes& info = Info()) : Device(502, Params({Block(502, info), Block(803, InfoEx())})) {}
   Json::Value Read(const char* request) {
-    PageAnswer a = page->QueryJson(J(request));
+    PageAnswer a = page->QueryJson(sim.Call(), J(request));
     return a.Ok() ? a.Value() : Json::Value(Text(std::move(a)));
   }
 };
@@ -72,7 +72,7 @@ TEST(SysInfBase, AnImplausibleP2pIdIsKeptInTheRecordARenameSends) {
   le::PutText(info.data(), info.size(), 340, 45, "ab_cd");
   Page p(info);
   p.Read("{}");
-  ASSERT_EQ(p.page->Set(J(R"({"DeviceName":"back door"})")), ParamResultDone);
+  ASSERT_EQ(p.page->Set(p.Call(), J(R"({"DeviceName":"back door"})")), ParamResultDone);
   ASSERT_EQ(Writes().size(), 1u);
   const Bytes sent = Writes()[0].whole;
   EXPECT_EQ(le::Text(sent.data(), sent.size(), 340, 45), "ab_cd");
@@ -109,7 +109,7 @@ TEST(SysInfBase, WritesFollowTheLastRead) {
     Page p;
     if (c.read) p.Read(c.read);
     for (int r : c.injected) KxNetTestInjectResult("KxNetSetParam", r);
-    EXPECT_EQ(p.page->Set(J(c.write)), c.result);
+    EXPECT_EQ(p.page->Set(p.Call(), J(c.write)), c.result);
     std::vector<uint32_t> types;
     for (const KxNetTestWrite& w : Writes()) types.push_back(w.paramType);
     EXPECT_EQ(types, c.sent);
@@ -121,7 +121,8 @@ TEST(SysInfBase, ARenameSendsTheRecordAsReadWithItsFieldsChanged) {
   Json::Value shown = p.Read(R"({"bQuerySecondParam":true})");
   EXPECT_EQ(shown["DeviceIDEx"], "EX-1");
   EXPECT_EQ(shown.size(), 50u);
-  ASSERT_EQ(p.page->Set(J(R"({"DeviceID":7,"DeviceName":"0123456789012345678901234567890123456789","P2PSwitch":257})")),
+  ASSERT_EQ(p.page->Set(p.Call(),
+                        J(R"({"DeviceID":7,"DeviceName":"0123456789012345678901234567890123456789","P2PSwitch":257})")),
             ParamResultDone);
   ASSERT_EQ(Writes().size(), 2u);
   Bytes expected = Info();
@@ -137,7 +138,7 @@ TEST(SysInfBase, AFailedReadAnswersErr) {
   Page p;
   KxNetTestInjectResult("KxNetQueryParamEx", 0);
   EXPECT_EQ(p.Read("{}"), "err");
-  EXPECT_EQ(p.page->Set(J(R"({"DeviceID":7})")), ParamResultFailed);
+  EXPECT_EQ(p.page->Set(p.Call(), J(R"({"DeviceID":7})")), ParamResultFailed);
   EXPECT_EQ(p.Read("[1]"), "err");
   EXPECT_TRUE(Writes().empty());
 }
@@ -149,11 +150,11 @@ TEST(SysInfBase, TakesItsNumberAndP2pSwitchAsBooleans) {
     Bytes ex = InfoEx();
     ex[56] = 7;
     Device d(502, Params({Block(502, Info()), Block(803, ex)}));
-    ASSERT_TRUE(d.page->QueryJson(J(R"({"bQuerySecondParam":true})")).Ok());
+    ASSERT_TRUE(d.page->QueryJson(d.Call(), J(R"({"bQuerySecondParam":true})")).Ok());
     Json::Value write(Json::objectValue);
     write["DeviceID"] = b;
     write["P2PSwitch"] = b;
-    ASSERT_EQ(d.page->Set(write), ParamResultDone);
+    ASSERT_EQ(d.page->Set(d.Call(), write), ParamResultDone);
     ASSERT_EQ(Writes().size(), 2u);
     EXPECT_EQ(le::U32(Writes()[0].whole.data(), 700, 40), b ? 1u : 0u);
     EXPECT_EQ(Writes()[1].whole[56], b ? 1 : 0);

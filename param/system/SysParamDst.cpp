@@ -101,12 +101,12 @@ class SysParamDst : public CTablePage {
  public:
   SysParamDst() : CTablePage(kLayout) {}
   using CTablePage::Set;
-  int Set(const Json::Value& param) override {
-    if (!param.isObject()) return CTablePage::Set(param);
+  int Set(const PageCall& call, const Json::Value& param) override {
+    if (!param.isObject()) return CTablePage::Set(call, param);
     Json::Value gated = param;
     if (gated["SiteNumber"].isNull()) gated.removeMember("ServiceUrl");
     else if (gated["ServiceUrl"].isNull()) gated["ServiceUrl"] = "";
-    return CTablePage::Set(gated);
+    return CTablePage::Set(call, gated);
   }
 };
 

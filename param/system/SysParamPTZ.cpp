@@ -89,34 +89,36 @@ class SysParamPTZ : public CTablePage {
   using CTablePage::Set;
   using CTablePage::SetChannel;
 
-  PageAnswer QueryChannel(int channel) override {
-    PageAnswer read = CTablePage::QueryChannel(channel);
+  PageAnswer QueryChannel(const PageCall& call, int channel) override {
+    PageAnswer read = CTablePage::QueryChannel(call, channel);
     if (!read.Ok()) return read;
     return ShowRecord(kCruise, ChannelRecord().data(), ChannelRecord().size());
   }
 
-  int SetChannel(int channel, const Json::Value& param) override { return SetChannelFields(channel, param, kTourOnly); }
+  int SetChannel(const PageCall& call, int channel, const Json::Value& param) override {
+    return SetChannelFields(call, channel, param, kTourOnly);
+  }
 
-  int Set(const Json::Value& param) override {
-    if (!param.isArray()) return CTablePage::Set(param);
+  int Set(const PageCall& call, const Json::Value& param) override {
+    if (!param.isArray()) return CTablePage::Set(call, param);
     // Elements past the records read last have no channel to go to.
     Json::Value own(Json::arrayValue);
     for (Json::ArrayIndex e = 0; e < param.size() && e < Items().Count(); ++e) own.append(param[e]);
-    if (SharesAddresses(own)) return kDuplicateAddresses;
-    return CTablePage::Set(own);
+    if (SharesAddresses(call, own)) return kDuplicateAddresses;
+    return CTablePage::Set(call, own);
   }
 
  private:
   // Whether two or more cruising analog channels would share a PTZ address
   // once `list` is written, on a device that does not allow it.
-  bool SharesAddresses(const Json::Value& list) const {
-    const uint8_t ui = DeviceInfoU8(kUiType);
+  bool SharesAddresses(const PageCall& call, const Json::Value& list) const {
+    const uint8_t ui = call.DeviceInfoU8(kUiType);
     if (ui == 50 || ui == 52) return false;
     RecordList work = Items();
     for (Json::ArrayIndex e = 0; e < list.size(); ++e)
-      if (!TakeFields(kLine, list[e], work.At(e), work.ItemSize(), FieldCtx{this, work.At(e), work.ItemSize()}))
+      if (!TakeFields(kLine, list[e], work.At(e), work.ItemSize(), FieldCtx{nullptr, work.At(e), work.ItemSize()}))
         return false;  // the write itself refuses it
-    const size_t n = std::min<size_t>(DeviceInfoU8(kAnalogChannels), work.Count());
+    const size_t n = std::min<size_t>(call.DeviceInfoU8(kAnalogChannels), work.Count());
     std::vector<uint32_t> noted(n, 0);
     for (size_t c = 0; c < n; ++c)
       if (work.At(c)[13] == 1) noted[c] = le::U32(work.At(c), work.ItemSize(), 16);

@@ -24,12 +24,12 @@ TEST(SysParamPTZ, SignalTypeAndFocusModeShareByte15WithReservedBits) {
   Bytes line = Line(1, 0, 1);
   line[15] = 0x1F;
   Ptz p({line});
-  Json::Value shown = p.page->Query(0).Value();
+  Json::Value shown = p.page->Query(p.Call(), 0).Value();
   EXPECT_EQ(shown[0]["SignalType"], 0);
   EXPECT_EQ(shown[0]["FocusMode"], 0);
   shown[0]["SignalType"] = 2;
   shown[0]["FocusMode"] = 1;
-  ASSERT_EQ(p.page->Set(shown), ParamResultDone);
+  ASSERT_EQ(p.page->Set(p.Call(), shown), ParamResultDone);
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].items[0][15], 0xBF);  // 0b101 11111
 }
@@ -58,18 +58,18 @@ TEST(SysParamPTZ, SharedAddressesOfCruisingAnalogChannelsAreRefused) {
     Ptz p({Line(9, 0, 1), Line(8, 0, 2), Line(3, 1, 3)});
     p.InfoByte(234, c.uiType);
     p.InfoByte(245, c.analog);
-    ASSERT_TRUE(p.page->Query(0).Ok());
-    EXPECT_EQ(p.page->Set(J(c.write)), c.result);
+    ASSERT_TRUE(p.page->Query(p.Call(), 0).Ok());
+    EXPECT_EQ(p.page->Set(p.Call(), J(c.write)), c.result);
     EXPECT_EQ(Writes().size(), c.result == 5 ? 0u : 1u);
   }
 }
 
 TEST(SysParamPTZ, AWholeWriteIgnoresElementsPastTheRecordsAndNeedsARead) {
   Ptz p({Line(1, 0, 1)});
-  EXPECT_EQ(p.page->Set(J(R"([{"Number":2}])")), ParamResultFailed);
+  EXPECT_EQ(p.page->Set(p.Call(), J(R"([{"Number":2}])")), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
-  ASSERT_TRUE(p.page->Query(0).Ok());
-  ASSERT_EQ(p.page->Set(J(R"([{"Number":2},{"Number":5}])")), ParamResultDone);
+  ASSERT_TRUE(p.page->Query(p.Call(), 0).Ok());
+  ASSERT_EQ(p.page->Set(p.Call(), J(R"([{"Number":2},{"Number":5}])")), ParamResultDone);
   ASSERT_EQ(Writes().size(), 1u);
   ASSERT_EQ(Writes()[0].items.size(), 1u);
   EXPECT_EQ(le::U32(Writes()[0].items[0].data(), 1300, 16), 2u);
@@ -85,7 +85,7 @@ TEST(SysParamPTZ, OneChannelToursGoBackToTheChannelReadUnderItsSelector) {
     std::vector<Bytes> lines;
     for (int i = 0; i <= c.channel; ++i) lines.push_back(Line(i, 0, static_cast<uint8_t>(i)));
     Ptz p(lines);
-    Json::Value shown = p.page->QueryChannel(c.channel).Value();
+    Json::Value shown = p.page->QueryChannel(p.Call(), c.channel).Value();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_EQ(shown["ChnCruiseTime"].size(), 256u);
     ASSERT_EQ(shown["Tour"].size(), 8u);
@@ -94,11 +94,11 @@ TEST(SysParamPTZ, OneChannelToursGoBackToTheChannelReadUnderItsSelector) {
     EXPECT_EQ(shown["Tour"][7][31]["reservel"], lines[c.channel][1299]);
 
     // Another channel has other line settings and cruise times: refused.
-    EXPECT_EQ(p.page->SetChannel(c.channel - 1, shown), ParamResultFailed);
+    EXPECT_EQ(p.page->SetChannel(p.Call(), c.channel - 1, shown), ParamResultFailed);
     EXPECT_TRUE(Writes().empty());
 
     Json::Value write = J(R"({"Tour":[[{"preset":300,"speed":2}]]})");
-    ASSERT_EQ(p.page->SetChannel(c.channel, write), ParamResultDone);
+    ASSERT_EQ(p.page->SetChannel(p.Call(), c.channel, write), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);
     Bytes expected = lines[c.channel];
     le::PutU32(expected.data(), expected.size(), 4, c.selector);
@@ -111,11 +111,11 @@ TEST(SysParamPTZ, OneChannelToursGoBackToTheChannelReadUnderItsSelector) {
 
 TEST(SysParamPTZ, ToursOfTheWrongKindAreRefused) {
   Ptz p({Line(1, 0, 1)});
-  ASSERT_TRUE(p.page->QueryChannel(0).Ok());
+  ASSERT_TRUE(p.page->QueryChannel(p.Call(), 0).Ok());
   for (const char* write :
        {R"({"Tour":{}})", R"({"Tour":[1]})", R"({"Tour":[[1]]})", R"({"Tour":[[{"preset":"x"}]]})"}) {
     SCOPED_TRACE(write);
-    EXPECT_EQ(p.page->SetChannel(0, J(write)), ParamResultFailed);
+    EXPECT_EQ(p.page->SetChannel(p.Call(), 0, J(write)), ParamResultFailed);
   }
   EXPECT_TRUE(Writes().empty());
 }

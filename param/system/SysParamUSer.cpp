@@ -79,19 +79,19 @@ class SysParamUSer : public CTablePage {
   SysParamUSer() : CTablePage(kLayout) {}
 
   using CTablePage::Set;
-  PageAnswer QueryJson(const Json::Value& request) override;
-  PageAnswer Query(int bDefault) override;
-  int Set(const Json::Value& param) override;
-  int SetPassword(const std::string& text) override;
+  PageAnswer QueryJson(const PageCall& call, const Json::Value& request) override;
+  PageAnswer Query(const PageCall& call, int bDefault) override;
+  int Set(const PageCall& call, const Json::Value& param) override;
+  int SetPassword(const PageCall& call, const std::string& text) override;
 
  private:
   std::string Stored(size_t record, uint32_t at, uint32_t width) const {
     return le::Text(Items().At(record), kRecordSize, at, width);
   }
   // 0 when the write may go on, else its answer.
-  int Check(const Json::Value& list) const;
+  int Check(const PageCall& call, const Json::Value& list) const;
   int CheckSamePasswords(const Json::Value& list) const;
-  int CheckCurrentPassword(const Json::Value& typed) const;
+  int CheckCurrentPassword(const PageCall& call, const Json::Value& typed) const;
   // The elements as the table writes them: which password fields go, and
   // the first user's rights as the device holds them.
   bool Written(const Json::Value& list, Json::Value& out);
@@ -99,16 +99,16 @@ class SysParamUSer : public CTablePage {
   int m_nClient = -1;
 };
 
-PageAnswer SysParamUSer::QueryJson(const Json::Value& request) {
+PageAnswer SysParamUSer::QueryJson(const PageCall& call, const Json::Value& request) {
   int64_t client = 0;
   if ((!request.isObject() && !request.isNull()) || !TakeUInt(JsonMember(request, "nClient"), client))
     return PageStatus::Err;
   m_nClient = static_cast<int>(client);
-  return Query(0);
+  return Query(call, 0);
 }
 
-PageAnswer SysParamUSer::Query(int bDefault) {
-  PageAnswer answer = CTablePage::Query(bDefault);
+PageAnswer SysParamUSer::Query(const PageCall& call, int bDefault) {
+  PageAnswer answer = CTablePage::Query(call, bDefault);
   if (!answer.Ok() || m_nClient != kMaskedClient) return answer;
   Json::Value list = std::move(answer).Value();
   for (Json::Value& user : list) {
@@ -160,20 +160,20 @@ int SysParamUSer::CheckSamePasswords(const Json::Value& list) const {
   return answer;
 }
 
-int SysParamUSer::CheckCurrentPassword(const Json::Value& typed) const {
+int SysParamUSer::CheckCurrentPassword(const PageCall& call, const Json::Value& typed) const {
   std::string text;
   if (!TakeText(typed, text)) return ParamResultFailed;
-  const bool same = m_pDevice && SameSecret(text, m_pDevice->Password());
+  const bool same = SameSecret(text, call.Device().Password());
   WipeString(text);
   return same ? 0 : kCurrentPasswordWrong;
 }
 
-int SysParamUSer::Check(const Json::Value& list) const {
+int SysParamUSer::Check(const PageCall& call, const Json::Value& list) const {
   const Json::Value& first = list[0];
   if (!JsonMember(first, "needCheckPswSame").isNull())
     if (int refused = CheckSamePasswords(list)) return refused;
   const Json::Value& typed = JsonMember(first, "CheckCurPsw");
-  return typed.isNull() ? 0 : CheckCurrentPassword(typed);
+  return typed.isNull() ? 0 : CheckCurrentPassword(call, typed);
 }
 
 bool SysParamUSer::Written(const Json::Value& list, Json::Value& out) {
@@ -199,25 +199,25 @@ bool SysParamUSer::Written(const Json::Value& list, Json::Value& out) {
   return true;
 }
 
-int SysParamUSer::Set(const Json::Value& param) {
+int SysParamUSer::Set(const PageCall& call, const Json::Value& param) {
   if (!param.isArray() || !HoldsRecords() || Items().Count() == 0 || param.size() > Items().Count())
     return ParamResultFailed;
   for (const Json::Value& user : param)
     if (!user.isObject()) return ParamResultFailed;
   if (!param.empty())
-    if (int refused = Check(param)) return refused;
+    if (int refused = Check(call, param)) return refused;
   Json::Value written;
   if (!Written(param, written)) return ParamResultFailed;
-  return CTablePage::Set(written);
+  return CTablePage::Set(call, written);
 }
 
-int SysParamUSer::SetPassword(const std::string& text) {
-  if (!CTablePage::Query(0).Ok() || Items().Count() == 0) return ParamResultFailed;
+int SysParamUSer::SetPassword(const PageCall& call, const std::string& text) {
+  if (!CTablePage::Query(call, 0).Ok() || Items().Count() == 0) return ParamResultFailed;
   Json::Value user = RecordJson(0);
   for (const char* key : {"Password", "Password2", "c32Password"}) user[key] = text;
   Json::Value list(Json::arrayValue);
   list.append(std::move(user));
-  return CTablePage::Set(list);
+  return CTablePage::Set(call, list);
 }
 
 KX_REGISTER_PAGE(505, SysParamUSer);

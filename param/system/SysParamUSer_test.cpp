@@ -33,7 +33,7 @@ struct Users : Device {
   Json::Value Read(int client) {
     Json::Value request(Json::objectValue);
     if (client >= 0) request["nClient"] = client;
-    PageAnswer answer = client >= 0 ? page->QueryJson(request) : page->Query(0);
+    PageAnswer answer = client >= 0 ? page->QueryJson(sim.Call(), request) : page->Query(sim.Call(), 0);
     EXPECT_TRUE(answer.Ok());
     return answer.Value();
   }
@@ -58,7 +58,7 @@ TEST(SysParamUSer, Client165SeesMasksAndTheOthersTheStoredTexts) {
   EXPECT_EQ(masked[1]["IsHavePsw"], 0);
   EXPECT_EQ(masked[1]["bChangedPsw"], 0);
   EXPECT_EQ(u.Read(-1)[0]["c32Password"], "*************");  // the mode stays
-  EXPECT_EQ(Text(u.page->QueryJson(J(R"({"nClient":"x"})"))), "err");
+  EXPECT_EQ(Text(u.page->QueryJson(u.Call(), J(R"({"nClient":"x"})"))), "err");
   EXPECT_EQ(u.Read(-1)[0]["c32Password"], "*************");
 }
 
@@ -169,7 +169,7 @@ TEST(SysParamUSer, WritesByMode) {
       read.push_back(r);
     }
     c.edit(list);
-    EXPECT_EQ(u.page->Set(list), c.result);
+    EXPECT_EQ(u.page->Set(u.Call(), list), c.result);
     std::vector<KxNetTestWrite> writes = Writes();
     ASSERT_EQ(writes.size(), c.result == 1 ? 1u : 0u);
     if (c.result != 1) continue;
@@ -181,8 +181,8 @@ TEST(SysParamUSer, WritesByMode) {
 
 TEST(SysParamUSer, AWriteNeedsARead) {
   Users u;
-  EXPECT_EQ(u.page->Set(J(R"([{"UserName":"x"}])")), ParamResultFailed);
-  EXPECT_EQ(u.page->Set(J("null")), ParamResultFailed);
+  EXPECT_EQ(u.page->Set(u.Call(), J(R"([{"UserName":"x"}])")), ParamResultFailed);
+  EXPECT_EQ(u.page->Set(u.Call(), J("null")), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
 }
 
@@ -190,9 +190,9 @@ TEST(SysParamUSer, SetPasswordWritesTheFirstUsersThreeFields) {
   Users u;
   u.Read(165);
   KxNetTestInjectResult("KxNetQueryParam", 0);
-  EXPECT_EQ(u.page->SetPassword("whatever"), ParamResultFailed);
+  EXPECT_EQ(u.page->SetPassword(u.Call(), "whatever"), ParamResultFailed);
   EXPECT_TRUE(Writes().empty());
-  ASSERT_EQ(u.page->SetPassword("a-new-password"), ParamResultDone);
+  ASSERT_EQ(u.page->SetPassword(u.Call(), "a-new-password"), ParamResultDone);
   std::vector<Bytes> w = OnlyWrite();
   ASSERT_EQ(w.size(), 3u);
   EXPECT_EQ(TextAt(w[0], 8, 8), "a-new-pa");

@@ -63,15 +63,15 @@ TEST(SystemRoundTrip, AReadWrittenBackUnchangedGivesTheDeviceItsOwnBytes) {
     if (layout.wholeSize) whole = TopBits(Pattern(layout.wholeSize, row.pageId));
     if (row.sound) whole = row.sound(whole);
     Device device(row.pageId, Params({Param(layout.paramType, items, whole, records, layout.itemSize)}), {}, 3);
-    const PageAnswer shown = device.page->Query(0);
+    const PageAnswer shown = device.page->Query(device.Call(), 0);
     ASSERT_TRUE(shown.Ok());
-    ASSERT_EQ(device.page->Set(shown.Value()), ParamResultDone);
+    ASSERT_EQ(device.page->Set(device.Call(), shown.Value()), ParamResultDone);
     std::vector<KxNetTestWrite> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].paramType, layout.paramType);
     EXPECT_EQ(writes[0].whole, whole);
     EXPECT_EQ(writes[0].items, layout.flags & kRecordsShownOnly ? std::vector<Bytes>() : items);
-    EXPECT_EQ(Text(device.page->Query(1)), JsonWrite(shown.Value()));
+    EXPECT_EQ(Text(device.page->Query(device.Call(), 1)), JsonWrite(shown.Value()));
   }
 }
 

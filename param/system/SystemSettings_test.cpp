@@ -26,7 +26,7 @@ TEST(SysInfHdd, ShowsSizesInUnitsOf1024AndWritesTheCommonBlockAlone) {
   le::PutText(common.data(), common.size(), 528 + 16, 16, "auto");
   {
     Device d(503, Params({Param(503, {Disk(2147483648000ull, 1023)}, common, false)}), {}, 1);
-    Json::Value shown = d.page->Query(0).Value();
+    Json::Value shown = d.page->Query(d.Call(), 0).Value();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["HddTotalSize"], Json::UInt(2097152000u));
     EXPECT_EQ(shown[0]["HddFreeSize"], Json::UInt(0));
@@ -47,8 +47,8 @@ TEST(SysInfHdd, ShowsSizesInUnitsOf1024AndWritesTheCommonBlockAlone) {
        {Case{R"([{"OverWrite":1}])", 1, 0}, Case{"[]", 0, 0}, Case{R"([{"ESataRecEnable":1}, {}])", 0, 1}}) {
     SCOPED_TRACE(c.write);
     Device again(503, Params({Param(503, {Disk(1, 1), Disk(2, 2)}, common, false)}), {}, 1);
-    ASSERT_TRUE(again.page->Query(0).Ok());
-    ASSERT_EQ(again.page->Set(J(c.write)), ParamResultDone);
+    ASSERT_TRUE(again.page->Query(again.Call(), 0).Ok());
+    ASSERT_EQ(again.page->Set(again.Call(), J(c.write)), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);
     Bytes expected = common;
     expected[4] = c.overwrite;
@@ -109,8 +109,8 @@ TEST(SysParamDst, WritesByItsRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Device d(524, Params({Block(524, General())}));
-    ASSERT_TRUE(d.page->Query(0).Ok());
-    ASSERT_EQ(d.page->Set(J(c.write)), ParamResultDone);
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.write)), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);
     // What every write leaves: the size words, the fields never written, the
     // site number and its address unless given; every other field 0.
@@ -128,7 +128,7 @@ TEST(SysParamDst, WritesByItsRules) {
 
 TEST(SysParamDst, ShowsNestedObjectsAndTheSiteNumber) {
   Device d(524, Params({Block(524, General())}));
-  Json::Value shown = d.page->Query(0).Value();
+  Json::Value shown = d.page->Query(d.Call(), 0).Value();
   EXPECT_EQ(shown["Language"], 3);
   EXPECT_EQ(shown["SiteNumber"], Json::UInt(42));
   EXPECT_EQ(shown["NtpServAddr"], "ntp.example");
@@ -159,8 +159,8 @@ TEST(FixedBufferPages, AWriteTakesMissingKeysAsZeroAndKeepsWhatItNeverWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.page) + " " + c.write);
     Device d(c.page, Params({Block(static_cast<uint32_t>(c.page), c.record)}));
-    ASSERT_TRUE(d.page->Query(0).Ok());
-    ASSERT_EQ(d.page->Set(J(c.write)), ParamResultDone);
+    ASSERT_TRUE(d.page->Query(d.Call(), 0).Ok());
+    ASSERT_EQ(d.page->Set(d.Call(), J(c.write)), ParamResultDone);
     ASSERT_EQ(Writes().size(), 1u);
     Bytes expected = c.record;
     for (auto [at, value] : c.written) expected[at] = value;
@@ -176,12 +176,12 @@ TEST(FixedBufferPages, ReadsAnswerErrNeverNoRightAndWritesPassResultsOn) {
                                                                     : page == 525 ? 400
                                                                                   : 88))}));
     KxNetTestInjectResult("KxNetQueryParamEx", 0);
-    EXPECT_EQ(Text(d.page->Query(0)), "err");
+    EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
     KxNetTestInjectResult("KxNetQueryParamEx", 2);
-    EXPECT_TRUE(d.page->Query(0).Ok());
+    EXPECT_TRUE(d.page->Query(d.Call(), 0).Ok());
     KxNetTestInjectResult("KxNetSetParam", 2);
-    EXPECT_EQ(d.page->Set(J("{}")), ParamResultNoRight);
-    EXPECT_EQ(d.page->Set(Json::Value()), ParamResultFailed);
+    EXPECT_EQ(d.page->Set(d.Call(), J("{}")), ParamResultNoRight);
+    EXPECT_EQ(d.page->Set(d.Call(), Json::Value()), ParamResultFailed);
   }
 }
 

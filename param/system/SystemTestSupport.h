@@ -24,9 +24,9 @@ inline Bytes TopBits(Bytes r) {
 struct Device {
   Device(int pageId, const Json::Value& params, const Json::Value& extra = Json::Value(), int channels = 4)
       : sim(Profile(params, extra, channels)), page(CPageRegistry::Global().Create(pageId)) {
-    if (page) page->m_pDevice = sim.Session();
-    else ADD_FAILURE() << "no page " << pageId;
+    if (!page) ADD_FAILURE() << "no page " << pageId;
   }
+  PageCall Call() const { return sim.Call(); }
   static Json::Value Profile(const Json::Value& params, const Json::Value& extra, int channels) {
     Json::Value p = paramtest::DeviceProfile(params, channels);
     for (const std::string& key : extra.getMemberNames()) p[key] = extra[key];
