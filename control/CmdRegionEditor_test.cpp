@@ -166,11 +166,11 @@ TEST_F(CmdRegionEditorTest, ControlResizeFitsTheEditorButLeavesFullScreenAlone) 
   EXPECT_EQ(nullptr, GetParent(editor->m_hWnd));
   GetWindowRect(editor->m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), r);
-  EXPECT_TRUE(editor->m_bFullScreen);
+  EXPECT_TRUE(editor->FullScreen());
   // Escape: back under the control, fitted to it again.
   page.Ctrl()->ExitFullScreen(0, HC_ACTION);
   PumpMessages();
-  EXPECT_FALSE(editor->m_bFullScreen);
+  EXPECT_FALSE(editor->FullScreen());
   EXPECT_EQ(1, editor->Pane(0)->m_stream.streamType);
   EXPECT_EQ(page.Ctrl()->m_hWnd, GetParent(editor->m_hWnd));
   GetClientRect(editor->m_hWnd, &r);
