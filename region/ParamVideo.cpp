@@ -99,7 +99,7 @@ void CParamVideo::StartVideo(const Json::Value& data) {
   pane.StartLive(static_cast<int>(JsonUInt(data, "ID")), 0);
   // Only a pane that plays has a player to draw on; a pane left dark draws
   // nothing.
-  if (const KxPlayer player = pane.m_stream.player)
+  if (const KxPlayer player = pane.Player())
     KxPlayRegisterDrawFun(player, &CParamVideo::DrawCallback, RouteContext(m_route));
 }
 
@@ -154,7 +154,7 @@ CString CParamVideo::SetPreviewRights(const Json::Value& data) {
   for (int i = 0; i < PaneCount(); ++i) {
     const std::uint32_t bit = 1u << (i % 32);
     const bool hidden = (covertWords[i / 32] & bit) != 0 || (rightWords[i / 32] & bit) == 0;
-    Pane(i)->m_stream.masked = hidden ? 1 : 0;
+    Pane(i)->SetMasked(hidden);
   }
   return ResultCodeText(0);
 }

@@ -39,7 +39,7 @@ TEST_F(ParamVideoTest, ConfigDecidesPanesAndColour) {
     EXPECT_EQ(c.color, editor.m_clrVideo) << c.config;
     EXPECT_EQ(kPlainEditorPageType, editor.m_nPageType);
     for (int i = 0; i < editor.PaneCount(); ++i) {
-      EXPECT_EQ(PANE_KIND_REGION, editor.Pane(i)->m_look.kind);
+      EXPECT_EQ(PANE_KIND_REGION, editor.Pane(i)->Look().kind);
       EXPECT_EQ(editor.m_hWnd, GetParent(editor.Pane(i)->m_hWnd));
     }
   }
@@ -96,7 +96,7 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
     EXPECT_EQ(Utf8ToWide(c.answer) + u"\n", editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
     std::vector<int> masked;
     for (int i = 0; i < editor.PaneCount(); ++i)
-      if (editor.Pane(i)->m_stream.masked) masked.push_back(i);
+      if (editor.Pane(i)->Stream().masked) masked.push_back(i);
     EXPECT_EQ(c.masked, masked) << c.data;
   }
   CParamVideo& none = Make(R"({"videoNums":0})");
@@ -110,8 +110,8 @@ TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
     EXPECT_THROW(editor.StartVideo(ParseJson(data)), CInvalidArgException) << data;
     EXPECT_THROW(editor.StopVideo(ParseJson(data)), CInvalidArgException) << data;
   }
-  EXPECT_EQ(0, editor.Pane(0)->m_stream.streamType);
-  EXPECT_EQ(0, editor.Pane(1)->m_stream.streamType);
+  EXPECT_EQ(0, editor.Pane(0)->Stream().streamType);
+  EXPECT_EQ(0, editor.Pane(1)->Stream().streamType);
   // Without panes nothing is read at all.
   CParamVideo& none = Make(R"({"videoNums":0})");
   none.StartVideo(ParseJson(R"({"Channel":5})"));
@@ -169,7 +169,7 @@ TEST_F(ParamVideoTest, FullScreenIsTopmostTakesTheMouseAndADoubleClickReturns) {
   EXPECT_TRUE(editor.FullScreen());
   EXPECT_EQ(nullptr, GetParent(editor.m_hWnd));
   EXPECT_TRUE(IsWindowTopmost(editor.m_hWnd));
-  EXPECT_EQ(0, editor.Pane(1)->m_stream.streamType) << "the whole screen shows the main stream";
+  EXPECT_EQ(0, editor.Pane(1)->Stream().streamType) << "the whole screen shows the main stream";
   // Far outside the control the screen is the editor's: a double click
   // there brings it back.
   const POINT corner{cx - 10, cy - 10};
@@ -178,7 +178,7 @@ TEST_F(ParamVideoTest, FullScreenIsTopmostTakesTheMouseAndADoubleClickReturns) {
   EXPECT_FALSE(editor.FullScreen());
   EXPECT_EQ(owner, GetParent(editor.m_hWnd));
   EXPECT_FALSE(IsWindowTopmost(editor.m_hWnd));
-  EXPECT_EQ(1, editor.Pane(1)->m_stream.streamType);
+  EXPECT_EQ(1, editor.Pane(1)->Stream().streamType);
   // Asked for the state it is in, nothing moves.
   editor.SetFullScreen(false);
   EXPECT_EQ(owner, GetParent(editor.m_hWnd));
