@@ -44,14 +44,15 @@ void BM_FirstPicture(benchmark::State& state) {
     // that one is not counted.
     for (int i = -1; i < kStarts; ++i) {
       CBasicVideoDlg pane;
-      pane.m_look.kind = PANE_KIND_LIVE;
-      pane.m_look.channel = 0;
-      pane.m_look.eventWindow = root;
+      PaneLook look;
+      look.kind = PANE_KIND_LIVE;
+      look.eventWindow = root;
+      pane.SetLook(look);
       pane.Create(root, RECT{0, 0, 352, 288});
       KxPlayTestForgetPictures();
       const auto start = std::chrono::steady_clock::now();
       pane.StartLive(session->DeviceId(), 0);
-      if (!PumpUntil([&] { return Shown(pane.m_showStatic.m_hWnd) > 0; }, std::chrono::seconds(5))) {
+      if (!PumpUntil([&] { return Shown(pane.Surface().m_hWnd) > 0; }, std::chrono::seconds(5))) {
         state.SkipWithError("no picture");
         break;
       }

@@ -93,7 +93,7 @@ std::vector<int> Shown(const CPreViewDlg& grid, int panes) {
   for (int i = 0; i < panes; ++i) {
     std::vector<uint8_t> bgra;
     int w = 0, h = 0, n = 0;
-    KxPlayTestLastPicture(grid.Pane(i)->m_showStatic.m_hWnd, bgra, w, h, &n);
+    KxPlayTestLastPicture(grid.Pane(i)->Surface().m_hWnd, bgra, w, h, &n);
     shown.push_back(n);
   }
   return shown;

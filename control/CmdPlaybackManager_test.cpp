@@ -98,17 +98,17 @@ TEST_F(PlaybackCommands, AnswersToGoodAndBadInput) {
   EXPECT_EQ(Dlg().SelectedIndex(), 0);
   EXPECT_EQ(Dlg().RatioType(), 1);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(Dlg().Pane(i)->m_sound.wanted) << i;
-    EXPECT_EQ(Dlg().Pane(i)->m_sound.volume, 60) << i;
-    EXPECT_EQ(Dlg().Pane(i)->m_stream.actualProportion, 1) << i;
-    EXPECT_EQ(Dlg().Pane(i)->m_drawing.digitalZoom, 1) << i;
+    EXPECT_TRUE(Dlg().Pane(i)->Sound().wanted) << i;
+    EXPECT_EQ(Dlg().Pane(i)->Sound().volume, 60) << i;
+    EXPECT_EQ(Dlg().Pane(i)->Stream().actualProportion, 1) << i;
+    EXPECT_EQ(Dlg().Pane(i)->DigitalZoomOn(), 1) << i;
   }
   // 118: entries 5, 6, then 0 for what is no number or missing.
-  EXPECT_EQ(Dlg().Pane(0)->m_stream.playbackChannel, 5);
-  EXPECT_EQ(Dlg().Pane(1)->m_stream.playbackChannel, 6);
-  EXPECT_EQ(Dlg().Pane(2)->m_stream.playbackChannel, 0);
-  EXPECT_EQ(Dlg().Pane(3)->m_stream.playbackChannel, 0);
-  EXPECT_EQ(Dlg().Pane(1)->m_look.timeText, u"2026-12-01 09:00:00");
+  EXPECT_EQ(Dlg().Pane(0)->Stream().playbackChannel, 5);
+  EXPECT_EQ(Dlg().Pane(1)->Stream().playbackChannel, 6);
+  EXPECT_EQ(Dlg().Pane(2)->Stream().playbackChannel, 0);
+  EXPECT_EQ(Dlg().Pane(3)->Stream().playbackChannel, 0);
+  EXPECT_EQ(Dlg().Pane(1)->Look().timeText, u"2026-12-01 09:00:00");
 }
 
 TEST_F(PlaybackCommands, WindowChannelsNeedFourPanes) {
@@ -117,8 +117,8 @@ TEST_F(PlaybackCommands, WindowChannelsNeedFourPanes) {
   EXPECT_EQ(small.Send(R"({"MainType":75,"SubType":118,"Data":{"chnArr":[3,4,5,6]}})"), "-1");
   // The panes that exist got theirs.
   CPlayBackDlg& dlg = *small.Ctrl()->m_pPlayBackDlg;
-  EXPECT_EQ(dlg.Pane(0)->m_stream.playbackChannel, 3);
-  EXPECT_EQ(dlg.Pane(1)->m_stream.playbackChannel, 4);
+  EXPECT_EQ(dlg.Pane(0)->Stream().playbackChannel, 3);
+  EXPECT_EQ(dlg.Pane(1)->Stream().playbackChannel, 4);
 }
 
 TEST_F(PlaybackCommands, AfterTeardownNothingIsLeftToAct) {

@@ -53,7 +53,7 @@ class GridPage : public PaneTest {
     }
     return found;
   }
-  bool Playing(int index) { return Grid().Pane(index)->m_stream.player != 0; }
+  bool Playing(int index) { return Grid().Pane(index)->Stream().player != 0; }
 
   TestPlatform platform;
 };
@@ -74,7 +74,7 @@ TEST_F(GridPage, LayoutDefaultsAndSecondLayout) {
   EXPECT_EQ(Grid().VideoColor(), 0xFF000000u);
   EXPECT_EQ(Grid().SelColor(), 0xFFFF0000u);
   EXPECT_EQ(Visible().size(), 8u) << "two of the ten slots stay empty";
-  EXPECT_TRUE(Grid().Pane(0)->m_look.selected);
+  EXPECT_TRUE(Grid().Pane(0)->Look().selected);
   Layout(R"({"videoNums":20})");
   EXPECT_EQ(Grid().PaneCount(), 8) << "a second layout changes nothing";
 }
@@ -143,8 +143,8 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
   // Selection moves the ring; a pane that does not exist is refused.
   EXPECT_EQ(Preview(50000, R"({"Channel":3})"), R"({"Code":3,"Data":"null"})"
                                                 "\n");
-  EXPECT_TRUE(Grid().Pane(3)->m_look.selected);
-  EXPECT_FALSE(Grid().Pane(0)->m_look.selected);
+  EXPECT_TRUE(Grid().Pane(3)->Look().selected);
+  EXPECT_FALSE(Grid().Pane(0)->Look().selected);
   for (const char* bad : {R"({"Channel":27})", R"({"Channel":-1})", R"({"Channel":259})", R"({"Channel":"x"})"})
     EXPECT_EQ(Preview(50000, bad), "-1") << bad;
   EXPECT_EQ(Grid().SelectedPane(), 3);
@@ -168,7 +168,7 @@ TEST_F(GridPage, FullScreenByCommandDoubleClickAndEscape) {
   RECT r{};
   Grid().GetClientRect(&r);
   EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_TRUE(Grid().Pane(0)->m_look.fullScreen);
+  EXPECT_TRUE(Grid().Pane(0)->Look().fullScreen);
   // A click on the screen's bottom right, outside the control, reaches the
   // last pane there.
   page->Events().clear();
@@ -272,9 +272,9 @@ TEST_F(GridPage, DragSwapsTwoPanesAndADropOutsideDoesNothing) {
   Mouse(false, POINT{b.left + 30, b.top + 30});
   page->Pump();
   EXPECT_EQ(Parse(Preview(74))["Data"], Parse("[3,1,2,0]"));
-  EXPECT_EQ(Grid().PaneAt(0)->m_look.channel, 3);
+  EXPECT_EQ(Grid().PaneAt(0)->Look().channel, 3);
   EXPECT_EQ(PaneRect(0).left, a.left) << "position 0 shows pane 3 where pane 0 was";
-  EXPECT_EQ(Grid().Pane(0)->m_look.position, 3);
+  EXPECT_EQ(Grid().Pane(0)->Look().position, 3);
 
   // Same pane, and a release outside the grid: nothing changes.
   platform.clock->Advance(std::chrono::seconds(1));
@@ -394,21 +394,21 @@ TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
     EXPECT_EQ(Preview(c.sub, data), answer) << c.sub << " " << c.data;
   }
   CBasicVideoDlg& pane0 = *Grid().Pane(0);
-  EXPECT_EQ(pane0.m_stream.actualProportion, 1);
-  EXPECT_EQ(pane0.m_sound.open, 1) << "the selected pane is heard";
-  EXPECT_EQ(Grid().Pane(2)->m_sound.open, 0);
-  EXPECT_EQ(Grid().Pane(2)->m_sound.wanted, 1);
-  EXPECT_EQ(Grid().Pane(3)->m_sound.volume, 40);
+  EXPECT_EQ(pane0.Stream().actualProportion, 1);
+  EXPECT_EQ(pane0.Sound().open, 1) << "the selected pane is heard";
+  EXPECT_EQ(Grid().Pane(2)->Sound().open, 0);
+  EXPECT_EQ(Grid().Pane(2)->Sound().wanted, 1);
+  EXPECT_EQ(Grid().Pane(3)->Sound().volume, 40);
   EXPECT_FALSE(Grid().ZoomAll());
   EXPECT_FALSE(Grid().RegionDrawAll());
-  EXPECT_EQ(Grid().Pane(1)->m_stream.fisheyeMode, 0) << "an idle pane keeps its mode";
-  EXPECT_EQ(Grid().Pane(2)->m_stream.fisheyeMode, 2);
-  EXPECT_EQ(pane0.m_stream.cushionDepth, 80);
-  EXPECT_EQ(Grid().Pane(1)->m_stream.cushionDepth, 200) << "devType 4: pane 0 only";
-  EXPECT_EQ(Grid().Pane(3)->m_stream.autoConnect, 0);
-  EXPECT_EQ(Grid().Pane(1)->m_loading.wanted.load(), 1);
-  EXPECT_EQ(Grid().Pane(3)->m_stream.masked, 1) << "bit 3 of curCovert masks pane 3";
-  EXPECT_EQ(Grid().Pane(1)->m_stream.masked, 0);
+  EXPECT_EQ(Grid().Pane(1)->Stream().fisheyeMode, 0) << "an idle pane keeps its mode";
+  EXPECT_EQ(Grid().Pane(2)->Stream().fisheyeMode, 2);
+  EXPECT_EQ(pane0.Stream().cushionDepth, 80);
+  EXPECT_EQ(Grid().Pane(1)->Stream().cushionDepth, 200) << "devType 4: pane 0 only";
+  EXPECT_EQ(Grid().Pane(3)->Stream().autoConnect, 0);
+  EXPECT_EQ(Grid().Pane(1)->Loading().wanted.load(), 1);
+  EXPECT_EQ(Grid().Pane(3)->Stream().masked, 1) << "bit 3 of curCovert masks pane 3";
+  EXPECT_EQ(Grid().Pane(1)->Stream().masked, 0);
   std::vector<KxNetTestCall> modes;
   for (const KxNetTestCall& call : CallsSince("KxNetSimpleCmd"))
     if (call.arg1 == 336) modes.push_back(call);
@@ -416,7 +416,7 @@ TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
 
   // Switching the stream restarts only the panes that play.
   Preview(8, R"({"ID":)" + id + R"(,"chnArr":[0,1],"StreamTypeArr":[0,0]})");
-  EXPECT_EQ(pane0.m_stream.streamType, 0);
+  EXPECT_EQ(pane0.Stream().streamType, 0);
   EXPECT_TRUE(Playing(0));
   EXPECT_FALSE(Playing(1));
 
@@ -473,12 +473,12 @@ TEST_F(GridPage, ChannelOverlayAndDisplayTimers) {
   ASSERT_TRUE(PumpUntil(
       [&] {
         platform.AdvanceTime(std::chrono::milliseconds(100));
-        return Grid().Pane(2)->m_osd.m_slots[bitRateSlot].shown && Grid().Pane(0)->m_osd.m_slots[rateSlot].shown &&
-               Grid().Pane(3)->m_osd.m_slots[sizeSlot].shown;
+        return Grid().Pane(2)->Osd().m_slots[bitRateSlot].shown && Grid().Pane(0)->Osd().m_slots[rateSlot].shown &&
+               Grid().Pane(3)->Osd().m_slots[sizeSlot].shown;
       },
       std::chrono::seconds(10)));
-  EXPECT_FALSE(Grid().Pane(0)->m_osd.m_slots[bitRateSlot].shown);
-  EXPECT_GT(Grid().Pane(2)->m_stream.bitRate, 0u);
+  EXPECT_FALSE(Grid().Pane(0)->Osd().m_slots[bitRateSlot].shown);
+  EXPECT_GT(Grid().Pane(2)->Stream().bitRate, 0u);
 
   // A split change while the timers run drops the panes it removed.
   Preview(58, R"({"ShowMode":2})");
@@ -495,12 +495,12 @@ TEST_F(GridPage, ChannelOverlayAndDisplayTimers) {
   // Off: the bit rate goes at once, the frame rate of the selected pane
   // when its set empties; the timers stop.
   Send(R"({"MainType":44,"Data":{"Flag":0,"Interval":50,"chnArr":[1,2,3]}})");
-  EXPECT_FALSE(Grid().Pane(2)->m_osd.m_slots[bitRateSlot].shown);
-  EXPECT_EQ(Grid().Pane(2)->m_stream.bitRate, 0u);
+  EXPECT_FALSE(Grid().Pane(2)->Osd().m_slots[bitRateSlot].shown);
+  EXPECT_EQ(Grid().Pane(2)->Stream().bitRate, 0u);
   EXPECT_FALSE(Grid().TimerRunning(TIMER_BITRATE));
   Send(R"({"MainType":133,"SubType":134,"Data":{"Flag":false,"Interval":50}})");
   EXPECT_FALSE(Grid().TimerRunning(TIMER_FRAMERATE));
-  EXPECT_FALSE(Grid().Pane(0)->m_osd.m_slots[rateSlot].shown);
+  EXPECT_FALSE(Grid().Pane(0)->Osd().m_slots[rateSlot].shown);
   Send(R"({"MainType":123,"Data":{"Flag":0,"Interval":50,"chnArr":[3]}})");
   EXPECT_FALSE(Grid().TimerRunning(TIMER_PICSIZE));
 }

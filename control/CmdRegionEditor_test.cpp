@@ -144,7 +144,7 @@ TEST_F(CmdRegionEditorTest, ChannelOutsideThePanesFailsTheCall) {
     EXPECT_FALSE(page.Send(command, &hr)) << command;
     EXPECT_EQ(E_INVALIDARG, hr) << command;
   }
-  EXPECT_EQ(1, Editor()->Pane(1)->m_stream.streamType == 0 ? 1 : 0);
+  EXPECT_EQ(1, Editor()->Pane(1)->Stream().streamType == 0 ? 1 : 0);
   // The control goes on.
   EXPECT_EQ("0", Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":1}})"));
   EXPECT_EQ(1, Editor()->m_nCurChannel);
@@ -160,18 +160,18 @@ TEST_F(CmdRegionEditorTest, ControlResizeFitsTheEditorButLeavesFullScreenAlone) 
   Send(R"({"MainType":132,"Data":{"bSupportFull":true}})");
   editor->SetFullScreen(true);
   PumpMessages();
-  EXPECT_EQ(0, editor->Pane(0)->m_stream.streamType);
+  EXPECT_EQ(0, editor->Pane(0)->Stream().streamType);
   EXPECT_TRUE(IsWindowTopmost(editor->m_hWnd));
   MoveWindow(page.Ctrl()->m_hWnd, 0, 0, 320, 200, TRUE);
   EXPECT_EQ(nullptr, GetParent(editor->m_hWnd));
   GetWindowRect(editor->m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), r);
-  EXPECT_TRUE(editor->m_bFullScreen);
+  EXPECT_TRUE(editor->FullScreen());
   // Escape: back under the control, fitted to it again.
   page.Ctrl()->ExitFullScreen(0, HC_ACTION);
   PumpMessages();
-  EXPECT_FALSE(editor->m_bFullScreen);
-  EXPECT_EQ(1, editor->Pane(0)->m_stream.streamType);
+  EXPECT_FALSE(editor->FullScreen());
+  EXPECT_EQ(1, editor->Pane(0)->Stream().streamType);
   EXPECT_EQ(page.Ctrl()->m_hWnd, GetParent(editor->m_hWnd));
   GetClientRect(editor->m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, 320, 200}), r);

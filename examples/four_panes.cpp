@@ -113,7 +113,7 @@ void ShowUntilClosed(HWND root) {
 void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
   for (int i = 0; i < kPanes; ++i) {
     CBasicVideoDlg& pane = *panes[i];
-    pane.m_stream.bitRate = 1023 + 1024u * static_cast<unsigned>(i) * 300;
+    pane.SetBitRate(1023 + 1024u * static_cast<unsigned>(i) * 300);
     for (int code : {213, 212, 191}) pane.SetInfoOverlay(code, 1, 255, 255, 0, 0);
     // "PIR" as the pane's own picture: reporting (red) and armed (green).
     // (The picture flag counts from the call after the one that sets it.)
@@ -129,14 +129,14 @@ void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
   }
   CBasicVideoDlg& last = *panes[kPanes - 1];
   RECT s{};
-  GetClientRect(last.m_showStatic.m_hWnd, &s);
+  GetClientRect(last.Surface().m_hWnd, &s);
   last.ToggleDigitalZoom();
   last.ZoomTo(RECT{s.right / 4, s.bottom / 4, s.right * 3 / 4, s.bottom * 3 / 4});
   std::vector<int> counts;
   for (auto& pane : panes) {
     std::vector<uint8_t> bgra;
     int w = 0, h = 0, n = 0;
-    KxPlayTestLastPicture(pane->m_showStatic.m_hWnd, bgra, w, h, &n);
+    KxPlayTestLastPicture(pane->Surface().m_hWnd, bgra, w, h, &n);
     counts.push_back(n);
   }
   PumpUntil(
@@ -144,7 +144,7 @@ void ShowOverlays(std::array<std::unique_ptr<CBasicVideoDlg>, kPanes>& panes) {
         for (int i = 0; i < kPanes; ++i) {
           std::vector<uint8_t> bgra;
           int w = 0, h = 0, n = 0;
-          if (!KxPlayTestLastPicture(panes[i]->m_showStatic.m_hWnd, bgra, w, h, &n) || n < counts[i] + 5) return false;
+          if (!KxPlayTestLastPicture(panes[i]->Surface().m_hWnd, bgra, w, h, &n) || n < counts[i] + 5) return false;
         }
         return true;
       },
@@ -184,23 +184,25 @@ int main(int argc, char** argv) {
   std::array<std::unique_ptr<CBasicVideoDlg>, kPanes> panes;
   for (int i = 0; i < kPanes; ++i) {
     auto pane = std::make_unique<CBasicVideoDlg>();
-    pane->m_look.kind = PANE_KIND_LIVE;
-    pane->m_look.channel = static_cast<std::uint8_t>(i);
-    pane->m_look.position = static_cast<std::uint8_t>(i);
-    pane->m_look.borderWidth = 2;
-    pane->m_look.borderColor = 0xFF303030;
-    pane->m_look.selectedColor = 0xFF00C000;
-    pane->m_look.titleShown = 1;
-    pane->m_look.titleHeight = 18;
-    pane->m_look.titleColor = 0xFF202838;
-    pane->m_look.titleText = u"CH";
-    pane->m_look.idleText = u"No video";
-    pane->m_look.eventWindow = root;
-    pane->m_stream.actualProportion = 1;
-    pane->m_showStatic.m_clrBack = 0xFF101010;
+    PaneLook look;
+    look.kind = PANE_KIND_LIVE;
+    look.channel = static_cast<std::uint8_t>(i);
+    look.position = static_cast<std::uint8_t>(i);
+    look.borderWidth = 2;
+    look.borderColor = 0xFF303030;
+    look.selectedColor = 0xFF00C000;
+    look.titleShown = 1;
+    look.titleHeight = 18;
+    look.titleColor = 0xFF202838;
+    look.titleText = u"CH";
+    look.idleText = u"No video";
+    look.eventWindow = root;
+    pane->SetLook(look);
+    pane->ApplyProportion(1);
+    pane->SetSurfaceColor(0xFF101010);
     pane->Create(root, cells[i]);
     pane->SetSelected(i == 0);
-    pane->m_stream.fisheyeMode = options.fisheye ? i : 0;
+    pane->SetFisheyeMode(options.fisheye ? i : 0);
     if (loggedIn) pane->StartLive(deviceId, options.fisheye ? 1 : 0);
     panes[i] = std::move(pane);
   }
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
                         for (auto& pane : panes) {
                           std::vector<uint8_t> bgra;
                           int w = 0, h = 0, n = 0;
-                          if (!KxPlayTestLastPicture(pane->m_showStatic.m_hWnd, bgra, w, h, &n) || n < options.frames)
+                          if (!KxPlayTestLastPicture(pane->Surface().m_hWnd, bgra, w, h, &n) || n < options.frames)
                             return false;
                         }
                         return true;

@@ -122,6 +122,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   auto it = m_slots.find(member);
   if (it == m_slots.end() || !m_started) return false;
   Slot& slot = it->second;
+  const bool firstFrames = !slot.gotFrames;
   if (slot.ended) {
     // Frames after its end: the member was moved (a seek); the group can end again.
     slot.ended = false;
@@ -138,6 +139,14 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     AnchorAtEarliest(now);
   }
   uint64_t clockUs = ClockUs(now);
+  if (firstFrames && us < clockUs && !InWindow(us, clockUs)) {
+    // The member's first frames come after the clock ran past them (its
+    // thread started late on a busy machine): the clock goes back for it, as
+    // it waits for any slow member, rather than leave it waiting for a jump
+    // the others never make.
+    AnchorAtEarliest(now);
+    clockUs = ClockUs(now);
+  }
   if (!InWindow(us, clockUs)) {
     // Far from the clock: the group jumps once every member with frames is
     // as far; until then this one waits.

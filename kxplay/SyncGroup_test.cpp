@@ -59,4 +59,29 @@ TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
   EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
 }
 
+TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
+  constexpr KxPlayer kOnTime = 1, kLate = 2;
+  kxplay::SyncGroup group;
+  group.Join(kOnTime);
+  group.Join(kLate);
+  group.Start();
+  const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
+  ClockTime wake;
+  auto due = [&](KxPlayer member, uint64_t us, int atMs) {
+    return group.Due(member, us, 25, t0 + milliseconds(atMs), wake);
+  };
+  // Only one holds frames: the clock starts without the other after a while.
+  EXPECT_FALSE(due(kOnTime, kStart, 0));
+  EXPECT_TRUE(due(kOnTime, kStart, 1500));
+  EXPECT_TRUE(due(kOnTime, kStart + 75 * kFrame, 4500));  // 3 s on
+  // The other's first frame, from the same start, 3 s late: the clock goes
+  // back for it, and the first waits until the late one has caught up.
+  EXPECT_TRUE(due(kLate, kStart, 4500));
+  EXPECT_FALSE(due(kOnTime, kStart + 76 * kFrame, 4500));
+  EXPECT_TRUE(due(kLate, kStart + kFrame, 4540));
+  EXPECT_TRUE(due(kLate, kStart + 75 * kFrame, 7500));
+  EXPECT_TRUE(due(kLate, kStart + 76 * kFrame, 7540));
+  EXPECT_TRUE(due(kOnTime, kStart + 76 * kFrame, 7540));
+}
+
 }  // namespace

@@ -25,7 +25,13 @@ namespace editorpage {
 
 namespace fs = std::filesystem;
 
-inline std::string SourceDir() { return fs::path(__FILE__).parent_path().parent_path().string(); }
+// A compiler may name this header relative to the build folder, which is
+// the parent of the test program's folder.
+inline std::string SourceDir() {
+  fs::path tree = fs::path(__FILE__).parent_path().parent_path();
+  if (tree.is_relative()) tree = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / tree;
+  return tree.lexically_normal().string();
+}
 
 // A screenshot read back; colours as 0xRRGGBB.
 class Shot {

@@ -30,7 +30,7 @@ std::u16string OsdEngine::DateTimeText(const CParamVideo& editor) const {
   // The pane and its player are read once: the window thread may restart
   // that pane meanwhile, and the player answers 0 for a handle gone or going.
   const CBasicVideoDlg* pane = editor.Pane(editor.m_nCurChannel);
-  const KxPlayer player = pane ? pane->m_stream.player.load() : 0;
+  const KxPlayer player = pane ? pane->Player() : 0;
   if (!player) return {};
   const OsdSettings& s = m_items.settings;
   return OsdDateTimeText(static_cast<std::uint64_t>(KxPlayGetCurPlayedTime(player)), s.dateMode, s.timeMode, s.timeStr);

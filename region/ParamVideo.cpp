@@ -28,7 +28,7 @@ CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground
 CParamVideo::~CParamVideo() {
   // After this no draw callback reaches the editor, whatever still plays.
   EditorRoutes().Close(m_route);
-  m_arrPanes.clear();
+  m_host.Clear();
   DestroyWindow();
 }
 
@@ -65,24 +65,14 @@ void CParamVideo::LoadConfig(const Json::Value& config) {
 }
 
 void CParamVideo::CreateVideoWindows() {
-  for (int i = 0; i < m_nVideoNums; ++i) {
-    auto pane = std::make_unique<CBasicVideoDlg>();
-    pane->m_look.borderColor = m_clrVideo;
-    pane->m_look.selectedColor = m_clrVideo;
-    pane->m_showStatic.m_clrBack = m_clrVideo;
-    pane->m_look.borderWidth = 0;  // no selection border
-    pane->m_look.kind = PANE_KIND_REGION;
-    pane->m_look.position = static_cast<std::uint8_t>(i);
-    pane->m_look.channel = static_cast<std::uint8_t>(i);
-    pane->m_look.eventWindow = m_pOwner;
-    // A pane that cannot be made ends the row: the editor has fewer panes.
-    if (!pane->Create(m_hWnd, RECT{}, false)) break;
-    m_arrPanes.push_back(std::move(pane));
-  }
-}
-
-CBasicVideoDlg* CParamVideo::Pane(int index) const {
-  return index >= 0 && index < PaneCount() ? m_arrPanes[static_cast<size_t>(index)].get() : nullptr;
+  PaneStyle style;
+  style.kind = PANE_KIND_REGION;
+  style.eventWindow = m_pOwner;
+  style.videoColor = style.selColor = m_clrVideo;
+  style.border = 0;  // no selection border
+  // A pane that cannot be made ends the row: the editor has fewer panes.
+  for (int i = 0; i < m_nVideoNums; ++i)
+    if (!m_host.Add(style)) break;
 }
 
 SIZE CParamVideo::ClientSize() const {
@@ -99,35 +89,35 @@ CBasicVideoDlg& CParamVideo::ChannelPane(const Json::Value& data) {
   const Json::Value& v = JsonMember(data, "Channel");
   std::optional<std::uint32_t> channel = v.isNull() ? std::optional<std::uint32_t>(0) : JsonAsUInt32Floor(v);
   if (!channel || *channel >= static_cast<std::uint32_t>(PaneCount())) AfxThrowInvalidArgException();
-  return *m_arrPanes[*channel];
+  return *Pane(static_cast<int>(*channel));
 }
 
 void CParamVideo::StartVideo(const Json::Value& data) {
-  if (m_arrPanes.empty()) return;
+  if (m_host.Count() == 0) return;
   CBasicVideoDlg& pane = ChannelPane(data);
   pane.ChangeStream(JsonInt(data, "StreamType"));
   pane.StartLive(static_cast<int>(JsonUInt(data, "ID")), 0);
   // Only a pane that plays has a player to draw on; a pane left dark draws
   // nothing.
-  if (const KxPlayer player = pane.m_stream.player)
+  if (const KxPlayer player = pane.Player())
     KxPlayRegisterDrawFun(player, &CParamVideo::DrawCallback, RouteContext(m_route));
 }
 
 void CParamVideo::StopVideo(const Json::Value& data) {
-  if (m_arrPanes.empty()) return;
+  if (m_host.Count() == 0) return;
   ChannelPane(data).StopLive();
 }
 
 void CParamVideo::StopAllVideo() {
   // The panes that exist: creation may have stopped early.
-  for (auto& pane : m_arrPanes) pane->StopLive();
+  for (auto& pane : m_host.Panes()) pane->StopLive();
 }
 
 void CParamVideo::ShowChannel(int channel) {
-  if (m_arrPanes.empty()) return;
+  if (m_host.Count() == 0) return;
   for (int i = 0; i < PaneCount(); ++i) {
     const bool shown = i == channel;
-    m_arrPanes[static_cast<size_t>(i)]->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    Pane(i)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     if (shown) {
       RegionLock lock = LockRegions();  // drawing reads it (the shown pane's played time)
       m_nCurChannel = channel;
@@ -152,7 +142,7 @@ std::uint32_t WordAt(const Json::Value& words, int index) {
 }  // namespace
 
 CString CParamVideo::SetPreviewRights(const Json::Value& data) {
-  if (m_arrPanes.empty()) return ResultCodeText(2);
+  if (m_host.Count() == 0) return ResultCodeText(2);
   const Json::Value& covert = JsonMember(data, "curCovert");
   const Json::Value& right = JsonMember(data, "curPreRight");
   if (covert.isNull() || right.isNull()) return ResultCodeText(1);
@@ -164,7 +154,7 @@ CString CParamVideo::SetPreviewRights(const Json::Value& data) {
   for (int i = 0; i < PaneCount(); ++i) {
     const std::uint32_t bit = 1u << (i % 32);
     const bool hidden = (covertWords[i / 32] & bit) != 0 || (rightWords[i / 32] & bit) == 0;
-    m_arrPanes[static_cast<size_t>(i)]->m_stream.masked = hidden ? 1 : 0;
+    Pane(i)->SetMasked(hidden);
   }
   return ResultCodeText(0);
 }

@@ -1,7 +1,9 @@
 // The region editor's base: a child window over the whole control holding
 // one hidden video pane per device channel, of which one shows at a time.
-// The region editor (region/RegionEditor.h) derives from it and fills in
-// the three region operations and the mouse hooks from its engine.
+// The panes, their life and full screen are the pane host's
+// (video/PaneHost.h), as in the other two views. The region editor
+// (region/RegionEditor.h) derives from it and fills in the three region
+// operations and the mouse hooks from its engine.
 //
 // Threads. Everything runs on the control's user-interface thread except
 // DrawRegions, which runs on each playing pane's player thread once per
@@ -17,13 +19,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/GdiClasses.h"
 #include "platform/Text.h"
 #include "platform/Wnd.h"
+#include "video/PaneHost.h"
 
 class CBasicVideoDlg;
 
@@ -54,7 +55,11 @@ class CParamVideo : public CWnd {
   void StopAllVideo();
   void ShowChannel(int channel);
   CString SetPreviewRights(const Json::Value& data);
+  // On: the current pane takes the main stream and the editor covers the
+  // screen, topmost and taking the mouse; off: the sub stream, and back into
+  // the control where it was. Nothing without panes or in the state asked.
   void SetFullScreen(bool on);
+  bool FullScreen() const { return m_host.FullScreen(); }
 
   // The control's entries to the region operations: each under the lock.
   void LoadRegionsLocked(const Json::Value& data);
@@ -73,26 +78,23 @@ class CParamVideo : public CWnd {
   // The lock when it is free now (owns_lock() tells).
   RegionLock TryLockRegions() { return RegionLock(m_regionLock, std::try_to_lock); }
 
-  int PaneCount() const { return static_cast<int>(m_arrPanes.size()); }
-  // Null outside the panes.
-  CBasicVideoDlg* Pane(int index) const;
+  int PaneCount() const { return m_host.Count(); }
+  // Null outside the panes; pane i shows channel i.
+  CBasicVideoDlg* Pane(int index) const { return m_host.Pane(index); }
   // The client area's size (0 x 0 without a window). Any thread: the draw
   // callback asks from the player's thread while the window may be going.
   SIZE ClientSize() const;
   std::uintptr_t Route() const { return m_route; }
 
   // Members in the order of the editor's design.
-  std::vector<std::unique_ptr<CBasicVideoDlg>> m_arrPanes;  // pane i shows channel i
-  HWND m_pOwner = nullptr;                                  // the control window
-  std::uint32_t m_clrVideo = 0xFF000000;                    // ARGB
+  HWND m_pOwner = nullptr;                // the control window
+  std::uint32_t m_clrVideo = 0xFF000000;  // ARGB
   CBrush m_brBackground;
   std::uint8_t m_nVideoNums = 8;
   int m_nPageType = kPlainEditorPageType;
   int m_nCurChannel = 0;
   int m_nRefWidth = kRefWidth, m_nRefHeight = kRefHeight;
   BOOL m_bSupportFull = FALSE;
-  BOOL m_bFullScreen = FALSE;
-  RECT m_rcNormal{};
 
  protected:
   // The three region operations; the base loads nothing, answers "0" and
@@ -109,6 +111,9 @@ class CParamVideo : public CWnd {
   virtual void OnLButtonUp(UINT flags, POINT point);
   virtual void OnLButtonDblClk(UINT flags, POINT point);
   virtual BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
+
+  // The panes' host, for editor classes that place or drop panes.
+  CPaneHost& Host() { return m_host; }
 
   // Editor classes may keep a message map of their own over this one.
   const MessageMap& GetMessageMap() const override { return kMessages; }
@@ -130,6 +135,7 @@ class CParamVideo : public CWnd {
   // The pane "Channel" names; throws the invalid-argument failure.
   CBasicVideoDlg& ChannelPane(const Json::Value& data);
 
+  CPaneHost m_host{*this};
   std::recursive_mutex m_regionLock;
   std::uintptr_t m_route = 0;
   // The client size as the window's size messages gave it (width in the high

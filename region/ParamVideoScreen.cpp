@@ -37,10 +37,9 @@ void CParamVideo::DrawOnSurface(HDC dc, int width, int height, int a, int b) {
 
 void CParamVideo::OnSize(UINT, int cx, int cy) {
   m_clientSize = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32 | static_cast<std::uint32_t>(cy);
-  if (m_arrPanes.empty()) return;
   RECT client{};
   GetClientRect(&client);
-  for (auto& pane : m_arrPanes) pane->MoveWindow(client, TRUE);
+  for (auto& pane : m_host.Panes()) pane->MoveWindow(client, TRUE);
 }
 
 LRESULT CParamVideo::OnDoubleClick(WPARAM w, LPARAM l) {
@@ -50,28 +49,14 @@ LRESULT CParamVideo::OnDoubleClick(WPARAM w, LPARAM l) {
   }
   // Outside the lock: the stream change stops a player, whose stop waits
   // for a draw callback that may be waiting for the lock.
-  if (m_nPageType == kPlainEditorPageType && m_bSupportFull) SetFullScreen(!m_bFullScreen);
+  if (m_nPageType == kPlainEditorPageType && m_bSupportFull) SetFullScreen(!FullScreen());
   return Default();
 }
 
 void CParamVideo::SetFullScreen(bool on) {
-  if (m_arrPanes.empty()) return;
-  m_bFullScreen = on ? TRUE : FALSE;
-  CBasicVideoDlg* pane = Pane(m_nCurChannel);
-  if (on) {
-    if (pane) pane->ChangeStream(0);
-    GetClientRect(&m_rcNormal);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    ShowWindow(SW_HIDE);
-    if (m_pOwner) SetFocus(m_pOwner);
-    SetParent(m_hWnd, nullptr);
-    SetForegroundWindow(m_hWnd);
-    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
-    ShowWindow(SW_SHOW);
-  } else {
-    if (pane) pane->ChangeStream(1);
-    SetParent(m_hWnd, m_pOwner);
-    SetWindowPos(m_hWnd, HWND_TOP, m_rcNormal.left, m_rcNormal.top, m_rcNormal.right, m_rcNormal.bottom, 0);
-  }
-  PostMessage(WM_SIZE, 0, 0);
+  if (m_host.Count() == 0 || on == FullScreen()) return;
+  // The whole screen shows the main stream; the place in the page the sub
+  // stream.
+  if (CBasicVideoDlg* pane = Pane(m_nCurChannel)) pane->ChangeStream(on ? 0 : 1);
+  m_host.SetFullScreen(on, m_pOwner);
 }

@@ -19,14 +19,14 @@ void CParamVideoSlot::Show(bool show) {
 void CParamVideoSlot::FitToOwner() {
   // In full screen the editor stays over the screen; leaving it puts it
   // back at its size.
-  if (!m_editor || !m_editor->HasWindow() || m_editor->m_bFullScreen) return;
+  if (!m_editor || !m_editor->HasWindow() || m_editor->FullScreen()) return;
   RECT client{};
   ::GetClientRect(m_owner, &client);
   m_editor->MoveWindow(client, TRUE);
 }
 
 void CParamVideoSlot::ExitFullScreen() {
-  if (m_editor && m_editor->HasWindow() && m_editor->m_bFullScreen) m_editor->SetFullScreen(false);
+  if (m_editor && m_editor->HasWindow() && m_editor->FullScreen()) m_editor->SetFullScreen(false);
 }
 
 void CParamVideoSlot::Destroy() {

@@ -6,6 +6,9 @@
 
 #include <thread>
 
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/Mouse.h"
 #include "platform/OleControl.h"
 #include "region/EditorTestSupport.h"
 #include "region/RegionDraw.h"
@@ -35,9 +38,9 @@ TEST_F(ParamVideoTest, ConfigDecidesPanesAndColour) {
     EXPECT_EQ(c.panes, editor.PaneCount()) << c.config;
     EXPECT_EQ(c.color, editor.m_clrVideo) << c.config;
     EXPECT_EQ(kPlainEditorPageType, editor.m_nPageType);
-    for (auto& pane : editor.m_arrPanes) {
-      EXPECT_EQ(PANE_KIND_REGION, pane->m_look.kind);
-      EXPECT_EQ(editor.m_hWnd, GetParent(pane->m_hWnd));
+    for (int i = 0; i < editor.PaneCount(); ++i) {
+      EXPECT_EQ(PANE_KIND_REGION, editor.Pane(i)->Look().kind);
+      EXPECT_EQ(editor.m_hWnd, GetParent(editor.Pane(i)->m_hWnd));
     }
   }
 }
@@ -56,8 +59,8 @@ TEST_F(ParamVideoTest, PanesCoverTheEditorAndFollowItsSize) {
   GetClientRect(editor.m_hWnd, &r);
   EXPECT_EQ((RECT{0, 0, 300, 200}), r);
   editor.MoveWindow(RECT{0, 0, 160, 90});
-  for (auto& pane : editor.m_arrPanes) {
-    GetClientRect(pane->m_hWnd, &r);
+  for (int i = 0; i < editor.PaneCount(); ++i) {
+    GetClientRect(editor.Pane(i)->m_hWnd, &r);
     EXPECT_EQ((RECT{0, 0, 160, 90}), r);
   }
 }
@@ -93,7 +96,7 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
     EXPECT_EQ(Utf8ToWide(c.answer) + u"\n", editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
     std::vector<int> masked;
     for (int i = 0; i < editor.PaneCount(); ++i)
-      if (editor.Pane(i)->m_stream.masked) masked.push_back(i);
+      if (editor.Pane(i)->Stream().masked) masked.push_back(i);
     EXPECT_EQ(c.masked, masked) << c.data;
   }
   CParamVideo& none = Make(R"({"videoNums":0})");
@@ -107,8 +110,8 @@ TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
     EXPECT_THROW(editor.StartVideo(ParseJson(data)), CInvalidArgException) << data;
     EXPECT_THROW(editor.StopVideo(ParseJson(data)), CInvalidArgException) << data;
   }
-  EXPECT_EQ(0, editor.Pane(0)->m_stream.streamType);
-  EXPECT_EQ(0, editor.Pane(1)->m_stream.streamType);
+  EXPECT_EQ(0, editor.Pane(0)->Stream().streamType);
+  EXPECT_EQ(0, editor.Pane(1)->Stream().streamType);
   // Without panes nothing is read at all.
   CParamVideo& none = Make(R"({"videoNums":0})");
   none.StartVideo(ParseJson(R"({"Channel":5})"));
@@ -117,10 +120,17 @@ TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
   none.StopAllVideo();
 }
 
+// An editor whose pane creation stopped early.
+class ShortEditor : public CParamVideo {
+ public:
+  void DropLastPane() { Host().RemoveLast(); }
+};
+
 TEST_F(ParamVideoTest, CommandsWorkOnThePanesThatExist) {
   // As if pane creation had stopped at the third: "videoNums" still says 4.
-  CParamVideo& editor = Make(R"({"videoNums":4})");
-  editor.m_arrPanes.resize(2);
+  auto& editor = Make<ShortEditor>(R"({"videoNums":4})");
+  editor.DropLastPane();
+  editor.DropLastPane();
   EXPECT_EQ(4, editor.m_nVideoNums);
   editor.ShowChannel(3);
   editor.ShowChannel(1);
@@ -130,6 +140,49 @@ TEST_F(ParamVideoTest, CommandsWorkOnThePanesThatExist) {
   editor.MoveWindow(RECT{0, 0, 100, 80});
   editor.StopAllVideo();
   EXPECT_THROW(editor.StopVideo(ParseJson(R"({"Channel":2})")), CInvalidArgException);
+}
+
+TEST_F(ParamVideoTest, FullScreenIsTopmostTakesTheMouseAndADoubleClickReturns) {
+  // Two presses make a double click by the process clock: one that stands
+  // still, however slowly the machine goes.
+  const std::shared_ptr<Clock> previous = SetClock(std::make_shared<TestClock>());
+  CParamVideo& editor = Make(R"({"videoNums":2})", 300, 200);
+  HWND owner = hosts.back();
+  editor.m_bSupportFull = TRUE;
+  editor.ShowChannel(1);
+  editor.Pane(1)->ChangeStream(1);
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  auto doubleClick = [&](POINT at) {
+    for (int i = 0; i < 2; ++i) {
+      InjectMouseButton(owner, MouseButton::Left, true, at);
+      InjectMouseButton(owner, MouseButton::Left, false, at);
+    }
+  };
+  auto paneSize = [&] {
+    RECT r{};
+    GetClientRect(editor.Pane(1)->m_hWnd, &r);
+    return SIZE{r.right, r.bottom};
+  };
+
+  doubleClick(POINT{150, 100});
+  EXPECT_TRUE(PumpUntil([&] { return paneSize().cx == cx && paneSize().cy == cy; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(editor.FullScreen());
+  EXPECT_EQ(nullptr, GetParent(editor.m_hWnd));
+  EXPECT_TRUE(IsWindowTopmost(editor.m_hWnd));
+  EXPECT_EQ(0, editor.Pane(1)->Stream().streamType) << "the whole screen shows the main stream";
+  // Far outside the control the screen is the editor's: a double click
+  // there brings it back.
+  const POINT corner{cx - 10, cy - 10};
+  doubleClick(corner);
+  EXPECT_TRUE(PumpUntil([&] { return paneSize().cx == 300 && paneSize().cy == 200; }, std::chrono::seconds(10)));
+  EXPECT_FALSE(editor.FullScreen());
+  EXPECT_EQ(owner, GetParent(editor.m_hWnd));
+  EXPECT_FALSE(IsWindowTopmost(editor.m_hWnd));
+  EXPECT_EQ(1, editor.Pane(1)->Stream().streamType);
+  // Asked for the state it is in, nothing moves.
+  editor.SetFullScreen(false);
+  EXPECT_EQ(owner, GetParent(editor.m_hWnd));
+  SetClock(previous);
 }
 
 // An editor that records what the hooks see.

@@ -109,19 +109,19 @@ class RegionEndToEndTest : public SessionTest {
 TEST_F(RegionEndToEndTest, FrameDrawnOnThePlayersThreadFollowsTheStreamAndStopsWithIt) {
   EXPECT_EQ("0", Start(1, 1, deviceId));
   CBasicVideoDlg* pane = Editor()->Pane(1);
-  ASSERT_TRUE(pane->m_stream.player);
+  ASSERT_TRUE(pane->Stream().player);
   ASSERT_TRUE(DrawsGrow());
   EXPECT_TRUE(g_offMainThread);
   ExpectFrameOverVideo("region-frame-sub.png");
   // The other stream restarts the pane; the frame follows on the new player.
-  const KxPlayer before = pane->m_stream.player;
+  const KxPlayer before = pane->Stream().player;
   EXPECT_EQ("0", Start(1, 0, deviceId));
-  EXPECT_NE(before, pane->m_stream.player);
-  EXPECT_EQ(0, pane->m_stream.streamType);
+  EXPECT_NE(before, pane->Stream().player);
+  EXPECT_EQ(0, pane->Stream().streamType);
   ASSERT_TRUE(DrawsGrow());
   ExpectFrameOverVideo("region-frame-main.png");
   EXPECT_EQ("0", Send(R"({"MainType":85,"SubType":7,"Data":{"Channel":1}})"));
-  EXPECT_FALSE(pane->m_stream.player);
+  EXPECT_FALSE(pane->Stream().player);
   const int after = g_draws;
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(after, g_draws.load());
@@ -129,7 +129,7 @@ TEST_F(RegionEndToEndTest, FrameDrawnOnThePlayersThreadFollowsTheStreamAndStopsW
 
 TEST_F(RegionEndToEndTest, UnknownDeviceRegistersNothing) {
   EXPECT_EQ("0", Start(1, 1, deviceId + 100));
-  EXPECT_FALSE(Editor()->Pane(1)->m_stream.player);
+  EXPECT_FALSE(Editor()->Pane(1)->Stream().player);
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(0, g_draws.load());
   EXPECT_EQ(0, KxPlayTestPlayerCount());
@@ -140,8 +140,8 @@ TEST_F(RegionEndToEndTest, MaskedPaneStartsInTheMaskedMode) {
   EXPECT_EQ("0", Start(1, 1, deviceId));
   ASSERT_TRUE(DrawsGrow());
   // Pane 1 is covert: the player hides the picture, the overlay still draws.
-  EXPECT_TRUE(Editor()->Pane(1)->m_stream.masked);
-  EXPECT_FALSE(Editor()->Pane(0)->m_stream.masked);
+  EXPECT_TRUE(Editor()->Pane(1)->Stream().masked);
+  EXPECT_FALSE(Editor()->Pane(0)->Stream().masked);
 }
 
 TEST_F(RegionEndToEndTest, LoadsAndDragsAtFullRateThenReplacedWhileFramesArrive) {

@@ -1,7 +1,8 @@
 // The video pane: one child window showing one video stream, with its
 // picture surface (CShowStaic) inside a frame and an optional title strip.
-// Owners (the live-view grid, the playback manager, the region editors)
-// create it on the heap, set its fields, create its window and delete it.
+// Owners (the pane host of each view) create it on the heap, give it its
+// look, create its window and delete it; everything else they change goes
+// through the methods below, and they read its state through the const views.
 //
 // Threads. Everything runs on the owner's user-interface thread except the
 // library callbacks: the preview's data and status callbacks (network
@@ -95,7 +96,7 @@ struct PaneLoading {
 // What the draw callback draws over the video; the window's thread and the
 // player's thread both touch it, always under `lock`.
 struct PaneDrawing {
-  std::mutex lock;
+  mutable std::mutex lock;
   BOOL digitalZoom = 0;
   BOOL regionDraw = 0;
   RECT dragRect{};
@@ -200,20 +201,75 @@ class CBasicVideoDlg : public CWnd {
   static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t pictureWidth,
                            int32_t pictureHeight);
 
-  CShowStaic m_showStatic;  // the picture surface
-  PaneLook m_look;
-  PaneStream m_stream;
-  PaneSound m_sound;
-  PaneLoading m_loading;
-  PaneDrawing m_drawing;
-  PaneOsd m_osd;
-  PaneZoom m_zoom;  // the window's thread only
-  PanePlayback m_playback;
-  PaneRecording m_recording;
+  // ---- What an owner sets (BasicVideoDlgSettings.cpp) ----
+  // The look, and the surface's background (ARGB), before the window is made.
+  void SetLook(const PaneLook& look);
+  void SetSurfaceColor(std::uint32_t argb);
+  // The place in its view's order.
+  void SetPosition(int position);
+  // While the view covers the screen the menu offers "Exit Full Screen".
+  void SetInFullScreen(bool on);
+  // The view's proportion (0 for a zero-channel pane); the player gets it
+  // unless zoom or region drawing holds the picture.
+  void ApplyProportion(int ratio);
+  // The jitter buffer's depth in ms (0: none), given to a running player
+  // when it changes.
+  void SetCushionDepth(int depth);
+  void SetAutoConnect(int value);
+  // Play mode 49: the picture is hidden.
+  void SetMasked(bool masked);
+  // The fisheye mode the pane restarts with (the caller tells the player).
+  void SetFisheyeMode(int mode);
+  void SetPlaybackChannel(int channel);
+  void SetEditionTest(PanePlayback::EditionTest test);
+  // "W-" names for the channel's recordings and snapshots.
+  void SetWirelessChannel(bool on);
+  void SetBitRate(std::uint64_t bitsPerSecond);
+  void SetOsdPositionMode(int mode);
+  void SetOverlayAnchor(bool on);
+  // The picture shown while the preview connects, and whether it is wanted;
+  // one no longer wanted goes at once.
+  void SetLoadingPicture(const std::string& base64);
+  void SetLoadingWanted(bool wanted);
+  // Sound wanted by the page: open on the selected pane that plays.
+  void SetSoundWanted(bool wanted);
+  void SetVolume(int volume);
+  // Drawing a rectangle for the page on or off; the picture's proportion
+  // follows.
+  void ToggleRegionDraw();
+  void SetFisheyeViewShown(bool shown);
+  // The view markers: being moved by the mouse, and editing ended.
+  bool MarkersMoving() const;
+  void StopMarkerEditing();
+  // A running recording ends without its stop event and starts anew.
+  void RotateLocalRecord();
+
+  // ---- What an owner reads ----
+  const PaneLook& Look() const { return m_look; }
+  const PaneStream& Stream() const { return m_stream; }
+  KxPlayer Player() const { return m_stream.player; }
+  const PaneSound& Sound() const { return m_sound; }
+  const PaneLoading& Loading() const { return m_loading; }
+  const PaneOsd& Osd() const { return m_osd; }
+  const PaneZoom& Zoom() const { return m_zoom; }
+  const PanePlayback& Playback() const { return m_playback; }
+  const PaneRecording& Recording() const { return m_recording; }
+  // The picture surface.
+  const CShowStaic& Surface() const { return m_showStatic; }
+  // What the draw callback draws over the video, read under its lock.
+  bool DigitalZoomOn() const;
+  bool RegionDrawOn() const;
+  RECT DragRect() const;
+  bool FisheyeViewShown() const;
+  OsdItem PirItem() const;
 
   std::uintptr_t Route() const { return m_route; }
 
  protected:
+  // The pane's own tests reach the stream's state the pane sets itself
+  // (video/PaneTestSupport.h).
+  friend struct PaneTestAccess;
+
   const MessageMap& GetMessageMap() const override { return kMessages; }
 
  private:
@@ -255,6 +311,17 @@ class CBasicVideoDlg : public CWnd {
 
   void DrawMarkers(HDC dc, const PaneMarkers& markers);
   void DrawPir(HDC dc, const OsdItem& item);
+
+  CShowStaic m_showStatic;  // the picture surface
+  PaneLook m_look;
+  PaneStream m_stream;
+  PaneSound m_sound;
+  PaneLoading m_loading;
+  PaneDrawing m_drawing;
+  PaneOsd m_osd;
+  PaneZoom m_zoom;  // the window's thread only
+  PanePlayback m_playback;
+  PaneRecording m_recording;
 
   std::uintptr_t m_route = 0;
   BOOL m_rectMoved = 0;

@@ -9,15 +9,15 @@ using namespace panetest;
 
 TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
   CBasicVideoDlg& pane = NewPane(2);
-  pane.m_stream.streamType = 0x101;  // only the low byte goes out
+  pane.ChangeStream(0x101);  // only the low byte goes out
   ASSERT_EQ(0, pane.StartLive(deviceId, 0));
-  const KxPlayer player = pane.m_stream.player;
+  const KxPlayer player = pane.Stream().player;
   EXPECT_NE(0, player);
-  EXPECT_NE(0, pane.m_stream.preview);
+  EXPECT_NE(0, pane.Stream().preview);
   ASSERT_TRUE(Shown(pane));
   std::vector<KxNetTestCall> starts = CallsSince("KxNetStartPreview");
   ASSERT_EQ(1u, starts.size());
-  EXPECT_EQ(pane.m_stream.preview, starts[0].handle);
+  EXPECT_EQ(pane.Stream().preview, starts[0].handle);
   EXPECT_EQ(2, starts[0].arg1);
   EXPECT_EQ(1, starts[0].arg2);
   EXPECT_EQ("auto", starts[0].data);
@@ -35,13 +35,13 @@ TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
 
   // A start on a playing pane changes nothing, not even the DeviceID.
   EXPECT_EQ(0, pane.StartLive(deviceId + 100, 0));
-  EXPECT_EQ(player, pane.m_stream.player.load());
-  EXPECT_EQ(deviceId, pane.m_stream.deviceId);
+  EXPECT_EQ(player, pane.Player());
+  EXPECT_EQ(deviceId, pane.Stream().deviceId);
   EXPECT_EQ(1u, CallsSince("KxNetStartPreview").size());
 
   EXPECT_EQ(0, pane.StopLive());
-  EXPECT_EQ(0, pane.m_stream.player.load());
-  EXPECT_EQ(0, pane.m_stream.preview);
+  EXPECT_EQ(0, pane.Player());
+  EXPECT_EQ(0, pane.Stream().preview);
   EXPECT_EQ(1u, CallsSince("KxNetStopPreview").size());
   EXPECT_EQ(0, pane.StopLive()) << "idle";
   EXPECT_EQ(0, KxNetTestOpenHandles() - 1) << "only the login is left";
@@ -50,8 +50,8 @@ TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
 TEST_F(PaneTest, AnUnknownSessionAnswers3AndKeepsTheDeviceId) {
   CBasicVideoDlg& pane = NewPane(0);
   EXPECT_EQ(3, pane.StartLive(deviceId + 100, 0));
-  EXPECT_EQ(deviceId + 100, pane.m_stream.deviceId);
-  EXPECT_EQ(0, pane.m_stream.player.load());
+  EXPECT_EQ(deviceId + 100, pane.Stream().deviceId);
+  EXPECT_EQ(0, pane.Player());
   EXPECT_TRUE(CallsSince("KxNetStartPreview").empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(PaneTest, ChangeStreamRestartsOnlyAPlayingPaneWithANewType) {
   CBasicVideoDlg& pane = NewPane(1);
   pane.ChangeStream(0);
   pane.ChangeStream(1);
-  EXPECT_EQ(1, pane.m_stream.streamType) << "idle: only stored";
+  EXPECT_EQ(1, pane.Stream().streamType) << "idle: only stored";
   EXPECT_TRUE(CallsSince("KxNetStartPreview").empty());
   ASSERT_EQ(0, pane.StartLive(deviceId, 0));
   pane.ChangeStream(1);
@@ -91,7 +91,7 @@ TEST_F(PaneTest, ChangeStreamRestartsOnlyAPlayingPaneWithANewType) {
   ASSERT_TRUE(PumpUntil(
       [&] {
         int w = 0, h = 0;
-        KxPlayGetPlayPicSize(pane.m_stream.player, &w, &h);
+        KxPlayGetPlayPicSize(pane.Stream().player, &w, &h);
         return w == 160;
       },
       std::chrono::seconds(10)))
@@ -103,28 +103,28 @@ TEST_F(PaneTest, SoundFollowsTheSelection) {
   CBasicVideoDlg& a = NewPane(0);
   CBasicVideoDlg& b = NewPane(1);
   for (CBasicVideoDlg* pane : {&a, &b}) {
-    pane->m_sound.wanted = 1;
-    pane->m_sound.volume = 100;
+    pane->SetSoundWanted(true);
+    pane->SetVolume(100);
   }
   a.SetSelected(1);
   ASSERT_EQ(0, a.StartLive(deviceId, 0));
   ASSERT_EQ(0, b.StartLive(deviceId, 0));
-  EXPECT_TRUE(a.m_sound.open);
-  EXPECT_FALSE(b.m_sound.open);
+  EXPECT_TRUE(a.Sound().open);
+  EXPECT_FALSE(b.Sound().open);
   int64_t samples = 0;
   int peak = 0;
-  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(a.m_stream.player, &samples, &peak) && samples > 800; },
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(a.Stream().player, &samples, &peak) && samples > 800; },
                         std::chrono::seconds(10)));
-  EXPECT_EQ(0, KxPlayTestSound(b.m_stream.player, &samples, &peak)) << "not selected: not heard";
+  EXPECT_EQ(0, KxPlayTestSound(b.Stream().player, &samples, &peak)) << "not selected: not heard";
   a.SetSelected(0);
   b.SetSelected(1);
-  EXPECT_FALSE(a.m_sound.open);
-  EXPECT_TRUE(b.m_sound.open);
-  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(b.m_stream.player, &samples, &peak) && samples > 800; },
+  EXPECT_FALSE(a.Sound().open);
+  EXPECT_TRUE(b.Sound().open);
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestSound(b.Stream().player, &samples, &peak) && samples > 800; },
                         std::chrono::seconds(10)));
-  b.m_sound.wanted = 0;
+  b.SetSoundWanted(false);
   b.SetSelected(1);
-  EXPECT_FALSE(b.m_sound.open) << "not wanted any more";
+  EXPECT_FALSE(b.Sound().open) << "not wanted any more";
 }
 
 TEST_F(PaneTest, StopWithTheSessionGoneStillStopsEverything) {
@@ -134,7 +134,7 @@ TEST_F(PaneTest, StopWithTheSessionGoneStillStopsEverything) {
   ASSERT_TRUE(Shown(pane));
   GetDeviceSessionMap()->StopAll();
   EXPECT_EQ(3, pane.StopLive());
-  EXPECT_EQ(0, pane.m_stream.player.load());
+  EXPECT_EQ(0, pane.Player());
   EXPECT_EQ(0, KxPlayTestPlayerCount());
   std::vector<KxNetTestCall> stops = CallsSince("KxNetStopPreview");
   ASSERT_EQ(1u, stops.size());
@@ -144,7 +144,7 @@ TEST_F(PaneTest, StopWithTheSessionGoneStillStopsEverything) {
 
 TEST_F(PaneTest, PlayerMessagesBecomePaneEvents) {
   CBasicVideoDlg& pane = NewPane(4);
-  pane.m_stream.deviceId = deviceId;
+  PaneTestAccess::Stream(pane).deviceId = deviceId;
   pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_END);
   pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_UNDECODABLE);
   pane.PostMessage(WM_PLAYER_MESSAGE, 7);
@@ -154,10 +154,10 @@ TEST_F(PaneTest, PlayerMessagesBecomePaneEvents) {
   // In synchronous playback the group reports the end, not the pane; with
   // no session nothing is reported.
   page->Events().clear();
-  pane.m_stream.synchronous = 1;
+  PaneTestAccess::Stream(pane).synchronous = 1;
   pane.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_END);
   CBasicVideoDlg& orphan = NewPane(5);
-  orphan.m_stream.deviceId = deviceId + 100;
+  PaneTestAccess::Stream(orphan).deviceId = deviceId + 100;
   orphan.PostMessage(WM_PLAYER_MESSAGE, KXPLAY_MSG_UNDECODABLE);
   page->Pump(std::chrono::milliseconds(50));
   EXPECT_TRUE(PaneEvents(11).empty());
@@ -175,13 +175,15 @@ TEST_F(PaneTest, TheSurfaceSitsInsideTheBorderAndTitle) {
   };
   for (const Case& c : cases) {
     auto pane = std::make_unique<CBasicVideoDlg>();
-    pane->m_look.borderWidth = static_cast<std::uint8_t>(c.border);
-    pane->m_look.titleShown = c.titleShown;
-    pane->m_look.titleHeight = c.titleHeight;
+    PaneLook look;
+    look.borderWidth = static_cast<std::uint8_t>(c.border);
+    look.titleShown = c.titleShown;
+    look.titleHeight = c.titleHeight;
+    pane->SetLook(look);
     ASSERT_TRUE(pane->Create(page->HostWindow(), RECT{0, 0, 100, 100}));
     pane->MoveWindow(RECT{10, 10, 170, 130});
     RECT r{};
-    ::GetWindowRect(pane->m_showStatic.m_hWnd, &r);
+    ::GetWindowRect(pane->Surface().m_hWnd, &r);
     RECT p{};
     pane->GetWindowRect(&p);
     EXPECT_EQ(c.expected.left, r.left - p.left);

@@ -36,8 +36,7 @@ void CPaneHost::Clear() {
 CBasicVideoDlg* CPaneHost::Add(const PaneStyle& style) {
   auto pane = std::make_unique<CBasicVideoDlg>();
   const int index = Count();
-  PaneLook& look = pane->m_look;
-  pane->m_showStatic.m_clrBack = style.videoColor;
+  PaneLook look;
   look.borderColor = style.videoColor;
   look.selectedColor = style.selColor;
   look.borderWidth = style.border;
@@ -50,6 +49,8 @@ CBasicVideoDlg* CPaneHost::Add(const PaneStyle& style) {
   look.titleText = style.titleText;
   look.idleText = style.idleText;
   look.fullScreen = m_fullScreen ? 1 : 0;
+  pane->SetLook(look);
+  pane->SetSurfaceColor(style.videoColor);
   if (!pane->Create(m_view.m_hWnd, RECT{0, 0, 0, 0}, false)) return nullptr;
   CBasicVideoDlg* made = pane.get();
   m_panes.push_back(std::move(pane));
@@ -63,11 +64,11 @@ void CPaneHost::RemoveLast() {
   const size_t last = m_positions.size() - 1;
   // The pane at the last position takes the place the deleted pane held, so
   // every position below the pane count keeps a pane.
-  const size_t freed = gone->m_look.position;
+  const size_t freed = gone->Look().position;
   CBasicVideoDlg* moved = m_positions[last];
   if (moved != gone && freed < last) {
     m_positions[freed] = moved;
-    moved->m_look.position = static_cast<std::uint8_t>(freed);
+    moved->SetPosition(static_cast<int>(freed));
   }
   m_positions.pop_back();
   m_panes.pop_back();
@@ -88,14 +89,14 @@ bool CPaneHost::Ready() const { return !m_panes.empty() && m_panes.back()->HasWi
 
 std::vector<int> CPaneHost::Order() const {
   std::vector<int> order;
-  for (const CBasicVideoDlg* pane : m_positions) order.push_back(pane->m_look.channel);
+  for (const CBasicVideoDlg* pane : m_positions) order.push_back(pane->Look().channel);
   return order;
 }
 
 void CPaneHost::ResetOrder() {
   for (size_t i = 0; i < m_panes.size(); ++i) {
     m_positions[i] = m_panes[i].get();
-    m_panes[i]->m_look.position = static_cast<std::uint8_t>(i);
+    m_panes[i]->SetPosition(static_cast<int>(i));
   }
 }
 
@@ -103,8 +104,8 @@ bool CPaneHost::Swap(int first, int second) {
   CBasicVideoDlg* a = PaneAt(first);
   CBasicVideoDlg* b = PaneAt(second);
   if (!a || !b || a == b) return false;
-  a->m_look.position = static_cast<std::uint8_t>(second);
-  b->m_look.position = static_cast<std::uint8_t>(first);
+  a->SetPosition(second);
+  b->SetPosition(first);
   m_positions[static_cast<size_t>(first)] = b;
   m_positions[static_cast<size_t>(second)] = a;
   RECT ra{}, rb{};
@@ -236,7 +237,7 @@ void CPaneHost::SetFullScreen(bool on, HWND owner) {
   if (on) EnterFullScreen(m_view, owner, m_saved);
   else LeaveFullScreen(m_view, owner, m_saved);
   // The pane's menu offers "Exit Full Screen" meanwhile.
-  for (auto& pane : m_panes) pane->m_look.fullScreen = on ? 1 : 0;
+  for (auto& pane : m_panes) pane->SetInFullScreen(on);
   m_view.PostMessage(WM_SIZE, 0, 0);
 }
 
@@ -247,17 +248,7 @@ void CPaneHost::SetRatio(int value, int first, int end) {
   for (int i = std::max(first, 0); i < std::min(end, Count()); ++i) ApplyRatio(*m_panes[static_cast<size_t>(i)]);
 }
 
-void CPaneHost::ApplyRatio(CBasicVideoDlg& pane) const {
-  pane.m_stream.actualProportion = pane.m_look.zeroChannel ? 0 : m_ratio;
-  const KxPlayer player = pane.m_stream.player;
-  if (!player) return;
-  bool held;
-  {
-    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-    held = pane.m_drawing.digitalZoom || pane.m_drawing.regionDraw;
-  }
-  if (!held) KxPlayRenderActualProportion(player, pane.m_stream.actualProportion);
-}
+void CPaneHost::ApplyRatio(CBasicVideoDlg& pane) const { pane.ApplyProportion(m_ratio); }
 
 void CPaneHost::ToggleZoomAll(int end) {
   m_zoomAll = !m_zoomAll;

@@ -51,22 +51,22 @@ std::uint32_t Centre(HWND window) {
 
 TEST_F(PaneTest, TheLoadingPictureShowsUntilVideoComes) {
   CBasicVideoDlg& pane = NewPane(0);
-  pane.m_loading.wanted = 1;
-  pane.m_loading.picture = PictureOfColour(0xFFFF0000);
-  pane.m_stream.cushionDepth = 600;  // video waits a while
+  pane.SetLoadingWanted(true);
+  pane.SetLoadingPicture(PictureOfColour(0xFFFF0000));
+  pane.SetCushionDepth(600);  // video waits a while
   CBasicVideoDlg& plain = NewPane(1);
-  plain.m_stream.cushionDepth = 600;
+  plain.SetCushionDepth(600);
   // While connecting (a quick device may report streaming in the same
   // breath, so the status is posted here by hand).
   PostMessageW(pane.m_hWnd, WM_PANE_STATUS, KXNET_PREVIEW_CONNECTING, 0);
-  ASSERT_TRUE(PumpUntil([&] { return Centre(pane.m_showStatic.m_hWnd) == 0xFF0000; }, std::chrono::seconds(5)))
+  ASSERT_TRUE(PumpUntil([&] { return Centre(pane.Surface().m_hWnd) == 0xFF0000; }, std::chrono::seconds(5)))
       << "the loading picture";
-  EXPECT_TRUE(pane.m_loading.shown);
+  EXPECT_TRUE(pane.Loading().shown);
   ASSERT_EQ(0, pane.StartLive(deviceId, 0));
   ASSERT_EQ(0, plain.StartLive(deviceId, 0));
   ASSERT_TRUE(Shown(pane, 5));
-  EXPECT_FALSE(pane.m_loading.shown);
-  EXPECT_EQ(0, pane.m_showStatic.m_nPicState);
+  EXPECT_FALSE(pane.Loading().shown);
+  EXPECT_EQ(0, pane.Surface().m_nPicState);
   // The pane as the screen shows it: video, not the loading picture.
   cairo_surface_t* shot = ComposeWindow(pane.m_hWnd);
   ASSERT_NE(nullptr, shot);
@@ -78,8 +78,8 @@ TEST_F(PaneTest, TheLoadingPictureShowsUntilVideoComes) {
   EXPECT_LT(red, 10);
   cairo_surface_destroy(shot);
   // Without the flag there is no loading picture at all.
-  EXPECT_FALSE(plain.m_loading.shown);
-  EXPECT_EQ(nullptr, plain.m_showStatic.Picture());
+  EXPECT_FALSE(plain.Loading().shown);
+  EXPECT_EQ(nullptr, plain.Surface().Picture());
 }
 
 TEST_F(PaneTest, DeletingPanesWhileTheyStreamLeavesNothingBehind) {
@@ -88,8 +88,8 @@ TEST_F(PaneTest, DeletingPanesWhileTheyStreamLeavesNothingBehind) {
     SCOPED_TRACE(round);
     for (int c = 0; c < 4; ++c) {
       CBasicVideoDlg& pane = NewPane(c);
-      pane.m_stream.cushionDepth = 40 * (c % 2);
-      pane.m_sound.wanted = 1;
+      pane.SetCushionDepth(40 * (c % 2));
+      pane.SetSoundWanted(true);
       pane.SetSelected(c == 0);
       ASSERT_EQ(0, pane.StartLive(deviceId, 0));
     }
@@ -97,7 +97,7 @@ TEST_F(PaneTest, DeletingPanesWhileTheyStreamLeavesNothingBehind) {
     // Half the rounds break the streams first, so status callbacks race
     // the deletion too.
     if (round % 2)
-      for (auto& pane : panes) KxNetTestDropPreview(pane->m_stream.preview);
+      for (auto& pane : panes) KxNetTestDropPreview(pane->Stream().preview);
     panes.clear();
     EXPECT_EQ(before, PaneRoutes().OpenCount());
     EXPECT_EQ(0, KxPlayTestPlayerCount());
@@ -175,13 +175,13 @@ TEST_F(PaneHostTest, PanesAreMadeInOrderWithTheViewsStyle) {
   ASSERT_EQ(host->Count(), 3);
   for (int i = 0; i < 3; ++i) {
     CBasicVideoDlg& pane = *host->Pane(i);
-    EXPECT_EQ(pane.m_look.channel, i);
-    EXPECT_EQ(pane.m_look.position, i);
-    EXPECT_EQ(pane.m_look.kind, PANE_KIND_LIVE);
-    EXPECT_EQ(pane.m_look.borderColor, 0xFF102030u);
-    EXPECT_EQ(pane.m_showStatic.m_clrBack, 0xFF102030u);
-    EXPECT_EQ(pane.m_look.selectedColor, 0xFF00FF00u);
-    EXPECT_EQ(pane.m_look.titleHeight, 16);
+    EXPECT_EQ(pane.Look().channel, i);
+    EXPECT_EQ(pane.Look().position, i);
+    EXPECT_EQ(pane.Look().kind, PANE_KIND_LIVE);
+    EXPECT_EQ(pane.Look().borderColor, 0xFF102030u);
+    EXPECT_EQ(pane.Surface().m_clrBack, 0xFF102030u);
+    EXPECT_EQ(pane.Look().selectedColor, 0xFF00FF00u);
+    EXPECT_EQ(pane.Look().titleHeight, 16);
     EXPECT_EQ(GetParent(pane.m_hWnd), view.m_hWnd);
     EXPECT_FALSE(pane.IsWindowVisible()) << "hidden until a page shows it";
   }
@@ -203,7 +203,7 @@ TEST_F(PaneHostTest, SwapsResetAndTheLastPaneGoingKeepEveryPositionFilled) {
   // position 0.
   host->RemoveLast();
   EXPECT_EQ(host->Order(), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(host->Pane(0)->m_look.position, 0);
+  EXPECT_EQ(host->Pane(0)->Look().position, 0);
   host->TurnPage(0);
   host->Swap(0, 2);
   host->ResetOrder();
@@ -241,8 +241,8 @@ TEST_F(PaneHostTest, SelectionMovesTheRing) {
   host->Pane(0)->SetSelected(TRUE);
   EXPECT_TRUE(host->Select(2));
   EXPECT_EQ(host->Selected(), 2);
-  EXPECT_FALSE(host->Pane(0)->m_look.selected);
-  EXPECT_TRUE(host->Pane(2)->m_look.selected);
+  EXPECT_FALSE(host->Pane(0)->Look().selected);
+  EXPECT_TRUE(host->Pane(2)->Look().selected);
   EXPECT_FALSE(host->Select(3));
   EXPECT_EQ(host->Selected(), 2);
 }
@@ -264,7 +264,7 @@ TEST_F(PaneHostTest, FullScreenIsTopmostOverTheScreenAndTakesTheMouse) {
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_TRUE(host->Pane(3)->m_look.fullScreen);
+  EXPECT_TRUE(host->Pane(3)->Look().fullScreen);
   host->TurnPage(0);  // what the view does on the WM_SIZE the host posted
   // The bottom-right quarter of the screen is pane 3's: a press there
   // reaches it, wherever the owner lies.
@@ -285,24 +285,26 @@ TEST_F(PaneHostTest, FullScreenIsTopmostOverTheScreenAndTakesTheMouse) {
   view.GetClientRect(&r);
   EXPECT_EQ(r.right, 400);
   EXPECT_EQ(r.bottom, 300);
-  EXPECT_FALSE(host->Pane(3)->m_look.fullScreen);
+  EXPECT_FALSE(host->Pane(3)->Look().fullScreen);
 }
 
 TEST_F(PaneHostTest, ProportionAndZoomReachTheChosenPanes) {
   Make(3);
-  host->Pane(2)->m_look.zeroChannel = 1;
+  PaneLook zero = host->Pane(2)->Look();
+  zero.zeroChannel = 1;
+  host->Pane(2)->SetLook(zero);
   host->SetRatio(1, 0, 3);
   EXPECT_EQ(host->Ratio(), 1);
-  EXPECT_EQ(host->Pane(0)->m_stream.actualProportion, 1);
-  EXPECT_EQ(host->Pane(2)->m_stream.actualProportion, 0) << "the zero-channel pane stretches";
+  EXPECT_EQ(host->Pane(0)->Stream().actualProportion, 1);
+  EXPECT_EQ(host->Pane(2)->Stream().actualProportion, 0) << "the zero-channel pane stretches";
   host->SetRatio(0, 1, 2);
-  EXPECT_EQ(host->Pane(0)->m_stream.actualProportion, 1);
-  EXPECT_EQ(host->Pane(1)->m_stream.actualProportion, 0);
+  EXPECT_EQ(host->Pane(0)->Stream().actualProportion, 1);
+  EXPECT_EQ(host->Pane(1)->Stream().actualProportion, 0);
   host->ToggleZoomAll(2);
   EXPECT_TRUE(host->ZoomAll());
-  EXPECT_TRUE(host->Pane(0)->m_drawing.digitalZoom);
-  EXPECT_TRUE(host->Pane(1)->m_drawing.digitalZoom);
-  EXPECT_FALSE(host->Pane(2)->m_drawing.digitalZoom);
+  EXPECT_TRUE(host->Pane(0)->DigitalZoomOn());
+  EXPECT_TRUE(host->Pane(1)->DigitalZoomOn());
+  EXPECT_FALSE(host->Pane(2)->DigitalZoomOn());
 }
 
 TEST(PaneListAnswers, NamesAndTheFolderOfTheFirstDone) {

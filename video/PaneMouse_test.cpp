@@ -22,11 +22,11 @@ TEST_F(PaneTest, DraggingInDigitalZoomZoomsAndARightClickResets) {
     pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MouseAt(d.from.x, d.from.y));
     pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MouseAt(d.to.x, d.to.y));
     pane.SendMessage(WM_LBUTTONUP, 0, MouseAt(d.to.x, d.to.y));
-    EXPECT_EQ(d.zoomed, !pane.m_zoom.Empty()) << d.to.x;
+    EXPECT_EQ(d.zoomed, !pane.Zoom().Empty()) << d.to.x;
   }
   pane.SendMessage(WM_RBUTTONUP, 0, MouseAt(50, 50));
-  EXPECT_TRUE(pane.m_zoom.Empty());
-  EXPECT_TRUE(pane.m_drawing.digitalZoom);
+  EXPECT_TRUE(pane.Zoom().Empty());
+  EXPECT_TRUE(pane.DigitalZoomOn());
   EXPECT_TRUE(PaneEvents(50005).empty()) << "no menu while zooming";
   pane.StopLive();
 }
@@ -54,7 +54,7 @@ TEST_F(PaneTest, ARightClickAsksForTheMenuAndAChoiceBecomesAnEvent) {
   SetMenuChooser([&](MenuTracking& t) { t.ChooseText(u"Show Bit Rate"); });
   pane.ShowContextMenu(Parse(R"({"Mainstream":1})"));
   SetMenuChooser(nullptr);
-  EXPECT_TRUE(pane.m_stream.bitRateText);
+  EXPECT_TRUE(pane.Stream().bitRateText);
   PumpUntil([&] { return !PaneEvents(107).empty() && !PaneEvents(8).empty(); }, std::chrono::seconds(5));
   ASSERT_EQ(1u, PaneEvents(8).size());
   EXPECT_EQ(1, PaneEvents(8)[0]["Data"]["All"].asInt());
@@ -72,7 +72,7 @@ using namespace panetest;
 
 TEST_F(PaneTest, FisheyeMouseSelectsAViewThePageCanRead) {
   CBasicVideoDlg& pane = NewPane(0);
-  pane.m_stream.fisheyeMode = 3;
+  pane.SetFisheyeMode(3);
   ASSERT_EQ(0, pane.StartLive(deviceId, 1));
   ASSERT_TRUE(Shown(pane));
   std::string state;

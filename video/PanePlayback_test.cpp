@@ -63,7 +63,7 @@ TEST_F(PanePlayback, RequestPlaysToTheEndOfTheDay) {
   CBasicVideoDlg& pane = Pane(0);
   const RecordTime begin{2020, 5, 6, 10, 20, 30, 7};
   EXPECT_EQ(pane.StartPlayback(FALSE, deviceId, 2, 5, 1, 0, 9, DateWord(begin), TimeWord(begin)), 0);
-  const RecordPlayParam& r = pane.m_playback.saved;
+  const RecordPlayParam& r = pane.Playback().saved;
   EXPECT_EQ(r.Channel, 2u);
   EXPECT_EQ(r.RecordType, 5);
   EXPECT_EQ(0, std::memcmp(&r.Begin, &begin, sizeof begin));
@@ -75,20 +75,20 @@ TEST_F(PanePlayback, RequestPlaysToTheEndOfTheDay) {
   EXPECT_EQ(r.DataCallback, &CBasicVideoDlg::PlaybackDataCallback);
   EXPECT_EQ(r.StatusCallback, &CBasicVideoDlg::PreviewStatusCallback);
   EXPECT_EQ(r.User, RouteContext(pane.Route()));
-  EXPECT_NE(pane.m_stream.recordPlay, 0);
-  EXPECT_EQ(pane.m_stream.playbackChannel, 2);
+  EXPECT_NE(pane.Stream().recordPlay, 0);
+  EXPECT_EQ(pane.Stream().playbackChannel, 2);
 
   // A busy pane keeps its playback; an unknown device gets no player.
   EXPECT_EQ(pane.StartPlayback(FALSE, deviceId, 3, 5, 1, 0, 9, DateWord(begin), TimeWord(begin)), 0);
-  EXPECT_EQ(pane.m_playback.saved.Channel, 2u);
+  EXPECT_EQ(pane.Playback().saved.Channel, 2u);
   EXPECT_EQ(Pane(1).StartPlayback(FALSE, deviceId + 99, 3, 5, 1, 0, 9, DateWord(begin), TimeWord(begin)), 3);
-  EXPECT_EQ(Pane(1).m_stream.player, 0);
+  EXPECT_EQ(Pane(1).Stream().player, 0);
 
   pane.SetTitleText(u"2020-05-06 10:20:31");
   pane.StopPlayback();
-  EXPECT_EQ(pane.m_stream.player, 0);
-  EXPECT_EQ(pane.m_stream.recordPlay, 0);
-  EXPECT_EQ(pane.m_look.timeText, u"0000-00-00 00:00:00");
+  EXPECT_EQ(pane.Stream().player, 0);
+  EXPECT_EQ(pane.Stream().recordPlay, 0);
+  EXPECT_EQ(pane.Look().timeText, u"0000-00-00 00:00:00");
   pane.StopPlayback();  // idle: nothing
 }
 
@@ -127,7 +127,7 @@ TEST_F(PanePlayback, FlowControlLosesNoFrame) {
   // and the player's "wants data" through the pane lets it go on.
   Open(0, "10:00:08");
   Start("[0]", false);
-  const KxHandle play = Pane(0).m_stream.recordPlay;
+  const KxHandle play = Pane(0).Stream().recordPlay;
   Mode(KXPLAY_MODE_PAUSE);
   ASSERT_TRUE(PumpUntil([&] { return KxNetTestRecordPlayWaiting(play) == 1; }, std::chrono::seconds(10)))
       << "the device waits on a full player";
@@ -140,7 +140,7 @@ TEST_F(PanePlayback, FlowControlLosesNoFrame) {
   KxNetTestRecordPlayStats(play, &delivered2, &refused);
   EXPECT_GT(delivered2, delivered) << "the device went on";
   std::uint8_t info[KXPLAY_FRAME_INFO_SIZE] = {};
-  ASSERT_EQ(KxPlayGetFrameInfo(Pane(0).m_stream.player, info), 0);
+  ASSERT_EQ(KxPlayGetFrameInfo(Pane(0).Stream().player, info), 0);
   std::uint32_t decoded = 0;
   std::memcpy(&decoded, info + 12, 4);
   // Every picture from 10:00:00 to 10:00:08, both ends, was shown.
@@ -175,7 +175,7 @@ TEST_F(PanePlayback, DevicePlayControlByKind) {
       EXPECT_EQ(Calls("KxNetReposRecordData").size() > reposBefore, s.seeks) << "kind " << c.kind << " mode " << s.mode;
       page->Pump(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(Pane(0).m_playback.playMode, c.steps.back().mode);
+    EXPECT_EQ(Pane(0).Playback().playMode, c.steps.back().mode);
     page.reset();
     GetDeviceSessionMap()->StopAll();
     KxNetTestReset();
@@ -187,9 +187,9 @@ TEST_F(PanePlayback, SeekByRepositionAndByRestart) {
   Start("[0,1]", false);
   ASSERT_TRUE(PlayedPast(0, At(10, 0, 0)));
   // Every edition but one moves the running play.
-  const KxHandle play = Pane(0).m_stream.recordPlay;
+  const KxHandle play = Pane(0).Stream().recordPlay;
   EXPECT_EQ(Seek(10, 40, 0), "0");
-  EXPECT_EQ(Pane(0).m_stream.recordPlay, play);
+  EXPECT_EQ(Pane(0).Stream().recordPlay, play);
   ASSERT_EQ(Calls("KxNetReposRecordData").size(), 1u);
   EXPECT_EQ(Calls("KxNetReplayRecordData").size(), 1u);
   EXPECT_TRUE(PlayedPast(0, At(10, 40, 0)));
@@ -197,14 +197,14 @@ TEST_F(PanePlayback, SeekByRepositionAndByRestart) {
   EXPECT_LT(Played(1), At(10, 1, 0)) << "the other pane plays on";
 
   // The Velmora edition starts the play again from the new time.
-  Pane(1).m_playback.isClientName = &EditionIsVelmora;
-  const KxHandle old = Pane(1).m_stream.recordPlay;
+  Pane(1).SetEditionTest(&EditionIsVelmora);
+  const KxHandle old = Pane(1).Stream().recordPlay;
   EXPECT_EQ(Seek(10, 50, 0, 1), "0");
-  EXPECT_NE(Pane(1).m_stream.recordPlay, old);
-  EXPECT_NE(Pane(1).m_stream.recordPlay, 0);
+  EXPECT_NE(Pane(1).Stream().recordPlay, old);
+  EXPECT_NE(Pane(1).Stream().recordPlay, 0);
   EXPECT_EQ(Calls("KxNetReposRecordData").size(), 1u);
   const RecordTime begin{2026, 12, 1, 10, 50, 0, 0};
-  EXPECT_EQ(0, std::memcmp(&Pane(1).m_playback.saved.Begin, &begin, sizeof begin));
+  EXPECT_EQ(0, std::memcmp(&Pane(1).Playback().saved.Begin, &begin, sizeof begin));
   EXPECT_TRUE(PlayedPast(1, At(10, 50, 0)));
   EXPECT_LT(Played(1), At(10, 50, 3));
 }
@@ -228,12 +228,12 @@ TEST_F(PanePlayback, StopFinishesLocalRecordingAndSnapshotsGiveTheFolder) {
 
   const Json::Value started = Parse(Send(R"({"MainType":75,"SubType":10,"Data":{"Record":true,"chArr":[0]}})"));
   EXPECT_EQ(started["Data"][0]["Code"], 0) << started;
-  ASSERT_TRUE(Pane(0).m_recording.recording);
+  ASSERT_TRUE(Pane(0).Recording().recording);
   page->Pump(std::chrono::milliseconds(600));
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":[0]}})"),
             R"({"Code":0,"Data":[{"Channel":0,"Code":0}]})");
-  EXPECT_FALSE(Pane(0).m_recording.recording);
-  const std::string path = Pane(0).m_recording.recordPath;
+  EXPECT_FALSE(Pane(0).Recording().recording);
+  const std::string path = Pane(0).Recording().recordPath;
   ASSERT_FALSE(path.empty());
   std::string host = path;
   for (char& c : host)

@@ -85,7 +85,7 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   Json::Value answer;
   pane.StartLocalRecord("", 0, answer);
   EXPECT_EQ(Parse(R"({"Code":0,"Channel":2})"), answer);
-  const std::string url = pane.m_recording.recordPath;
+  const std::string url = pane.Recording().recordPath;
   EXPECT_EQ(url.substr(0, 26), "C:\\Rec\\Preview\\10.9.0.1\\20") << url;
   EXPECT_EQ(url.substr(url.size() - 4), ".mp4");
   EXPECT_NE(url.find("\\CH03"), std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(PaneRecord, TwoSecondsOfLiveVideoMakeAnMp4OfTwoSeconds) {
   Json::Value again;
   pane.StartLocalRecord("Other", 0, again);
   EXPECT_EQ(answer, again);
-  EXPECT_EQ(url, pane.m_recording.recordPath);
+  EXPECT_EQ(url, pane.Recording().recordPath);
 
   // Each step waits, however long a slow machine takes, for the stream and
   // the player to catch up: a player left behind would slow its stream down.
@@ -158,7 +158,7 @@ TEST_F(PaneRecord, StoppingTheStreamOrDeletingThePaneFinishesTheRecording) {
   b.StartLocalRecord("b", 0, answer);
   page->Pump(std::chrono::milliseconds(300));
   EXPECT_EQ(0, a.StopLive());
-  EXPECT_FALSE(a.m_recording.recording);
+  EXPECT_FALSE(a.Recording().recording);
   panes.pop_back();  // b goes with its recording running
   ASSERT_TRUE(PumpUntil([&] { return PaneEvents(50002).size() >= 4; }, std::chrono::seconds(5)));
   EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), RecordFlags());
@@ -191,7 +191,7 @@ TEST_F(PaneRecord, AFullDiskEndsTheRecordingsKeepingWhatWasWritten) {
     Json::Value stopped;
     pane->StopLocalRecord(stopped);
     EXPECT_EQ("DiskFull", stopped["Reason"].asString());
-    EXPECT_EQ(pane->m_look.channel, stopped["Channel"].asInt());
+    EXPECT_EQ(pane->Look().channel, stopped["Channel"].asInt());
     if (stopped["Code"].asInt() != 0) {
       EXPECT_EQ(3, stopped["Code"].asInt());
       EXPECT_FALSE(stopped.isMember("Url"));
@@ -212,7 +212,7 @@ TEST_F(PaneRecord, AFullDiskEndsTheRecordingsKeepingWhatWasWritten) {
 // the reason, in the answer and the event.
 TEST_F(PaneRecord, AStopBeforeAnyPictureAnswersFailure) {
   CBasicVideoDlg& pane = LivePane(0);
-  KxNetTestStallPreview(pane.m_stream.preview, 1);
+  KxNetTestStallPreview(pane.Stream().preview, 1);
   Json::Value answer, stopped;
   pane.StartLocalRecord("", 0, answer);
   ASSERT_EQ(0, answer["Code"].asInt());
@@ -234,14 +234,14 @@ TEST_F(PaneRecord, RefusalsWriteNothing) {
   CBasicVideoDlg& pane = LivePane(0);
   pane.StartLocalRecord(std::string(300, 'x'), 0, answer);
   EXPECT_EQ(Parse(R"({"Code":3})"), answer) << "a name no file system takes";
-  EXPECT_FALSE(pane.m_recording.recording);
+  EXPECT_FALSE(pane.Recording().recording);
   g_settings.recPath.clear();
   pane.StartLocalRecord("", 0, answer);
   EXPECT_EQ(Parse(R"({"Code":3})"), answer) << "no folder to stay under";
   g_settings.recPath = u"Q:\\Rec";  // no such drive: the player refuses
   pane.StartLocalRecord("", 0, answer);
   EXPECT_EQ(Parse(R"({"Code":3})"), answer);
-  EXPECT_FALSE(pane.m_recording.recording);
+  EXPECT_FALSE(pane.Recording().recording);
   page->Pump(std::chrono::milliseconds(100));
   EXPECT_TRUE(PaneEvents(50002).empty());
   EXPECT_TRUE(Files(drive.OnC()).empty());
@@ -264,7 +264,7 @@ TEST_F(PaneRecord, FilesStayOnTheDrives) {
     Json::Value answer;
     pane.StartLocalRecord("", 0, answer);
     EXPECT_EQ(Parse(R"({"Code":3})"), answer);
-    EXPECT_FALSE(pane.m_recording.recording);
+    EXPECT_FALSE(pane.Recording().recording);
     pane.CapturePicture("", answer);
     EXPECT_EQ(Parse(R"({"Code":3})"), answer);
   }

@@ -13,6 +13,11 @@
 #include "video/BasicVideoDlg.h"
 #include "video/PaneRegistry.h"
 
+// The stream's state that only the pane sets, for the pane's own tests.
+struct PaneTestAccess {
+  static PaneStream& Stream(CBasicVideoDlg& pane) { return pane.m_stream; }
+};
+
 namespace panetest {
 
 using namespace sessiontest;
@@ -40,10 +45,12 @@ class PaneTest : public SessionTest {
   // A live-grid pane on the page: channel `channel`, 160 x 120 at (x, 0).
   CBasicVideoDlg& NewPane(int channel, std::uint8_t kind = PANE_KIND_LIVE) {
     auto& pane = *panes.emplace_back(std::make_unique<CBasicVideoDlg>());
-    pane.m_look.kind = kind;
-    pane.m_look.channel = static_cast<std::uint8_t>(channel);
-    pane.m_look.eventWindow = page->Ctrl()->EventWindow();
-    pane.m_stream.cushionDepth = 0;
+    PaneLook look;
+    look.kind = kind;
+    look.channel = static_cast<std::uint8_t>(channel);
+    look.eventWindow = page->Ctrl()->EventWindow();
+    pane.SetLook(look);
+    pane.SetCushionDepth(0);
     const int x = static_cast<int>(panes.size() - 1) * 170;
     EXPECT_TRUE(pane.Create(page->HostWindow(), RECT{x, 0, x + 160, 120}));
     return pane;
@@ -54,7 +61,7 @@ class PaneTest : public SessionTest {
     auto shown = [&] {
       std::vector<uint8_t> bgra;
       int w = 0, h = 0, n = 0;
-      return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n >= count;
+      return KxPlayTestLastPicture(pane.Surface().m_hWnd, bgra, w, h, &n) && n >= count;
     };
     if (stepped) return clocksteps::AdvanceUntil(*stepped, shown);
     return PumpUntil(shown, std::chrono::seconds(10));

@@ -20,11 +20,13 @@ std::uint32_t PixelOf(cairo_surface_t* shot, int x, int y) {
 
 TEST_F(PaneTest, ThePlaybackTitleShowsTheTimeText) {
   CBasicVideoDlg& pane = NewPane(0, PANE_KIND_PLAYBACK);
-  pane.m_look.titleShown = 1;
-  pane.m_look.titleHeight = 20;
-  pane.m_look.titleColor = 0xFF000080;
+  PaneLook look = pane.Look();
+  look.titleShown = 1;
+  look.titleHeight = 20;
+  look.titleColor = 0xFF000080;
+  pane.SetLook(look);
   pane.MoveWindow(RECT{0, 0, 320, 120});
-  EXPECT_EQ(u"0000-00-00 00:00:00", pane.m_look.timeText);
+  EXPECT_EQ(u"0000-00-00 00:00:00", pane.Look().timeText);
   auto whiteInTimePart = [&] {
     UpdateWindow(pane.m_hWnd);
     cairo_surface_t* shot = ComposeWindow(pane.m_hWnd);
@@ -41,7 +43,7 @@ TEST_F(PaneTest, ThePlaybackTitleShowsTheTimeText) {
   const int before = whiteInTimePart();
   EXPECT_GT(before, 0);
   pane.SetTitleText(u"2024-02-01 08:00:00");
-  EXPECT_EQ(u"2024-02-01 08:00:00", pane.m_look.timeText);
+  EXPECT_EQ(u"2024-02-01 08:00:00", pane.Look().timeText);
   UpdateWindow(pane.m_hWnd);
   if (const char* dir = std::getenv("KX_TEST_SHOTS"))
     SaveWindowPng(pane.m_hWnd, std::string(dir) + "/playback-title.png");
@@ -64,15 +66,14 @@ TEST_F(PaneTest, ThePirItemIsDrawnAsAPictureInItsColour) {
     // The picture flag counts from the call after the one that sets it.
     pane.SetInfoOverlay(187, 0, c.red, c.green, 0, 1);
     pane.SetInfoOverlay(187, 1, c.red, c.green, 0, 1);
-    EXPECT_STREQ("PIR", pane.m_drawing.pirItem.text);
-    EXPECT_EQ(10, pane.m_drawing.pirItem.left);
-    EXPECT_EQ(90, pane.m_drawing.pirItem.top);
+    EXPECT_STREQ("PIR", pane.PirItem().text);
+    EXPECT_EQ(10, pane.PirItem().left);
+    EXPECT_EQ(90, pane.PirItem().top);
     std::vector<uint8_t> bgra;
     int w = 0, h = 0, n = 0, start = 0;
-    KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &start);
-    ASSERT_TRUE(
-        PumpUntil([&] { return KxPlayTestLastPicture(pane.m_showStatic.m_hWnd, bgra, w, h, &n) && n > start + 2; },
-                  std::chrono::seconds(5)));
+    KxPlayTestLastPicture(pane.Surface().m_hWnd, bgra, w, h, &start);
+    ASSERT_TRUE(PumpUntil([&] { return KxPlayTestLastPicture(pane.Surface().m_hWnd, bgra, w, h, &n) && n > start + 2; },
+                          std::chrono::seconds(5)));
     ASSERT_EQ(160, w);
     auto at = [&](int x, int y) {
       const uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
@@ -86,14 +87,14 @@ TEST_F(PaneTest, ThePirItemIsDrawnAsAPictureInItsColour) {
       EXPECT_NE(0x202020u, at(45, 108));
     }
     pane.SetInfoOverlay(187, 0, c.red, c.green, 0, 1);
-    EXPECT_EQ('\0', pane.m_drawing.pirItem.text[0]);
+    EXPECT_EQ('\0', pane.PirItem().text[0]);
   }
   pane.StopLive();
 }
 
 TEST_F(PaneTest, ARectangleDrawnForThePageIsReportedOnTheRegionFrame) {
   CBasicVideoDlg& pane = NewPane(1);
-  pane.m_drawing.regionDraw = 1;
+  pane.ToggleRegionDraw();
   struct Case {
     POINT from, to;
     const char* data;  // scaled by 704 / 160 and 576 / 120
@@ -106,12 +107,12 @@ TEST_F(PaneTest, ARectangleDrawnForThePageIsReportedOnTheRegionFrame) {
     page->Events().clear();
     pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, (c.from.y << 16) | c.from.x);
     pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, (c.to.y << 16) | c.to.x);
-    EXPECT_GT(RectWidth(NormalizedRect(pane.m_drawing.dragRect)), 0);
+    EXPECT_GT(RectWidth(NormalizedRect(pane.DragRect())), 0);
     pane.SendMessage(WM_LBUTTONUP, 0, (c.to.y << 16) | c.to.x);
     ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(117).empty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(Parse(c.data), PaneEvents(117)[0]["Data"]);
     EXPECT_EQ(1, PaneEvents(117)[0]["MainType"].asInt());
-    EXPECT_EQ(0, RectWidth(pane.m_drawing.dragRect)) << "emptied after the report";
+    EXPECT_EQ(0, RectWidth(pane.DragRect())) << "emptied after the report";
   }
 }
 

@@ -60,11 +60,11 @@ TEST(PictureFromBase64, AFailedPictureKeepsTheOldOne) {
   CBasicVideoDlg pane;
   const std::string png = PngText();
   EXPECT_EQ(1, pane.SetStillPicture(1, png.c_str()));
-  HBITMAP shown = pane.m_showStatic.Picture();
+  HBITMAP shown = pane.Surface().Picture();
   ASSERT_NE(nullptr, shown);
   EXPECT_EQ(0, pane.SetStillPicture(1, "bm90IGEgcGljdHVyZQ=="));
   EXPECT_EQ(0, pane.SetStillPicture(1, ""));
-  EXPECT_EQ(shown, pane.m_showStatic.Picture());
+  EXPECT_EQ(shown, pane.Surface().Picture());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ void CPlayBackDlg::CreateVideoWindows() {
     // A pane that cannot be made ends the set with the panes made so far.
     CBasicVideoDlg* pane = m_host.Add(style);
     if (!pane) break;
-    pane->m_playback.isClientName = m_isClientName;
+    pane->SetEditionTest(m_isClientName);
     if (i == 0) pane->SetSelected(TRUE);
   }
 }
@@ -174,19 +174,11 @@ void CPlayBackDlg::OnPaint() {
 bool CPlayBackDlg::SelectWindow(int index) { return m_host.Select(index); }
 
 void CPlayBackDlg::SetSound(bool open) {
-  for (auto& pane : m_host.Panes()) {
-    pane->m_sound.wanted = open ? 1 : 0;
-    // SetSelected opens the sound of a selected pane that wants it, and
-    // closes it otherwise.
-    if (pane->m_stream.player && pane->m_look.selected) pane->SetSelected(TRUE);
-  }
+  for (auto& pane : m_host.Panes()) pane->SetSoundWanted(open);
 }
 
 void CPlayBackDlg::SetVolume(int volume) {
-  for (auto& pane : m_host.Panes()) {
-    pane->m_sound.volume = volume;
-    if (const KxPlayer player = pane->m_stream.player) KxPlaySetPlayVolume_s(player, volume);
-  }
+  for (auto& pane : m_host.Panes()) pane->SetVolume(volume);
 }
 
 void CPlayBackDlg::SetFullScreen(bool on) { m_host.SetFullScreen(on, m_pParent); }

@@ -60,13 +60,13 @@ std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& star
     const int channel = paneChannels[static_cast<size_t>(u)];
     Json::Value entry(Json::objectValue);
     entry["Channel"] = channel;
-    pane.m_recording.wirelessChannel =
-        static_cast<size_t>(channel) < m_arrWireless.size() ? m_arrWireless[static_cast<size_t>(channel)] : 0;
+    pane.SetWirelessChannel(static_cast<size_t>(channel) < m_arrWireless.size() &&
+                            m_arrWireless[static_cast<size_t>(channel)]);
     entry["Code"] = pane.StartPlayback(m_bSynchronous, m_state.nCurDeviceId, static_cast<std::uint8_t>(channel),
                                        recordType, static_cast<std::uint8_t>(m_state.nStreamType), start.playType,
                                        start.mdAttribute, date, time);
     // Only a pane with a player can follow the master's clock.
-    if (m_hSyncPlayer && pane.m_stream.player) KxPlayAddSyncPlayInstance(m_hSyncPlayer, pane.m_stream.player);
+    if (m_hSyncPlayer && pane.Player()) KxPlayAddSyncPlayInstance(m_hSyncPlayer, pane.Player());
     m_host.ApplyRatio(pane);
     data.append(std::move(entry));
   }
@@ -133,7 +133,7 @@ bool CPlayBackDlg::SetPlayMode(const Json::Value& modeArr, const Json::Value& ch
 bool CPlayBackDlg::GetPlayTime(int pane, int& code, int& hours, int& minutes, int& seconds) {
   CBasicVideoDlg* p = Pane(pane);
   if (!p) return false;
-  const KxPlayer player = m_bSynchronous ? m_hSyncPlayer : p->m_stream.player.load();
+  const KxPlayer player = m_bSynchronous ? m_hSyncPlayer : p->Player();
   const std::int64_t played = player ? KxPlayGetCurPlayedTime(player) : 0;
   if (played <= 0) {
     code = 3;
@@ -168,9 +168,9 @@ void CPlayBackDlg::ToggleDigitalZoomAll() { m_host.ToggleZoomAll(PaneCount()); }
 std::optional<int> CPlayBackDlg::SetFishEyeMode(int pane, int mode) {
   CBasicVideoDlg* p = Pane(pane);
   if (!p) return std::nullopt;
-  const KxPlayer player = p->m_stream.player;
+  const KxPlayer player = p->Player();
   if (!player) return 3;
-  p->m_stream.fisheyeMode = mode;
+  p->SetFisheyeMode(mode);
   KxPlayFishSetMode(player, mode);
   return 0;
 }
@@ -182,7 +182,7 @@ bool CPlayBackDlg::SetWindowChannels(const Json::Value& chnArr) {
     const Json::Value& v = chnArr.isArray() && static_cast<Json::ArrayIndex>(i) < chnArr.size()
                                ? chnArr[static_cast<Json::ArrayIndex>(i)]
                                : Json::Value::nullSingleton();
-    p->m_stream.playbackChannel = static_cast<int>(JsonAsUInt32Floor(v).value_or(0));
+    p->SetPlaybackChannel(static_cast<int>(JsonAsUInt32Floor(v).value_or(0)));
     if (p->HasWindow()) InvalidateRect(p->m_hWnd, nullptr, TRUE);
   }
   return true;

@@ -71,8 +71,8 @@ TEST_F(PlaybackWindow, LayoutDefaultsAndValues) {
   EXPECT_EQ(Dlg().BackgroundColor(), RGB(0x32, 0x32, 0x32));
   EXPECT_EQ(Dlg().ChannelCount(), 8);
   EXPECT_EQ(Dlg().Wireless(), std::vector<std::uint32_t>(8, 0));
-  EXPECT_TRUE(Dlg().Pane(0)->m_look.selected);
-  EXPECT_EQ(Dlg().Pane(0)->m_look.kind, PANE_KIND_PLAYBACK);
+  EXPECT_TRUE(Dlg().Pane(0)->Look().selected);
+  EXPECT_EQ(Dlg().Pane(0)->Look().kind, PANE_KIND_PLAYBACK);
   RECT r{};
   ::GetClientRect(Dlg().m_hWnd, &r);
   EXPECT_EQ(RectWidth(r), 800);
@@ -108,15 +108,15 @@ TEST_F(PlaybackWindow, LayoutReadsEveryKey) {
   EXPECT_TRUE(page.Ctrl()->m_playbackState.bNewSearch);
   EXPECT_EQ(page.Ctrl()->m_playbackState.nPaneCount, 4);
   const CBasicVideoDlg& pane = *Dlg().Pane(3);
-  EXPECT_TRUE(pane.m_look.titleShown);
-  EXPECT_EQ(pane.m_look.titleHeight, 18);
-  EXPECT_EQ(pane.m_look.titleColor, 0xFF0000FFu);
-  EXPECT_EQ(pane.m_look.titleText, u"Kanal ");
-  EXPECT_EQ(pane.m_look.idleText, u"Kein Video");
-  EXPECT_EQ(pane.m_look.channel, 3);
-  EXPECT_EQ(pane.m_look.borderWidth, 1);
-  EXPECT_EQ(pane.m_look.selectedColor, 0x80FF0000u);
-  EXPECT_FALSE(pane.m_look.selected);
+  EXPECT_TRUE(pane.Look().titleShown);
+  EXPECT_EQ(pane.Look().titleHeight, 18);
+  EXPECT_EQ(pane.Look().titleColor, 0xFF0000FFu);
+  EXPECT_EQ(pane.Look().titleText, u"Kanal ");
+  EXPECT_EQ(pane.Look().idleText, u"Kein Video");
+  EXPECT_EQ(pane.Look().channel, 3);
+  EXPECT_EQ(pane.Look().borderWidth, 1);
+  EXPECT_EQ(pane.Look().selectedColor, 0x80FF0000u);
+  EXPECT_FALSE(pane.Look().selected);
   // Page 0 of four panes in four cells, inside the padding.
   EXPECT_EQ(Shown(), Range(0, 3));
   RECT cells[64];
@@ -173,8 +173,8 @@ TEST_F(PlaybackWindow, SelectionByCommandAndMessage) {
   Layout(R"({"videoNums":4,"showMode":1})");
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":50000,"Data":{"Channel":2}})"), "0");
   EXPECT_EQ(Dlg().SelectedIndex(), 2);
-  EXPECT_FALSE(Dlg().Pane(0)->m_look.selected);
-  EXPECT_TRUE(Dlg().Pane(2)->m_look.selected);
+  EXPECT_FALSE(Dlg().Pane(0)->Look().selected);
+  EXPECT_TRUE(Dlg().Pane(2)->Look().selected);
   // Low 8 bits: 257 is pane 1.
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":50000,"Data":{"Channel":257}})"), "0");
   EXPECT_EQ(Dlg().SelectedIndex(), 1);
@@ -184,7 +184,7 @@ TEST_F(PlaybackWindow, SelectionByCommandAndMessage) {
   EXPECT_EQ(Dlg().SelectedIndex(), 3);
   ::SendMessageW(Dlg().m_hWnd, WM_SELECT_WINDOW, 9, 0);
   EXPECT_EQ(Dlg().SelectedIndex(), 3);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Dlg().Pane(i)->m_look.selected, i == 3) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Dlg().Pane(i)->Look().selected, i == 3) << i;
 }
 
 TEST_F(PlaybackWindow, FullScreenByCommandDoubleClickAndEscape) {

@@ -87,7 +87,7 @@ class PlaybackTest : public SessionTest {
   }
   CPlayBackDlg& Dlg() { return *page->Ctrl()->m_pPlayBackDlg; }
   CBasicVideoDlg& Pane(int i) { return *Dlg().Pane(i); }
-  std::int64_t Played(int i) { return KxPlayGetCurPlayedTime(Pane(i).m_stream.player); }
+  std::int64_t Played(int i) { return KxPlayGetCurPlayedTime(Pane(i).Stream().player); }
   // Pumps until pane i has played past `us`; on a test clock the clock
   // moves on meanwhile.
   bool PlayedPast(int i, std::int64_t us, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

@@ -90,10 +90,11 @@ CBasicVideoDlg* CPreViewDlg::NewPane(bool initial) {
   style.idleText = m_idleText;
   CBasicVideoDlg* pane = m_host.Add(style);
   if (!pane) return nullptr;
-  PaneLook& look = pane->m_look;
   if (initial && m_bZeroChannel && i == m_videoNums - 1) {
+    PaneLook look = pane->Look();
     look.titleText = u"YUX Ch";
     look.zeroChannel = 1;
+    pane->SetLook(look);
     pane->ChangeStream(4);
   } else {
     pane->ChangeStream(m_streamType);
@@ -104,15 +105,11 @@ CBasicVideoDlg* CPreViewDlg::NewPane(bool initial) {
     pane->SetStillPicture(limited ? 0 : 1, m_logoPic.c_str());
   }
   const auto at = static_cast<size_t>(i);
-  pane->m_recording.wirelessChannel = at < m_wireless.size() && m_wireless[at] ? 1 : 0;
-  pane->m_stream.autoConnect = at < m_autoConn.size() ? static_cast<int>(m_autoConn[at]) : 1;
-  pane->m_loading.picture = m_loadingPic;
-  pane->m_loading.wanted = m_bShowLoading;
-  if (pane->m_loading.shown && !m_bShowLoading) {
-    pane->m_showStatic.m_nPicState = 0;
-    pane->m_loading.shown = 0;
-  }
-  pane->m_osd.m_positionMode = m_osdPos;
+  pane->SetWirelessChannel(at < m_wireless.size() && m_wireless[at]);
+  pane->SetAutoConnect(at < m_autoConn.size() ? static_cast<int>(m_autoConn[at]) : 1);
+  pane->SetLoadingPicture(m_loadingPic);
+  pane->SetLoadingWanted(m_bShowLoading != 0);
+  pane->SetOsdPositionMode(m_osdPos);
   return pane;
 }
 

@@ -143,14 +143,7 @@ void CPreViewDlg::ApplyRatioType(int index, int value) {
 
 GridAnswer CPreViewDlg::SetSound(const Json::Value& data) {
   const BOOL open = JsonBool(data, "bOpen") ? 1 : 0;
-  for (auto& pane : m_host.Panes()) {
-    pane->m_sound.wanted = open;
-    const KxPlayer player = pane->m_stream.player;
-    if (!player || !pane->m_look.selected || pane->m_sound.open == open) continue;
-    if (open) KxPlayOpenSound(player);
-    else KxPlayCloseSound(player);
-    pane->m_sound.open = open;
-  }
+  for (auto& pane : m_host.Panes()) pane->SetSoundWanted(open != 0);
   return GridAnswer::Code(0);
 }
 
@@ -161,10 +154,7 @@ GridAnswer CPreViewDlg::ToggleDigitalZoomAll() {
 
 GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
   const int volume = static_cast<int>(JsonUInt(data, "Volume"));
-  for (auto& pane : m_host.Panes()) {
-    pane->m_sound.volume = volume;
-    if (pane->m_stream.player) KxPlaySetPlayVolume_s(pane->m_stream.player, volume);
-  }
+  for (auto& pane : m_host.Panes()) pane->SetVolume(volume);
   return GridAnswer::Code(3);
 }
 
@@ -179,9 +169,9 @@ GridAnswer CPreViewDlg::PtzControl(const Json::Value& data) {
 GridAnswer CPreViewDlg::SetFishEyeMode(const Json::Value& data) {
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
   CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
-  if (!pane.m_stream.player) return GridAnswer::Code(3);
-  pane.m_stream.fisheyeMode = static_cast<int>(JsonUInt(data, "Mode"));
-  KxPlayFishSetMode(pane.m_stream.player, pane.m_stream.fisheyeMode);
+  if (!pane.Player()) return GridAnswer::Code(3);
+  pane.SetFisheyeMode(static_cast<int>(JsonUInt(data, "Mode")));
+  KxPlayFishSetMode(pane.Player(), pane.Stream().fisheyeMode);
   return GridAnswer::Code(0);
 }
 
@@ -197,31 +187,14 @@ GridAnswer CPreViewDlg::SetCushionRange(const Json::Value& data) {
   const bool one = JsonUInt(data, "devType") == 4;
   if (one && (PaneCount() == 0)) return GridAnswer::Refused();
   const int end = one ? 1 : std::clamp(m_channelNum, 0, PaneCount());
-  for (int i = 0; i < end; ++i) {
-    CBasicVideoDlg& pane = *Pane(i);
-    if (pane.m_stream.cushionDepth == depth) continue;
-    pane.m_stream.cushionDepth = depth;
-    if (pane.m_stream.player) KxPlaySetCushionRange(pane.m_stream.player, depth ? 1 : 0, depth);
-  }
+  for (int i = 0; i < end; ++i) Pane(i)->SetCushionDepth(depth);
   return GridAnswer::Code(3);
 }
 
 GridAnswer CPreViewDlg::ToggleRegionDrawAll() {
   m_bRegionDrawAll = !m_bRegionDrawAll;
   const int end = std::min<int>(m_videoNums, PaneCount());
-  for (int i = 0; i < end; ++i) {
-    CBasicVideoDlg& pane = *Pane(i);
-    bool wasOn;
-    {
-      std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-      wasOn = pane.m_drawing.regionDraw != 0;
-      pane.m_drawing.regionDraw = !wasOn;
-      pane.m_drawing.dragRect = RECT{};
-    }
-    if (pane.m_stream.player)
-      KxPlayRenderActualProportion(pane.m_stream.player, wasOn ? pane.m_stream.actualProportion : 0);
-    pane.m_zoom.Reset();
-  }
+  for (int i = 0; i < end; ++i) Pane(i)->ToggleRegionDraw();
   return GridAnswer::Code(3);
 }
 
@@ -233,7 +206,7 @@ GridAnswer CPreViewDlg::SetAutoConnect(const Json::Value& data) {
   for (size_t i = 0; i < end; ++i) {
     const std::uint32_t value = JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(i)]).value_or(0);
     m_autoConn[i] = value;
-    Pane(static_cast<int>(i))->m_stream.autoConnect = static_cast<int>(value);
+    Pane(static_cast<int>(i))->SetAutoConnect(static_cast<int>(value));
   }
   return GridAnswer::Code(0);
 }
@@ -247,11 +220,7 @@ GridAnswer CPreViewDlg::SetLoadingPictureFlags(const Json::Value& data) {
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
     CBasicVideoDlg& pane = *Pane(static_cast<int>(*JsonAsUInt32(list[i])));
     const bool flag = show.isArray() && i < show.size() && JsonAsBool(show[i]).value_or(false);
-    pane.m_loading.wanted = flag ? 1 : 0;
-    if (pane.m_loading.shown && !flag) {
-      pane.m_showStatic.m_nPicState = 0;
-      pane.m_loading.shown = 0;
-    }
+    pane.SetLoadingWanted(flag);
   }
   return GridAnswer::Code(0);
 }
@@ -284,7 +253,7 @@ GridAnswer CPreViewDlg::SetPreviewRights(const Json::Value& data) {
   for (int i = 0; i < end; ++i) {
     const std::uint32_t bit = 1u << (i % 32);
     const bool masked = (word(covert, i / 32) & bit) != 0 || (word(right, i / 32) & bit) == 0;
-    Pane(i)->m_stream.masked = masked ? 1 : 0;
+    Pane(i)->SetMasked(masked);
   }
   return GridAnswer::Code(0);
 }

@@ -27,13 +27,4 @@ void CPreViewDlg::StopPaneRecording(CBasicVideoDlg& pane) {
   pane.StopLocalRecord(ignored);
 }
 
-// Only a running recording is rotated: a selected pane that records nothing
-// does not start one.
-void CPreViewDlg::RotatePaneRecording(CBasicVideoDlg& pane) {
-  if (!pane.m_recording.recording) return;
-  Json::Value ignored;
-  pane.m_recording.noRecordEvent = 1;
-  pane.StopLocalRecord(ignored);
-  pane.m_recording.noRecordEvent = 0;
-  pane.StartLocalRecord("", 0, ignored);
-}
+void CPreViewDlg::RotatePaneRecording(CBasicVideoDlg& pane) { pane.RotateLocalRecord(); }

@@ -17,10 +17,10 @@ namespace {
 constexpr int kBitRateCode = 208, kPicSizeCode = 171218, kFrameRateCode = 180704, kFrameInfoCode = 191113;
 
 void RedrawTitle(CBasicVideoDlg& pane) {
-  if (!pane.m_look.titleShown || !pane.m_hWnd) return;
+  if (!pane.Look().titleShown || !pane.m_hWnd) return;
   RECT client{};
   pane.GetClientRect(&client);
-  const RECT strip{0, 0, client.right, pane.m_look.borderWidth + pane.m_look.titleHeight};
+  const RECT strip{0, 0, client.right, pane.Look().borderWidth + pane.Look().titleHeight};
   InvalidateRect(pane.m_hWnd, &strip, TRUE);
 }
 
@@ -67,7 +67,7 @@ void CPreViewDlg::OnTimer(UINT_PTR id) {
 void CPreViewDlg::RotateRecord() {
   CBasicVideoDlg* pane = Pane(m_host.Selected());
   if (!pane) return;
-  CDeviceSession* session = FindDeviceSession(pane->m_stream.deviceId);
+  CDeviceSession* session = FindDeviceSession(pane->Stream().deviceId);
   if (!session || session->DeviceKind() != 4) return;
   RotatePaneRecording(*pane);
 }
@@ -87,13 +87,13 @@ void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
   for (const auto& [index, one] : set) {
     CBasicVideoDlg& pane = *Pane(index);
     if (!pane.HasWindow()) continue;
-    CDeviceSession* session = FindDeviceSession(pane.m_stream.deviceId);
+    CDeviceSession* session = FindDeviceSession(pane.Stream().deviceId);
     if (!session) return;
-    const KxPlayer player = pane.m_stream.player;
+    const KxPlayer player = pane.Player();
     if (id == TIMER_BITRATE) {
-      const std::uint64_t rate = KxNetGetPreviewBitRate(session->Login(), pane.m_stream.preview);
+      const std::uint64_t rate = KxNetGetPreviewBitRate(session->Login(), pane.Stream().preview);
       if (rate == 0) continue;
-      pane.m_stream.bitRate = rate;
+      pane.SetBitRate(rate);
       RedrawTitle(pane);
       if (!m_bTitleShown) White(pane, kBitRateCode, true);
       continue;
@@ -112,7 +112,7 @@ void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
       std::array<std::uint8_t, KXPLAY_FRAME_INFO_SIZE> info{};
       KxPlayGetFrameInfo(player, info.data());
       if (le::I32(info.data(), info.size(), 16) <= 0) continue;
-      pane.m_osd.m_overlayAnchor = m_displays.frameInfoOverlay != 0;
+      pane.SetOverlayAnchor(m_displays.frameInfoOverlay != 0);
       if (m_displays.frameInfoOverlay) {
         RedrawTitle(pane);
         White(pane, kFrameInfoCode, true);
@@ -133,7 +133,7 @@ GridAnswer CPreViewDlg::SetBitRateDisplay(const Json::Value& data) {
   for (int i : panes) {
     m_displays.bitRate.erase(i);
     CBasicVideoDlg& pane = *Pane(i);
-    pane.m_stream.bitRate = 0;
+    pane.SetBitRate(0);
     RedrawTitle(pane);
     White(pane, kBitRateCode, false);
   }
@@ -183,7 +183,7 @@ GridAnswer CPreViewDlg::SetInfoOverlay(const Json::Value& data, int code) {
   if (PaneCount() == 0) return GridAnswer::Code(3);
   if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
   CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
-  if (!pane.m_stream.player) return GridAnswer::Code(3);
+  if (!pane.Player()) return GridAnswer::Code(3);
   auto part = [&](const char* key) { return static_cast<BYTE>(JsonUInt(data, key)); };
   pane.SetInfoOverlay(code, JsonBool(data, "bshow") ? 1 : 0, part("r"), part("g"), part("b"),
                       JsonBool(data, "blogo") ? 1 : 0);
@@ -193,42 +193,30 @@ GridAnswer CPreViewDlg::SetInfoOverlay(const Json::Value& data, int code) {
 GridAnswer CPreViewDlg::SetFishEyeView(const Json::Value& data) {
   const Json::Value& channel = JsonMember(data, "Channel");
   if (!channel.isNull() && !IsPane(channel)) return GridAnswer::Refused();
-  if (CBasicVideoDlg* first = Pane(0); first && first->HasWindow() && first->m_stream.player)
-    first->SetOsdPositions(data);
+  if (CBasicVideoDlg* first = Pane(0); first && first->HasWindow() && first->Player()) first->SetOsdPositions(data);
   SelectFishEyeWindow(JsonUInt(data, "Channel"));
   return GridAnswer::Code(3);
 }
 
 void CPreViewDlg::SelectFishEyeWindow(unsigned index) {
   CBasicVideoDlg* chosen = index < static_cast<unsigned>(PaneCount()) ? Pane(static_cast<int>(index)) : nullptr;
-  if (!chosen || !chosen->m_stream.player) return;
+  if (!chosen || !chosen->Player()) return;
   m_fishCountdown = 3;
   const int last = std::min<int>(m_videoNums, PaneCount());
   for (int i = 1; i < last; ++i) {
     CBasicVideoDlg& pane = *Pane(i);
-    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-    if (index != 0) pane.m_drawing.fisheyeViewShown = static_cast<unsigned>(i) == index;
-    else if (pane.m_stream.player) pane.m_drawing.fisheyeViewShown = 1;
+    if (index != 0) pane.SetFisheyeViewShown(static_cast<unsigned>(i) == index);
+    else if (pane.Player()) pane.SetFisheyeViewShown(true);
   }
 }
 
 void CPreViewDlg::FishWatchdog() {
   CBasicVideoDlg* first = Pane(0);
   if (!first || !first->HasWindow()) return;
-  bool held;
-  {
-    std::lock_guard<std::mutex> lock(first->m_drawing.lock);
-    held = first->m_drawing.markers.Moving();
-  }
-  if (held) m_fishCountdown = 3;
+  if (first->MarkersMoving()) m_fishCountdown = 3;
   else --m_fishCountdown;
   if (m_fishCountdown != 0) return;
   const int last = std::min<int>(m_videoNums, PaneCount());
-  for (int i = 1; i < last; ++i) {
-    CBasicVideoDlg& pane = *Pane(i);
-    std::lock_guard<std::mutex> lock(pane.m_drawing.lock);
-    pane.m_drawing.fisheyeViewShown = 0;
-  }
-  std::lock_guard<std::mutex> lock(first->m_drawing.lock);
-  first->m_drawing.markers.m_editing = false;
+  for (int i = 1; i < last; ++i) Pane(i)->SetFisheyeViewShown(false);
+  first->StopMarkerEditing();
 }

@@ -55,7 +55,7 @@ TEST_F(SyncPlayback, FourPanesKeepOneClock) {
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":[0]}})"), R"({"Code":0,"Data":"null"})");
   EXPECT_EQ(Dlg().SyncPlayer(), 0);
   EXPECT_FALSE(Dlg().Synchronous());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pane(i).m_stream.player, 0) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pane(i).Stream().player, 0) << i;
   EXPECT_EQ(KxPlayTestPlayerCount(), 0);
 }
 
@@ -75,7 +75,7 @@ TEST_F(SyncPlayback, MasterThatCannotBeMadeStartsNothing) {
   KxPlayTestFailCreate(KXPLAY_SYNC_MASTER, 1);
   EXPECT_EQ(Start("[0,1]", true), R"({"Code":3,"Data":"null"})");
   EXPECT_EQ(Dlg().SyncPlayer(), 0);
-  EXPECT_EQ(Pane(0).m_stream.player, 0);
+  EXPECT_EQ(Pane(0).Stream().player, 0);
   EXPECT_EQ(KxPlayTestPlayerCount(), 0);
   // The next start works.
   EXPECT_EQ(Start("[0]", true), R"({"Code":0,"Data":[{"Channel":0,"Code":0}]})");
