@@ -78,8 +78,8 @@ TEST_F(ControlPartsPage, TeardownStopsEveryStreamAndLeavesNoPartToReach) {
   const std::string id = std::to_string(deviceId);
   Send(R"({"MainType":5,"SubType":6,"Data":{"ID":)" + id + R"(,"chnArr":[0,1]}})");
   Send(R"({"MainType":85,"SubType":6,"Data":{"Channel":2,"StreamType":1,"ID":)" + id + "}}");
-  ASSERT_TRUE(PumpUntil([] { return KxPlayTestPlayerCount() >= 3; }, kEventuallyGuard)) << KxPlayTestPlayerCount()
-      << " players; the grid's two panes and the editor's play";
+  ASSERT_TRUE(PumpUntil([] { return KxPlayTestPlayerCount() >= 3; }, kEventuallyGuard))
+      << KxPlayTestPlayerCount() << " players; the grid's two panes and the editor's play";
 
   // The control stays subscribed to the device: its streams must stop on
   // their own, while frames and status keep arriving.

@@ -12,10 +12,7 @@ namespace {
 
 TEST(LiveGridEndToEnd, MouseDragSwapsTwoPanes) {
   Kxhost host;
-  // The grid draws text: the font library's memory held until exit is no leak.
-  const std::string supp = std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/shell/lsan.supp";
-  if (!host.Start("", {"--size", "800x600"}, {"LSAN_OPTIONS=suppressions=" + supp}))
-    GTEST_SKIP() << "kxhost is not built beside the tests";
+  if (!host.Start("", {"--size", "800x600"})) GTEST_SKIP() << "kxhost is not built beside the tests";
   // Four panes of 388 x 288: pane 0 at (10, 10), pane 3 at (401, 301).
   for (const char* line : {
            R"({"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123","Lan":0}})",

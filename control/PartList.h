@@ -68,7 +68,8 @@ class PartList {
   template <class T>
   class Entry final : public Step {
    public:
-    Entry(std::unique_ptr<T>* slot, T* inPlace, PartSteps<T> steps) : m_slot(slot), m_inPlace(inPlace), m_steps(steps) {}
+    Entry(std::unique_ptr<T>* slot, T* inPlace, PartSteps<T> steps)
+        : m_slot(slot), m_inPlace(inPlace), m_steps(steps) {}
     void Stop() override {
       if (T* part = Get(); part && m_steps.stop) m_steps.stop(*part);
     }

@@ -53,7 +53,7 @@ TEST(PartList, TearDownStopsEveryPartThenDeletesInReverseOfConstruction) {
   Owner owner(log);
   owner.parts.TearDown();
   EXPECT_EQ(log, (Log{"build query", "build worker", "build plain", "build view",  //
-                      "stop view", "stop worker", "stop query",                     //
+                      "stop view", "stop worker", "stop query",                    //
                       "delete view", "delete plain", "delete worker"}));
   EXPECT_EQ(owner.worker, nullptr);
   EXPECT_EQ(owner.plain, nullptr);

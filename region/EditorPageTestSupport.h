@@ -25,14 +25,6 @@ namespace editorpage {
 
 namespace fs = std::filesystem;
 
-// A compiler may name this header relative to the build folder, which is
-// the parent of the test program's folder.
-inline std::string SourceDir() {
-  fs::path tree = fs::path(__FILE__).parent_path().parent_path();
-  if (tree.is_relative()) tree = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / tree;
-  return tree.lexically_normal().string();
-}
-
 // A screenshot read back; colours as 0xRRGGBB.
 class Shot {
  public:
@@ -73,8 +65,7 @@ class EditorPage : public ::testing::Test {
     profiles = shots / "camera.json";
     std::ofstream(profiles) << R"({"address":"10.7.7.8","port":9000,"name":"editor camera","channels":1,)" << cameraKeys
                             << R"(,"accounts":[{"user":"admin","password":"pw","admin":true}]})";
-    started = host.Start(profiles.string(), {"--size", "704x576"},
-                         {"LSAN_OPTIONS=suppressions=" + SourceDir() + "/shell/lsan.supp"});
+    started = host.Start(profiles.string(), {"--size", "704x576"});
     if (!started) return;
     host.Send(R"({"MainType":3,"Data":{"IP":"10.7.7.8","Port":9000,"UserName":"admin","Password":"pw","Lan":1}})");
     host.Send(R"({"host":"let","name":"id","from":"answer","path":"Data.DeviceID"})");

@@ -60,10 +60,7 @@ TEST(FullScreenKxhost, DoubleClickAndEscapeOnThePlainEditorOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Kxhost host;
-    // Text is drawn: the font library's memory held until exit is no leak.
-    const std::string supp = std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/shell/lsan.supp";
-    ASSERT_TRUE(host.Start("", {"--size", "320x240", "--screen", "800x600", "--origin", "40,30"},
-                           {"LSAN_OPTIONS=suppressions=" + supp}));
+    ASSERT_TRUE(host.Start("", {"--size", "320x240", "--screen", "800x600", "--origin", "40,30"}));
     host.Send(R"({"MainType":32,"SubType":)" + std::to_string(c.request) + "}");
     if (c.allowed) host.Send(R"({"MainType":132,"Data":{"bSupportFull":true}})");
     host.Send(R"({"MainType":85,"SubType":86,"Data":{"Channel":0}})");

@@ -17,6 +17,15 @@ namespace {
 
 bool Named(const std::string& entry, const std::string& name) { return entry.rfind(name + "=", 0) == 0; }
 
+// The source tree. A compiler may name this file relative to the build
+// folder (a compiler cache does), which is the parent of the program's folder.
+std::filesystem::path SourceTree() {
+  std::filesystem::path tree = std::filesystem::path(__FILE__).parent_path().parent_path();
+  std::error_code ec;
+  if (tree.is_relative()) tree = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / tree;
+  return tree.lexically_normal();
+}
+
 }  // namespace
 
 bool Kxhost::Start(const std::string& profiles, const std::vector<std::string>& args,
@@ -40,7 +49,9 @@ bool Kxhost::Start(const std::string& profiles, const std::vector<std::string>& 
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
 
-  std::vector<std::string> environment = {"KX_CRASH_DUMPS=off"};
+  // kxhost draws text: the font library's memory held until exit is no leak.
+  std::vector<std::string> environment = {"KX_CRASH_DUMPS=off",
+                                          "LSAN_OPTIONS=suppressions=" + (SourceTree() / "shell/lsan.supp").string()};
   if (!profiles.empty()) environment.push_back("KX_DEVICE_PROFILES=" + profiles);
   environment.insert(environment.end(), env.begin(), env.end());
   for (char** e = environ; *e; ++e) {
