@@ -251,8 +251,9 @@ TEST_F(UpgradeCommands, RemoteTestResultsReachThePage) {
 // A result during and after the teardown reaches no one: the routes close.
 TEST_F(UpgradeCommands, ResultsDuringAndAfterTeardownReachNobody) {
   Json::Value extra;
-  extra["remoteTests"] = Parse(R"([{"test":309,"size":16,"times":200,"everyMs":1},
-                                   {"test":301,"size":504,"times":500,"everyMs":1}])");
+  // Results come for 20 s: the teardown always falls while they come.
+  extra["remoteTests"] = Parse(R"([{"test":309,"size":16,"times":1000,"everyMs":20},
+                                   {"test":301,"size":504,"times":1000,"everyMs":20}])");
   const size_t routesBefore = remote_routes::OpenCount();
   for (bool release : {false, true}) {
     SCOPED_TRACE(release);
@@ -267,12 +268,12 @@ TEST_F(UpgradeCommands, ResultsDuringAndAfterTeardownReachNobody) {
     } else {
       page.Send(Cmd(4, 0, ids + "}"));
       // What was posted before the routes closed may still be queued.
-      page.Pump(std::chrono::milliseconds(5));
+      page.Pump();
       auto results = [&] { return EventsOf(page, 7, 309).size() + EventsOf(page, 7, 301).size(); };
       size_t n = results();
       page.Pump(std::chrono::milliseconds(30));
       EXPECT_EQ(results(), n);
-      EXPECT_LT(n, 700u);
+      EXPECT_LT(n, 2000u);
     }
     EXPECT_EQ(remote_routes::OpenCount(), routesBefore);
     GetDeviceSessionMap()->StopAll();
@@ -286,13 +287,13 @@ TEST_F(UpgradeCommands, ALogoutDuringAnUpgradeEndsItsProgress) {
   Json::Value codes(Json::arrayValue);
   for (int i = 0; i < 2000; ++i) codes.append(Parse(R"({"code":402,"info":1})"));
   extra["upgrade"]["codes"] = codes;
-  extra["upgrade"]["everyMs"] = 1;
+  extra["upgrade"]["everyMs"] = 10;  // 20 s of progress: the logout falls in it
   int id = LoginDevice(page, extra);
   ASSERT_EQ(page.Send(Start(id)), "{\"Code\":0}\n");
   ASSERT_FALSE(WaitFor(page, 6, 0, 3).isNull());
   page.Send(Cmd(46, 0, R"({"ID":)" + std::to_string(id) + "}"));
   EXPECT_EQ(KxNetTestRemoteTasks(), 0);
-  page.Pump(std::chrono::milliseconds(20));
+  page.Pump();  // what was posted before the logout
   size_t n = EventsOf(page, 6, 0).size();
   page.Pump(std::chrono::milliseconds(30));
   EXPECT_EQ(EventsOf(page, 6, 0).size(), n);
