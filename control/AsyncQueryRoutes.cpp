@@ -20,7 +20,7 @@ std::uintptr_t CAsyncQueryRoutes::Open(CEventTarget* control) { return Table().O
 void CAsyncQueryRoutes::Close(std::uintptr_t route) { Table().Close(route); }
 
 bool CAsyncQueryRoutes::Post(std::uintptr_t route, const Json::Value& event) {
-  // Posting under the table's lock keeps Close from returning while the
+  // Posting within a lease on the route keeps Close from returning while the
   // control is still being reached; posting only queues a message.
   return Table().Reach(route, [&](CEventTarget& control) { PostJsonToControl(&control, event); });
 }

@@ -35,11 +35,16 @@ Decoder::~Decoder() {
   avcodec_free_context(&m_ctx);
 }
 
-bool Decoder::Decode(const uint8_t* data, size_t size, const std::function<void(const AVFrame&)>& onFrame) {
+bool Decoder::Decode(const uint8_t* data, size_t size, const std::function<void(AVFrame&)>& onFrame,
+                     AVBufferRef* buffer) {
   if (!m_ctx || !m_frame || !m_packet || size == 0) return false;
+  // The packet only lends the buffer: libavcodec takes a reference of its
+  // own for as long as it reads the data, and the caller keeps its own.
+  m_packet->buf = buffer;
   m_packet->data = const_cast<uint8_t*>(data);
   m_packet->size = static_cast<int>(size);
   int r = avcodec_send_packet(m_ctx, m_packet);
+  m_packet->buf = nullptr;
   m_packet->data = nullptr;
   m_packet->size = 0;
   if (r < 0) return false;

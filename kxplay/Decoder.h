@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -19,9 +20,12 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  // Decodes one frame's payload; `onFrame` sees each frame that comes out.
-  // False when the data cannot be decoded.
-  bool Decode(const uint8_t* data, size_t size, const std::function<void(const AVFrame&)>& onFrame);
+  // Decodes one frame's payload; `onFrame` sees each frame that comes out
+  // and may take its references (av_frame_move_ref). False when the data
+  // cannot be decoded. With the buffer the data lies in (zero-padded, see
+  // FramePool), the decoder reads it in place instead of copying it.
+  bool Decode(const uint8_t* data, size_t size, const std::function<void(AVFrame&)>& onFrame,
+              AVBufferRef* buffer = nullptr);
   // Forgets the pictures it refers to (after frames were dropped).
   void Flush();
 

@@ -15,14 +15,10 @@ void JitterBuffer::SetCushion(bool enable, int depthMs) {
   m_playing = false;
 }
 
-bool JitterBuffer::Push(HeldFrame frame) {
-  if (m_frames.size() >= kCapacity) return false;
-  m_frames.push_back(std::move(frame));
-  return true;
-}
+bool JitterBuffer::Push(HeldFrame frame) { return m_frames.push_back(std::move(frame)); }
 
 void JitterBuffer::Clear() {
-  m_frames.clear();
+  m_frames.clear([&](HeldFrame& frame) { m_pool.Give(std::move(frame.payload)); });
   m_playing = false;
 }
 

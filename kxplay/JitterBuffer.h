@@ -6,9 +6,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <vector>
+#include "kxplay/FramePool.h"
+#include "kxplay/FrameRing.h"
 #include "kxplay/PlayClock.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxPlay.h"
@@ -19,7 +19,7 @@ class SyncGroup;
 
 struct HeldFrame {
   kxframe::Header header;
-  std::vector<uint8_t> payload;
+  FrameBytes payload;
   ClockTime arrival;
 };
 
@@ -31,10 +31,15 @@ class JitterBuffer {
   void SetCushion(bool enable, int depthMs);
   // False when full: the frame is not taken.
   bool Push(HeldFrame frame);
+  bool Full() const { return m_frames.full(); }
   // The next frame due by `now`. When none is, `wake` is when one will be
   // (or far ahead when the buffer is empty).
   bool Pop(ClockTime now, HeldFrame& out, ClockTime& wake);
+  // Drops what is held; the frames' buffers go back to the pool.
   void Clear();
+  // Where frames' bytes are kept: the player copies into its buffers and
+  // gives them back once a frame has played.
+  FramePool& Pool() { return m_pool; }
   size_t Size() const { return m_frames.size(); }
   // Whether a new frame can change when the next one is due: the player
   // need not be woken for frames queued behind a timed one.
@@ -54,7 +59,8 @@ class JitterBuffer {
   void SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self);
 
  private:
-  std::deque<HeldFrame> m_frames;
+  FramePool m_pool;
+  FrameRing<HeldFrame, kCapacity> m_frames;
   int m_depthMs = 0;
   bool m_playing = false;
   bool m_underrun = false;

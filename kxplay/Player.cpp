@@ -61,11 +61,7 @@ void Player::Stop() {
 int Player::Input(const void* frame, int length) {
   kxframe::Header header;
   if (!kxframe::Parse(frame, length, header)) return -1;
-  HeldFrame held;
-  held.header = header;
   const uint8_t* payload = static_cast<const uint8_t*>(frame) + kxframe::kHeaderSize;
-  held.payload.assign(payload, payload + header.size);
-  held.arrival = Now();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kind == KXPLAY_SYNC_MASTER) return -1;
@@ -75,7 +71,13 @@ int Player::Input(const void* frame, int length) {
       m_waitKey = true;
       ++m_generation;
     }
-    if (!m_buffer.Push(std::move(held))) {
+    HeldFrame held;
+    held.header = header;
+    held.arrival = Now();
+    // Copied into one of the buffers of frames already played, if any fits.
+    if (!m_buffer.Full()) held.payload = m_buffer.Pool().Copy(payload, header.size);
+    // Without room, or without memory, the sender tries again later.
+    if ((header.size > 0 && held.payload.empty()) || !m_buffer.Push(std::move(held))) {
       m_owedData = true;
       return KXPLAY_BUFFER_FULL;
     }
@@ -294,6 +296,7 @@ void Player::Run() {
     if (underrun) Post(KXPLAY_MSG_WANT_DATA);
     if (due) Play(frame);
     lock.lock();
+    m_buffer.Pool().Give(std::move(frame.payload));
   }
 }
 
@@ -307,8 +310,9 @@ void Player::Play(HeldFrame& frame) {
       }
       const uint64_t ts = frame.header.timestampUs;
       bool ok = frame.header.codec == kxframe::kH264 &&
-                m_video.Decode(frame.payload.data(), frame.payload.size(),
-                               [&](const AVFrame& picture) { ShowPicture(picture, ts); });
+                m_video.Decode(
+                    frame.payload.data(), frame.payload.size(), [&](AVFrame& picture) { ShowPicture(picture, ts); },
+                    frame.payload.Buffer());
       if (ok) return;
       // Skip to the next key frame; say so once per broken run.
       m_video.Flush();
@@ -328,10 +332,13 @@ void Player::Play(HeldFrame& frame) {
         gain = m_volume / 100.0;
       }
       if (frame.header.codec != kxframe::kAlaw) return;
-      m_audio.Decode(frame.payload.data(), frame.payload.size(), [&](const AVFrame& sound) {
-        SamplesOf(sound, gain, m_samples);
-        if (!m_samples.empty()) ActiveAudioSink().Play(m_handle, m_samples.data(), m_samples.size(), 8000);
-      });
+      m_audio.Decode(
+          frame.payload.data(), frame.payload.size(),
+          [&](AVFrame& sound) {
+            SamplesOf(sound, gain, m_samples);
+            if (!m_samples.empty()) ActiveAudioSink().Play(m_handle, m_samples.data(), m_samples.size(), 8000);
+          },
+          frame.payload.Buffer());
       return;
     }
     case kxframe::kEnd: {
@@ -343,15 +350,19 @@ void Player::Play(HeldFrame& frame) {
   }
 }
 
-void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
+void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   m_undecodableReported = false;
   {
+    // Kept for snapshots by taking over the decoder's references: nothing
+    // is copied. Only this thread changes the kept picture, so it reads it
+    // below without the lock.
     std::lock_guard<std::mutex> lock(m_lastLock);
     if (m_last) {
       av_frame_unref(m_last);
-      av_frame_ref(m_last, &picture);
+      av_frame_move_ref(m_last, &decoded);
     }
   }
+  const AVFrame& picture = m_last ? *m_last : decoded;
   HWND window;
   bool keep, masked;
   KxPlayDrawCallback draw;
@@ -366,12 +377,7 @@ void Player::ShowPicture(const AVFrame& picture, uint64_t timestampUs) {
     f.h264 = true;
     ++f.decoded;
     f.lastUs = timestampUs;
-    m_recentUs.push_back(timestampUs);
-    while (m_recentUs.size() > 1 && (m_recentUs.front() > timestampUs || timestampUs - m_recentUs.front() > 1000000))
-      m_recentUs.pop_front();
-    const uint64_t span = m_recentUs.back() - m_recentUs.front();
-    if (m_recentUs.size() >= 2 && span > 0)
-      f.fps = static_cast<int>(((m_recentUs.size() - 1) * 1000000ULL + span / 2) / span);
+    m_shownRate.Note(timestampUs, f.fps);
     window = m_window;
     keep = m_keepProportion;
     masked = m_masked;

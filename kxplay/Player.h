@@ -4,11 +4,11 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include "kxplay/Decoder.h"
 #include "kxplay/Fisheye.h"
+#include "kxplay/FrameRate.h"
 #include "kxplay/JitterBuffer.h"
 #include "kxplay/LocalRecorder.h"
 #include "kxplay/OsdStrings.h"
@@ -77,7 +77,8 @@ class Player {
     m_cv.notify_all();
   }
   void Play(HeldFrame& frame);
-  void ShowPicture(const AVFrame& picture, uint64_t timestampUs);
+  // Keeps the picture as the last one (taking its references) and shows it.
+  void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
   // Into the window's pixels under its surface lock.
   void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked);
   // Into the player's own image, then the draw callback on it (no lock
@@ -123,7 +124,7 @@ class Player {
   double m_rate = 1;
   int m_modeValue = 0;
   ViewCut m_view;
-  std::deque<uint64_t> m_recentUs;  // timestamps of the last second's pictures
+  FrameRate m_shownRate;  // pictures per second shown
 
   OsdStrings m_osd;   // its own lock
   Fisheye m_fisheye;  // its own lock
@@ -131,7 +132,7 @@ class Player {
     Post(end == RecordEnd::DiskFull ? KXPLAY_MSG_RECORD_DISK_FULL : KXPLAY_MSG_RECORD_FAILED);
   }};  // its own lock
 
-  std::mutex m_lastLock;  // a leaf: guards the last decoded picture
+  std::mutex m_lastLock;  // a leaf: guards the last decoded picture (changed only on the player's thread)
   AVFrame* m_last = nullptr;
 
   // Owned by the player's thread.

@@ -163,7 +163,7 @@ void JsonPage::SetJsonCallback(int, const char* text, int, void* user) {
     }
     data["Page"] = kPageId;
     const auto route = reinterpret_cast<std::uintptr_t>(user);
-    std::shared_ptr<CDeviceSession> session;  // released after the table's lock
+    std::shared_ptr<CDeviceSession> session;  // released after the route's lease
     WriteRoutes().Reach(route, [&](PendingWrite& write) {
       session = write.session.lock();
       if (session) session->PostEvent(kWriteAnswer, kParamAnswer, std::move(data));

@@ -19,9 +19,9 @@ RemoteRouteHandle::~RemoteRouteHandle() { Table().Close(m_number); }
 namespace remote_routes {
 
 bool Post(std::uintptr_t route, int mainType, int subType, MakeData make, const void* context) {
-  // Under the table's lock, so that nothing is posted once the route closed;
-  // posting only queues a message. Lock order: routes, then the session
-  // registry, then a session's subscribers.
+  // Within a lease on the route, so that nothing is posted once it closed;
+  // posting only queues a message. Lock order: the session registry, then a
+  // session's subscribers.
   bool posted = false;
   Table().Reach(route, [&](const RemoteRoute& target) {
     Json::Value data;
