@@ -65,6 +65,27 @@ GridAnswer ClearDrawFlag(CPreViewDlg&, const CommandArgs&) {
   return GridAnswer::Code(3);
 }
 GridAnswer RegionDrawAll(CPreViewDlg& g, const CommandArgs&) { return g.ToggleRegionDrawAll(); }
+// A pane index the page sent, or none.
+std::optional<unsigned> PaneOf(const CommandArgs& a) {
+  return a.Taken("Channel") ? std::optional<unsigned>(a.UInt("Channel")) : std::nullopt;
+}
+GridAnswer GridRatio(CPreViewDlg& g, const CommandArgs& a) {
+  if (!a.Given("ID")) return GridAnswer::Code(1);
+  return g.SetRatioType(a.Taken("RatioType") ? std::optional<int>(a.Int("RatioType")) : std::nullopt);
+}
+GridAnswer GridSound(CPreViewDlg& g, const CommandArgs& a) { return g.SetSound(a.Bool("bOpen")); }
+GridAnswer GridVolume(CPreViewDlg& g, const CommandArgs& a) { return g.SetVolumeAll(a.UInt("Volume")); }
+GridAnswer GridPtz(CPreViewDlg& g, const CommandArgs& a) {
+  return g.PtzControl(PaneOf(a), a.UInt("PtzType"), a.UInt("Speed"), a.Bool("Flag"));
+}
+GridAnswer GridFishEyeMode(CPreViewDlg& g, const CommandArgs& a) { return g.SetFishEyeMode(PaneOf(a), a.UInt("Mode")); }
+GridAnswer GridFishEyeState(CPreViewDlg& g, const CommandArgs& a) { return g.GetFishEyeState(PaneOf(a)); }
+GridAnswer GridCushion(CPreViewDlg& g, const CommandArgs& a) {
+  return g.SetCushionRange(a.UInt("DelayTime"), a.UInt("devType"));
+}
+GridAnswer GridPreviewMode(CPreViewDlg& g, const CommandArgs& a) {
+  return g.SetPreviewMode({a.UInt("ID"), a.UInt("ReqType"), a.UInt("PreviewMode"), a.UInt("EncodeCh")});
+}
 // A "Channel" that is given but names no pane index is refused.
 GridAnswer SelectWindow(CPreViewDlg& g, const CommandArgs& a) {
   if (a.Given("Channel") && !a.Taken("Channel")) return GridAnswer::Refused();
@@ -105,24 +126,24 @@ const CommandEntry kGridRows[] = {
      OnGrid<&CPreViewDlg::SetLocalRecord>,
      {Lenient("Record", K::Bool), Lenient("chArr", K::PaneList), Lenient("chnNameArr", K::Array),
       Lenient("devFlag", K::Value)}},
-    {5, 11, OnGrid<&CPreViewDlg::SetRatioType>, {Lenient("ID", K::Value), Lenient("RatioType", K::LibInt)}},
-    {5, 17, OnGrid<&CPreViewDlg::SetSound>, {Lenient("bOpen", K::Bool)}},
+    {5, 11, OnGridTyped<GridRatio>, {Lenient("ID", K::Value), Lenient("RatioType", K::LibInt)}},
+    {5, 17, OnGridTyped<GridSound>, {Lenient("bOpen", K::Bool)}},
     {5, 29, OnGridTyped<ZoomAll>, {}},
     {5, 58, OnGrid<&CPreViewDlg::SetShowMode>, {Lenient("ShowMode", K::Value)}},
     {5, 70, OnGridTyped<TurnPage>, {Lenient("PageIndex", K::UInt)}},
     {5, 71, OnGridTyped<FullScreen>, {Lenient("FullScreen", K::Bool)}},
     {5, 73, OnGridTyped<ResetOrder>, {}},
     {5, 74, OnGridTyped<WindowOrder>, {}},
-    {5, 98, OnGrid<&CPreViewDlg::SetVolumeAll>, {Lenient("Volume", K::UInt)}},
+    {5, 98, OnGridTyped<GridVolume>, {Lenient("Volume", K::UInt)}},
     {5, 102, OnGridTyped<DoubleClickFullScreen>, {Lenient("bFullscreen", K::Bool)}},
     {5, 104, OnGrid<&CPreViewDlg::SetFishEyeView>, {kPane}},
     {5,
      110,
-     OnGrid<&CPreViewDlg::PtzControl>,
+     OnGridTyped<GridPtz>,
      {kPane, Lenient("PtzType", K::UInt), Lenient("Speed", K::UInt), Lenient("Flag", K::Bool)}},
-    {5, 111, OnGrid<&CPreViewDlg::SetFishEyeMode>, {kPane, Lenient("Mode", K::UInt)}},
-    {5, 113, OnGrid<&CPreViewDlg::GetFishEyeState>, {kPane}},
-    {5, 114, OnGrid<&CPreViewDlg::SetCushionRange>, {Lenient("DelayTime", K::UInt), Lenient("devType", K::UInt)}},
+    {5, 111, OnGridTyped<GridFishEyeMode>, {kPane, Lenient("Mode", K::UInt)}},
+    {5, 113, OnGridTyped<GridFishEyeState>, {kPane}},
+    {5, 114, OnGridTyped<GridCushion>, {Lenient("DelayTime", K::UInt), Lenient("devType", K::UInt)}},
     {5, 115, OnGridTyped<ClearDrawFlag>, {}},
     {5, 117, OnGridTyped<RegionDrawAll>, {}},
     {5, 131, OnGrid<&CPreViewDlg::SetAutoConnect>, {Lenient("arrAutoConn", K::Array)}},
@@ -130,7 +151,7 @@ const CommandEntry kGridRows[] = {
     {5, 146, OnGrid<&CPreViewDlg::SetLoadingPictureFlags>, {kGridPanes, Lenient("showArr", K::Array)}},
     {5,
      336,
-     OnGrid<&CPreViewDlg::SetPreviewMode>,
+     OnGridTyped<GridPreviewMode>,
      {Lenient("ID", K::UInt), Lenient("ReqType", K::UInt), Lenient("PreviewMode", K::UInt),
       Lenient("EncodeCh", K::UInt)}},
     {5,

@@ -52,7 +52,7 @@ TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
       {Required("k", K::PaneIndex), R"({"k":4294967295})", false, 4294967295, ""},
       {Required("k", K::PaneIndex), R"({"k":-1})", true, 0, ""},
       {Required("k", K::PaneIndex), R"({"k":"1"})", true, 0, ""},
-      {Required("k", K::DrivePath), R"({"k":"C:\x"})", false, 0, "C:\x"},
+      {Required("k", K::DrivePath), R"({"k":"C:/kx"})", false, 0, "C:/kx"},
       {Required("k", K::DrivePath), R"({"k":1})", true, 0, ""},
       {Required("k", K::PaneList), R"({"k":{}})", true, 0, ""},
       {Required("k", K::PaneList), R"({"k":[9,"x"]})", false, 0, ""},

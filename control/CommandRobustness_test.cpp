@@ -99,9 +99,10 @@ TEST_F(CommandRobustness, EveryRowAnswersValuesOfEveryKind) {
     }
   }
   // "MainType"s without a row answer too.
-  for (int mainType = 0; mainType <= 1000; ++mainType)
-    if (!rowed.count(mainType))
-      for (const auto& data : odd) EXPECT_TRUE(Answered(mainType, 0, data)) << mainType;
+  for (int mainType = 0; mainType <= 1000; ++mainType) {
+    if (rowed.count(mainType)) continue;
+    for (const auto& data : odd) EXPECT_TRUE(Answered(mainType, 0, data)) << mainType;
+  }
   page.Pump(std::chrono::milliseconds(50));
   std::cout << rows << " rows, " << sent << " commands sent\n";
   EXPECT_EQ(page.Send(R"({"MainType":91})"), "0") << "the control still answers after " << sent << " commands";

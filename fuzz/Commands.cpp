@@ -130,7 +130,7 @@ Json::Value ParamRequest(Picker& p, const ParamMemory& memory) {
   Json::Value d(Json::objectValue);
   const int page = PageOf(p);
   const bool write = p.Chance(2);
-  d["Page"] = p.Number({page});
+  d["Page"] = p.Chance(16) ? p.Number({}) : Json::Value(page);
   d["Type"] = p.Number({write ? 1 : 0});
   d["SubType"] = write ? p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]})
                        : p.Number({kReadSubTypes[p.Index(std::size(kReadSubTypes))]});
@@ -141,7 +141,7 @@ Json::Value ParamRequest(Picker& p, const ParamMemory& memory) {
 Json::Value ParamSave(Picker& p, const ParamMemory& memory) {
   Json::Value d(Json::objectValue);
   const int page = PageOf(p);
-  d["nPage"] = p.Number({page});
+  d["nPage"] = p.Chance(16) ? p.Number({}) : Json::Value(page);
   d["saveType"] = p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]});
   d["pswVal"] = p.Chance(8) ? p.Text({}) : Json::Value(JsonWrite(memory.Edited(p, page)));
   return d;
@@ -174,19 +174,41 @@ const std::vector<const CommandEntry*>& Rows() {
   return rows;
 }
 
+// Where each "MainType"'s rows start in Rows() (they lie together), and the
+// end: an input chooses a "MainType", then one of its rows, so that the
+// families of many rows (the grid, the editors' view switch) do not crowd
+// out the others, nor their costly commands slow every input.
+const std::vector<std::size_t>& FamilyStarts() {
+  static const std::vector<std::size_t> starts = [] {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < Rows().size(); ++i)
+      if (i == 0 || Rows()[i]->mainType != Rows()[i - 1]->mainType) out.push_back(i);
+    out.push_back(Rows().size());
+    return out;
+  }();
+  return starts;
+}
+
+std::size_t ChooseRow(Picker& p) {
+  const std::vector<std::size_t>& starts = FamilyStarts();
+  const std::size_t family = static_cast<std::size_t>(p.Index(starts.size() - 1));
+  return starts[family] + static_cast<std::size_t>(p.Index(starts[family + 1] - starts[family]));
+}
+
 }  // namespace
 
 std::size_t CommandRowCount() { return Rows().size(); }
+const CommandEntry& CommandRow(std::size_t index) { return *Rows()[index]; }
 
 Json::Value MakeCommand(Picker& p, const ParamMemory& memory, std::size_t* rowIndex) {
   Json::Value command(Json::objectValue);
-  if (p.Chance(64)) {
+  if (p.Chance(256)) {
     command["MainType"] = 4;
     command["Data"]["ID"] = p.Id();
     if (rowIndex) *rowIndex = Rows().size();
     return command;
   }
-  const std::size_t index = static_cast<std::size_t>(p.Index(Rows().size()));
+  const std::size_t index = ChooseRow(p);
   if (rowIndex) *rowIndex = index;
   const CommandEntry& row = *Rows()[index];
   command["MainType"] = row.mainType;

@@ -14,5 +14,7 @@
 // One whole command: {"MainType","SubType","Data"}. `rowIndex`, when given,
 // gets the index of the row chosen (CommandRowCount() for a teardown).
 Json::Value MakeCommand(Picker& pick, const ParamMemory& memory, std::size_t* rowIndex = nullptr);
-// The rows the inputs choose among.
+// The rows the inputs choose among, and one of them.
 std::size_t CommandRowCount();
+struct CommandEntry;
+const CommandEntry& CommandRow(std::size_t index);
