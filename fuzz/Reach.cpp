@@ -33,7 +33,8 @@ struct Reached {
       if (pages.count(page.pageId)) ++pagesReached;
       else pagesLeft += " " + std::to_string(page.pageId);
     }
-    std::fprintf(stderr, "kxfuzz reach: %lld commands; rows %zu of %zu, not reached:%s; pages %zu of %zu, not reached:%s\n",
+    std::fprintf(stderr,
+                 "kxfuzz reach: %lld commands; rows %zu of %zu, not reached:%s; pages %zu of %zu, not reached:%s\n",
                  commands, rows.size() - rows.count(CommandRowCount()), CommandRowCount(), rowsLeft.c_str(),
                  pagesReached, all.size(), pagesLeft.c_str());
   }

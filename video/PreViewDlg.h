@@ -229,9 +229,7 @@ class CPreViewDlg : public CWnd {
   template <class Act>
   GridAnswer PaneEntries(const Json::Value& list, Act act);
   bool IsPane(const Json::Value& v) const;
-  bool IsPane(std::optional<unsigned> index) const {
-    return index && *index < static_cast<unsigned>(PaneCount());
-  }
+  bool IsPane(std::optional<unsigned> index) const { return index && *index < static_cast<unsigned>(PaneCount()); }
 
   // Layout.
   BOOL m_bNetview = 0;
