@@ -41,8 +41,14 @@ std::vector<Json::Value> DatasOfOneKind(const CommandEntry& row, const Json::Val
   Json::Value flat(Json::objectValue), nested(Json::objectValue);
   for (const ArgSpec& arg : row.args) {
     flat[arg.in ? arg.in : arg.key] = v;
-    if (arg.in) nested[arg.in][arg.key] = v;
-    else nested[arg.key] = v;
+    if (!arg.in) {
+      if (!nested[arg.key].isObject()) nested[arg.key] = v;
+      continue;
+    }
+    // A member the row also reads itself stays the holder of its keys here.
+    Json::Value& parent = nested[arg.in];
+    if (!parent.isObject()) parent = Json::Value(Json::objectValue);
+    parent[arg.key] = v;
   }
   return {flat, nested};
 }
