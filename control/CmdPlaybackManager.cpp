@@ -58,7 +58,7 @@ CString StartPlayback(CommandContext& ctx, CPlayBackDlg& dlg, const CommandArgs&
   return Answered(dlg.StartPlayback(start, channels));
 }
 
-CString PlayTime(CPlayBackDlg& dlg, const CommandArgs& args) {
+CString PlayTime(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   const int pane = static_cast<int>(args.Number("Channel") & 0xFF);
   int code = 3, h = 0, m = 0, s = 0;
   if (!dlg.GetPlayTime(pane, code, h, m, s)) return NoAnswer();
@@ -71,73 +71,126 @@ CString PlayTime(CPlayBackDlg& dlg, const CommandArgs& args) {
   return ResultJson(0, data);
 }
 
+// A manager command; "0" once the manager is torn down.
+template <CString (*Run)(CommandContext&, CPlayBackDlg&, const CommandArgs&)>
+CString OnManager(CommandContext& ctx, const CommandArgs& args) {
+  return ctx.playbackDlg ? Run(ctx, *ctx.playbackDlg, args) : CString(u"0");
+}
+
+CString Capture(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  if (!args.Given("chArr")) return ResultCode(1);
+  return Answered(dlg.CapturePictures(args.Value("chArr"), args.Value("chnNameArr")));
+}
+CString LocalRecord(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  if (!args.Given("Record") || !args.Given("chArr")) return ResultCode(1);
+  return Answered(
+      dlg.SetLocalRecord(args.Bool("Record"), args.Value("chArr"), args.Value("chnNameArr"), args.Given("devFlag")));
+}
+CString Sound(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  dlg.SetSound(args.Bool("bOpen"));
+  return ResultCode(0);
+}
+CString ManagerZoomAll(CommandContext&, CPlayBackDlg& dlg, const CommandArgs&) {
+  dlg.ToggleDigitalZoomAll();
+  return CString(u"0");
+}
+CString ManagerFullScreen(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  dlg.SetFullScreen(args.Bool("FullScreen"));
+  return CString(u"0");
+}
+// Torn down, a start answers that there are no panes.
+CString Start(CommandContext& ctx, const CommandArgs& args) {
+  return ctx.playbackDlg ? StartPlayback(ctx, *ctx.playbackDlg, args) : ResultCode(2);
+}
+CString Stop(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Answered(dlg.StopPlayback(args.Value("chnArr")));
+}
+CString ShowMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  if (!dlg.HasWindow()) return ResultCode(2);
+  if (!args.Given("ShowMode")) return ResultCode(1);
+  // A "ShowMode" that is no split mode keeps the current one, answered as
+  // done: this command refuses only an absent one.
+  dlg.SetShowMode(JsonAsInt64(args.Value("ShowMode")).value_or(-1));
+  return ResultCode(0);
+}
+CString Ratio(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  if (!args.Given("ID") || !args.Given("RatioType")) return ResultCode(1);
+  dlg.SetRatioType(static_cast<int>(args.Number("RatioType") & 0xFF));
+  return ResultCode(0);
+}
+CString PlayMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Done(dlg.SetPlayMode(args.Value("modeArr"), args.Value("chnArr")));
+}
+CString ManagerTurnPage(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  dlg.TurnPage(args.Int("PageIndex"));
+  return CString(u"0");
+}
+CString Seek(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Done(dlg.SeekPlayback(RecordTimeOfParts(DateParts(args.Data())), args.Int("chn")));
+}
+CString Volume(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  dlg.SetVolume(args.Int("Volume"));
+  return CString(u"0");
+}
+CString FullScreenToggle(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  dlg.EnableFullScreenToggle(args.Bool("bFullscreen"));
+  return CString(u"0");
+}
+CString FishEyeMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  std::optional<int> code = dlg.SetFishEyeMode(args.Int("Channel"), args.Int("Mode"));
+  return code ? ResultCode(*code) : NoAnswer();
+}
+CString WindowChannels(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Done(dlg.SetWindowChannels(args.Value("chnArr")));
+}
+CString TimelineDate(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Done(dlg.SetTimelineDate(DateParts(args.Value("date")), args.Int("chn")));
+}
+CString Select(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
+  return Done(dlg.SelectWindow(static_cast<int>(args.Number("Channel") & 0xFF)));
+}
+
+using K = ArgKind;
+constexpr ArgSpec kManagerPanes = Lenient("chnArr", K::PaneList);
+constexpr ArgSpec kDate[] = {Lenient("Year", K::Int), Lenient("Month", K::Int),  Lenient("Day", K::Int),
+                             Lenient("Hour", K::Int), Lenient("Minute", K::Int), Lenient("Second", K::Int)};
+
+// A pane index that names no pane answers "-1"; a "SubType" without a row
+// answers "0" (the table's row for 75).
+const CommandEntry kManagerRows[] = {
+    {75, 9, OnManager<Capture>, {Lenient("chArr", K::PaneList), Lenient("chnNameArr", K::Value)}},
+    {75,
+     10,
+     OnManager<LocalRecord>,
+     {Lenient("Record", K::Bool), Lenient("chArr", K::PaneList), Lenient("chnNameArr", K::Value),
+      Lenient("devFlag", K::Value)}},
+    {75, 17, OnManager<Sound>, {Lenient("bOpen", K::Bool)}},
+    {75, 29, OnManager<ManagerZoomAll>, {}},
+    {75, 71, OnManager<ManagerFullScreen>, {Lenient("FullScreen", K::Bool)}},
+    {75,
+     76,
+     Start,
+     {Lenient("ID", K::Int), kManagerPanes, Lenient("synchronous", K::Bool), Lenient("date", K::DateParts),
+      Lenient("mode", K::Int), Lenient("rectype", K::Number), Lenient("PlayType", K::Int),
+      Lenient("MDAttribute", K::Int)}},
+    {75, 77, OnManager<Stop>, {kManagerPanes}},
+    {75, 78, OnManager<ShowMode>, {Lenient("ShowMode", K::Value)}},
+    {75, 80, OnManager<Ratio>, {Lenient("ID", K::Value), Lenient("RatioType", K::Number)}},
+    {75, 81, OnManager<PlayMode>, {Lenient("modeArr", K::Value), kManagerPanes}},
+    {75, 82, OnManager<ManagerTurnPage>, {Lenient("PageIndex", K::Int)}},
+    {75, 83, OnManager<PlayTime>, {Lenient("Channel", K::Number)}},
+    {75, 84, OnManager<Seek>, {kDate[0], kDate[1], kDate[2], kDate[3], kDate[4], kDate[5], Lenient("chn", K::Int)}},
+    {75, 98, OnManager<Volume>, {Lenient("Volume", K::Int)}},
+    {75, 102, OnManager<FullScreenToggle>, {Lenient("bFullscreen", K::Bool)}},
+    {75, 111, OnManager<FishEyeMode>, {Lenient("Mode", K::Int), Lenient("Channel", K::Int)}},
+    {75, 118, OnManager<WindowChannels>, {kManagerPanes}},
+    {75, 119, OnManager<TimelineDate>, {Lenient("date", K::DateParts), Lenient("chn", K::Int)}},
+    {75, 50000, OnManager<Select>, {Lenient("Channel", K::Number)}},
+};
+
 }  // namespace
 
-CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args) {
-  CPlayBackDlg* dlg = ctx.playbackDlg;
-  if (!dlg) return args.SubType() == 76 ? ResultCode(2) : CString(u"0");  // torn down
-  switch (args.SubType()) {
-    case 9:
-      if (!args.Given("chArr")) return ResultCode(1);
-      return Answered(dlg->CapturePictures(args.Value("chArr"), args.Value("chnNameArr")));
-    case 10:
-      if (!args.Given("Record") || !args.Given("chArr")) return ResultCode(1);
-      return Answered(dlg->SetLocalRecord(args.Bool("Record"), args.Value("chArr"), args.Value("chnNameArr"),
-                                          args.Given("devFlag")));
-    case 17:
-      dlg->SetSound(args.Bool("bOpen"));
-      return ResultCode(0);
-    case 29:
-      dlg->ToggleDigitalZoomAll();
-      return CString(u"0");
-    case 71:
-      dlg->SetFullScreen(args.Bool("FullScreen"));
-      return CString(u"0");
-    case 76:
-      return StartPlayback(ctx, *dlg, args);
-    case 77:
-      return Answered(dlg->StopPlayback(args.Value("chnArr")));
-    case 78: {
-      if (!dlg->HasWindow()) return ResultCode(2);
-      if (!args.Given("ShowMode")) return ResultCode(1);
-      // A "ShowMode" that is no split mode keeps the current one, answered
-      // as done: this command refuses only an absent one.
-      dlg->SetShowMode(JsonAsInt64(args.Value("ShowMode")).value_or(-1));
-      return ResultCode(0);
-    }
-    case 80:
-      if (!args.Given("ID") || !args.Given("RatioType")) return ResultCode(1);
-      dlg->SetRatioType(static_cast<int>(args.Number("RatioType") & 0xFF));
-      return ResultCode(0);
-    case 81:
-      return Done(dlg->SetPlayMode(args.Value("modeArr"), args.Value("chnArr")));
-    case 82:
-      dlg->TurnPage(args.Int("PageIndex"));
-      return CString(u"0");
-    case 83:
-      return PlayTime(*dlg, args);
-    case 84:
-      return Done(dlg->SeekPlayback(RecordTimeOfParts(DateParts(args.Data())), args.Int("chn")));
-    case 98:
-      dlg->SetVolume(args.Int("Volume"));
-      return CString(u"0");
-    case 102:
-      dlg->EnableFullScreenToggle(args.Bool("bFullscreen"));
-      return CString(u"0");
-    case 111: {
-      std::optional<int> code = dlg->SetFishEyeMode(args.Int("Channel"), args.Int("Mode"));
-      return code ? ResultCode(*code) : NoAnswer();
-    }
-    case 118:
-      return Done(dlg->SetWindowChannels(args.Value("chnArr")));
-    case 119:
-      return Done(dlg->SetTimelineDate(DateParts(args.Value("date")), args.Int("chn")));
-    case 50000:
-      return Done(dlg->SelectWindow(static_cast<int>(args.Number("Channel") & 0xFF)));
-    default:
-      return CString(u"0");
-  }
-}
+std::span<const CommandEntry> PlaybackManagerCommands() { return kManagerRows; }
 
 void InitPlaybackLayout(CommandContext& ctx, const Json::Value& playback) {
   if (ctx.playbackDlg) ctx.playbackDlg->CreatePlayback(playback, ctx.target->EventWindow());

@@ -1,9 +1,9 @@
 // The live-view grid's commands: the layout ("MainType" 62), the live view
-// ("MainType" 5, routed by "SubType"), the display refreshes (44, 123, 133,
-// whose answers the page never sees) and one pane's overlay (610).
+// ("MainType" 5, a row per "SubType"), the display refreshes (44, 123, 133,
+// whose answers the page never sees) and one pane's overlay (610). Every
+// pane index is checked by the grid against the panes it holds.
 #include <algorithm>
 
-#include "common/JsonRead.h"
 #include "common/TextConv.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
@@ -14,6 +14,8 @@
 #include "video/ViewPlace.h"
 
 namespace {
+using K = ArgKind;
+using A = FixedAnswer;
 
 CString Text(const GridAnswer& a) {
   if (a.refused) return NoAnswer();
@@ -25,84 +27,156 @@ CString Text(const GridAnswer& a) {
   return AnswerJson(answer);
 }
 
-using GridCommand = GridAnswer (*)(CPreViewDlg& grid, const Json::Value& data, int subType);
-
-// The live-view "SubType"s; any other answers {"Code":3,"Data":"null"}.
-struct PreviewRoute {
-  int subType;
-  GridCommand run;
-};
-
-const PreviewRoute kRoutes[] = {
-    {6, [](CPreViewDlg& g, const Json::Value& d, int) { return g.OpenLive(d); }},
-    {7, [](CPreViewDlg& g, const Json::Value& d, int) { return g.CloseLive(d); }},
-    {8, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SwitchStream(d); }},
-    {9, [](CPreViewDlg& g, const Json::Value& d, int) { return g.CapturePictures(d); }},
-    {10, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetLocalRecord(d); }},
-    {11, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetRatioType(d); }},
-    {17, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetSound(d); }},
-    {29, [](CPreViewDlg& g, const Json::Value&, int) { return g.ToggleDigitalZoomAll(); }},
-    {58, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetShowMode(d); }},
-    {70,
-     [](CPreViewDlg& g, const Json::Value& d, int) {
-       g.TurnPage(static_cast<int>(std::min(JsonUInt(d, "PageIndex"), 0x7FFFFFFFu)));
-       return GridAnswer::Code(3);
-     }},
-    {71,
-     [](CPreViewDlg& g, const Json::Value& d, int) {
-       g.SetFullScreen(JsonBool(d, "FullScreen") ? 1 : 0);
-       return GridAnswer::Code(3);
-     }},
-    {73,
-     [](CPreViewDlg& g, const Json::Value&, int) {
-       g.ResetWindowOrder();
-       return GridAnswer::Code(3);
-     }},
-    {74, [](CPreViewDlg& g, const Json::Value&, int) { return g.GetWindowOrder(); }},
-    {98, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetVolumeAll(d); }},
-    {102,
-     [](CPreViewDlg& g, const Json::Value& d, int) {
-       g.SetDoubleClickFullScreen(JsonBool(d, "bFullscreen"));
-       return GridAnswer::Code(3);
-     }},
-    {104, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetFishEyeView(d); }},
-    {110, [](CPreViewDlg& g, const Json::Value& d, int) { return g.PtzControl(d); }},
-    {111, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetFishEyeMode(d); }},
-    {113, [](CPreViewDlg& g, const Json::Value& d, int) { return g.GetFishEyeState(d); }},
-    {114, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetCushionRange(d); }},
-    {115,
-     [](CPreViewDlg&, const Json::Value&, int) {
-       KxPlayClearFlag(1);
-       return GridAnswer::Code(3);
-     }},
-    {117, [](CPreViewDlg& g, const Json::Value&, int) { return g.ToggleRegionDrawAll(); }},
-    {131, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetAutoConnect(d); }},
-    {135, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetMousePtz(d); }},
-    {146, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetLoadingPictureFlags(d); }},
-    {336, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetPreviewMode(d); }},
-    {762, [](CPreViewDlg& g, const Json::Value& d, int) { return g.SetPreviewRights(d); }},
-    {50000,
-     [](CPreViewDlg& g, const Json::Value& d, int) {
-       auto index = JsonAsUInt32(JsonMember(d, "Channel"));
-       if (!index && !JsonMember(d, "Channel").isNull()) return GridAnswer::Refused();
-       return g.SelectWindow(index.value_or(0));
-     }},
-    {50005, [](CPreViewDlg& g, const Json::Value& d, int) { return g.ShowContextMenu(d); }},
-};
-
-// The grid when it has a window: the display commands do nothing before.
-CPreViewDlg* GridWithWindow(CommandContext& ctx) {
-  return ctx.preview && ctx.preview->HasWindow() ? ctx.preview : nullptr;
+// A grid command on the "Data" the page sent; {"Code":3,"Data":"null"}
+// once the grid is torn down.
+template <GridAnswer (CPreViewDlg::*Run)(const Json::Value&)>
+CString OnGrid(CommandContext& ctx, const CommandArgs& args) {
+  if (!ctx.preview) return ResultCode(3);
+  return Text((ctx.preview->*Run)(args.Data()));
 }
+
+// A grid command that takes no arguments, or reads its own typed ones.
+template <GridAnswer (*Run)(CPreViewDlg&, const CommandArgs&)>
+CString OnGridTyped(CommandContext& ctx, const CommandArgs& args) {
+  if (!ctx.preview) return ResultCode(3);
+  return Text(Run(*ctx.preview, args));
+}
+
+GridAnswer ZoomAll(CPreViewDlg& g, const CommandArgs&) { return g.ToggleDigitalZoomAll(); }
+GridAnswer TurnPage(CPreViewDlg& g, const CommandArgs& a) {
+  g.TurnPage(static_cast<int>(std::min(a.UInt("PageIndex"), 0x7FFFFFFFu)));
+  return GridAnswer::Code(3);
+}
+GridAnswer FullScreen(CPreViewDlg& g, const CommandArgs& a) {
+  g.SetFullScreen(a.Bool("FullScreen") ? 1 : 0);
+  return GridAnswer::Code(3);
+}
+GridAnswer ResetOrder(CPreViewDlg& g, const CommandArgs&) {
+  g.ResetWindowOrder();
+  return GridAnswer::Code(3);
+}
+GridAnswer WindowOrder(CPreViewDlg& g, const CommandArgs&) { return g.GetWindowOrder(); }
+GridAnswer DoubleClickFullScreen(CPreViewDlg& g, const CommandArgs& a) {
+  g.SetDoubleClickFullScreen(a.Bool("bFullscreen"));
+  return GridAnswer::Code(3);
+}
+GridAnswer ClearDrawFlag(CPreViewDlg&, const CommandArgs&) {
+  KxPlayClearFlag(1);
+  return GridAnswer::Code(3);
+}
+GridAnswer RegionDrawAll(CPreViewDlg& g, const CommandArgs&) { return g.ToggleRegionDrawAll(); }
+// A pane index the page sent, or none.
+std::optional<unsigned> PaneOf(const CommandArgs& a) {
+  return a.Taken("Channel") ? std::optional<unsigned>(a.UInt("Channel")) : std::nullopt;
+}
+GridAnswer GridRatio(CPreViewDlg& g, const CommandArgs& a) {
+  if (!a.Given("ID")) return GridAnswer::Code(1);
+  return g.SetRatioType(a.Taken("RatioType") ? std::optional<int>(a.Int("RatioType")) : std::nullopt);
+}
+GridAnswer GridSound(CPreViewDlg& g, const CommandArgs& a) { return g.SetSound(a.Bool("bOpen")); }
+GridAnswer GridVolume(CPreViewDlg& g, const CommandArgs& a) { return g.SetVolumeAll(a.UInt("Volume")); }
+GridAnswer GridPtz(CPreViewDlg& g, const CommandArgs& a) {
+  return g.PtzControl(PaneOf(a), a.UInt("PtzType"), a.UInt("Speed"), a.Bool("Flag"));
+}
+GridAnswer GridFishEyeMode(CPreViewDlg& g, const CommandArgs& a) { return g.SetFishEyeMode(PaneOf(a), a.UInt("Mode")); }
+GridAnswer GridFishEyeState(CPreViewDlg& g, const CommandArgs& a) { return g.GetFishEyeState(PaneOf(a)); }
+GridAnswer GridCushion(CPreViewDlg& g, const CommandArgs& a) {
+  return g.SetCushionRange(a.UInt("DelayTime"), a.UInt("devType"));
+}
+GridAnswer GridPreviewMode(CPreViewDlg& g, const CommandArgs& a) {
+  return g.SetPreviewMode({a.UInt("ID"), a.UInt("ReqType"), a.UInt("PreviewMode"), a.UInt("EncodeCh")});
+}
+// A "Channel" that is given but names no pane index is refused.
+GridAnswer SelectWindow(CPreViewDlg& g, const CommandArgs& a) {
+  if (a.Given("Channel") && !a.Taken("Channel")) return GridAnswer::Refused();
+  return g.SelectWindow(a.UInt("Channel"));
+}
+
+// The display commands answer nothing the page reads, and do nothing before
+// the grid has its window.
+template <GridAnswer (*Run)(CPreViewDlg&, const CommandArgs&)>
+CString OnDisplay(CommandContext& ctx, const CommandArgs& args) {
+  if (ctx.preview && ctx.preview->HasWindow()) Run(*ctx.preview, args);
+  return NoAnswer();
+}
+GridAnswer BitRate(CPreViewDlg& g, const CommandArgs& a) { return g.SetBitRateDisplay(a.Data()); }
+GridAnswer PicSize(CPreViewDlg& g, const CommandArgs& a) { return g.SetPicSizeDisplay(a.Data()); }
+GridAnswer FrameInfo(CPreViewDlg& g, const CommandArgs& a) { return g.SetFrameRateDisplay(a.Data(), a.SubType()); }
+
+CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args) {
+  if (!ctx.preview) return ResultCode(3);
+  return Text(ctx.preview->SetInfoOverlay(args.Data(), args.SubType()));
+}
+
+constexpr ArgSpec kPane = Lenient("Channel", K::PaneIndex);
+constexpr ArgSpec kGridPanes = Lenient("chnArr", K::PaneList);
+constexpr ArgSpec kDisplay[] = {kGridPanes, Lenient("Flag", K::Int), Lenient("Interval", K::Int)};
+
+// A "SubType" without a row answers {"Code":3,"Data":"null"}.
+const CommandEntry kGridRows[] = {
+    {5, 6, OnGrid<&CPreViewDlg::OpenLive>, {Lenient("ID", K::UInt), kGridPanes, Lenient("PlayType", K::UInt)}},
+    {5, 7, OnGrid<&CPreViewDlg::CloseLive>, {kGridPanes}, A::ByHandler()},
+    {5,
+     8,
+     OnGrid<&CPreViewDlg::SwitchStream>,
+     {Lenient("ID", K::Value), kGridPanes, Lenient("StreamTypeArr", K::Array)}},
+    {5, 9, OnGrid<&CPreViewDlg::CapturePictures>, {Lenient("chArr", K::PaneList), Lenient("chnNameArr", K::Array)}},
+    {5,
+     10,
+     OnGrid<&CPreViewDlg::SetLocalRecord>,
+     {Lenient("Record", K::Bool), Lenient("chArr", K::PaneList), Lenient("chnNameArr", K::Array),
+      Lenient("devFlag", K::Value)}},
+    {5, 11, OnGridTyped<GridRatio>, {Lenient("ID", K::Value), Lenient("RatioType", K::LibInt)}},
+    {5, 17, OnGridTyped<GridSound>, {Lenient("bOpen", K::Bool)}},
+    {5, 29, OnGridTyped<ZoomAll>, {}},
+    {5, 58, OnGrid<&CPreViewDlg::SetShowMode>, {Lenient("ShowMode", K::Value)}},
+    {5, 70, OnGridTyped<TurnPage>, {Lenient("PageIndex", K::UInt)}},
+    {5, 71, OnGridTyped<FullScreen>, {Lenient("FullScreen", K::Bool)}},
+    {5, 73, OnGridTyped<ResetOrder>, {}},
+    {5, 74, OnGridTyped<WindowOrder>, {}},
+    {5, 98, OnGridTyped<GridVolume>, {Lenient("Volume", K::UInt)}},
+    {5, 102, OnGridTyped<DoubleClickFullScreen>, {Lenient("bFullscreen", K::Bool)}},
+    {5, 104, OnGrid<&CPreViewDlg::SetFishEyeView>, {kPane}},
+    {5,
+     110,
+     OnGridTyped<GridPtz>,
+     {kPane, Lenient("PtzType", K::UInt), Lenient("Speed", K::UInt), Lenient("Flag", K::Bool)}},
+    {5, 111, OnGridTyped<GridFishEyeMode>, {kPane, Lenient("Mode", K::UInt)}},
+    {5, 113, OnGridTyped<GridFishEyeState>, {kPane}},
+    {5, 114, OnGridTyped<GridCushion>, {Lenient("DelayTime", K::UInt), Lenient("devType", K::UInt)}},
+    {5, 115, OnGridTyped<ClearDrawFlag>, {}},
+    {5, 117, OnGridTyped<RegionDrawAll>, {}},
+    {5, 131, OnGrid<&CPreViewDlg::SetAutoConnect>, {Lenient("arrAutoConn", K::Array)}},
+    {5, 135, OnGrid<&CPreViewDlg::SetMousePtz>, {Lenient("Index", K::Value), Lenient("Flag", K::Int)}},
+    {5, 146, OnGrid<&CPreViewDlg::SetLoadingPictureFlags>, {kGridPanes, Lenient("showArr", K::Array)}},
+    {5,
+     336,
+     OnGridTyped<GridPreviewMode>,
+     {Lenient("ID", K::UInt), Lenient("ReqType", K::UInt), Lenient("PreviewMode", K::UInt),
+      Lenient("EncodeCh", K::UInt)}},
+    {5,
+     762,
+     OnGrid<&CPreViewDlg::SetPreviewRights>,
+     {Lenient("curCovert", K::Value), Lenient("curPreRight", K::Value)}},
+    {5, 50000, OnGridTyped<SelectWindow>, {kPane}},
+    {5,
+     50005,
+     OnGrid<&CPreViewDlg::ShowContextMenu>,
+     {kPane, Lenient("Mainstream", K::Int), Lenient("Substream", K::Int), Lenient("Mobilestream", K::Int)}},
+    {5, kAnySubType, nullptr, {}, A::ResultCode(3)},
+    {44, kAnySubType, OnDisplay<BitRate>, {kDisplay[0], kDisplay[1], kDisplay[2]}},
+    {123, kAnySubType, OnDisplay<PicSize>, {kDisplay[0], kDisplay[1], kDisplay[2]}},
+    {133, kAnySubType, OnDisplay<FrameInfo>, {kDisplay[0], kDisplay[1], kDisplay[2]}},
+    {610,
+     kAnySubType,
+     OnCmdChannelOverlay,
+     {kPane, Lenient("bshow", K::Bool), Lenient("r", K::UInt), Lenient("g", K::UInt), Lenient("b", K::UInt),
+      Lenient("blogo", K::Bool)}},
+};
 
 }  // namespace
 
-CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args) {
-  if (!ctx.preview) return ResultCode(3);  // torn down
-  for (const PreviewRoute& route : kRoutes)
-    if (route.subType == args.SubType()) return Text(route.run(*ctx.preview, args.Data(), args.SubType()));
-  return ResultCode(3);
-}
+std::span<const CommandEntry> PreviewCommands() { return kGridRows; }
 
 void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview) {
   if (ctx.preview) ctx.preview->CreatePreview(ctx.target->EventWindow(), preview);
@@ -110,24 +184,4 @@ void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview) {
 
 void ShowPreviewView(CommandContext& ctx, bool show) {
   if (ctx.preview && ctx.preview->HasWindow()) ShowView(*ctx.preview, show);
-}
-
-CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args) {
-  if (CPreViewDlg* grid = GridWithWindow(ctx)) grid->SetBitRateDisplay(args.Data());
-  return NoAnswer();
-}
-
-CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args) {
-  if (CPreViewDlg* grid = GridWithWindow(ctx)) grid->SetPicSizeDisplay(args.Data());
-  return NoAnswer();
-}
-
-CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args) {
-  if (CPreViewDlg* grid = GridWithWindow(ctx)) grid->SetFrameRateDisplay(args.Data(), args.SubType());
-  return NoAnswer();
-}
-
-CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args) {
-  if (!ctx.preview) return ResultCode(3);
-  return Text(ctx.preview->SetInfoOverlay(args.Data(), args.SubType()));
 }

@@ -26,34 +26,86 @@ void KeepEditorLayout(CommandContext& ctx, const Json::Value& paramVideo) {
   if (ctx.regionEditor) ctx.regionEditor->KeepConfig(paramVideo);
 }
 
-CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args) {
+namespace {
+using K = ArgKind;
+
+// An editor command; "0" while no editor is shown.
+template <CString (*Run)(CParamVideo&, const CommandArgs&)>
+CString OnEditor(CommandContext& ctx, const CommandArgs& args) {
   CParamVideo* editor = ctx.regionEditor ? ctx.regionEditor->Editor() : nullptr;
-  if (!editor) return CString(u"0");
-  const Json::Value& data = args.Data();
-  const bool samePage = args.UInt("PageType") == static_cast<unsigned>(editor->m_nPageType);
-  switch (args.SubType()) {
-    case 6:
-      editor->StartVideo(data);
-      break;
-    case 7:
-      editor->StopVideo(data);
-      break;
-    case 34:
-      if (samePage) return editor->GetRegionsJsonLocked();
-      break;
-    case 35:
-      if (samePage) editor->LoadRegionsLocked(data);
-      break;
-    case 86:
-      editor->ShowChannel(static_cast<int>(JsonUInt(data, "Channel")));
-      break;
-    case 762:
-      return editor->SetPreviewRights(data);
-    default:
-      break;
-  }
+  return editor ? Run(*editor, args) : CString(u"0");
+}
+
+// The regions are read and written only by the page of the editor's type.
+bool SamePage(const CParamVideo& editor, const CommandArgs& args) {
+  return args.UInt("PageType") == static_cast<unsigned>(editor.m_nPageType);
+}
+
+CString StartVideo(CParamVideo& editor, const CommandArgs& args) {
+  editor.StartVideo(args.Data());
   return CString(u"0");
 }
+CString StopVideo(CParamVideo& editor, const CommandArgs& args) {
+  editor.StopVideo(args.Data());
+  return CString(u"0");
+}
+CString ReadRegions(CParamVideo& editor, const CommandArgs& args) {
+  return SamePage(editor, args) ? editor.GetRegionsJsonLocked() : CString(u"0");
+}
+CString LoadRegions(CParamVideo& editor, const CommandArgs& args) {
+  if (SamePage(editor, args)) editor.LoadRegionsLocked(args.Data());
+  return CString(u"0");
+}
+CString ShowChannel(CParamVideo& editor, const CommandArgs& args) {
+  editor.ShowChannel(static_cast<int>(args.Number("Channel")));
+  return CString(u"0");
+}
+CString PreviewRights(CParamVideo& editor, const CommandArgs& args) { return editor.SetPreviewRights(args.Data()); }
+
+constexpr ArgSpec kPageType = Lenient("PageType", K::UInt);
+constexpr ArgSpec kChannel = Lenient("Channel", K::PaneIndex);
+
+// "MainType" 85: a "SubType" without a row answers "0" (the table's row).
+// The regions' keys differ by editor family; these are the ones the
+// families share, the rest pass in "Data" as the page sent them.
+const CommandEntry kEditorRows[] = {
+    {85, 6, OnEditor<StartVideo>, {kPageType, kChannel, Lenient("StreamType", K::Int), Lenient("ID", K::UInt)}},
+    {85, 7, OnEditor<StopVideo>, {kPageType, kChannel}},
+    {85, 34, OnEditor<ReadRegions>, {kPageType}},
+    {85,
+     35,
+     OnEditor<LoadRegions>,
+     {kPageType,
+      Lenient("RectRegion", K::Value),
+      Lenient("RectNum", K::UInt),
+      Lenient("MotionMode", K::UInt),
+      Lenient("lineColor", K::Rgb),
+      Lenient("rectColor", K::Rgb),
+      Lenient("VideoCoverArea", K::Array),
+      Lenient("VideoCoverNum", K::UInt),
+      Lenient("ShelterMode", K::UInt),
+      Lenient("bSupportMSK", K::Value),
+      Lenient("RuleLine", K::Array),
+      Lenient("RuleRect", K::Array),
+      Lenient("MultiRuleType", K::Array),
+      Lenient("Select", K::Value),
+      Lenient("RuleKind", K::Value),
+      Lenient("points", K::Array),
+      Lenient("DetectArea", K::Array),
+      Lenient("RuleNum", K::UInt),
+      Lenient("rect", K::Value),
+      Lenient("res_w", K::UInt),
+      Lenient("res_h", K::UInt),
+      Lenient("ChnName", K::Text),
+      Lenient("osd_nameArrLen", K::UInt)}},
+    {85, 86, OnEditor<ShowChannel>, {kPageType, Lenient("Channel", K::UInt)}},
+    {85, 762, OnEditor<PreviewRights>, {kPageType, Lenient("curCovert", K::Value), Lenient("curPreRight", K::Value)}},
+    {132, kAnySubType, OnCmdSetSupportFull, {Lenient("bSupportFull", K::Value)}},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> RegionEditorCommands() { return kEditorRows; }
 
 CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args) {
   CParamVideo* editor = ctx.regionEditor ? ctx.regionEditor->Editor() : nullptr;

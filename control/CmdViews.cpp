@@ -9,7 +9,7 @@ CString OnCmdInitLayout(CommandContext& ctx, const CommandArgs& args) {
   if (args.SubType() != 69) return CString(u"0");
   // The manager's answer is not the command's.
   InitPlaybackLayout(ctx, args.Value("Playback"));
-  InitPreviewLayout(ctx, JsonMember(args.Data(), "Preview"));
+  InitPreviewLayout(ctx, args.Value("Preview"));
   KeepEditorLayout(ctx, args.Value("Paramvideo"));
   return CString(u"0");
 }

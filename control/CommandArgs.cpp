@@ -26,6 +26,8 @@ std::optional<long long> ReadNumber(ArgKind kind, const Json::Value& v) {
     }
     case ArgKind::UInt:
       return JsonAsUInt32Floor(v);
+    case ArgKind::PaneIndex:
+      return JsonAsUInt32(v);
     default:
       return std::nullopt;
   }
@@ -56,8 +58,9 @@ void CommandArgs::Read(Arg& arg, const Json::Value& v) {
   if (!arg.given) return;
   switch (arg.spec.kind) {
     case ArgKind::Text:
+    case ArgKind::DrivePath:
     case ArgKind::TextForm: {
-      auto text = arg.spec.kind == ArgKind::Text ? JsonAsText(v) : JsonAsTextForm(v);
+      auto text = arg.spec.kind == ArgKind::TextForm ? JsonAsTextForm(v) : JsonAsText(v);
       arg.taken = text.has_value();
       if (text) arg.text = std::move(*text);
       break;
@@ -70,6 +73,13 @@ void CommandArgs::Read(Arg& arg, const Json::Value& v) {
     case ArgKind::Value:
       arg.taken = arg.spec.kind == ArgKind::Value || v.isArray();
       if (arg.taken) arg.value = &v;
+      break;
+    // The view reads these itself and answers a value of another kind.
+    case ArgKind::PaneList:
+    case ArgKind::Rgb:
+    case ArgKind::DateParts:
+      arg.taken = arg.spec.kind == ArgKind::PaneList ? v.isArray() : v.isObject();
+      arg.value = &v;
       break;
     default:
       if (auto n = ReadNumber(arg.spec.kind, v)) {

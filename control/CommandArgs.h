@@ -29,6 +29,12 @@ enum class ArgKind : std::uint8_t {
   UInt,      // a number from 0 to below 2^32, cut
   Array,     // an array, as it stands
   Value,     // any value, as it stands
+  // Kinds the views read; the view checks them against what it holds.
+  PaneIndex,  // a whole number from 0 to below 2^32: a pane of the view
+  PaneList,   // an array of pane indexes
+  Rgb,        // an {"r","g","b"} colour object
+  DateParts,  // a date object ("Year".."Second" or "hours".."seconds")
+  DrivePath,  // a text naming a folder or file on the control's drives
 };
 
 // What an absent key, and a key of another kind, make of the command.
@@ -90,7 +96,9 @@ class CommandArgs {
   unsigned UInt(const char* key) const { return static_cast<unsigned>(Number(key)); }
   bool Bool(const char* key) const { return Number(key) != 0; }
   const std::string& Text(const char* key) const;
-  // Array and Value keys: the value as it stands; null when absent.
+  // Array and Value keys: the value as it stands; null when absent or, for
+  // Array, of another kind. PaneList, Rgb and DateParts keys: the value as
+  // the page sent it, whatever its kind (the view answers a wrong one).
   const Json::Value& Value(const char* key) const;
 
  private:

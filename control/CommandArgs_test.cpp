@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/Json.h"
 #include "control/CommandTable.h"
@@ -46,6 +47,19 @@ TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
       {Required("k", K::Text).In("data"), R"({"data":{"k":"v"}})", false, 0, "v"},
       {Required("k", K::Text).In("data"), R"({"data":5,"k":"v"})", true, 0, ""},
       {Required("k", K::Text), R"([{"k":"v"}])", true, 0, ""},  // "Data" no object: every key absent
+      // The views' kinds: a pane index is a whole number within 32 bits,
+      // a drive path a text; lists, colours and dates by their shape.
+      {Required("k", K::PaneIndex), R"({"k":4294967295})", false, 4294967295, ""},
+      {Required("k", K::PaneIndex), R"({"k":-1})", true, 0, ""},
+      {Required("k", K::PaneIndex), R"({"k":"1"})", true, 0, ""},
+      {Required("k", K::DrivePath), R"({"k":"C:/kx"})", false, 0, "C:/kx"},
+      {Required("k", K::DrivePath), R"({"k":1})", true, 0, ""},
+      {Required("k", K::PaneList), R"({"k":{}})", true, 0, ""},
+      {Required("k", K::PaneList), R"({"k":[9,"x"]})", false, 0, ""},
+      {Required("k", K::Rgb), R"({"k":[1,2,3]})", true, 0, ""},
+      {Required("k", K::Rgb), R"({"k":{"r":1}})", false, 0, ""},
+      {Required("k", K::DateParts), R"({"k":"2026-12-15"})", true, 0, ""},
+      {Required("k", K::DateParts), R"({"k":{"Year":2026}})", false, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.spec.key) + " in " + c.data);
@@ -67,6 +81,40 @@ TEST(CommandArgs, ValuesStandAsGiven) {
   EXPECT_FALSE(args.Given("n"));
   EXPECT_EQ(args.SubType(), 7);
   EXPECT_EQ(&args.Data(), &data);
+}
+
+// The views answer a list, colour or date of the wrong shape themselves:
+// they get it as the page sent it.
+TEST(CommandArgs, ViewValuesStandAsSentWhateverTheirKind) {
+  Json::Value data = Parse(R"({"l":{"x":1},"c":[1],"d":5})");
+  CommandArgs args({Lenient("l", K::PaneList), Lenient("c", K::Rgb), Lenient("d", K::DateParts)}, 0, data);
+  EXPECT_FALSE(args.Taken("l"));
+  EXPECT_EQ(&args.Value("l"), &data["l"]);
+  EXPECT_EQ(&args.Value("c"), &data["c"]);
+  EXPECT_EQ(args.Value("d"), 5);
+}
+
+// Every "SubType" the views serve has a row of its own: no handler routes
+// by "SubType" below the table.
+TEST(CommandTable, EveryViewSubTypeHasItsRow) {
+  const struct {
+    int mainType;
+    std::vector<int> subTypes;
+  } views[] = {
+      {5, {6,   7,   8,   9,   10,  11,  17,  29,  58,  70,  71,  73,  74,    98,   102,
+           104, 110, 111, 113, 114, 115, 117, 131, 135, 146, 336, 762, 50000, 50005}},
+      {32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+      {75, {9, 10, 13, 14, 17, 29, 71, 76, 77, 78, 80, 81, 82, 83, 84, 87, 88, 98, 102, 111, 118, 119, 153, 50000}},
+      {85, {6, 7, 34, 35, 86, 762}},
+      {90, {72, 92, 93, 94, 95, 99, 100, 108}},
+  };
+  for (const auto& view : views)
+    for (int subType : view.subTypes) {
+      const CommandEntry* row = FindCommand(view.mainType, subType);
+      ASSERT_NE(row, nullptr) << view.mainType << "/" << subType;
+      EXPECT_EQ(row->subType, subType) << view.mainType;
+      EXPECT_NE(row->handler, nullptr) << view.mainType << "/" << subType;
+    }
 }
 
 // What a new row must keep to: the dispatcher finds rows by "MainType" in

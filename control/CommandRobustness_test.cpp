@@ -1,7 +1,9 @@
-// Malformed commands of every kind against every handled "MainType": the
-// host must always get an answer or a failed call, never lose the process.
+// Malformed commands of every kind against every row of the command table,
+// logged in to the demo recorder with the views laid out: the host must
+// always get an answer, never lose the process.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -32,54 +34,84 @@ std::vector<Json::Value> OddValues() {
           Json::Value(Json::objectValue)};
 }
 
-// "Data" objects whose every key of every row holds `v`: once with the keys
-// a row reads from inside a member of "Data" in that member, once with that
+// "Data" objects whose every key of `row` holds `v`: once with the keys the
+// row reads from inside a member of "Data" in that member, once with that
 // member itself holding `v`.
-std::vector<Json::Value> DatasOfOneKind(const Json::Value& v) {
+std::vector<Json::Value> DatasOfOneKind(const CommandEntry& row, const Json::Value& v) {
   Json::Value flat(Json::objectValue), nested(Json::objectValue);
-  for (const CommandEntry& row : AllCommands())
-    for (const ArgSpec& arg : row.args) {
-      flat[arg.in ? arg.in : arg.key] = v;
-      if (arg.in) nested[arg.in][arg.key] = v;
-      else nested[arg.key] = v;
+  for (const ArgSpec& arg : row.args) {
+    flat[arg.in ? arg.in : arg.key] = v;
+    if (!arg.in) {
+      if (!nested[arg.key].isObject()) nested[arg.key] = v;
+      continue;
     }
+    // A member the row also reads itself stays the holder of its keys here.
+    Json::Value& parent = nested[arg.in];
+    if (!parent.isObject()) parent = Json::Value(Json::objectValue);
+    parent[arg.key] = v;
+  }
   return {flat, nested};
 }
 
-// The "SubType"s the rows of `mainType` name, and some no row names.
-std::set<int> SubTypes(int mainType) {
-  std::set<int> all = {0, 1, 3, 20, 1000, 2000};
-  for (const CommandEntry& row : AllCommands())
-    if (row.mainType == mainType && row.subType != kAnySubType) all.insert(row.subType);
-  return all;
+// The "SubType"s a row serves: its own, or for a row of every other one a
+// few that no row names.
+std::vector<int> SubTypesOf(const CommandEntry& row) {
+  if (row.subType != kAnySubType) return {row.subType};
+  return {0, 1, 3, 20, 1000, 2000};
 }
 
-TEST(CommandRobustness, EveryHandledCommandSurvivesValuesOfEveryKind) {
+class CommandRobustness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page.Send(R"({"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123",)"
+              R"("Lan":0}})");
+    ASSERT_TRUE(page.WaitEventContaining(R"("MainType":0,"SubType":101})"));
+    page.Send(R"({"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4,"showMode":1},)"
+              R"("Playback":{"videoNums":4,"showMode":1}}})");
+    page.Send(R"({"MainType":90,"SubType":92,"Data":{"rowNum":4}})");
+  }
+  // Sends one command; false when the host got no answer.
+  bool Answered(int mainType, int subType, const Json::Value& data) {
+    Json::Value command;
+    command["MainType"] = mainType;
+    command["SubType"] = subType;
+    command["Data"] = data;
+    HRESULT hr = S_OK;
+    ++sent;
+    return page.Send(JsonWrite(command), &hr).has_value() && SUCCEEDED(hr);
+  }
+
   TestPlatform platform;  // the sweep may choose an edition and folders
-  PageHarness page;
+  PageHarness page{RECT{0, 0, 800, 600}};
+  int sent = 0;
+};
+
+TEST_F(CommandRobustness, EveryRowAnswersValuesOfEveryKind) {
   const auto odd = OddValues();
-  int calls = 0;
-  for (int mainType = 1; mainType <= 151; ++mainType) {
-    if (mainType == 4) continue;  // teardown: run last
-    for (int subType : SubTypes(mainType)) {
-      // "Data" itself of each kind, then objects whose every member has one kind.
+  std::set<int> rowed;
+  int rows = 0;
+  for (const CommandEntry& row : AllCommands()) {
+    rowed.insert(row.mainType);
+    if (row.mainType == 4) continue;  // teardown: run last
+    ++rows;
+    for (int subType : SubTypesOf(row)) {
+      // "Data" itself of each kind, then objects whose every key has one kind.
       std::vector<Json::Value> datas = odd;
       for (const auto& v : odd)
-        for (Json::Value& data : DatasOfOneKind(v)) datas.push_back(std::move(data));
-      for (const auto& data : datas) {
-        Json::Value command;
-        command["MainType"] = mainType;
-        command["SubType"] = subType;
-        command["Data"] = data;
-        HRESULT hr = S_OK;
-        page.Send(JsonWrite(command), &hr);
-        ++calls;
-      }
+        for (Json::Value& data : DatasOfOneKind(row, v)) datas.push_back(std::move(data));
+      for (const auto& data : datas)
+        EXPECT_TRUE(Answered(row.mainType, subType, data)) << row.mainType << "/" << subType << " " << JsonWrite(data);
       page.Pump();
     }
   }
+  // "MainType"s without a row answer too.
+  for (int mainType = 0; mainType <= 1000; ++mainType) {
+    if (rowed.count(mainType)) continue;
+    for (const auto& data : odd) EXPECT_TRUE(Answered(mainType, 0, data)) << mainType;
+  }
   page.Pump(std::chrono::milliseconds(50));
-  EXPECT_EQ(page.Send(R"({"MainType":91})"), "0") << "the control still answers after " << calls << " calls";
+  std::cout << rows << " rows, " << sent << " commands sent\n";
+  EXPECT_EQ(page.Send(R"({"MainType":91})"), "0") << "the control still answers after " << sent << " commands";
   EXPECT_EQ(page.Send(R"({"MainType":4,"Data":{"ID":"x"}})"), "0");
 }
 

@@ -1,6 +1,8 @@
 #include "control/CommandTable.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "control/Commands.h"
 #include "control/Results.h"
@@ -16,7 +18,9 @@ constexpr ArgSpec kAddress[] = {Required("IP", K::Text), Required("Port", K::Por
                                 Required("Password", K::Text)};
 
 // One row per handled "MainType", ascending; a "SubType" row comes before
-// the row for every other "SubType". 610 will go to the live-view grid.
+// the row for every other "SubType". The views keep their rows beside their
+// handlers (CmdPreview.cpp, CmdPlaybackManager.cpp, CmdTimeline.cpp,
+// CmdRegionEditor.cpp); AllCommands joins them all.
 const CommandEntry kCommands[] = {
     {1,
      kAny,
@@ -30,8 +34,6 @@ const CommandEntry kCommands[] = {
       Optional("bAutoReconnect", K::Bool, true), Optional("strIpFolder", K::Text)},
      A::ResultCode(1)},
     {4, kAny, OnCmdTearDown, {Lenient("ID", K::Number)}},
-    // The live-view grid reads its own keys (CmdPreview.cpp).
-    {5, kAny, OnCmdPreview, {}},
     {18, 19, OnCmdGetUserConfig, {}},
     {18, 20, OnCmdBrowseFolder, {}},
     {18,
@@ -55,7 +57,28 @@ const CommandEntry kCommands[] = {
       Lenient("PpCount", K::Number), Lenient("PauseSecs", K::Number), Lenient("Pps", K::Value), Lenient("x", K::UInt),
       Lenient("y", K::UInt), Lenient("w", K::UInt), Lenient("h", K::UInt)}},
     {31, kAny, OnCmdGetFirstDayOfWeek, {}},
-    // The view switch: each window's part (CmdViews.cpp).
+    // The view switch: each window's part (CmdViews.cpp): 1 the live-view
+    // grid, 2 the playback manager, 7 none, 3 to 20 an editor of its family.
+    {32, 1, OnCmdSwitchView, {}},
+    {32, 2, OnCmdSwitchView, {}},
+    {32, 3, OnCmdSwitchView, {kDeviceId}},
+    {32, 4, OnCmdSwitchView, {kDeviceId}},
+    {32, 5, OnCmdSwitchView, {kDeviceId}},
+    {32, 6, OnCmdSwitchView, {kDeviceId}},
+    {32, 7, OnCmdSwitchView, {}},
+    {32, 8, OnCmdSwitchView, {kDeviceId}},
+    {32, 9, OnCmdSwitchView, {kDeviceId}},
+    {32, 10, OnCmdSwitchView, {kDeviceId}},
+    {32, 11, OnCmdSwitchView, {kDeviceId}},
+    {32, 12, OnCmdSwitchView, {kDeviceId}},
+    {32, 13, OnCmdSwitchView, {kDeviceId}},
+    {32, 14, OnCmdSwitchView, {kDeviceId}},
+    {32, 15, OnCmdSwitchView, {kDeviceId}},
+    {32, 16, OnCmdSwitchView, {kDeviceId}},
+    {32, 17, OnCmdSwitchView, {kDeviceId}},
+    {32, 18, OnCmdSwitchView, {kDeviceId}},
+    {32, 19, OnCmdSwitchView, {kDeviceId}},
+    {32, 20, OnCmdSwitchView, {kDeviceId}},
     {32, kAny, OnCmdSwitchView, {kDeviceId}},
     {33,
      kAny,
@@ -76,13 +99,16 @@ const CommandEntry kCommands[] = {
     {36, 122, OnCmdSendCloudProvision, {Present("ID", K::LibInt), Present("Data", K::Value)}, A::CodeObject(3)},
     {36, kAny, nullptr, {}, A::CodeObject(0)},
     {41, kAny, OnCmdRemoteTest, {Present("ID", K::LibInt), Lenient("RemoteTestData", K::Value)}, A::MinusOne()},
-    {44, kAny, OnCmdShowBitRate, {}},
     {46, kAny, OnCmdLogout, {Present("ID", K::Number)}, A::MinusOne()},
     {54, 55, OnCmdChooseParamFolder, {}},
     {54, 56, OnCmdChooseParamFile, {}},
     {54, kAny, nullptr, {}, A::CodeObject(0)},
     // The layout command: each window's part (CmdViews.cpp).
-    {62, kAny, OnCmdInitLayout, {Lenient("Playback", K::Value), Lenient("Paramvideo", K::Value)}, A::Text(u"0")},
+    {62,
+     kAny,
+     OnCmdInitLayout,
+     {Lenient("Preview", K::Value), Lenient("Playback", K::Value), Lenient("Paramvideo", K::Value)},
+     A::Text(u"0")},
     // The playback view (CmdPlayback.cpp); the playback commands join these rows.
     {75,
      13,
@@ -105,54 +131,11 @@ const CommandEntry kCommands[] = {
      OnCmdSearchByTime,
      {Lenient("bpbSearchByTime", K::Value), Lenient("bpbSearchBeginTime", K::Value),
       Lenient("bpbSearchEndTime", K::Value), Lenient("maxSingleFileSize", K::Int)}},
-    // The playback manager (CmdPlaybackManager.cpp): one handler, a row per
-    // "SubType"; a pane index that names no pane answers "-1".
-    {75, 9, OnCmdPlaybackManager, {Lenient("chArr", K::Value), Lenient("chnNameArr", K::Value)}},
-    {75,
-     10,
-     OnCmdPlaybackManager,
-     {Lenient("Record", K::Bool), Lenient("chArr", K::Value), Lenient("chnNameArr", K::Value),
-      Lenient("devFlag", K::Value)}},
-    {75, 17, OnCmdPlaybackManager, {Lenient("bOpen", K::Bool)}},
-    {75, 29, OnCmdPlaybackManager, {}},
-    {75, 71, OnCmdPlaybackManager, {Lenient("FullScreen", K::Bool)}},
-    {75,
-     76,
-     OnCmdPlaybackManager,
-     {Lenient("ID", K::Int), Lenient("chnArr", K::Value), Lenient("synchronous", K::Bool), Lenient("date", K::Value),
-      Lenient("mode", K::Int), Lenient("rectype", K::Number), Lenient("PlayType", K::Int),
-      Lenient("MDAttribute", K::Int)}},
-    {75, 77, OnCmdPlaybackManager, {Lenient("chnArr", K::Value)}},
-    {75, 78, OnCmdPlaybackManager, {Lenient("ShowMode", K::Value)}},
-    {75, 80, OnCmdPlaybackManager, {Lenient("ID", K::Value), Lenient("RatioType", K::Number)}},
-    {75, 81, OnCmdPlaybackManager, {Lenient("modeArr", K::Value), Lenient("chnArr", K::Value)}},
-    {75, 82, OnCmdPlaybackManager, {Lenient("PageIndex", K::Int)}},
-    {75, 83, OnCmdPlaybackManager, {Lenient("Channel", K::Number)}},
-    {75,
-     84,
-     OnCmdPlaybackManager,
-     {Lenient("Year", K::Int), Lenient("Month", K::Int), Lenient("Day", K::Int), Lenient("Hour", K::Int),
-      Lenient("Minute", K::Int), Lenient("Second", K::Int), Lenient("chn", K::Int)}},
-    {75, 98, OnCmdPlaybackManager, {Lenient("Volume", K::Int)}},
-    {75, 102, OnCmdPlaybackManager, {Lenient("bFullscreen", K::Bool)}},
-    {75, 111, OnCmdPlaybackManager, {Lenient("Mode", K::Int), Lenient("Channel", K::Int)}},
-    {75, 118, OnCmdPlaybackManager, {Lenient("chnArr", K::Value)}},
-    {75, 119, OnCmdPlaybackManager, {Lenient("date", K::Value), Lenient("chn", K::Int)}},
-    {75, 50000, OnCmdPlaybackManager, {Lenient("Channel", K::Number)}},
+    // The playback manager's rows: CmdPlaybackManager.cpp.
     {75, kAny, nullptr, {}, A::Text(u"0")},
-    // The time line: one handler, a row per "SubType"; a value of the wrong
-    // kind answers "0" and changes nothing.
-    // The editor reads "Data" itself: "Channel", "StreamType", "ID", the
-    // rights words and its own region keys.
-    {85, kAny, OnCmdParamVideo, {Lenient("PageType", K::UInt)}},
-    {90, 72, OnCmdTimeline, {Optional("isSel", K::Bool), Optional("Channel", K::LibIndex)}, A::Text(u"0")},
-    {90, 92, OnCmdTimeline, {}},
-    {90, 93, OnCmdTimeline, {}},
-    {90, 94, OnCmdTimeline, {Optional("date", K::Value), Optional("chn", K::UInt)}, A::Text(u"0")},
-    {90, 95, OnCmdTimeline, {Optional("chn", K::UInt)}, A::Text(u"0")},
-    {90, 99, OnCmdTimeline, {Optional("bSync", K::Bool)}, A::Text(u"0")},
-    {90, 100, OnCmdTimeline, {Optional("Zoom", K::UInt)}, A::Text(u"0")},
-    {90, 108, OnCmdTimeline, {Optional("type", K::Int), Optional("color", K::Value)}, A::Text(u"0")},
+    // The region editors' rows: CmdRegionEditor.cpp.
+    {85, kAny, nullptr, {}, A::Text(u"0")},
+    // The time line's rows: CmdTimeline.cpp.
     {90, kAny, nullptr, {}, A::Text(u"0")},
     {91, kAny, nullptr, {}, A::Text(u"0")},
     {101,
@@ -176,14 +159,11 @@ const CommandEntry kCommands[] = {
       Lenient("FileRow", K::Number), Lenient("FileCol", K::Number), Lenient("ExcelType", K::Number)},
      A::ResultCode(1)},
     {112, kAny, OnCmdStartSavePassword, {kAddress[0], kAddress[1], kAddress[2], kAddress[3]}, A::ResultCode(1)},
-    {123, kAny, OnCmdShowPicSize, {}},
     {125, kAny, OnCmdSimpleCmd, {kDeviceId, Lenient("CmdMainType", K::UInt), Lenient("CmdSubType", K::UInt)}},
     {127, kAny, OnCmdVerifyPassword, {kDeviceId, Lenient("strMsg", K::Value)}},
     {128, 129, OnCmdGetDdnsNames, {Present("index", K::Value)}, A::ResultCode(1)},
     {128, 130, OnCmdGetDdnsDomains, {}},
     {128, kAny, nullptr, {}, A::CodeObject(3)},
-    {132, kAny, OnCmdSetSupportFull, {Lenient("bSupportFull", K::Value)}},
-    {133, kAny, OnCmdShowFrameInfo, {}},
     {136,
      kAny,
      OnCmdAlarmParamSub,
@@ -210,7 +190,6 @@ const CommandEntry kCommands[] = {
      {Required("ID", K::Int), Required("p2pid", K::Text), Required("p2pidType", K::Int)},
      A::CodeObject(1)},
     {151, kAny, OnCmdSetAlarmReport, {Lenient("ID", K::Number), Lenient("Switch", K::Bool)}},
-    {610, kAny, OnCmdChannelOverlay, {}},
 };
 }  // namespace
 
@@ -227,9 +206,24 @@ CString FixedAnswer::Answer() const {
   }
 }
 
+namespace {
+// Every row, by "MainType" and "SubType", each "SubType" row before the row
+// for every other one.
+std::vector<CommandEntry> JoinRows() {
+  std::vector<CommandEntry> rows(std::begin(kCommands), std::end(kCommands));
+  for (auto part : {PreviewCommands(), PlaybackManagerCommands(), TimelineCommands(), RegionEditorCommands()})
+    rows.insert(rows.end(), part.begin(), part.end());
+  auto key = [](const CommandEntry& e) {
+    return std::pair(e.mainType, e.subType == kAnySubType ? static_cast<long long>(INT_MAX) + 1 : e.subType);
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  return rows;
+}
+}  // namespace
+
 const CommandEntry* FindCommand(int mainType, int subType) {
   const CommandEntry* any = nullptr;
-  for (const CommandEntry& e : kCommands) {
+  for (const CommandEntry& e : AllCommands()) {
     if (e.mainType != mainType) continue;
     if (e.subType == subType) return &e;
     if (e.subType == kAnySubType) any = &e;
@@ -237,4 +231,7 @@ const CommandEntry* FindCommand(int mainType, int subType) {
   return any;
 }
 
-std::span<const CommandEntry> AllCommands() { return kCommands; }
+std::span<const CommandEntry> AllCommands() {
+  static const std::vector<CommandEntry> rows = JoinRows();
+  return rows;
+}

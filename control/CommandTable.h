@@ -47,5 +47,12 @@ struct CommandEntry {
 
 // The row serving the command; null when the "MainType" has no handler.
 const CommandEntry* FindCommand(int mainType, int subType);
-// Every row, for tests that sweep them.
+// Every row, by "MainType" then "SubType": the sweep and the fuzzer build
+// their commands from them.
 std::span<const CommandEntry> AllCommands();
+
+// The rows the views keep beside their handlers, joined into AllCommands.
+std::span<const CommandEntry> PreviewCommands();          // 5, 44, 123, 133, 610
+std::span<const CommandEntry> PlaybackManagerCommands();  // the manager's SubTypes of 75
+std::span<const CommandEntry> TimelineCommands();         // 90
+std::span<const CommandEntry> RegionEditorCommands();     // 85, 132

@@ -55,8 +55,6 @@ CString OnCmdSaveImage(CommandContext& ctx, const CommandArgs& args);          /
 CString OnCmdReadFile(CommandContext& ctx, const CommandArgs& args);           // 147, 148
 CString OnCmdExportExcel(CommandContext& ctx, const CommandArgs& args);        // 109
 
-// The time line (CmdTimeline.cpp)
-CString OnCmdTimeline(CommandContext& ctx, const CommandArgs& args);  // 90
 // Upgrade, remote tests and cloud provisioning (CmdUpgrade.cpp, CmdCloud.cpp)
 CString OnCmdSelectUpgradeFile(CommandContext& ctx, const CommandArgs& args);     // 36, 37 and 120
 CString OnCmdStartUpgrade(CommandContext& ctx, const CommandArgs& args);          // 36, 38
@@ -68,7 +66,6 @@ CString OnCmdRemoteTest(CommandContext& ctx, const CommandArgs& args);          
 // The editor's part of the view switch (32) and of the layout command (62/69).
 void SwitchRegionView(CommandContext& ctx, const CommandArgs& args);
 void KeepEditorLayout(CommandContext& ctx, const Json::Value& paramVideo);
-CString OnCmdParamVideo(CommandContext& ctx, const CommandArgs& args);      // 85
 CString OnCmdSetSupportFull(CommandContext& ctx, const CommandArgs& args);  // 132
 // The playback view (CmdPlayback.cpp)
 struct DownloadSettings;
@@ -77,8 +74,6 @@ CString OnCmdRecordByMonth(CommandContext& ctx, const CommandArgs& args);  // 75
 CString OnCmdStartDownload(CommandContext& ctx, const CommandArgs& args);  // 75, 87
 CString OnCmdStopDownload(CommandContext& ctx, const CommandArgs& args);   // 75, 88
 CString OnCmdSearchByTime(CommandContext& ctx, const CommandArgs& args);   // 75, 153
-// The playback manager's own SubTypes of 75 (CmdPlaybackManager.cpp).
-CString OnCmdPlaybackManager(CommandContext& ctx, const CommandArgs& args);  // 75
 // The manager's part of the layout command and of the view switch.
 void InitPlaybackLayout(CommandContext& ctx, const Json::Value& playback);
 void ShowPlaybackView(CommandContext& ctx, bool show);
@@ -87,11 +82,6 @@ CString OnCmdSwitchView(CommandContext& ctx, const CommandArgs& args);  // 32
 // The naming settings of downloads: the edition and the user's settings now.
 DownloadSettings CurrentDownloadSettings();
 
-// The live-view grid (CmdPreview.cpp)
-CString OnCmdPreview(CommandContext& ctx, const CommandArgs& args);         // 5
-void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview);    // the grid's part of 62/69
-void ShowPreviewView(CommandContext& ctx, bool show);                       // the grid's part of 32
-CString OnCmdShowBitRate(CommandContext& ctx, const CommandArgs& args);     // 44
-CString OnCmdShowPicSize(CommandContext& ctx, const CommandArgs& args);     // 123
-CString OnCmdShowFrameInfo(CommandContext& ctx, const CommandArgs& args);   // 133
-CString OnCmdChannelOverlay(CommandContext& ctx, const CommandArgs& args);  // 610
+// The live-view grid (CmdPreview.cpp; its rows are there)
+void InitPreviewLayout(CommandContext& ctx, const Json::Value& preview);  // the grid's part of 62/69
+void ShowPreviewView(CommandContext& ctx, bool show);                     // the grid's part of 32

@@ -1,351 +1,222 @@
 #include "fuzz/Commands.h"
 
+#include <cstring>
+#include <vector>
+
 #include "common/Base64.h"
 #include "common/Json.h"
+#include "control/CommandTable.h"
+#include "param/PageRegistry.h"
 
 namespace {
 
-// The parameter pages the control serves, and the request kinds of "MainType"
-// 33: "Type" 0 reads with one of the first SubTypes, 1 writes with the others.
-constexpr int kPages[] = {516, 517, 518, 578, 582, 706, 716, 723, 808, 814};
+// The request kinds of "MainType" 33: "Type" 0 reads with one of the first
+// SubTypes, 1 writes with the others.
 constexpr int kReadSubTypes[] = {1000, 900, 1200, 1100, 1300, 0, 3, 127, 128, 300, 427};
 constexpr int kWriteSubTypes[] = {2000, 800, 0, 1, 127, 128};
 
-int PageOf(Picker& p) { return p.Chance(8) ? p.Of({0, 429, 502, 9001}) : kPages[p.Index(std::size(kPages))]; }
+// The parameter pages the control builds, from the page registry; now and
+// then one it does not.
+int PageOf(Picker& p) {
+  static const std::vector<CPageRegistry::Entry> pages = CPageRegistry::Global().Entries();
+  if (pages.empty() || p.Chance(16)) return p.Of({0, 429, 502, 9001});
+  return pages[static_cast<std::size_t>(p.Index(pages.size()))].pageId;
+}
 
-Json::Value Login(Picker& p) {
+Json::Value Colour(Picker& p) {
+  Json::Value c(Json::objectValue);
+  c["r"] = p.Number({0, 128, 255, 256});
+  c["g"] = p.Number({0, 128, 255});
+  c["b"] = p.Number({0, 255});
+  return c;
+}
+
+// Both date forms the commands read: "Year".."Second" and "hours".."seconds".
+Json::Value Date(Picker& p) {
   Json::Value d(Json::objectValue);
-  d["IP"] = p.Text({"127.0.0.1", "KXN16DEMO0001", "kp123", "KXA77", "10.9.9.9", "::1"});
-  d["Port"] = p.Number({6000, 6001, 0, 65535, 65536});
-  d["UserName"] = p.Text({"admin", "guest"});
-  d["Password"] = p.Text({"admin123", "guest123", ""});
-  if (p.Chance(2)) d["Lan"] = p.Number({0, 1});
-  if (p.Chance(4)) d["bEncryPsw"] = p.Flag();
-  if (p.Chance(4)) d["nIdType"] = p.Number({-1, 1, 10});
-  if (p.Chance(4)) d["bAutoReconnect"] = p.Flag();
-  if (p.Chance(4)) d["strIpFolder"] = p.Path();
+  d["Year"] = p.Number({2026, 0, 1970});
+  d["Month"] = p.Number({12, 1, 13});
+  d["Day"] = p.Number({1, 15, 32});
+  d["Hour"] = p.Number({10, 0, 25});
+  d["Minute"] = p.Number({0, 30, 60});
+  d["Second"] = p.Number({0, 59});
+  d["hours"] = p.Number({0, 12, 23, 24});
+  d["minutes"] = p.Number({0, 30});
+  d["seconds"] = p.Number({0, 59});
   return d;
 }
 
-struct Shape {
-  int mainType;
-  std::initializer_list<int> subTypes;
-  Json::Value (*data)(Picker&, const ParamMemory&);
-};
+// Panes: the layouts below make 4 of them, so these name some and miss some.
+Json::Value PaneIndex(Picker& p) { return p.Number({0, 1, 2, 3, 4, 15, -1}); }
 
-const Shape kShapes[] = {
-    {1,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       if (p.Chance(2)) d["ClientIndex"] = p.Number({0, 1, 5, 7, 8, 277, 278, -1});
-       else d["ClientName"] = p.Text({"GENERIC", "YUX", "QUILLSTAR", "OEM008"});
-       d["Path"]["Floder"] = p.Text({"KxVideo"});
-       d["Path"]["Record"] = p.Text({"Record"});
-       d["Path"]["Capture"] = p.Text({"Capture"});
-       d["Path"]["Download"] = p.Text({"Download"});
-       d["Path"]["RecFileType"] = p.Number({0, 1});
-       d["Path"]["SwitchTime"] = p.Number({0, 10, 60});
-       d["Path"]["CapFileType"] = p.Number({0, 2});
-       d["Path"]["UIType"] = p.Number({0, 1});
-       return d;
-     }},
-    {3, {0}, [](Picker& p, const ParamMemory&) { return Login(p); }},
-    {18,
-     {19, 21, 22},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["RecPath"] = p.Path();
-       d["CapPath"] = p.Path();
-       d["PlayBackDownloadPath"] = p.Path();
-       d["RecFileType"] = p.Number({0, 1});
-       d["SwitchTime"] = p.Number({10});
-       if (p.Chance(2)) d["CapFileType"] = p.Number({0, 2});
-       return d;
-     }},
-    {25,
-     {26, 27, 99},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d[p.Chance(2) ? "PicPath" : "DirPath"] = p.Path();
-       return d;
-     }},
-    {28, {0}, [](Picker&, const ParamMemory&) { return Json::Value(); }},
-    {30,
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, -1},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["Channel"] = p.Number({0, 1, 15, 16});
-       d["PtzType"] = p.Number({1, 2, 52, 100, 101, 104, 105});
-       for (const char* key : {"Speed", "Flag", "No", "Time", "LineSpeed", "Index", "PresetNum", "CruiseIndex",
-                               "PauseSecs", "x", "y", "w", "h"})
-         if (p.Chance(3)) d[key] = p.Number({0, 1, 2, 255});
-       if (p.Chance(2)) {
-         d["PpCount"] = p.Number({0, 1, 32, 33, 1000});
-         d["Pps"] = p.ArrayOf(40, [&] { return p.Number({1, 2, 255}); });
-       }
-       return d;
-     }},
-    {31, {0}, [](Picker&, const ParamMemory&) { return Json::Value(); }},
-    {33,
-     {0},
-     [](Picker& p, const ParamMemory& memory) {
-       Json::Value d(Json::objectValue);
-       int page = PageOf(p);
-       d["Page"] = p.Number({page});
-       bool write = p.Chance(2);
-       d["Type"] = p.Number({write ? 1 : 0});
-       d["SubType"] = write ? p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]})
-                            : p.Number({kReadSubTypes[p.Index(std::size(kReadSubTypes))]});
-       if (write) d["Param"] = memory.Edited(p, page);
-       else if (p.Chance(4)) d["Param"] = p.Text({"{}", "[]"});
-       return d;
-     }},
-    {46,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();  // logging the page's own login out leaves it without one until it is renewed
-       return d;
-     }},
-    {54, {55, 56, 0}, [](Picker&, const ParamMemory&) { return Json::Value(); }},
-    // The playback manager: its layout, then every "SubType" on one data
-    // object of all their keys.
-    {62,
-     {69},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["Playback"]["videoNums"] = p.Number({0, 1, 4, 16, 256});
-       d["Playback"]["showMode"] = p.Number({0, 1, 4, 11, 15, -1});
-       return d;
-     }},
-    {75,
-     {76, 77, 81, 83, 84, 78, 82, 50000, 17, 98, 80, 29, 111, 118, 119, 102},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["chnArr"] = p.ArrayOf(4, [&p] { return p.Number({0, 1, 3, 4, -1, 255}); });
-       d["modeArr"] = p.ArrayOf(2, [&p] { return p.Number({1, 2, 16, 17, 18, 19, 49}); });
-       d["synchronous"] = p.Flag();
-       d["date"]["Year"] = p.Number({2026, 0});
-       d["date"]["Month"] = p.Number({12, 13});
-       d["date"]["Day"] = p.Number({1, 32});
-       d["date"]["Hour"] = p.Number({10, 25});
-       d["Hour"] = p.Number({10, 0});
-       d["Channel"] = p.Number({0, 3, 4, 256, -1});
-       d["chn"] = p.Number({0, 3, 4, -1});
-       d["ShowMode"] = p.Number({0, 1, 14, 15});
-       d["PageIndex"] = p.Number({0, 1, 5, -3});
-       d["RatioType"] = p.Number({0, 1});
-       d["Mode"] = p.Number({0, 1, 3});
-       d["Volume"] = p.Number({0, 50, 100});
-       d["bOpen"] = p.Flag();
-       return d;
-     }},
-    // The time line: every "SubType" draws on one data object of all their keys.
-    {90,
-     {92, 93, 94, 95, 72, 99, 100, 108, 1},
-     [](Picker& p, const ParamMemory&) {
-       auto color = [&p] {
-         Json::Value c(Json::objectValue);
-         c["r"] = p.Number({0, 255, 256});
-         c["g"] = p.Number({0, 128});
-         return c;
-       };
-       Json::Value d(Json::objectValue);
-       d["rowNum"] = p.Number({0, 1, 4, 16});
-       d["DevType"] = p.Number({0, 6});
-       d["chNum"] = p.Number({4, 8, 16});
-       d["blankLeftWidth"] = p.Number({30, 100, 2000});
-       d["dataTypeArr"] = p.ArrayOf(3, [&p] { return p.Number({1, 2, 4}); });
-       d["dataTypeColorArr"] = p.ArrayOf(3, color);
-       d["1"] = p.ArrayOf(2, [&p] {
-         Json::Value s(Json::objectValue);
-         s["chn"] = p.Number({0, 3, 7});
-         s["Chn"] = p.Number({0, 1});
-         s["Begin"]["Hour"] = p.Number({0, 6, 24});
-         s["End"]["Hour"] = p.Number({12, 24, 25});
-         return s;
-       });
-       d["date"]["hours"] = p.Number({0, 12, 23});
-       d["chn"] = p.Number({0, 3, 4, 16});
-       d["isSel"] = p.Flag();
-       d["Channel"] = p.Number({0, 1, 15});
-       d["bSync"] = p.Flag();
-       d["Zoom"] = p.Number({0, 1});
-       d["type"] = p.Number({1, 2, 8});
-       d["color"] = color();
-       if (p.Chance(8)) d = p.Odd();
-       return d;
-     }},
-    {101,
-     {0, 98, 1},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["Switch"] = p.Number({0, 1});
-       d["Channel"] = p.Number({0, 1, 5, 16, -1});
-       d["fullTalk"] = p.Number({0, 1});
-       d["deviceTalk"] = p.Number({0, 1, 2});
-       d["Volume"] = p.Number({0, 50, 100, 1000});
-       return d;
-     }},
-    {105,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["type"] = p.Number({0, 1, 2, 3});
-       return d;
-     }},
-    {106,
-     {0},
-     [](Picker& p, const ParamMemory& memory) {
-       Json::Value d(Json::objectValue);
-       int page = PageOf(p);
-       d["nPage"] = p.Number({page});
-       d["saveType"] = p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]});
-       std::string text = JsonWrite(memory.Edited(p, page));
-       d["pswVal"] = p.Chance(8) ? p.Text({}) : Json::Value(text);
-       return d;
-     }},
-    {109,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["Path"] = p.Path();
-       d["FileName"] = p.Text({"export", "a.xlsx", "..\\up", ""});
-       d["FileRow"] = p.Number({0, 1, 2, 3});
-       d["FileCol"] = p.Number({0, 1, 2, 3});
-       d["ExcelType"] = p.Number({0, 6, 51});
-       auto cell = [&] { return p.Chance(2) ? p.Text({"=1+1"}) : p.Number({}); };
-       d["FileData"] = p.ArrayOf(4, [&] { return p.ArrayOf(4, cell); });
-       return d;
-     }},
-    {112, {0}, [](Picker& p, const ParamMemory&) { return Login(p); }},
-    {125,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["CmdMainType"] = p.Number({0, 320, 890});
-       d["CmdSubType"] = p.Number({0, 610});
-       return d;
-     }},
-    {127,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["strMsg"] = p.Text({"admin123", "admin12", "admin1234", ""});
-       return d;
-     }},
-    {128,
-     {129, 130, 131},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["index"] = p.Number({0, 1, 2});
-       return d;
-     }},
-    {136,
-     {142, 143, 144, 145},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       if (p.Chance(2)) d["KxAlarmParamHandle"] = p.Number({0, 1, 2, 3});
-       if (p.Chance(2)) d["Data"]["Cmd"] = p.Text({"Get", "Set"});
-       return d;
-     }},
-    {138,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["param"]["Cmd"] = p.Text({"GetNetInfo", "GetDevInfo"});
-       return d;
-     }},
-    {139,
-     {140, 141, 764, 0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       Json::Value& r = d["data"];
-       r["filePath"] = p.Path();
-       r["fileName"] = p.Text({"param.bin", "a", "..\\up", ""});
-       r["Param"] = p.ArrayOf(3, [&] {
-         Json::Value e(Json::objectValue);
-         e["fileName"] = p.Text({"ch0.bin", "ch1.bin", "..\\x"});
-         e["Channel"] = p.Number({0, 1});
-         e["Info"] = p.ArrayOf(16, [&] { return p.Number({0, -1, 127, 255, 256}); });
-         return e;
-       });
-       r["info"] = p.ArrayOf(3, [&] { return p.Text({"line"}); });
-       return d;
-     }},
-    {145,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["imgPath"] = p.Path();
-       d["imgName"] = p.Text({"pic", "..\\pic", ""});
-       d["type"] = p.Text({"jpg", "bmp", ".png", ""});
-       std::string bytes = p.Bytes(64);
-       d["imgData"] = p.Chance(4) ? p.Text({}) : Json::Value(Base64Encode(bytes.data(), bytes.size()));
-       return d;
-     }},
-    {147,
-     {148, 0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["data"]["filePath"] = p.Path();
-       return d;
-     }},
-    {149,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["type"] = p.Text({"read", "write"});
-       d["field"] = p.Text({"DemoViews", "Path", "REC_FILETYPE", ""});
-       d["arrWrite"] = p.ArrayOf(3, [&] {
-         Json::Value e(Json::objectValue);
-         e["key"] = p.Text({"0", "1", "num", "4294967295"});
-         e["value"] = p.Text({"grid", ""});
-         return e;
-       });
-       return d;
-     }},
-    {150,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["p2pid"] = p.Text({"KXN16DEMO0001", "KXA77", "kp1", "KXC000000000000000000000"});
-       d["p2pidType"] = p.Number({1, 3, 5, 7, 13});
-       return d;
-     }},
-    {151,
-     {0},
-     [](Picker& p, const ParamMemory&) {
-       Json::Value d(Json::objectValue);
-       d["ID"] = p.Id();
-       d["Switch"] = p.Flag();
-       return d;
-     }},
-};
+// A value of `kind` as a page sends it.
+Json::Value ValueOfKind(Picker& p, ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Text:
+      return p.Text({"", "0", "1", "read", "write", "jpg", "KXN16DEMO0001", "admin123"});
+    case ArgKind::TextForm:
+      return p.Chance(2) ? p.Number({0, 1}) : p.Path();
+    case ArgKind::DrivePath:
+      return p.Path();
+    case ArgKind::Bool:
+      return p.Flag();
+    case ArgKind::Port:
+      return p.Number({6000, 0, 65535, 65536});
+    case ArgKind::PaneIndex:
+      return PaneIndex(p);
+    case ArgKind::PaneList:
+      return p.ArrayOf(4, [&p] { return PaneIndex(p); });
+    case ArgKind::Rgb:
+      return Colour(p);
+    case ArgKind::DateParts:
+      return Date(p);
+    case ArgKind::Array:
+      return p.ArrayOf(4, [&p] { return p.Chance(4) ? Colour(p) : p.Number({0, 1, 2, 255}); });
+    case ArgKind::Value:
+      return p.Chance(2) ? p.Number({0, 1, 2, 4}) : p.Odd();
+    default:  // the numbers
+      return p.Number({0, 1, 2, 3, 4, 8, 16, 255, -1});
+  }
+}
+
+// Keys whose values a handler tells apart by more than their kind.
+Json::Value ValueOfKey(Picker& p, const ArgSpec& arg) {
+  auto is = [&](const char* key) { return std::strcmp(arg.key, key) == 0; };
+  if (is("ID") && arg.kind != ArgKind::Value) return p.Id();
+  if (is("IP")) return p.Text({"127.0.0.1", "KXN16DEMO0001", "kp123", "KXA77", "10.9.9.9", "::1"});
+  if (is("Port")) return p.Number({6000, 6001, 0, 65535, 65536});
+  if (is("UserName")) return p.Text({"admin", "guest"});
+  if (is("Password") || is("strMsg")) return p.Text({"admin123", "guest123", "admin12", ""});
+  if (is("p2pid")) return p.Text({"KXN16DEMO0001", "KXA77", "kp1", "KXC000000000000000000000"});
+  if (is("field")) return p.Text({"DemoViews", "Path", "REC_FILETYPE", ""});
+  if (is("type") && arg.kind == ArgKind::Text) return p.Text({"read", "write", "jpg", "bmp", ".png"});
+  if (is("imgData")) {
+    std::string bytes = p.Bytes(64);
+    return Base64Encode(bytes.data(), bytes.size());
+  }
+  if (is("FileData")) return p.ArrayOf(4, [&] { return p.ArrayOf(4, [&] { return p.Text({"=1+1", "a", "1"}); }); });
+  if (is("Path") && arg.kind == ArgKind::Value) {  // the edition's folders
+    Json::Value d(Json::objectValue);
+    d["Floder"] = p.Text({"KxVideo"});
+    d["Record"] = p.Text({"Record"});
+    d["Capture"] = p.Text({"Capture"});
+    d["Download"] = p.Text({"Download"});
+    d["RecFileType"] = p.Number({0, 1});
+    d["SwitchTime"] = p.Number({0, 10, 60});
+    d["CapFileType"] = p.Number({0, 2});
+    return d;
+  }
+  if (is("ClientIndex")) return p.Number({0, 1, 5, 7, 8, 277, 278, -1});
+  if (is("ClientName")) return p.Text({"GENERIC", "YUX", "QUILLSTAR", "OEM008"});
+  return ValueOfKind(p, arg.kind);
+}
+
+// A grid, a playback manager and a time line of a few panes each: fewer
+// panes keep the inputs fast, and the pane indexes above name some.
+Json::Value Layout(Picker& p) {
+  Json::Value d(Json::objectValue);
+  // Counts from the list only: any number would make up to 255 panes.
+  d["Preview"]["videoNums"] = p.Of({4, 1, 2, 0});
+  d["Preview"]["showMode"] = p.Number({1, 0, 4, 15});
+  d["Playback"]["videoNums"] = p.Of({4, 1, 2, 0});
+  d["Playback"]["showMode"] = p.Number({1, 0, 4, 15, -1});
+  d["Paramvideo"]["videoNums"] = p.Of({1, 2});
+  return d;
+}
+
+// Commands whose values depend on each other: a parameter request names a
+// page of the registry and writes what was read of it.
+Json::Value ParamRequest(Picker& p, const ParamMemory& memory) {
+  Json::Value d(Json::objectValue);
+  const int page = PageOf(p);
+  const bool write = p.Chance(2);
+  d["Page"] = p.Chance(16) ? p.Number({}) : Json::Value(page);
+  d["Type"] = p.Number({write ? 1 : 0});
+  d["SubType"] = write ? p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]})
+                       : p.Number({kReadSubTypes[p.Index(std::size(kReadSubTypes))]});
+  if (write) d["Param"] = memory.Edited(p, page);
+  return d;
+}
+
+Json::Value ParamSave(Picker& p, const ParamMemory& memory) {
+  Json::Value d(Json::objectValue);
+  const int page = PageOf(p);
+  d["nPage"] = p.Chance(16) ? p.Number({}) : Json::Value(page);
+  d["saveType"] = p.Number({kWriteSubTypes[p.Index(std::size(kWriteSubTypes))]});
+  d["pswVal"] = p.Chance(8) ? p.Text({}) : Json::Value(JsonWrite(memory.Edited(p, page)));
+  return d;
+}
+
+// "Data" from the row's schema: each key mostly there, with a value of its
+// kind, and now and then of another (Picker).
+Json::Value DataOfRow(Picker& p, const CommandEntry& row, const ParamMemory& memory) {
+  if (row.mainType == 33) return ParamRequest(p, memory);
+  if (row.mainType == 106) return ParamSave(p, memory);
+  if (row.mainType == 62) return Layout(p);
+  Json::Value d(Json::objectValue);
+  for (const ArgSpec& arg : row.args) {
+    if (p.Chance(8)) continue;
+    Json::Value& parent = arg.in ? d[arg.in] : d;
+    if (parent.isObject() || parent.isNull()) parent[arg.key] = ValueOfKey(p, arg);
+  }
+  return d;
+}
+
+// The rows the inputs choose among: all but the teardown, which costs a new
+// control and login and comes on its own, rarely.
+const std::vector<const CommandEntry*>& Rows() {
+  static const std::vector<const CommandEntry*> rows = [] {
+    std::vector<const CommandEntry*> all;
+    for (const CommandEntry& row : AllCommands())
+      if (row.mainType != 4) all.push_back(&row);
+    return all;
+  }();
+  return rows;
+}
+
+// Where each "MainType"'s rows start in Rows() (they lie together), and the
+// end: an input chooses a "MainType", then one of its rows, so that the
+// families of many rows (the grid, the editors' view switch) do not crowd
+// out the others, nor their costly commands slow every input.
+const std::vector<std::size_t>& FamilyStarts() {
+  static const std::vector<std::size_t> starts = [] {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < Rows().size(); ++i)
+      if (i == 0 || Rows()[i]->mainType != Rows()[i - 1]->mainType) out.push_back(i);
+    out.push_back(Rows().size());
+    return out;
+  }();
+  return starts;
+}
+
+std::size_t ChooseRow(Picker& p) {
+  const std::vector<std::size_t>& starts = FamilyStarts();
+  const std::size_t family = static_cast<std::size_t>(p.Index(starts.size() - 1));
+  return starts[family] + static_cast<std::size_t>(p.Index(starts[family + 1] - starts[family]));
+}
 
 }  // namespace
 
-Json::Value MakeCommand(Picker& p, const ParamMemory& memory) {
+std::size_t CommandRowCount() { return Rows().size(); }
+const CommandEntry& CommandRow(std::size_t index) { return *Rows()[index]; }
+
+Json::Value MakeCommand(Picker& p, const ParamMemory& memory, std::size_t* rowIndex) {
   Json::Value command(Json::objectValue);
-  // A teardown costs a new control and login: rare.
-  if (p.Chance(64)) {
+  if (p.Chance(256)) {
     command["MainType"] = 4;
     command["Data"]["ID"] = p.Id();
+    if (rowIndex) *rowIndex = Rows().size();
     return command;
   }
-  const Shape& shape = kShapes[p.Index(std::size(kShapes))];
-  command["MainType"] = shape.mainType;
-  command["SubType"] = shape.subTypes.begin()[p.Index(shape.subTypes.size())];
-  command["Data"] = shape.data(p, memory);
+  const std::size_t index = ChooseRow(p);
+  if (rowIndex) *rowIndex = index;
+  const CommandEntry& row = *Rows()[index];
+  command["MainType"] = row.mainType;
+  // A row for every other "SubType": one a command of the family uses, or any.
+  // The layout is "SubType" 69.
+  if (row.subType != kAnySubType) command["SubType"] = row.subType;
+  else if (row.mainType == 62 && !p.Chance(8)) command["SubType"] = 69;
+  else command["SubType"] = p.Of({0, 1, 3, 69, 98, 142, 2000});
+  command["Data"] = DataOfRow(p, row, memory);
   return command;
 }

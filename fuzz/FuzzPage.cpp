@@ -21,6 +21,10 @@ constexpr char kSetup[] =
     R"({"MainType":1,"SubType":0,"Data":{"ClientIndex":0,"Path":{"Floder":"KxVideo","Record":"Record",)"
     R"("Capture":"Capture","Download":"Download","RecFileType":1,"SwitchTime":10,"PlayBackRatio":0,)"
     R"("CapFileType":2,"UIType":0}}})";
+// The grid and the playback manager of a few panes each: fewer panes keep the
+// inputs fast.
+constexpr char kLayout[] = R"({"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4,"showMode":1},)"
+                           R"("Playback":{"videoNums":4,"showMode":1}}})";
 constexpr char kLogin[] =
     R"({"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123","Lan":0}})";
 
@@ -48,9 +52,19 @@ void RegisterServers() {
 
 }  // namespace
 
+// The page is made on first use and ends before the exit handlers run
+// (Release), never in them: by then the statics its control still uses may
+// be gone.
+FuzzPage* g_page = nullptr;
+
 FuzzPage& FuzzPage::Get() {
-  static FuzzPage page;
-  return page;
+  if (!g_page) g_page = new FuzzPage;
+  return *g_page;
+}
+
+void FuzzPage::Release() {
+  delete g_page;
+  g_page = nullptr;
 }
 
 FuzzPage::FuzzPage() {
@@ -60,9 +74,12 @@ FuzzPage::FuzzPage() {
   m_page->Send(kSetup);
 }
 
+FuzzPage::~FuzzPage() = default;
+
 void FuzzPage::Renew() {
   m_page.reset();  // the old control first: its sessions end with it
-  m_page = std::make_unique<PageHarness>(RECT{0, 0, 1280, 720});
+  // A small page: painting the panes is most of what a view command costs.
+  m_page = std::make_unique<PageHarness>(RECT{0, 0, 320, 180});
   if (!m_page->Dispatch()) Fail("the control was not created");
   LogIn();
 }
@@ -72,6 +89,9 @@ void FuzzPage::LogIn() {
   if (!JsonParse(m_page->Send(kLogin).value_or(""), answer)) Fail("the login was not answered");
   m_deviceId = JsonInt(answer["Data"], "DeviceID");
   if (!m_page->WaitEventContaining(R"("MainType":0,"SubType":101})")) Fail("the demo recorder did not log in");
+  // A layout the inputs' commands find their panes in.
+  m_page->Send(kLayout);
+  PumpMessages();
   m_page->Events().clear();
 }
 
@@ -94,6 +114,16 @@ std::vector<FiredEvent> FuzzPage::Finish() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzPage::Get();
   return 0;
+}
+
+// The fuzzer ends the process with exit() (at the end of a timed run, after
+// a replay): the targets link with --wrap=exit, so that the control ends
+// here, while every static it may still use lives, rather than in an exit
+// handler after some of them are gone.
+extern "C" [[noreturn]] void __real_exit(int status);
+extern "C" [[noreturn]] void __wrap_exit(int status) {
+  FuzzPage::Release();
+  __real_exit(status);
 }
 
 // The font library keeps what it loads for drawing text until the process

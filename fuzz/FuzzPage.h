@@ -16,6 +16,9 @@ class FuzzPage {
  public:
   // The page of the process, made on first use.
   static FuzzPage& Get();
+  // Ends the page and its control; the exit handler of both targets.
+  static void Release();
+  ~FuzzPage();
 
   // Sends one command and delivers the events waiting; the answer (nullopt
   // for a null one or a failed call).
@@ -28,6 +31,8 @@ class FuzzPage {
 
  private:
   FuzzPage();
+  FuzzPage(const FuzzPage&) = delete;
+  FuzzPage& operator=(const FuzzPage&) = delete;
   void Renew();
   void LogIn();
 

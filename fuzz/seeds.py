@@ -2,15 +2,19 @@
 """Writes the seed corpora: for the raw target (fuzz/corpus/raw/) the
 commands of examples/*.kxs and the whole command texts the tests send; for the
 structured target (fuzz/corpus/structured/) a few inputs of fixed
-pseudo-random bytes, long enough for several commands from the start. Run it
-from the top folder after adding examples or tests; the file names are
-content hashes, so running it again only adds what is new."""
+pseudo-random bytes, long enough for several commands from the start. With
+the fuzz targets built (scripts/fuzz.sh), both also get a seed for every row
+of the command table (build-asan/bin/kxfuzz_seeds). Run it from the top
+folder after adding examples, tests or rows; the file names are content
+hashes, so running it again only adds what is new."""
 import glob
 import hashlib
 import json
 import os
 import random
 import re
+import subprocess
+import tempfile
 
 OUT = "fuzz/corpus"
 # A test's command written whole as one raw string: R"({"MainType":...})".
@@ -61,6 +65,20 @@ def structured_seeds():
         yield bytes(rng.randrange(256) for _ in range(rng.randrange(64, 256)))
 
 
+def row_seeds():
+    """The seeds of every command row: (structured, raw) lists of bytes."""
+    tool = "build-asan/bin/kxfuzz_seeds"
+    if not os.path.exists(tool):
+        print(f"{tool} is not built: no seeds of the command rows")
+        return [], []
+    with tempfile.TemporaryDirectory() as top:
+        dirs = [os.path.join(top, d) for d in ("structured", "raw")]
+        for d in dirs:
+            os.makedirs(d)
+        subprocess.run([tool, *dirs], check=True)
+        return [[open(os.path.join(d, n), "rb").read() for n in sorted(os.listdir(d))] for d in dirs]
+
+
 def write(folder, seeds):
     folder = os.path.join(OUT, folder)
     os.makedirs(folder, exist_ok=True)
@@ -75,8 +93,9 @@ def write(folder, seeds):
 
 
 def main():
-    write("raw", raw_seeds())
-    write("structured", structured_seeds())
+    rows_structured, rows_raw = row_seeds()
+    write("raw", list(raw_seeds()) + rows_raw)
+    write("structured", list(structured_seeds()) + rows_structured)
 
 
 if __name__ == "__main__":

@@ -73,6 +73,14 @@ struct GridAnswer {
   }
 };
 
+// The preview mode the page asks a device for ("MainType" 5, "SubType" 336).
+struct PreviewModeRequest {
+  unsigned deviceId = 0;
+  unsigned reqType = 0;
+  unsigned previewMode = 0;
+  unsigned encodeChannel = 0;
+};
+
 // The display refresh sets and their words.
 struct GridDisplays {
   std::map<int, int> bitRate, picSize, frameRate, frameInfo;
@@ -124,19 +132,22 @@ class CPreViewDlg : public CWnd {
   GridAnswer SwitchStream(const Json::Value& data);
   GridAnswer CapturePictures(const Json::Value& data);
   GridAnswer SetLocalRecord(const Json::Value& data);
-  GridAnswer SetRatioType(const Json::Value& data);
+  // Code 1 without a ratio.
+  GridAnswer SetRatioType(std::optional<int> ratio);
   void ApplyRatioType(int index, int value);
-  GridAnswer SetSound(const Json::Value& data);
+  GridAnswer SetSound(bool on);
   GridAnswer ToggleDigitalZoomAll();
-  GridAnswer SetVolumeAll(const Json::Value& data);
-  GridAnswer PtzControl(const Json::Value& data);
-  GridAnswer SetFishEyeMode(const Json::Value& data);
-  GridAnswer GetFishEyeState(const Json::Value& data);
-  GridAnswer SetCushionRange(const Json::Value& data);
+  GridAnswer SetVolumeAll(unsigned volume);
+  // A pane index: none when the page sent no whole number from 0 to below
+  // 2^32; refused unless it names a pane.
+  GridAnswer PtzControl(std::optional<unsigned> pane, unsigned type, unsigned speed, bool flag);
+  GridAnswer SetFishEyeMode(std::optional<unsigned> pane, unsigned mode);
+  GridAnswer GetFishEyeState(std::optional<unsigned> pane);
+  GridAnswer SetCushionRange(unsigned delayTime, unsigned devType);
   GridAnswer ToggleRegionDrawAll();
   GridAnswer SetAutoConnect(const Json::Value& data);
   GridAnswer SetLoadingPictureFlags(const Json::Value& data);
-  GridAnswer SetPreviewMode(const Json::Value& data);
+  GridAnswer SetPreviewMode(const PreviewModeRequest& request);
   GridAnswer SetPreviewRights(const Json::Value& data);
   GridAnswer ShowContextMenu(const Json::Value& data);
 
@@ -218,6 +229,7 @@ class CPreViewDlg : public CWnd {
   template <class Act>
   GridAnswer PaneEntries(const Json::Value& list, Act act);
   bool IsPane(const Json::Value& v) const;
+  bool IsPane(std::optional<unsigned> index) const { return index && *index < static_cast<unsigned>(PaneCount()); }
 
   // Layout.
   BOOL m_bNetview = 0;

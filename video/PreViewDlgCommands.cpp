@@ -129,9 +129,8 @@ GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
   return a;
 }
 
-GridAnswer CPreViewDlg::SetRatioType(const Json::Value& data) {
-  const auto ratio = JsonAsInt32(JsonMember(data, "RatioType"));
-  if (!JsonHas(data, "ID") || !ratio) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::SetRatioType(std::optional<int> ratio) {
+  if (!ratio) return GridAnswer::Code(1);
   ApplyRatioType(-1, *ratio);
   return GridAnswer::Code(0);
 }
@@ -141,8 +140,8 @@ void CPreViewDlg::ApplyRatioType(int index, int value) {
   else m_host.SetRatio(value, index, index + 1);
 }
 
-GridAnswer CPreViewDlg::SetSound(const Json::Value& data) {
-  const BOOL open = JsonBool(data, "bOpen") ? 1 : 0;
+GridAnswer CPreViewDlg::SetSound(bool on) {
+  const BOOL open = on ? 1 : 0;
   for (auto& pane : m_host.Panes()) pane->SetSoundWanted(open != 0);
   return GridAnswer::Code(0);
 }
@@ -152,39 +151,37 @@ GridAnswer CPreViewDlg::ToggleDigitalZoomAll() {
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetVolumeAll(const Json::Value& data) {
-  const int volume = static_cast<int>(JsonUInt(data, "Volume"));
+GridAnswer CPreViewDlg::SetVolumeAll(unsigned level) {
+  const int volume = static_cast<int>(level);
   for (auto& pane : m_host.Panes()) pane->SetVolume(volume);
   return GridAnswer::Code(3);
 }
 
-GridAnswer CPreViewDlg::PtzControl(const Json::Value& data) {
-  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  Pane(static_cast<int>(JsonUInt(data, "Channel")))
-      ->FishEyeControl(static_cast<int>(JsonUInt(data, "PtzType")), static_cast<int>(JsonUInt(data, "Speed")),
-                       JsonBool(data, "Flag") ? 1 : 0);
+GridAnswer CPreViewDlg::PtzControl(std::optional<unsigned> index, unsigned type, unsigned speed, bool flag) {
+  if (!IsPane(index)) return GridAnswer::Refused();
+  Pane(static_cast<int>(*index))->FishEyeControl(static_cast<int>(type), static_cast<int>(speed), flag ? 1 : 0);
   return GridAnswer::Code(3);
 }
 
-GridAnswer CPreViewDlg::SetFishEyeMode(const Json::Value& data) {
-  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
+GridAnswer CPreViewDlg::SetFishEyeMode(std::optional<unsigned> index, unsigned mode) {
+  if (!IsPane(index)) return GridAnswer::Refused();
+  CBasicVideoDlg& pane = *Pane(static_cast<int>(*index));
   if (!pane.Player()) return GridAnswer::Code(3);
-  pane.SetFisheyeMode(static_cast<int>(JsonUInt(data, "Mode")));
+  pane.SetFisheyeMode(static_cast<int>(mode));
   KxPlayFishSetMode(pane.Player(), pane.Stream().fisheyeMode);
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::GetFishEyeState(const Json::Value& data) {
-  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
+GridAnswer CPreViewDlg::GetFishEyeState(std::optional<unsigned> index) {
+  if (!IsPane(index)) return GridAnswer::Refused();
   std::string state;
-  Pane(static_cast<int>(JsonUInt(data, "Channel")))->GetFishEyeState(state);
+  Pane(static_cast<int>(*index))->GetFishEyeState(state);
   return GridAnswer::Text(state);
 }
 
-GridAnswer CPreViewDlg::SetCushionRange(const Json::Value& data) {
-  const int depth = static_cast<int>(JsonUInt(data, "DelayTime"));
-  const bool one = JsonUInt(data, "devType") == 4;
+GridAnswer CPreViewDlg::SetCushionRange(unsigned delayTime, unsigned devType) {
+  const int depth = static_cast<int>(delayTime);
+  const bool one = devType == 4;
   if (one && (PaneCount() == 0)) return GridAnswer::Refused();
   const int end = one ? 1 : std::clamp(m_channelNum, 0, PaneCount());
   for (int i = 0; i < end; ++i) Pane(i)->SetCushionDepth(depth);
@@ -225,15 +222,15 @@ GridAnswer CPreViewDlg::SetLoadingPictureFlags(const Json::Value& data) {
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetPreviewMode(const Json::Value& data) {
+GridAnswer CPreViewDlg::SetPreviewMode(const PreviewModeRequest& request) {
   CDeviceSessionMap* map = GetDeviceSessionMap();
-  CDeviceSession* session = map ? map->Find(static_cast<int>(JsonUInt(data, "ID"))) : nullptr;
+  CDeviceSession* session = map ? map->Find(static_cast<int>(request.deviceId)) : nullptr;
   if (!session) return GridAnswer::Code(3);
   std::array<std::uint8_t, 32> payload{};
   payload[0] = 32;
-  payload[4] = static_cast<std::uint8_t>(JsonUInt(data, "ReqType"));
-  payload[5] = static_cast<std::uint8_t>(JsonUInt(data, "PreviewMode"));
-  payload[6] = static_cast<std::uint8_t>(JsonUInt(data, "EncodeCh"));
+  payload[4] = static_cast<std::uint8_t>(request.reqType);
+  payload[5] = static_cast<std::uint8_t>(request.previewMode);
+  payload[6] = static_cast<std::uint8_t>(request.encodeChannel);
   SimpleCmdParam cmd{336, 0, payload.data(), static_cast<int32_t>(payload.size())};
   KxNetSimpleCmd(session->Login(), &cmd);
   return GridAnswer::Code(3);
