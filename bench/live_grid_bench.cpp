@@ -119,7 +119,7 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
   PumpMessages();
   for (int i = 0; i < c.shown; ++i) {
     RECT r{};
-    GetClientRect(grid->Pane(i)->m_showStatic.m_hWnd, &r);
+    GetClientRect(grid->Pane(i)->Surface().m_hWnd, &r);
     f.sizes.push_back({RectWidth(r), RectHeight(r)});
   }
   const double residentBefore = kxbench::ResidentBytes();

@@ -57,14 +57,14 @@ TEST_F(ControlPartsPage, ResizeAndEscapeReachEveryViewAndTheEditor) {
   EXPECT_EQ(ClientOf(ctrl.m_pTimeline->m_hWnd), client);
   EXPECT_TRUE(ctrl.m_pPreview->IsFullScreen());
   EXPECT_TRUE(ctrl.m_pPlayBackDlg->FullScreen());
-  EXPECT_TRUE(Editor()->m_bFullScreen);
+  EXPECT_TRUE(Editor()->FullScreen());
 
   page->Events().clear();
   InjectKey(VK_ESCAPE, false);
   page->Pump();
   EXPECT_FALSE(ctrl.m_pPreview->IsFullScreen());
   EXPECT_FALSE(ctrl.m_pPlayBackDlg->FullScreen());
-  EXPECT_FALSE(Editor()->m_bFullScreen);
+  EXPECT_FALSE(Editor()->FullScreen());
   // Back over the control, at the size it has now.
   for (HWND view : {ctrl.m_pPreview->m_hWnd, ctrl.m_pPlayBackDlg->m_hWnd, Editor()->m_hWnd}) {
     EXPECT_EQ(::GetParent(view), ctrl.m_hWnd);
