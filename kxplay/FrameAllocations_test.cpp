@@ -56,8 +56,7 @@ void Note(size_t size) {
   ++g_counts.all;
   if (size >= 256) ++g_counts.large;
   size_t seen = g_counts.largest.load();
-  while (size > seen && !g_counts.largest.compare_exchange_weak(seen, size)) {
-  }
+  while (size > seen && !g_counts.largest.compare_exchange_weak(seen, size)) {}
 }
 
 }  // namespace
@@ -179,18 +178,16 @@ TEST_P(FrameAllocations, ASteadyLivePlayerTakesNoBufferFromTheHeap) {
   g_counts.on = false;
   ASSERT_TRUE(played);
   const int pictures = shown - shownBefore, keyFrames = keys - keysBefore;
-  if (withCallback) {
-    EXPECT_GE(g_drawn.load(), pictures);
-  }
+  if (withCallback) { EXPECT_GE(g_drawn.load(), pictures); }
   KxPlayStopPlay(player);
   KxPlayDestroyPlayInstance(player);
   DestroyWindow(window);
 
   const double perPicture = static_cast<double>(g_counts.all) / pictures;
-  std::printf("%d pictures: %ld allocations (%.1f a picture), %ld of 256 bytes or more (largest %zu bytes); "
-              "heap of the live player: %zu KiB\n",
-              pictures, g_counts.all.load(), perPicture, g_counts.large.load(), g_counts.largest.load(),
-              heapPerPane / 1024);
+  std::printf(
+      "%d pictures: %ld allocations (%.1f a picture), %ld of 256 bytes or more (largest %zu bytes); "
+      "heap of the live player: %zu KiB\n",
+      pictures, g_counts.all.load(), perPicture, g_counts.large.load(), g_counts.largest.load(), heapPerPane / 1024);
   RecordProperty("allocations_per_picture", std::to_string(perPicture));
   RecordProperty("player_heap_kib", std::to_string(heapPerPane / 1024));
   // Nothing the size of a frame or a picture: frames, pictures and the
