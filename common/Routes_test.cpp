@@ -83,8 +83,9 @@ struct HeldCallback {
 // callback of the same route that closes it from inside.
 TEST(Routes, CloseWaitsForTheCallbacksOfOtherThreads) {
   const std::pair<const char*, bool> kCases[] = {{"from another thread", false}, {"from inside a callback", true}};
-  for (const auto& [name, fromInside] : kCases) {
-    SCOPED_TRACE(name);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    const bool fromInside = c.second;  // (clang lets no lambda capture a structured binding)
     HeldCallback held;
     held.Hold();
     std::atomic<bool> closed{false};
