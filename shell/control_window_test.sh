@@ -54,13 +54,14 @@ title_is() { wait_for "${2:-30}" sh -c "grep -qx 'page_title=$1' '$scratch/state
 open_page() { echo "file://$scratch/www5/$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 threads() { ls "/proc/$corvane/task" | wc -l; }
 rect() { state control0 | cut -d, -f"$1"; }
+wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane control test$' >/dev/null" || fail "no visible window"
 wid=$(xdotool search --onlyvisible --name '^Corvane control test$' | head -n1)
 
 # Log in: the form's button, reached by Tab from the user field (Enter never
 # reaches a page).
 wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
 before=$(threads)
-timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+activate "$wid" || fail "the window did not take the keyboard"
 xdotool key --delay 150 Tab Tab space
 title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || fail "no live video after the login"
 check "one control on the live page" "$(state controls)" 1

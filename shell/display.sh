@@ -22,6 +22,17 @@ wait_for() {
 }
 state() { sed -n "s/^$1=//p" "$scratch/state" 2>/dev/null; }
 
+# activate WID: gives the window the keyboard and waits until it has it (a
+# window manager on a loaded machine may take its time, or miss a request).
+activate() {
+  local end=$((SECONDS + 60))
+  until [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+    ((SECONDS < end)) || return 1
+    timeout 10 xdotool windowactivate "$1" >/dev/null 2>&1
+    sleep 0.5
+  done
+}
+
 start_display() {
   exec 3>"$scratch/display"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &

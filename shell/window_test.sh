@@ -68,7 +68,7 @@ wmstate=$(xprop -id "$wid" _NET_WM_STATE)
 check "opens maximised" "$(grep -c '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT' <<<"$wmstate")" 1
 
 # Keys: a plain key reaches the page, Enter and Escape do not and close nothing.
-timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$wid"
+activate "$wid" || fail "the window did not take the keyboard"
 xdotool key --delay 100 a
 wait_for 10 sh -c "grep -qx 'page_title=Corvane sample: www5; keys: a' '$scratch/state'"
 check "a plain key reaches the page" "$(state page_title)" "Corvane sample: www5; keys: a"
