@@ -63,7 +63,8 @@ wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login pa
 before=$(threads)
 activate "$wid" || fail "the window did not take the keyboard"
 xdotool key --delay 150 Tab Tab space
-title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || fail "no live video after the login"
+title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" ||
+  fail "no live video after the login (page $(state uri), title '$(state page_title)', active window $(xdotool getactivewindow 2>/dev/null), ours $wid)"
 check "one control on the live page" "$(state controls)" 1
 
 # Moving video inside the element: two screenshots a second apart differ
