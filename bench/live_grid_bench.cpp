@@ -123,14 +123,15 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
     f.sizes.push_back({RectWidth(r), RectHeight(r)});
   }
   const double residentBefore = kxbench::ResidentBytes();
-  Json::Value open;
-  open["ID"] = session.DeviceId();
-  for (int i = 0; i < c.open; ++i) open["chnArr"].append(i);
+  OpenLiveRequest open;
+  open.deviceId = static_cast<unsigned>(session.DeviceId());
+  open.panes.emplace();
+  DisplayRequest displays{true, std::vector<int>{}, 1, 1000};
+  for (int i = 0; i < c.open; ++i) {
+    open.panes->push_back({i, i});
+    displays.panes->push_back(i);
+  }
   grid->OpenLive(open);
-  Json::Value displays;
-  displays["Flag"] = 1;
-  displays["Interval"] = 1000;
-  displays["chnArr"] = open["chnArr"];
   grid->SetBitRateDisplay(displays);
   grid->SetFrameRateDisplay(displays, 134);
   // Measured once every pane on show shows pictures.

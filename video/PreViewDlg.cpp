@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/JsonRead.h"
 #include "platform/Paint.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
@@ -144,9 +143,8 @@ void CPreViewDlg::ResizeWindowSet() {
     std::erase_if(*set, [count](const auto& e) { return e.first >= count; });
 }
 
-GridAnswer CPreViewDlg::SetShowMode(const Json::Value& data) {
+GridAnswer CPreViewDlg::SetShowMode(std::optional<int> mode) {
   // No whole number: refused as an absent one, the layout kept.
-  const std::optional<int> mode = SplitModeOf(JsonMember(data, "ShowMode"));
   if (!mode) return GridAnswer::Code(1);
   if (!HasWindow()) return GridAnswer::Code(2);
   if (*mode < kSplitModes) SetWindowsPerPage(*mode);
@@ -184,15 +182,6 @@ GridAnswer CPreViewDlg::GetWindowOrder() const {
 
 void CPreViewDlg::ResetWindowOrder() { m_host.ResetOrder(); }
 
-bool CPreViewDlg::IsPane(const Json::Value& v) const {
-  auto index = JsonAsUInt32(v);
-  return index && *index < static_cast<std::uint32_t>(PaneCount());
-}
-
-bool CPreViewDlg::AllPanes(const Json::Value& list) const {
-  if (list.isNull()) return true;
-  if (!list.isArray()) return false;
-  for (const Json::Value& v : list)
-    if (!IsPane(v)) return false;
-  return true;
+bool CPreViewDlg::AllPanes(const std::vector<int>& panes) const {
+  return std::all_of(panes.begin(), panes.end(), [this](int index) { return IsPane(index); });
 }

@@ -24,6 +24,7 @@
 #include "platform/Gdi.h"
 #include "platform/Wnd.h"
 #include "video/PaneHost.h"
+#include "video/PreViewDlgRequests.h"
 
 class CBasicVideoDlg;
 
@@ -102,7 +103,8 @@ class CPreViewDlg : public CWnd {
   void LoadLayoutConfig(const Json::Value& layout);
   void SetWindowsPerPage(int mode);
   void ResizeWindowSet();
-  GridAnswer SetShowMode(const Json::Value& data);
+  // Code 1 without a split mode.
+  GridAnswer SetShowMode(std::optional<int> mode);
   void TurnPage(int page);
   void ShowPreviousPage() { m_host.ShowPreviousPage(); }
   void ShowNextPage() { m_host.ShowNextPage(); }
@@ -117,21 +119,22 @@ class CPreViewDlg : public CWnd {
   void SetFullScreen(BOOL on);
   BOOL IsFullScreen() const { return m_host.FullScreen() ? 1 : 0; }
   int HitTestWindow(POINT screen) const;
-  GridAnswer SetMousePtz(const Json::Value& data);
+  // Code 1 without a switch.
+  GridAnswer SetMousePtz(std::optional<bool> on);
 
   // The display commands ("MainType" 44, 123, 133) and overlays (610).
-  GridAnswer SetBitRateDisplay(const Json::Value& data);
-  GridAnswer SetPicSizeDisplay(const Json::Value& data);
-  GridAnswer SetFrameRateDisplay(const Json::Value& data, int subType);
-  GridAnswer SetInfoOverlay(const Json::Value& data, int code);
-  GridAnswer SetFishEyeView(const Json::Value& data);
+  GridAnswer SetBitRateDisplay(const DisplayRequest& request);
+  GridAnswer SetPicSizeDisplay(const DisplayRequest& request);
+  GridAnswer SetFrameRateDisplay(const DisplayRequest& request, int subType);
+  GridAnswer SetInfoOverlay(const InfoOverlayRequest& request, int code);
+  GridAnswer SetFishEyeView(const FishEyeViewRequest& request);
 
   // The commands on the panes.
-  GridAnswer OpenLive(const Json::Value& data);
-  GridAnswer CloseLive(const Json::Value& data);
-  GridAnswer SwitchStream(const Json::Value& data);
-  GridAnswer CapturePictures(const Json::Value& data);
-  GridAnswer SetLocalRecord(const Json::Value& data);
+  GridAnswer OpenLive(const OpenLiveRequest& request);
+  GridAnswer CloseLive(const std::vector<ListedPane>& panes);
+  GridAnswer SwitchStream(const SwitchStreamRequest& request);
+  GridAnswer CapturePictures(const CaptureRequest& request);
+  GridAnswer SetLocalRecord(const LocalRecordRequest& request);
   // Code 1 without a ratio.
   GridAnswer SetRatioType(std::optional<int> ratio);
   void ApplyRatioType(int index, int value);
@@ -145,11 +148,12 @@ class CPreViewDlg : public CWnd {
   GridAnswer GetFishEyeState(std::optional<unsigned> pane);
   GridAnswer SetCushionRange(unsigned delayTime, unsigned devType);
   GridAnswer ToggleRegionDrawAll();
-  GridAnswer SetAutoConnect(const Json::Value& data);
-  GridAnswer SetLoadingPictureFlags(const Json::Value& data);
+  // Code 1 without a list.
+  GridAnswer SetAutoConnect(const std::optional<std::vector<std::uint32_t>>& values);
+  GridAnswer SetLoadingPictureFlags(const LoadingFlagsRequest& request);
   GridAnswer SetPreviewMode(const PreviewModeRequest& request);
-  GridAnswer SetPreviewRights(const Json::Value& data);
-  GridAnswer ShowContextMenu(const Json::Value& data);
+  GridAnswer SetPreviewRights(const PreviewRightsRequest& request);
+  GridAnswer ShowContextMenu(const ContextMenuRequest& request);
 
   // Minutes between local-recording files (the user's settings); read when
   // a recording starts.
@@ -224,11 +228,11 @@ class CPreViewDlg : public CWnd {
   void FishWatchdog();
   void SelectFishEyeWindow(unsigned index);
 
-  // Index checks: every element of `list` (an array) reads as a pane index.
-  bool AllPanes(const Json::Value& list) const;
+  // Index checks.
+  bool AllPanes(const std::vector<int>& panes) const;
   template <class Act>
-  GridAnswer PaneEntries(const Json::Value& list, Act act);
-  bool IsPane(const Json::Value& v) const;
+  GridAnswer PaneEntries(const std::vector<ListedPane>& list, Act act);
+  bool IsPane(int index) const { return index >= 0 && index < PaneCount(); }
   bool IsPane(std::optional<unsigned> index) const { return index && *index < static_cast<unsigned>(PaneCount()); }
 
   // Layout.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "common/JsonRead.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSessionMap.h"
 #include "video/BasicVideoDlg.h"
@@ -17,10 +16,8 @@
 
 namespace {
 
-// Element c of "chnNameArr", as received; empty when it is no text.
-std::string NameAt(const Json::Value& data, Json::ArrayIndex c) {
-  return ListedName(JsonMember(data, "chnNameArr"), c);
-}
+// The name listed for element c of a pane list; "" past the names.
+std::string NameAt(const std::vector<std::string>& names, size_t c) { return c < names.size() ? names[c] : ""; }
 
 Json::Value EntryFailure(int code) {
   Json::Value v(Json::objectValue);
@@ -37,95 +34,86 @@ UINT RotationMs(int minutes) {
 }  // namespace
 
 // {"Code":0,"Data":[{"Channel":i,"Code":c},...]}: `act` on each pane the list
-// names; an element that names none answers 3.
+// names; an element that names none answers 3 with what the page sent.
 template <class Act>
-GridAnswer CPreViewDlg::PaneEntries(const Json::Value& list, Act act) {
+GridAnswer CPreViewDlg::PaneEntries(const std::vector<ListedPane>& list, Act act) {
   GridAnswer a = GridAnswer::Code(0);
   a.data = Json::Value(Json::arrayValue);
-  if (!list.isArray()) return a;
-  for (const Json::Value& v : list) {
+  for (const ListedPane& listed : list) {
     Json::Value entry(Json::objectValue);
-    entry["Channel"] = v;
+    entry["Channel"] = listed.sent;
     entry["Code"] = 3;
-    if (IsPane(v)) {
-      const int index = static_cast<int>(*JsonAsUInt32(v));
-      entry["Channel"] = index;
-      entry["Code"] = act(index, *Pane(index));
+    if (IsPane(listed.index)) {
+      entry["Channel"] = listed.index;
+      entry["Code"] = act(listed.index, *Pane(listed.index));
     }
     a.data.append(entry);
   }
   return a;
 }
 
-GridAnswer CPreViewDlg::OpenLive(const Json::Value& data) {
-  const auto id = JsonAsUInt32(JsonMember(data, "ID"));
-  const Json::Value& list = JsonMember(data, "chnArr");
-  if (!id || !list.isArray()) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::OpenLive(const OpenLiveRequest& r) {
+  if (!r.deviceId || !r.panes) return GridAnswer::Code(1);
   if (PaneCount() == 0) return GridAnswer::Code(2);
-  const int playType = static_cast<int>(JsonUInt(data, "PlayType"));
-  return PaneEntries(list, [&](int index, CBasicVideoDlg& pane) {
-    const int code = pane.StartLive(static_cast<int>(*id), playType);
+  return PaneEntries(*r.panes, [&](int index, CBasicVideoDlg& pane) {
+    const int code = pane.StartLive(static_cast<int>(*r.deviceId), static_cast<int>(r.playType));
     ApplyRatioType(index, m_host.Ratio());
     return code;
   });
 }
 
-GridAnswer CPreViewDlg::CloseLive(const Json::Value& data) {
-  return PaneEntries(JsonMember(data, "chnArr"), [&](int, CBasicVideoDlg& pane) {
+GridAnswer CPreViewDlg::CloseLive(const std::vector<ListedPane>& panes) {
+  return PaneEntries(panes, [&](int, CBasicVideoDlg& pane) {
     const int code = pane.StopLive();
     if (m_bShowLogo) pane.SetStillPicture(1, m_logoPic.c_str());
     return code;
   });
 }
 
-GridAnswer CPreViewDlg::SwitchStream(const Json::Value& data) {
-  if (!JsonHas(data, "ID")) return GridAnswer::Text("-1");
-  const Json::Value& list = JsonMember(data, "chnArr");
-  const Json::Value& types = JsonMember(data, "StreamTypeArr");
-  if (!list.isArray()) return GridAnswer::Text("0");
-  if (!AllPanes(list)) return GridAnswer::Refused();
-  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-    const int type = types.isArray() && i < types.size() ? static_cast<int>(JsonAsUInt32(types[i]).value_or(0)) : 0;
-    Pane(static_cast<int>(*JsonAsUInt32(list[i])))->ChangeStream(type);
-  }
+GridAnswer CPreViewDlg::SwitchStream(const SwitchStreamRequest& r) {
+  if (!r.deviceGiven) return GridAnswer::Text("-1");
+  if (!r.panes) return GridAnswer::Text("0");
+  if (!AllPanes(*r.panes)) return GridAnswer::Refused();
+  for (size_t i = 0; i < r.panes->size(); ++i)
+    Pane((*r.panes)[i])->ChangeStream(i < r.streamTypes.size() ? r.streamTypes[i] : 0);
   return GridAnswer::Text("0");
 }
 
-GridAnswer CPreViewDlg::CapturePictures(const Json::Value& data) {
-  const Json::Value& list = JsonMember(data, "chArr");
-  if (!list.isArray()) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::CapturePictures(const CaptureRequest& r) {
+  if (!r.panes) return GridAnswer::Code(1);
   GridAnswer a = GridAnswer::Code(0);
   a.data = Json::Value(Json::arrayValue);
-  for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
-    if (!IsPane(list[c])) a.data.append(EntryFailure(3));
-    else a.data.append(CapturePane(*Pane(static_cast<int>(*JsonAsUInt32(list[c]))), NameAt(data, c)));
+  for (size_t c = 0; c < r.panes->size(); ++c) {
+    const int index = (*r.panes)[c];
+    if (!IsPane(index)) a.data.append(EntryFailure(3));
+    else a.data.append(CapturePane(*Pane(index), NameAt(r.names, c)));
   }
   a.path = FolderOfFirstDone(a.data);
   return a;
 }
 
-GridAnswer CPreViewDlg::SetLocalRecord(const Json::Value& data) {
-  const auto record = JsonAsBool(JsonMember(data, "Record"));
-  const Json::Value& list = JsonMember(data, "chArr");
-  if (!record || !list.isArray()) return GridAnswer::Code(1);
-  const int privateHeader = JsonHas(data, "devFlag") ? 1 : 0;
+GridAnswer CPreViewDlg::SetLocalRecord(const LocalRecordRequest& r) {
+  if (!r.record || !r.panes) return GridAnswer::Code(1);
+  const bool record = *r.record;
+  const int privateHeader = r.privateHeader ? 1 : 0;
   GridAnswer a = GridAnswer::Code(0);
   a.data = Json::Value(Json::arrayValue);
-  for (Json::ArrayIndex c = 0; c < list.size(); ++c) {
-    if (!*record) StopTimer(TIMER_RECORD_ROTATE);
-    if (!IsPane(list[c])) {
-      a.data.append(EntryFailure(*record ? 3 : 1));
+  for (size_t c = 0; c < r.panes->size(); ++c) {
+    if (!record) StopTimer(TIMER_RECORD_ROTATE);
+    const int index = (*r.panes)[c];
+    if (!IsPane(index)) {
+      a.data.append(EntryFailure(record ? 3 : 1));
       continue;
     }
-    CBasicVideoDlg& pane = *Pane(static_cast<int>(*JsonAsUInt32(list[c])));
-    if (*record) {
-      a.data.append(StartPaneRecording(pane, NameAt(data, c), privateHeader));
+    CBasicVideoDlg& pane = *Pane(index);
+    if (record) {
+      a.data.append(StartPaneRecording(pane, NameAt(r.names, c), privateHeader));
       StartTimer(TIMER_RECORD_ROTATE, static_cast<int>(RotationMs(m_switchMinutes ? m_switchMinutes() : 0)));
     } else {
       a.data.append(StopPaneRecordingAnswer(pane));
     }
   }
-  if (!*record) a.path = FolderOfFirstDone(a.data);
+  if (!record) a.path = FolderOfFirstDone(a.data);
   return a;
 }
 
@@ -195,30 +183,22 @@ GridAnswer CPreViewDlg::ToggleRegionDrawAll() {
   return GridAnswer::Code(3);
 }
 
-GridAnswer CPreViewDlg::SetAutoConnect(const Json::Value& data) {
-  const Json::Value& list = JsonMember(data, "arrAutoConn");
-  if (!list.isArray()) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::SetAutoConnect(const std::optional<std::vector<std::uint32_t>>& values) {
+  if (!values) return GridAnswer::Code(1);
   if (PaneCount() == 0) return GridAnswer::Code(2);
-  const size_t end = std::min({static_cast<size_t>(list.size()), m_autoConn.size(), static_cast<size_t>(PaneCount())});
+  const size_t end = std::min({values->size(), m_autoConn.size(), static_cast<size_t>(PaneCount())});
   for (size_t i = 0; i < end; ++i) {
-    const std::uint32_t value = JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(i)]).value_or(0);
-    m_autoConn[i] = value;
-    Pane(static_cast<int>(i))->SetAutoConnect(static_cast<int>(value));
+    m_autoConn[i] = (*values)[i];
+    Pane(static_cast<int>(i))->SetAutoConnect(static_cast<int>((*values)[i]));
   }
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetLoadingPictureFlags(const Json::Value& data) {
-  const Json::Value& list = JsonMember(data, "chnArr");
-  if (!list.isArray()) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::SetLoadingPictureFlags(const LoadingFlagsRequest& r) {
+  if (!r.panes) return GridAnswer::Code(1);
   if (PaneCount() == 0) return GridAnswer::Code(2);
-  if (!AllPanes(list)) return GridAnswer::Refused();
-  const Json::Value& show = JsonMember(data, "showArr");
-  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-    CBasicVideoDlg& pane = *Pane(static_cast<int>(*JsonAsUInt32(list[i])));
-    const bool flag = show.isArray() && i < show.size() && JsonAsBool(show[i]).value_or(false);
-    pane.SetLoadingWanted(flag);
-  }
+  if (!AllPanes(*r.panes)) return GridAnswer::Refused();
+  for (size_t i = 0; i < r.panes->size(); ++i) Pane((*r.panes)[i])->SetLoadingWanted(i < r.shown.size() && r.shown[i]);
   return GridAnswer::Code(0);
 }
 
@@ -236,27 +216,28 @@ GridAnswer CPreViewDlg::SetPreviewMode(const PreviewModeRequest& request) {
   return GridAnswer::Code(3);
 }
 
-GridAnswer CPreViewDlg::SetPreviewRights(const Json::Value& data) {
-  const Json::Value& covert = JsonMember(data, "curCovert");
-  const Json::Value& right = JsonMember(data, "curPreRight");
-  if (covert.isNull() || right.isNull()) return GridAnswer::Code(1);
+GridAnswer CPreViewDlg::SetPreviewRights(const PreviewRightsRequest& r) {
+  if (!r.covert || !r.granted) return GridAnswer::Code(1);
   if (PaneCount() == 0) return GridAnswer::Code(2);
-  auto word = [](const Json::Value& list, int k) {
-    return list.isArray() && static_cast<Json::ArrayIndex>(k) < list.size()
-               ? JsonAsUInt32Floor(list[static_cast<Json::ArrayIndex>(k)]).value_or(0)
-               : 0u;
+  auto word = [](const std::vector<std::uint32_t>& list, int k) {
+    return static_cast<size_t>(k) < list.size() ? list[static_cast<size_t>(k)] : 0u;
   };
   const int end = std::min({m_channelNum, 256, PaneCount()});
   for (int i = 0; i < end; ++i) {
     const std::uint32_t bit = 1u << (i % 32);
-    const bool masked = (word(covert, i / 32) & bit) != 0 || (word(right, i / 32) & bit) == 0;
+    const bool masked = (word(*r.covert, i / 32) & bit) != 0 || (word(*r.granted, i / 32) & bit) == 0;
     Pane(i)->SetMasked(masked);
   }
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::ShowContextMenu(const Json::Value& data) {
-  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  Pane(static_cast<int>(JsonUInt(data, "Channel")))->ShowContextMenu(data);
+GridAnswer CPreViewDlg::ShowContextMenu(const ContextMenuRequest& r) {
+  if (!IsPane(r.pane)) return GridAnswer::Refused();
+  // The pane reads the streams the device offers as the page sends them.
+  Json::Value streams(Json::objectValue);
+  if (r.mainstream) streams["Mainstream"] = 1;
+  if (r.substream) streams["Substream"] = 1;
+  if (r.mobilestream) streams["Mobilestream"] = 1;
+  Pane(static_cast<int>(*r.pane))->ShowContextMenu(streams);
   return GridAnswer::Code(3);
 }

@@ -153,8 +153,8 @@ void CPreViewDlg::PostPtz(int type, int flag) {
   PostJsonTextToControl(m_owner, PrepareJsonEvent(event).text);
 }
 
-GridAnswer CPreViewDlg::SetMousePtz(const Json::Value& data) {
-  if (JsonMember(data, "Index").isNull() || JsonMember(data, "Flag").isNull()) return GridAnswer::Code(1);
-  m_bMousePtz = JsonInt(data, "Flag") != 0;
+GridAnswer CPreViewDlg::SetMousePtz(std::optional<bool> on) {
+  if (!on) return GridAnswer::Code(1);
+  m_bMousePtz = *on ? 1 : 0;
   return GridAnswer::Code(0);
 }

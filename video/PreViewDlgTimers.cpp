@@ -4,7 +4,6 @@
 #include <array>
 #include <mutex>
 
-#include "common/JsonRead.h"
 #include "platform/Paint.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
@@ -25,19 +24,6 @@ void RedrawTitle(CBasicVideoDlg& pane) {
 }
 
 void White(CBasicVideoDlg& pane, int code, bool shown) { pane.SetInfoOverlay(code, shown ? 1 : 0, 255, 255, 255, 0); }
-
-// "chnArr" of a display command: pane 0 when absent.
-std::vector<int> DisplayPanes(const Json::Value& data) {
-  const Json::Value& list = JsonMember(data, "chnArr");
-  if (!list.isArray()) return {0};
-  std::vector<int> out;
-  for (const Json::Value& v : list) out.push_back(static_cast<int>(JsonAsUInt32(v).value_or(0)));
-  return out;
-}
-
-bool HasFlagAndInterval(const Json::Value& data) {
-  return !JsonMember(data, "Flag").isNull() && !JsonMember(data, "Interval").isNull();
-}
 
 }  // namespace
 
@@ -121,16 +107,15 @@ void CPreViewDlg::RefreshDisplay(UINT_PTR id) {
   }
 }
 
-GridAnswer CPreViewDlg::SetBitRateDisplay(const Json::Value& data) {
-  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
-  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
-  const std::vector<int> panes = DisplayPanes(data);
-  if (JsonInt(data, "Flag") != 0) {
-    for (int i : panes) m_displays.bitRate[i] = 1;
-    if (!m_displays.bitRate.empty()) StartTimer(TIMER_BITRATE, JsonInt(data, "Interval"));
+GridAnswer CPreViewDlg::SetBitRateDisplay(const DisplayRequest& r) {
+  if (!r.complete) return GridAnswer::Code(3);
+  if (!r.panes || !AllPanes(*r.panes)) return GridAnswer::Refused();
+  if (r.flag != 0) {
+    for (int i : *r.panes) m_displays.bitRate[i] = 1;
+    if (!m_displays.bitRate.empty()) StartTimer(TIMER_BITRATE, r.interval);
     return GridAnswer::Code(0);
   }
-  for (int i : panes) {
+  for (int i : *r.panes) {
     m_displays.bitRate.erase(i);
     CBasicVideoDlg& pane = *Pane(i);
     pane.SetBitRate(0);
@@ -141,34 +126,34 @@ GridAnswer CPreViewDlg::SetBitRateDisplay(const Json::Value& data) {
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetPicSizeDisplay(const Json::Value& data) {
-  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
-  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
-  const int flag = JsonInt(data, "Flag");
+GridAnswer CPreViewDlg::SetPicSizeDisplay(const DisplayRequest& r) {
+  if (!r.complete) return GridAnswer::Code(3);
+  if (!r.panes || !AllPanes(*r.panes)) return GridAnswer::Refused();
+  const int flag = r.flag;
   m_displays.picSizeOverlay = flag;
-  for (int i : DisplayPanes(data)) {
+  for (int i : *r.panes) {
     if (flag) m_displays.picSize[i] = 1;
     else m_displays.picSize.erase(i);
   }
-  if (flag && !m_displays.picSize.empty()) StartTimer(TIMER_PICSIZE, JsonInt(data, "Interval"));
+  if (flag && !m_displays.picSize.empty()) StartTimer(TIMER_PICSIZE, r.interval);
   if (!flag && m_displays.picSize.empty()) StopTimer(TIMER_PICSIZE);
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetFrameRateDisplay(const Json::Value& data, int subType) {
-  if (!HasFlagAndInterval(data)) return GridAnswer::Code(3);
+GridAnswer CPreViewDlg::SetFrameRateDisplay(const DisplayRequest& r, int subType) {
+  if (!r.complete) return GridAnswer::Code(3);
   if (subType != 134 && subType != 152) return GridAnswer::Code(0);
-  if (!AllPanes(JsonMember(data, "chnArr"))) return GridAnswer::Refused();
+  if (!r.panes || !AllPanes(*r.panes)) return GridAnswer::Refused();
   const bool rate = subType == 134;
   std::map<int, int>& set = rate ? m_displays.frameRate : m_displays.frameInfo;
   const UINT_PTR timer = rate ? TIMER_FRAMERATE : TIMER_FRAMEINFO;
-  const bool flag = JsonBool(data, "Flag");
+  const bool flag = r.flag != 0;
   (rate ? m_displays.frameRateFlag : m_displays.frameInfoOverlay) = flag ? 1 : 0;
-  for (int i : DisplayPanes(data)) {
+  for (int i : *r.panes) {
     if (flag) set[i] = 1;
     else set.erase(i);
   }
-  if (flag && !set.empty()) StartTimer(timer, JsonInt(data, "Interval"));
+  if (flag && !set.empty()) StartTimer(timer, r.interval);
   if (!flag && set.empty()) {
     StopTimer(timer);
     if (CBasicVideoDlg* selected = Pane(m_host.Selected()))
@@ -177,24 +162,20 @@ GridAnswer CPreViewDlg::SetFrameRateDisplay(const Json::Value& data, int subType
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetInfoOverlay(const Json::Value& data, int code) {
-  for (const char* key : {"Channel", "bshow", "r", "g", "b"})
-    if (JsonMember(data, key).isNull()) return GridAnswer::Code(3);
-  if (PaneCount() == 0) return GridAnswer::Code(3);
-  if (!IsPane(JsonMember(data, "Channel"))) return GridAnswer::Refused();
-  CBasicVideoDlg& pane = *Pane(static_cast<int>(JsonUInt(data, "Channel")));
+GridAnswer CPreViewDlg::SetInfoOverlay(const InfoOverlayRequest& r, int code) {
+  if (!r.complete || PaneCount() == 0) return GridAnswer::Code(3);
+  if (!IsPane(r.pane)) return GridAnswer::Refused();
+  CBasicVideoDlg& pane = *Pane(static_cast<int>(*r.pane));
   if (!pane.Player()) return GridAnswer::Code(3);
-  auto part = [&](const char* key) { return static_cast<BYTE>(JsonUInt(data, key)); };
-  pane.SetInfoOverlay(code, JsonBool(data, "bshow") ? 1 : 0, part("r"), part("g"), part("b"),
-                      JsonBool(data, "blogo") ? 1 : 0);
+  pane.SetInfoOverlay(code, r.shown ? 1 : 0, r.red, r.green, r.blue, r.logo ? 1 : 0);
   return GridAnswer::Code(0);
 }
 
-GridAnswer CPreViewDlg::SetFishEyeView(const Json::Value& data) {
-  const Json::Value& channel = JsonMember(data, "Channel");
-  if (!channel.isNull() && !IsPane(channel)) return GridAnswer::Refused();
-  if (CBasicVideoDlg* first = Pane(0); first && first->HasWindow() && first->Player()) first->SetOsdPositions(data);
-  SelectFishEyeWindow(JsonUInt(data, "Channel"));
+GridAnswer CPreViewDlg::SetFishEyeView(const FishEyeViewRequest& r) {
+  if (r.pane && !IsPane(r.pane)) return GridAnswer::Refused();
+  if (CBasicVideoDlg* first = Pane(0); first && first->HasWindow() && first->Player())
+    first->SetOsdPositions(r.markers);
+  SelectFishEyeWindow(r.pane.value_or(0));
   return GridAnswer::Code(3);
 }
 
