@@ -5,6 +5,7 @@
 #include "common/JsonRead.h"
 #include "control/CommandContext.h"
 #include "control/Commands.h"
+#include "control/PlaybackRequests.h"
 #include "control/Results.h"
 #include "control/TimeArgs.h"
 #include "session/EventTarget.h"
@@ -39,15 +40,11 @@ CString StartPlayback(CommandContext& ctx, CPlayBackDlg& dlg, const CommandArgs&
   if (dlg.PaneCount() == 0) return ResultCode(2);
   if (!args.Given("ID") || !args.Given("chnArr")) return ResultCode(1);
   if (!PossibleTime(args.Value("date"), kFullTimeKeys)) return ResultCode(1);
-  const Json::Value& list = args.Value("chnArr");
-  if (!list.isArray()) return NoAnswer();
+  std::optional<std::vector<int>> panes = ReadPlaybackPanes(args, "chnArr", dlg.PaneCount());
+  if (!panes) return NoAnswer();
   PlaybackStart start;
   start.deviceId = args.Int("ID");
-  for (const Json::Value& v : list) {
-    std::optional<std::int64_t> k = JsonAsIntIn(v, 0, dlg.PaneCount() - 1LL);
-    if (!k) return NoAnswer();
-    start.panes.push_back(static_cast<int>(*k));
-  }
+  start.panes = std::move(*panes);
   start.synchronous = args.Bool("synchronous");
   start.begin = RecordTimeOfParts(DateParts(args.Value("date")));
   start.mode = args.Int("mode");
@@ -79,12 +76,13 @@ CString OnManager(CommandContext& ctx, const CommandArgs& args) {
 
 CString Capture(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   if (!args.Given("chArr")) return ResultCode(1);
-  return Answered(dlg.CapturePictures(args.Value("chArr"), args.Value("chnNameArr")));
+  std::optional<PaneNames> list = ReadPaneNames(args, dlg.PaneCount());
+  return list ? Answered(dlg.CapturePictures(*list)) : NoAnswer();
 }
 CString LocalRecord(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   if (!args.Given("Record") || !args.Given("chArr")) return ResultCode(1);
-  return Answered(
-      dlg.SetLocalRecord(args.Bool("Record"), args.Value("chArr"), args.Value("chnNameArr"), args.Given("devFlag")));
+  std::optional<PaneNames> list = ReadPaneNames(args, dlg.PaneCount());
+  return list ? Answered(dlg.SetLocalRecord(args.Bool("Record"), *list, args.Given("devFlag"))) : NoAnswer();
 }
 CString Sound(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   dlg.SetSound(args.Bool("bOpen"));
@@ -103,7 +101,9 @@ CString Start(CommandContext& ctx, const CommandArgs& args) {
   return ctx.playbackDlg ? StartPlayback(ctx, *ctx.playbackDlg, args) : ResultCode(2);
 }
 CString Stop(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
-  return Answered(dlg.StopPlayback(args.Value("chnArr")));
+  // A synchronous playback stops whole, whatever the list: the manager
+  // answers a list it cannot read.
+  return Answered(dlg.StopPlayback(ReadPlaybackPanes(args, "chnArr", dlg.PaneCount())));
 }
 CString ShowMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   if (!dlg.HasWindow()) return ResultCode(2);
@@ -119,7 +119,9 @@ CString Ratio(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   return ResultCode(0);
 }
 CString PlayMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
-  return Done(dlg.SetPlayMode(args.Value("modeArr"), args.Value("chnArr")));
+  std::optional<std::vector<int>> modes = ReadPlayModes(args);
+  std::optional<std::vector<int>> panes = ReadPlaybackPanes(args, "chnArr", dlg.PaneCount());
+  return Done(modes && panes && dlg.SetPlayMode(*modes, *panes));
 }
 CString ManagerTurnPage(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   dlg.TurnPage(args.Int("PageIndex"));
@@ -141,7 +143,7 @@ CString FishEyeMode(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args)
   return code ? ResultCode(*code) : NoAnswer();
 }
 CString WindowChannels(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
-  return Done(dlg.SetWindowChannels(args.Value("chnArr")));
+  return Done(dlg.SetWindowChannels(ReadWindowChannels(args)));
 }
 CString TimelineDate(CommandContext&, CPlayBackDlg& dlg, const CommandArgs& args) {
   return Done(dlg.SetTimelineDate(DateParts(args.Value("date")), args.Int("chn")));

@@ -2,6 +2,8 @@
 // anything plays: answers to good and bad input, and what each changed.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "testing/PageHarness.h"
 #include "testing/TestPlatform.h"
 #include "video/BasicVideoDlg.h"
@@ -127,6 +129,25 @@ TEST_F(PlaybackCommands, AfterTeardownNothingIsLeftToAct) {
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":76,"Data":{"ID":1,"chnArr":[0]}})"), R"({"Code":2,"Data":"null"})");
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":[0]}})"), "0");
   EXPECT_EQ(Send(R"({"MainType":62,"SubType":69,"Data":{}})"), "0");
+}
+
+// The manager checks the indexes it is given, whoever calls: one that names
+// no pane refuses the whole call.
+TEST_F(PlaybackCommands, TypedCallsRefuseIndexesThatNameNoPane) {
+  CPlayBackDlg& dlg = Dlg();
+  const std::vector<int> lists[] = {{-1}, {0, 4}, {INT_MIN}, {INT_MAX}};
+  for (const std::vector<int>& panes : lists) {
+    EXPECT_FALSE(dlg.StopPlayback(panes)) << panes.back();
+    EXPECT_FALSE(dlg.SetPlayMode({17, 17}, panes)) << panes.back();
+    EXPECT_FALSE(dlg.CapturePictures({panes, {"a", "b"}})) << panes.back();
+    EXPECT_FALSE(dlg.SetLocalRecord(true, {panes, {}}, false)) << panes.back();
+  }
+  EXPECT_FALSE(dlg.StopPlayback(std::nullopt)) << "no list of indexes";
+  // Fewer modes than panes, and fewer channels than the four panes.
+  EXPECT_FALSE(dlg.SetPlayMode({17}, {0, 1}));
+  EXPECT_TRUE(dlg.SetWindowChannels({7}));
+  EXPECT_EQ(dlg.Pane(0)->Stream().playbackChannel, 7);
+  EXPECT_EQ(dlg.Pane(3)->Stream().playbackChannel, 0);
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ TEST_F(PanePlayback, StopFinishesLocalRecordingAndSnapshotsGiveTheFolder) {
   const std::string url = shots["Data"][1]["Url"].asString();
   EXPECT_EQ(shots["Path"].asString(), url.substr(0, url.rfind('\\') + 1));
   EXPECT_EQ(shots["Path"].asString().back(), '\\');
+  EXPECT_NE(url.find("cam"), std::string::npos) << "the name listed with the pane: " << url;
 
   const Json::Value started = Parse(Send(R"({"MainType":75,"SubType":10,"Data":{"Record":true,"chArr":[0]}})"));
   EXPECT_EQ(started["Data"][0]["Code"], 0) << started;

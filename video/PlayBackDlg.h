@@ -42,6 +42,14 @@ struct PlaybackStart {
   int mdAttribute = 0;       // "MDAttribute"
 };
 
+// The panes of a snapshot or local-recording command ("chArr") and the
+// names they take ("chnNameArr": names[i] for the i-th listed pane, ""
+// past the end).
+struct PaneNames {
+  std::vector<int> panes;
+  std::vector<std::string> names;
+};
+
 class CPlayBackDlg : public CWnd {
  public:
   // Whether the running edition is exactly the given name.
@@ -78,12 +86,17 @@ class CPlayBackDlg : public CWnd {
   // channel from the last day search (-1: none). Null: a bad pane index or
   // channel, refused before anything started.
   std::optional<Json::Value> StartPlayback(const PlaybackStart& start, const std::vector<int>& paneChannels);
-  // SubType 77; null for a bad pane index (nothing stopped then).
-  std::optional<Json::Value> StopPlayback(const Json::Value& chnArr);
+  // SubType 77: a synchronous playback stops whole, whatever the list;
+  // otherwise the listed panes stop. Null, nothing stopped, when `panes` is
+  // null (the page sent no list of indexes) or names a pane that does not
+  // exist.
+  std::optional<Json::Value> StopPlayback(const std::optional<std::vector<int>>& panes);
   // Stops and destroys the master, then stops every pane.
   void StopAllPlayback();
-  // SubType 81; false for a bad index or a missing mode.
-  bool SetPlayMode(const Json::Value& modeArr, const Json::Value& chnArr);
+  // SubType 81: pane panes[i] takes modes[i] (low 8 bits); in a synchronous
+  // playback every listed pane and the master take modes[0]. False for a bad
+  // pane index or a missing mode.
+  bool SetPlayMode(const std::vector<int>& modes, const std::vector<int>& panes);
   // SubType 83: the code and, for 0, the played time's hours, minutes and
   // seconds (UTC); false for a bad pane index.
   bool GetPlayTime(int pane, int& code, int& hours, int& minutes, int& seconds);
@@ -93,18 +106,19 @@ class CPlayBackDlg : public CWnd {
   void ToggleDigitalZoomAll();
   // SubType 111: 0 done, 3 the pane has no player; nullopt for a bad index.
   std::optional<int> SetFishEyeMode(int pane, int mode);
-  // SubType 118: panes 0 to 3; false when there are fewer than four.
-  bool SetWindowChannels(const Json::Value& chnArr);
+  // SubType 118: panes 0 to 3 take channels[0] to [3] (0 past the end);
+  // false when there are fewer than four.
+  bool SetWindowChannels(const std::vector<int>& channels);
   // SubType 119: year, month, day, hour, minute, second as the title's
   // time text; false for a bad pane index.
   bool SetTimelineDate(const std::array<int, 6>& date, int pane);
 
-  // SubType 9: each listed pane's snapshot, named by "chnNameArr"; null for
-  // a bad pane index.
-  std::optional<Json::Value> CapturePictures(const Json::Value& chArr, const Json::Value& names);
-  // SubType 10: local recording of the listed panes on or off.
-  std::optional<Json::Value> SetLocalRecord(bool record, const Json::Value& chArr, const Json::Value& names,
-                                            bool devFlag);
+  // SubType 9: each listed pane's snapshot under its name; null for a bad
+  // pane index.
+  std::optional<Json::Value> CapturePictures(const PaneNames& list);
+  // SubType 10: local recording of the listed panes on or off; null for a
+  // bad pane index.
+  std::optional<Json::Value> SetLocalRecord(bool record, const PaneNames& list, bool devFlag);
 
   // What tests and the other commands look at.
   int PaneCount() const { return m_host.Count(); }
@@ -139,8 +153,8 @@ class CPlayBackDlg : public CWnd {
   void CreateVideoWindows();
   // Lays out the page shown now (after a resize or full screen).
   void LayoutCurrentPage();
-  // Pane indexes from the page: all valid, or none.
-  std::optional<std::vector<int>> PaneIndexes(const Json::Value& list) const;
+  // Whether every index names a pane.
+  bool PanesExist(const std::vector<int>& panes) const;
   void EndOfSyncPlay();
 
   PlaybackState& m_state;

@@ -4,10 +4,10 @@
 //
 // Indexes from the page are checked before anything changes: a command
 // naming a pane that does not exist does nothing and gives no answer.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
-#include "common/JsonRead.h"
 #include "session/DeviceSessionMap.h"
 #include "platform/Paint.h"
 #include "video/BasicVideoDlg.h"
@@ -15,16 +15,17 @@
 #include "video/RecordTypes.h"
 #include "video/RecordWords.h"
 
-std::optional<std::vector<int>> CPlayBackDlg::PaneIndexes(const Json::Value& list) const {
-  std::vector<int> panes;
-  if (list.isNull()) return panes;
-  if (!list.isArray()) return std::nullopt;
-  for (const Json::Value& v : list) {
-    std::optional<std::int64_t> k = JsonAsIntIn(v, 0, PaneCount() - 1LL);
-    if (!k) return std::nullopt;
-    panes.push_back(static_cast<int>(*k));
-  }
-  return panes;
+namespace {
+
+const std::string& PaneNameAt(const PaneNames& list, size_t i) {
+  static const std::string none;
+  return i < list.names.size() ? list.names[i] : none;
+}
+
+}  // namespace
+
+bool CPlayBackDlg::PanesExist(const std::vector<int>& panes) const {
+  return std::all_of(panes.begin(), panes.end(), [&](int k) { return k >= 0 && k < PaneCount(); });
 }
 
 std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& start,
@@ -75,7 +76,7 @@ std::optional<Json::Value> CPlayBackDlg::StartPlayback(const PlaybackStart& star
   return answer;
 }
 
-std::optional<Json::Value> CPlayBackDlg::StopPlayback(const Json::Value& chnArr) {
+std::optional<Json::Value> CPlayBackDlg::StopPlayback(const std::optional<std::vector<int>>& panes) {
   Json::Value answer(Json::objectValue);
   answer["Code"] = 0;
   if (m_bSynchronous) {
@@ -84,8 +85,7 @@ std::optional<Json::Value> CPlayBackDlg::StopPlayback(const Json::Value& chnArr)
     answer["Data"] = "null";
     return answer;
   }
-  std::optional<std::vector<int>> panes = PaneIndexes(chnArr);
-  if (!panes) return std::nullopt;
+  if (!panes || !PanesExist(*panes)) return std::nullopt;
   Json::Value data(Json::arrayValue);
   for (int k : *panes) {
     Pane(k)->StopPlayback();
@@ -109,24 +109,18 @@ void CPlayBackDlg::StopAllPlayback() {
   for (auto& pane : m_host.Panes()) pane->StopPlayback();
 }
 
-bool CPlayBackDlg::SetPlayMode(const Json::Value& modeArr, const Json::Value& chnArr) {
-  std::optional<std::vector<int>> panes = PaneIndexes(chnArr);
-  if (!panes || (!modeArr.isNull() && !modeArr.isArray())) return false;
-  std::vector<std::uint8_t> modes;
-  for (const Json::Value& v : modeArr) {
-    std::optional<std::int32_t> m = JsonAsInt32Bits(v);
-    if (!m) return false;
-    modes.push_back(static_cast<std::uint8_t>(*m));
-  }
+bool CPlayBackDlg::SetPlayMode(const std::vector<int>& modes, const std::vector<int>& panes) {
+  if (!PanesExist(panes)) return false;
   if (!m_bSynchronous) {
-    if (modes.size() < panes->size()) return false;
-    for (size_t i = 0; i < panes->size(); ++i) Pane((*panes)[i])->SetPlayMode(modes[i]);
+    if (modes.size() < panes.size()) return false;
+    for (size_t i = 0; i < panes.size(); ++i) Pane(panes[i])->SetPlayMode(static_cast<std::uint8_t>(modes[i]));
     return true;
   }
   if (!m_hSyncPlayer) return true;
   if (modes.empty()) return false;
-  for (int k : *panes) Pane(k)->SetPlayMode(modes[0]);
-  KxPlaySetPlayMode(m_hSyncPlayer, modes[0], 0);
+  const std::uint8_t mode = static_cast<std::uint8_t>(modes[0]);
+  for (int k : panes) Pane(k)->SetPlayMode(mode);
+  KxPlaySetPlayMode(m_hSyncPlayer, mode, 0);
   return true;
 }
 
@@ -175,14 +169,11 @@ std::optional<int> CPlayBackDlg::SetFishEyeMode(int pane, int mode) {
   return 0;
 }
 
-bool CPlayBackDlg::SetWindowChannels(const Json::Value& chnArr) {
-  for (int i = 0; i < 4; ++i) {
-    CBasicVideoDlg* p = Pane(i);
+bool CPlayBackDlg::SetWindowChannels(const std::vector<int>& channels) {
+  for (size_t i = 0; i < 4; ++i) {
+    CBasicVideoDlg* p = Pane(static_cast<int>(i));
     if (!p) return false;
-    const Json::Value& v = chnArr.isArray() && static_cast<Json::ArrayIndex>(i) < chnArr.size()
-                               ? chnArr[static_cast<Json::ArrayIndex>(i)]
-                               : Json::Value::nullSingleton();
-    p->SetPlaybackChannel(static_cast<int>(JsonAsUInt32Floor(v).value_or(0)));
+    p->SetPlaybackChannel(i < channels.size() ? channels[i] : 0);
     if (p->HasWindow()) InvalidateRect(p->m_hWnd, nullptr, TRUE);
   }
   return true;
@@ -198,13 +189,12 @@ bool CPlayBackDlg::SetTimelineDate(const std::array<int, 6>& date, int pane) {
   return true;
 }
 
-std::optional<Json::Value> CPlayBackDlg::CapturePictures(const Json::Value& chArr, const Json::Value& names) {
-  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
-  if (!panes) return std::nullopt;
+std::optional<Json::Value> CPlayBackDlg::CapturePictures(const PaneNames& list) {
+  if (!PanesExist(list.panes)) return std::nullopt;
   Json::Value data(Json::arrayValue);
-  for (size_t i = 0; i < panes->size(); ++i) {
+  for (size_t i = 0; i < list.panes.size(); ++i) {
     Json::Value entry(Json::objectValue);
-    Pane((*panes)[i])->CapturePicture(ListedName(names, static_cast<Json::ArrayIndex>(i)), entry);
+    Pane(list.panes[i])->CapturePicture(PaneNameAt(list, i), entry);
     data.append(std::move(entry));
   }
   Json::Value answer(Json::objectValue);
@@ -214,15 +204,13 @@ std::optional<Json::Value> CPlayBackDlg::CapturePictures(const Json::Value& chAr
   return answer;
 }
 
-std::optional<Json::Value> CPlayBackDlg::SetLocalRecord(bool record, const Json::Value& chArr, const Json::Value& names,
-                                                        bool devFlag) {
-  std::optional<std::vector<int>> panes = PaneIndexes(chArr);
-  if (!panes) return std::nullopt;
+std::optional<Json::Value> CPlayBackDlg::SetLocalRecord(bool record, const PaneNames& list, bool devFlag) {
+  if (!PanesExist(list.panes)) return std::nullopt;
   Json::Value data(Json::arrayValue);
-  for (size_t i = 0; i < panes->size(); ++i) {
-    CBasicVideoDlg& pane = *Pane((*panes)[i]);
+  for (size_t i = 0; i < list.panes.size(); ++i) {
+    CBasicVideoDlg& pane = *Pane(list.panes[i]);
     Json::Value entry(Json::objectValue);
-    if (record) pane.StartLocalRecord(ListedName(names, static_cast<Json::ArrayIndex>(i)), devFlag ? 1 : 0, entry);
+    if (record) pane.StartLocalRecord(PaneNameAt(list, i), devFlag ? 1 : 0, entry);
     else pane.StopLocalRecord(entry);
     data.append(std::move(entry));
   }

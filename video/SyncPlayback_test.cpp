@@ -90,6 +90,22 @@ TEST_F(SyncPlayback, OnlyPanesWithAPlayerJoin) {
   EXPECT_TRUE(PlayedPast(2, At(10, 0, 0)));
 }
 
+// While synchronous, a stop ends everything whatever its list names; a speed
+// still needs panes that exist.
+TEST_F(SyncPlayback, StopTakesAnyListSpeedsDoNot) {
+  Open();
+  Start("[0,1]", true);
+  ASSERT_NE(Dlg().SyncPlayer(), 0);
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":81,"Data":{"modeArr":[18],"chnArr":[0,9]}})"), "-1");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":81,"Data":{"modeArr":[],"chnArr":[0]}})"), "-1");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":81,"Data":{"modeArr":[18],"chnArr":[0,1]}})"), "0");
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":{"x":9}}})"), R"({"Code":0,"Data":"null"})");
+  EXPECT_EQ(Dlg().SyncPlayer(), 0);
+  EXPECT_FALSE(Dlg().Synchronous());
+  EXPECT_EQ(KxPlayTestPlayerCount(), 0);
+  EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":{"x":9}}})"), "-1") << "nothing synchronous now";
+}
+
 // Teardown in every state, repeatedly: no stream, status or player callback
 // may reach a pane or a manager that is gone (run under ThreadSanitizer).
 TEST_F(SyncPlayback, TeardownWhilePlaying) {
