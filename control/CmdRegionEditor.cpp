@@ -5,6 +5,7 @@
 #include "control/CommandContext.h"
 #include "control/Commands.h"
 #include "region/ParamVideoSlot.h"
+#include "region/RegionRead.h"
 
 void SwitchRegionView(CommandContext& ctx, const CommandArgs& args) {
   CParamVideoSlot* slot = ctx.regionEditor;
@@ -41,12 +42,19 @@ bool SamePage(const CParamVideo& editor, const CommandArgs& args) {
   return args.UInt("PageType") == static_cast<unsigned>(editor.m_nPageType);
 }
 
+// "Channel": pane 0 when absent, none when it is no unsigned number (the
+// editor refuses it).
+PaneChoice EditorChannel(const CommandArgs& args) {
+  if (args.Given("Channel") && !args.Taken("Channel")) return std::nullopt;
+  return args.UInt("Channel");
+}
+
 CString StartVideo(CParamVideo& editor, const CommandArgs& args) {
-  editor.StartVideo(args.Data());
+  editor.StartVideo(EditorChannel(args), args.Int("StreamType"), static_cast<int>(args.UInt("ID")));
   return CString(u"0");
 }
 CString StopVideo(CParamVideo& editor, const CommandArgs& args) {
-  editor.StopVideo(args.Data());
+  editor.StopVideo(EditorChannel(args));
   return CString(u"0");
 }
 CString ReadRegions(CParamVideo& editor, const CommandArgs& args) {
@@ -60,16 +68,19 @@ CString ShowChannel(CParamVideo& editor, const CommandArgs& args) {
   editor.ShowChannel(static_cast<int>(args.Number("Channel")));
   return CString(u"0");
 }
-CString PreviewRights(CParamVideo& editor, const CommandArgs& args) { return editor.SetPreviewRights(args.Data()); }
+CString PreviewRights(CParamVideo& editor, const CommandArgs& args) {
+  return editor.SetPreviewRights(ReadPreviewRights(args.Value("curCovert"), args.Value("curPreRight")));
+}
 
 constexpr ArgSpec kPageType = Lenient("PageType", K::UInt);
-constexpr ArgSpec kChannel = Lenient("Channel", K::PaneIndex);
+// A pane index, cut toward zero.
+constexpr ArgSpec kChannel = Lenient("Channel", K::UInt);
 
 // "MainType" 85: a "SubType" without a row answers "0" (the table's row).
 // The regions' keys differ by editor family; these are the ones the
 // families share, the rest pass in "Data" as the page sent them.
 const CommandEntry kEditorRows[] = {
-    {85, 6, OnEditor<StartVideo>, {kPageType, kChannel, Lenient("StreamType", K::Int), Lenient("ID", K::UInt)}},
+    {85, 6, OnEditor<StartVideo>, {kPageType, kChannel, Lenient("StreamType", K::Number), Lenient("ID", K::UInt)}},
     {85, 7, OnEditor<StopVideo>, {kPageType, kChannel}},
     {85, 34, OnEditor<ReadRegions>, {kPageType}},
     {85,

@@ -138,8 +138,11 @@ TEST_F(CmdRegionEditorTest, LayoutValueDecidesTheNextEditorsPanes) {
 TEST_F(CmdRegionEditorTest, ChannelOutsideThePanesFailsTheCall) {
   Send(R"({"MainType":62,"SubType":69,"Data":{"Paramvideo":{"videoNums":2}}})");
   Send(R"({"MainType":32,"SubType":4})");
+  // A "Channel" that is no unsigned number names no pane either.
   for (const char* command : {R"({"MainType":85,"SubType":6,"Data":{"Channel":2,"StreamType":1,"ID":1}})",
-                              R"({"MainType":85,"SubType":7,"Data":{"Channel":9}})"}) {
+                              R"({"MainType":85,"SubType":6,"Data":{"Channel":-1,"StreamType":1}})",
+                              R"({"MainType":85,"SubType":7,"Data":{"Channel":9}})",
+                              R"({"MainType":85,"SubType":7,"Data":{"Channel":"1"}})"}) {
     HRESULT hr = S_OK;
     EXPECT_FALSE(page.Send(command, &hr)) << command;
     EXPECT_EQ(E_INVALIDARG, hr) << command;

@@ -44,7 +44,7 @@ bool Create(CommandContext& ctx, CTimeline& t, const CommandArgs& args) {
   return true;
 }
 bool RecordData(CommandContext&, CTimeline& t, const CommandArgs& args) {
-  t.SetRecordData(args.Data());
+  t.SetRecordData(ReadRecordSegments(args.Data()));
   return true;
 }
 bool CurrentTime(CommandContext&, CTimeline& t, const CommandArgs& args) {

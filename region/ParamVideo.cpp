@@ -85,27 +85,25 @@ LRESULT CParamVideo::OnDestroyMessage(WPARAM, LPARAM) {
   return 0;
 }
 
-CBasicVideoDlg& CParamVideo::ChannelPane(const Json::Value& data) {
-  const Json::Value& v = JsonMember(data, "Channel");
-  std::optional<std::uint32_t> channel = v.isNull() ? std::optional<std::uint32_t>(0) : JsonAsUInt32Floor(v);
+CBasicVideoDlg& CParamVideo::ChannelPane(PaneChoice channel) {
   if (!channel || *channel >= static_cast<std::uint32_t>(PaneCount())) AfxThrowInvalidArgException();
   return *Pane(static_cast<int>(*channel));
 }
 
-void CParamVideo::StartVideo(const Json::Value& data) {
+void CParamVideo::StartVideo(PaneChoice channel, int streamType, int deviceId) {
   if (m_host.Count() == 0) return;
-  CBasicVideoDlg& pane = ChannelPane(data);
-  pane.ChangeStream(JsonInt(data, "StreamType"));
-  pane.StartLive(static_cast<int>(JsonUInt(data, "ID")), 0);
+  CBasicVideoDlg& pane = ChannelPane(channel);
+  pane.ChangeStream(streamType);
+  pane.StartLive(deviceId, 0);
   // Only a pane that plays has a player to draw on; a pane left dark draws
   // nothing.
   if (const KxPlayer player = pane.Player())
     KxPlayRegisterDrawFun(player, &CParamVideo::DrawCallback, RouteContext(m_route));
 }
 
-void CParamVideo::StopVideo(const Json::Value& data) {
+void CParamVideo::StopVideo(PaneChoice channel) {
   if (m_host.Count() == 0) return;
-  ChannelPane(data).StopLive();
+  ChannelPane(channel).StopLive();
 }
 
 void CParamVideo::StopAllVideo() {
@@ -133,27 +131,17 @@ CString ResultCodeText(int code) {
   answer["Data"] = "null";
   return CString(Utf8ToWide(JsonWrite(answer)));
 }
-// Word `index` of a page's array as an unsigned 32-bit word; 0 when absent.
-std::uint32_t WordAt(const Json::Value& words, int index) {
-  if (!words.isArray() || index >= static_cast<int>(words.size())) return 0;
-  return JsonAsUInt32Floor(words[index])
-      .value_or(static_cast<std::uint32_t>(JsonAsInt32Bits(words[index]).value_or(0)));
-}
 }  // namespace
 
-CString CParamVideo::SetPreviewRights(const Json::Value& data) {
+CString CParamVideo::SetPreviewRights(const std::optional<PreviewRights>& rights) {
   if (m_host.Count() == 0) return ResultCodeText(2);
-  const Json::Value& covert = JsonMember(data, "curCovert");
-  const Json::Value& right = JsonMember(data, "curPreRight");
-  if (covert.isNull() || right.isNull()) return ResultCodeText(1);
-  std::uint32_t covertWords[8] = {}, rightWords[8] = {};
-  for (int w = 0; w < 8; ++w) {
-    covertWords[w] = WordAt(covert, w);
-    rightWords[w] = WordAt(right, w);
-  }
+  if (!rights) return ResultCodeText(1);
   for (int i = 0; i < PaneCount(); ++i) {
     const std::uint32_t bit = 1u << (i % 32);
-    const bool hidden = (covertWords[i / 32] & bit) != 0 || (rightWords[i / 32] & bit) == 0;
+    const std::size_t word = static_cast<std::size_t>(i / 32);
+    // At most 255 panes: the eight words cover them all.
+    const bool hidden =
+        word < rights->covert.size() && ((rights->covert[word] & bit) != 0 || (rights->right[word] & bit) == 0);
     Pane(i)->SetMasked(hidden);
   }
   return ResultCodeText(0);

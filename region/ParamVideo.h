@@ -17,9 +17,11 @@
 #pragma once
 #include <json/json.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/GdiClasses.h"
 #include "platform/Text.h"
@@ -35,6 +37,16 @@ constexpr int kRefWidth = 704, kRefHeight = 576;
 
 using RegionLock = std::unique_lock<std::recursive_mutex>;
 
+// The pane a command names: none when the page gave no unsigned number.
+using PaneChoice = std::optional<std::uint32_t>;
+
+// The masks of "SubType" 762 as eight 32-bit words each: pane i takes bit
+// i mod 32 of word i / 32.
+struct PreviewRights {
+  std::array<std::uint32_t, 8> covert{};  // "curCovert": set hides the pane
+  std::array<std::uint32_t, 8> right{};   // "curPreRight": clear hides the pane
+};
+
 class CParamVideo : public CWnd {
  public:
   CParamVideo();
@@ -48,13 +60,16 @@ class CParamVideo : public CWnd {
   void LoadConfig(const Json::Value& config);
   void CreateVideoWindows();
 
-  // "MainType" 85. StartVideo and StopVideo refuse a "Channel" outside the
-  // panes with AfxThrowInvalidArgException before they change anything.
-  void StartVideo(const Json::Value& data);
-  void StopVideo(const Json::Value& data);
+  // "MainType" 85. StartVideo and StopVideo refuse a channel of none or
+  // outside the panes with AfxThrowInvalidArgException before they change
+  // anything; with no panes they do nothing.
+  void StartVideo(PaneChoice channel, int streamType, int deviceId);
+  void StopVideo(PaneChoice channel);
   void StopAllVideo();
   void ShowChannel(int channel);
-  CString SetPreviewRights(const Json::Value& data);
+  // {"Code":c,"Data":"null"}: 2 without panes, 1 without rights (a mask
+  // missing), else 0 with every pane masked by its bits.
+  CString SetPreviewRights(const std::optional<PreviewRights>& rights);
   // On: the current pane takes the main stream and the editor covers the
   // screen, topmost and taking the mouse; off: the sub stream, and back into
   // the control where it was. Nothing without panes or in the state asked.
@@ -132,8 +147,8 @@ class CParamVideo : public CWnd {
   LRESULT OnCtlColor(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnDestroyMessage(WPARAM, LPARAM);
-  // The pane "Channel" names; throws the invalid-argument failure.
-  CBasicVideoDlg& ChannelPane(const Json::Value& data);
+  // The pane `channel` names; throws the invalid-argument failure.
+  CBasicVideoDlg& ChannelPane(PaneChoice channel);
 
   CPaneHost m_host{*this};
   std::recursive_mutex m_regionLock;

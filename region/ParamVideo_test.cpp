@@ -12,13 +12,21 @@
 #include "platform/OleControl.h"
 #include "region/EditorTestSupport.h"
 #include "region/RegionDraw.h"
+#include "region/RegionRead.h"
 #include "video/BasicVideoDlg.h"
 
 namespace {
 
 using editortest::EditorTest;
 
-class ParamVideoTest : public EditorTest {};
+class ParamVideoTest : public EditorTest {
+ protected:
+  // The rights a page's "Data" of 762 gives.
+  static std::optional<PreviewRights> Rights(const char* data) {
+    const Json::Value d = ParseJson(data);
+    return ReadPreviewRights(JsonMember(d, "curCovert"), JsonMember(d, "curPreRight"));
+  }
+};
 
 TEST_F(ParamVideoTest, ConfigDecidesPanesAndColour) {
   struct Case {
@@ -90,10 +98,16 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
       {R"({"curCovert":[0,1],"curPreRight":[4294967295,4294967295]})", R"({"Code":0,"Data":"null"})", {32}},
       {R"({"curCovert":[0]})", R"({"Code":1,"Data":"null"})", {}},
       {R"({"curCovert":null,"curPreRight":[1]})", R"({"Code":1,"Data":"null"})", {}},
+      // Words: a negative 32-bit integer by its bits, a real cut, anything
+      // else and a mask that is no list 0.
+      {R"({"curCovert":[0,"x"],"curPreRight":[-1,1.9]})", R"({"Code":0,"Data":"null"})", {33, 34, 35, 36, 37, 38, 39}},
+      {R"({"curCovert":{},"curPreRight":[4294967295,"x"]})",
+       R"({"Code":0,"Data":"null"})",
+       {32, 33, 34, 35, 36, 37, 38, 39}},
   };
   for (const Case& c : cases) {
     CParamVideo& editor = Make(R"({"videoNums":40})");
-    EXPECT_EQ(Utf8ToWide(c.answer) + u"\n", editor.SetPreviewRights(ParseJson(c.data)).str()) << c.data;
+    EXPECT_EQ(Utf8ToWide(c.answer) + u"\n", editor.SetPreviewRights(Rights(c.data)).str()) << c.data;
     std::vector<int> masked;
     for (int i = 0; i < editor.PaneCount(); ++i)
       if (editor.Pane(i)->Stream().masked) masked.push_back(i);
@@ -101,21 +115,22 @@ TEST_F(ParamVideoTest, PreviewRightsMaskPanesByCovertAndRightWords) {
   }
   CParamVideo& none = Make(R"({"videoNums":0})");
   EXPECT_EQ(u"{\"Code\":2,\"Data\":\"null\"}\n",
-            none.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
+            none.SetPreviewRights(Rights(R"({"curCovert":[0],"curPreRight":[0]})")).str());
 }
 
 TEST_F(ParamVideoTest, ChannelOutsideThePanesFailsBeforeAnyChange) {
   CParamVideo& editor = Make(R"({"videoNums":2})");
-  for (const char* data : {R"({"Channel":2,"StreamType":0,"ID":1})", R"({"Channel":-1})", R"({"Channel":"x"})"}) {
-    EXPECT_THROW(editor.StartVideo(ParseJson(data)), CInvalidArgException) << data;
-    EXPECT_THROW(editor.StopVideo(ParseJson(data)), CInvalidArgException) << data;
+  // None: the page gave no unsigned number.
+  for (PaneChoice channel : {PaneChoice(2), PaneChoice(UINT32_MAX), PaneChoice()}) {
+    EXPECT_THROW(editor.StartVideo(channel, 1, 1), CInvalidArgException) << channel.value_or(0);
+    EXPECT_THROW(editor.StopVideo(channel), CInvalidArgException) << channel.value_or(0);
   }
   EXPECT_EQ(0, editor.Pane(0)->Stream().streamType);
   EXPECT_EQ(0, editor.Pane(1)->Stream().streamType);
   // Without panes nothing is read at all.
   CParamVideo& none = Make(R"({"videoNums":0})");
-  none.StartVideo(ParseJson(R"({"Channel":5})"));
-  none.StopVideo(ParseJson(R"({"Channel":5})"));
+  none.StartVideo(5u, 1, 1);
+  none.StopVideo(PaneChoice());
   none.ShowChannel(5);
   none.StopAllVideo();
 }
@@ -136,10 +151,10 @@ TEST_F(ParamVideoTest, CommandsWorkOnThePanesThatExist) {
   editor.ShowChannel(1);
   EXPECT_EQ(1, editor.m_nCurChannel);
   EXPECT_EQ(u"{\"Code\":0,\"Data\":\"null\"}\n",
-            editor.SetPreviewRights(ParseJson(R"({"curCovert":[0],"curPreRight":[0]})")).str());
+            editor.SetPreviewRights(Rights(R"({"curCovert":[0],"curPreRight":[0]})")).str());
   editor.MoveWindow(RECT{0, 0, 100, 80});
   editor.StopAllVideo();
-  EXPECT_THROW(editor.StopVideo(ParseJson(R"({"Channel":2})")), CInvalidArgException);
+  EXPECT_THROW(editor.StopVideo(2u), CInvalidArgException);
 }
 
 TEST_F(ParamVideoTest, FullScreenIsTopmostTakesTheMouseAndADoubleClickReturns) {

@@ -77,8 +77,8 @@ void CTimeline::InvalidateMarkers() {
     if (m_markers[i].shown) InvalidateColumn(m_markers[i].x, i, i);
 }
 
-void CTimeline::SetRecordData(const Json::Value& data) {
-  m_records = ReadRecordSegments(data);
+void CTimeline::SetRecordData(RecordSegments segments) {
+  m_records = std::move(segments);
   Invalidate(TRUE);
 }
 

@@ -28,7 +28,8 @@ class CTimeline : public CWnd {
   // 1 when the window exists already (the configuration is read once), 0
   // when it was made as a child covering `parent`, -1 when it could not be.
   int CreateTimeline(const Json::Value& config, HWND parent);
-  void SetRecordData(const Json::Value& data);
+  // The record data ("SubType" 93, read by ReadRecordSegments).
+  void SetRecordData(RecordSegments segments);
   void SelectChannel(bool isSel, int channel);
   // False, with nothing changed, for an index outside the markers (before
   // CreateTimeline there are none).

@@ -23,6 +23,19 @@ std::int64_t SecondsOf(const Json::Value& time) {
          JsonUInt(time, "Second");
 }
 
+// The record type a key of the record data names: its digits as the type
+// is written in decimal, without leading zeros; none for any other key.
+std::optional<std::uint32_t> RecordTypeOfKey(const std::string& key) {
+  if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+  std::uint64_t type = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    type = type * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (type > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(type);
+}
+
 }  // namespace
 
 std::optional<COLORREF> ReadTimelineColor(const Json::Value& value) {
@@ -57,13 +70,13 @@ void LoadTimelineConfig(const Json::Value& data, bool torvaEdition, TimelineConf
 RecordSegments ReadRecordSegments(const Json::Value& data) {
   RecordSegments segments;
   if (!data.isObject()) return segments;
-  for (const std::string& type : data.getMemberNames()) {
-    const Json::Value& list = data[type];
-    if (!list.isArray()) continue;
-    std::vector<RecordSegment>& out = segments[type];
+  for (const std::string& key : data.getMemberNames()) {
+    const Json::Value& list = data[key];
+    const std::optional<std::uint32_t> type = RecordTypeOfKey(key);
+    if (!type || !list.isArray()) continue;
     for (const Json::Value& s : list)
-      out.push_back(
-          {JsonUInt(s, "chn"), JsonUInt(s, "Chn"), SecondsOf(JsonMember(s, "Begin")), SecondsOf(JsonMember(s, "End"))});
+      segments.push_back({*type, JsonUInt(s, "chn"), JsonUInt(s, "Chn"), SecondsOf(JsonMember(s, "Begin")),
+                          SecondsOf(JsonMember(s, "End"))});
   }
   return segments;
 }
@@ -74,10 +87,8 @@ std::vector<RecordBar> RecordBars(const timeline::View& view, const TimelineConf
   if (!timeline::Drawable(view)) return bars;
   for (std::size_t i = 0; i < config.types.size() && i < config.typeColors.size(); ++i) {
     if (config.types[i] < 0) continue;
-    auto found = segments.find(std::to_string(config.types[i]));
-    if (found == segments.end()) continue;
-    for (const RecordSegment& s : found->second) {
-      if (singleRow && s.channel != selected) continue;
+    for (const RecordSegment& s : segments) {
+      if (s.type != config.types[i] || (singleRow && s.channel != selected)) continue;
       auto span = timeline::BarSpan(view, static_cast<double>(s.begin), static_cast<double>(s.end));
       if (!span) continue;
       const std::int64_t row = singleRow ? 0 : s.row;

@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,13 +43,19 @@ void LoadTimelineConfig(const Json::Value& data, bool torvaEdition, TimelineConf
 
 // One segment of the record data; times are seconds of the day.
 struct RecordSegment {
+  std::uint32_t type = 0;    // the record type the page keyed it by
   std::int64_t row = 0;      // "chn"
   std::int64_t channel = 0;  // "Chn"
   std::int64_t begin = 0;
   std::int64_t end = 0;
+  bool operator==(const RecordSegment&) const = default;
 };
-// Segments by record type written in decimal, as the page keys them.
-using RecordSegments = std::map<std::string, std::vector<RecordSegment>>;
+// The segments by record type, each type's in the page's order.
+using RecordSegments = std::vector<RecordSegment>;
+// The record data of "SubType" 93: an object keyed by record types written
+// in decimal, each an array of segments. A key that no listed type can be
+// written as (not plain decimal, or past 32 bits) and a value that is no
+// array give no segments; missing or wrong-kind members read 0.
 RecordSegments ReadRecordSegments(const Json::Value& data);
 
 struct RecordBar {

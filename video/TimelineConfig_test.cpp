@@ -117,4 +117,16 @@ TEST(TimelineConfig, BarsByTypeRowAndChannel) {
   EXPECT_TRUE(ReadRecordSegments(Parse("[1,2]")).empty());
 }
 
+TEST(TimelineConfig, RecordDataKeepsSegmentsOfTypesWrittenInDecimal) {
+  // Keys sort as the JSON library lists them; a key no type is written as
+  // ("01", "x", past 32 bits, negative) and a value that is no list give none.
+  const RecordSegments segments = ReadRecordSegments(Parse(R"({
+      "16":[{"chn":2,"Chn":"x","Begin":{"Hour":1,"Minute":30},"End":{"Hour":3,"Second":-1}},{"chn":1},7],
+      "4294967295":[{"Begin":{"Hour":25}}],
+      "01":[{"chn":1}],"x":[{"chn":1}],"4294967296":[{"chn":1}],"-1":[{"chn":1}],"2":{"chn":1}})"));
+  const RecordSegments expected = {
+      {16, 2, 0, 5400, 10800}, {16, 1, 0, 0, 0}, {16, 0, 0, 0, 0}, {4294967295u, 0, 0, 90000, 0}};
+  EXPECT_EQ(segments, expected);
+}
+
 }  // namespace

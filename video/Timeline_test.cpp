@@ -48,7 +48,7 @@ class TimelinePaint : public ::testing::Test {
     g_edition = edition;
     timeline = std::make_unique<CTimeline>(IsEdition);
     ASSERT_EQ(timeline->CreateTimeline(Parse(kConfig), parent), 0);
-    timeline->SetRecordData(Parse(kRecords));
+    timeline->SetRecordData(ReadRecordSegments(Parse(kRecords)));
   }
   // The window as the screen shows it, 0x00RRGGBB per pixel.
   void Shoot() {
