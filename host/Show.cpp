@@ -103,7 +103,8 @@ bool Show::Poll() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (Button(e.button.button, &b))
-          InjectMouseButton(root, b, e.type == SDL_MOUSEBUTTONDOWN, POINT{e.button.x, e.button.y});
+          InjectMouseButton(root, b, e.type == SDL_MOUSEBUTTONDOWN, POINT{e.button.x, e.button.y},
+                            static_cast<std::uint32_t>(e.button.timestamp));
         break;
       case SDL_MOUSEWHEEL: {
         int x, y;

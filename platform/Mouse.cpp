@@ -23,6 +23,7 @@ struct Press {
   MouseButton button = MouseButton::Left;
   POINT screen{};
   ClockTime when{};
+  std::optional<std::uint32_t> inputMs;  // the host's stamp, when it gave one
   bool valid = false;
 };
 
@@ -93,6 +94,13 @@ void Deliver(HWND root, UINT msg, POINT screen, WPARAM extra = 0) {
   SendMessageW(target, msg, keys, MakeLParam(client.x, client.y));
 }
 
+// The time between two presses: by the input's stamps when both have one
+// (milliseconds that wrap around), else by the process clock.
+bool QuickEnough(const Press& last, ClockTime now, std::optional<std::uint32_t> inputMs) {
+  if (last.inputMs && inputMs) return static_cast<std::uint32_t>(*inputMs - *last.inputMs) <= kDoubleClickMs;
+  return now - last.when <= std::chrono::milliseconds(kDoubleClickMs);
+}
+
 }  // namespace
 
 HWND WindowFromPointIn(HWND root, POINT screen) {
@@ -113,19 +121,18 @@ HWND WindowFromPointIn(HWND root, POINT screen) {
 
 void InjectMouseMove(HWND root, POINT client) { Deliver(root, WM_MOUSEMOVE, ToScreen(root, client)); }
 
-void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client) {
+void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client, std::optional<std::uint32_t> inputMs) {
   const POINT screen = ToScreen(root, client);
   bool dbl = false;
   if (down) {
     HWND target = OpenMenuWindows().empty() ? Target(root, screen) : nullptr;
     std::lock_guard lock(g_mouseMu);
     const Press& last = g_lastPress;
-    dbl = last.valid && target && last.hwnd == target && last.button == button &&
-          Now() - last.when <= std::chrono::milliseconds(kDoubleClickMs) &&
+    dbl = last.valid && target && last.hwnd == target && last.button == button && QuickEnough(last, Now(), inputMs) &&
           std::abs(screen.x - last.screen.x) <= kDoubleClickBox / 2 &&
           std::abs(screen.y - last.screen.y) <= kDoubleClickBox / 2;
     // A double click ends the pair: a third press starts a new one.
-    g_lastPress = dbl ? Press{} : Press{target, button, screen, Now(), target != nullptr};
+    g_lastPress = dbl ? Press{} : Press{target, button, screen, Now(), inputMs, target != nullptr};
     g_buttons |= ButtonFlag(button);
   } else {
     std::lock_guard lock(g_mouseMu);

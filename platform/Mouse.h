@@ -4,17 +4,25 @@
 // under the point (later siblings first), in that window's client
 // coordinates, after WM_SETCURSOR lets it choose the cursor. A press that
 // follows a press of the same button on the same window within the
-// double-click time (500 ms by the process clock) and distance (4 x 4
-// pixels around the first) becomes a double click. The wheel's message
+// double-click time (500 ms) and distance (4 x 4 pixels around the first)
+// becomes a double click. The time is the input's own when the host gives
+// it (`inputMs`, e.g. the window system's stamp of the press), as the system
+// judges it from the message time: a busy thread that handles the second
+// press late must not split a double click. Without it, or when only one
+// press has it, the process clock at delivery counts. The wheel's message
 // carries screen coordinates. While a popup menu is open on the thread, the
 // mouse goes to the menu (platform/MenuTrack.h).
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "platform/WinTypes.h"
 
 enum class MouseButton { Left, Right, Middle };
 
 void InjectMouseMove(HWND root, POINT client);
-void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client);
+void InjectMouseButton(HWND root, MouseButton button, bool down, POINT client,
+                       std::optional<std::uint32_t> inputMs = std::nullopt);
 void InjectMouseWheel(HWND root, POINT client, short delta);
 
 // The deepest visible window of the tree under `root` holding the screen

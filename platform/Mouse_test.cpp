@@ -104,6 +104,30 @@ TEST_F(MouseTest, DoubleClickOnlyInsideTimeAndDistance) {
     ASSERT_EQ(innerLog.size(), 4u);
     EXPECT_EQ(innerLog[2].first, c.dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
   }
+  // The input's own stamps judge when the host gives them: a press handled
+  // late is still the second of a double click, and one handled at once
+  // but pressed too late is not (stamps wrap around).
+  struct Stamped {
+    const char* name;
+    std::uint32_t first, second;
+    bool dbl;
+  } stamped[] = {
+      {"handled late, pressed quickly", 1000, 1100, true},
+      {"pressed too late", 1000, 1501, false},
+      {"across the wrap", 0xFFFFFF00u, 0x00000064u, true},
+  };
+  for (const auto& c : stamped) {
+    SCOPED_TRACE(c.name);
+    clock.Advance(2s);
+    innerLog.clear();
+    InjectMouseButton(root.hwnd, MouseButton::Left, true, {35, 35}, c.first);
+    InjectMouseButton(root.hwnd, MouseButton::Left, false, {35, 35}, c.first + 10);
+    clock.Advance(c.dbl ? 2s : 0ms);
+    InjectMouseButton(root.hwnd, MouseButton::Left, true, {35, 35}, c.second);
+    InjectMouseButton(root.hwnd, MouseButton::Left, false, {35, 35}, c.second + 10);
+    ASSERT_EQ(innerLog.size(), 4u);
+    EXPECT_EQ(innerLog[2].first, c.dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+  }
   // A third quick press starts a new pair.
   clock.Advance(2s);
   innerLog.clear();

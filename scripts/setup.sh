@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config libjsoncpp-dev libgtest-dev libgmock-
           # video: H.264 through libavcodec (with libx264), scaling, MP4 files; kxhost's window
           libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libsdl2-dev
           # Corvane's window, and its test under a private X server with a window manager
-          libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth fonts-dejavu-core openbox xdotool wmctrl x11-utils
+          libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth fonts-dejavu-core openbox xdotool wmctrl x11-utils libxtst-dev
           # object reuse between builds, the format check and the fuzz targets
           ccache clang-format clang libclang-rt-14-dev)
 missing=()

@@ -29,7 +29,7 @@ echo '{}' > "$scratch/registry.json"
 start_display
 export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" CORVANE_TEST_ELEMENTS=go \
   "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
 corvane=$!
 pids+=($corvane)
@@ -57,14 +57,19 @@ rect() { state control0 | cut -d, -f"$1"; }
 wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane control test$' >/dev/null" || fail "no visible window"
 wid=$(xdotool search --onlyvisible --name '^Corvane control test$' | head -n1)
 
-# Log in: the form's button, reached by Tab from the user field (Enter never
-# reaches a page).
+# Log in: a click on the form's button (the hook tells where it lies).
 wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
 before=$(threads)
 activate "$wid" || fail "the window did not take the keyboard"
-xdotool key --delay 150 Tab Tab space
-title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" ||
-  fail "no live video after the login (page $(state uri), title '$(state page_title)', active window $(xdotool getactivewindow 2>/dev/null), ours $wid)"
+wait_for 30 sh -c "grep -q '^element_go=[0-9]' '$scratch/state'" || fail "no Log in button on the page"
+IFS=, read -r bx by bw bh <<<"$(state element_go)"
+xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+# Everything after depends on the login: a failed one ends the test.
+title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || {
+  fail "no live video after the login (page $(state uri), title '$(state page_title)')"
+  shoot login-failed
+  finish
+}
 check "one control on the live page" "$(state controls)" 1
 
 # Moving video inside the element: two screenshots a second apart differ
@@ -91,7 +96,7 @@ check "the selection drawn on the second pane" "$((gx0 > x + w / 2 && gy1 < y + 
 
 # Double click: full screen covers the screen; Escape leaves it and the page
 # hears of it.
-xdotool mousemove $((x + w / 4)) $((y + h * 3 / 4)) click --repeat 2 --delay 80 1
+"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
 wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && echo "ok: full screen" || fail "no full screen"
 shoot full-screen
 check "full screen covers the screen" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -n1)" 1280x800

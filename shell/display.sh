@@ -35,7 +35,10 @@ activate() {
 
 start_display() {
   exec 3>"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  # -r: no key repeat. On a loaded machine the tool that types may be held
+  # between a key's press and its release for longer than the repeat delay,
+  # and the server then types the key again (one Tab became two or three).
+  Xvfb -displayfd 3 -r -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
   wait_for 30 test -s "$scratch/display" || { echo "FAIL: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }

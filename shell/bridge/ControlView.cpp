@@ -70,8 +70,10 @@ gboolean ControlView::OnButton(GtkWidget* area, GdkEventButton* e, gpointer self
   else if (e->button == 3) button = MouseButton::Right;
   else return FALSE;
   if (e->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(area);
+  // The server's stamp of the press judges a double click: the page's work
+  // after the first click may hold this thread past the double-click time.
   InjectMouseButton(view->m_root, button, e->type == GDK_BUTTON_PRESS,
-                    POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)});
+                    POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)}, static_cast<std::uint32_t>(e->time));
   return TRUE;
 }
 

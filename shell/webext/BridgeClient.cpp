@@ -104,6 +104,11 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
     while ((r = m_reader.Next(&m)) == wire::Reader::Result::Message) {
       if (m["op"] == "answer") {
         *answer = m;
+        // Events read with the answer are queued now: their bytes are off
+        // the socket, so no readable line would ever bring them out of the
+        // reader (a login's event that came with its answer stayed there).
+        Json::Value later;
+        while (m_reader.Next(&later) == wire::Reader::Result::Message) m_events.push_back(std::move(later));
         if (!m_events.empty() && !m_idle) m_idle = g_idle_add(OnIdle, this);
         return true;
       }

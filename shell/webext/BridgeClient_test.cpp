@@ -1,0 +1,83 @@
+// The web process's line to Corvane against a fake Corvane on a socket.
+#include "shell/webext/BridgeClient.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadSome(int fd) {
+  char buffer[4096];
+  const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+Json::Value Event(const char* text) {
+  Json::Value e;
+  e["op"] = "event";
+  e["el"] = 1;
+  e["name"] = "SendMsgToWeb";
+  e["text"] = text;
+  return e;
+}
+
+struct FakeCorvane {
+  std::string folder, path;
+  int listener = -1, line = -1;
+  FakeCorvane() {
+    char name[] = "/tmp/bridge-client-XXXXXX";
+    folder = ::mkdtemp(name);
+    path = folder + "/line";
+    listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, path.c_str());
+    ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener, 1);
+  }
+  ~FakeCorvane() {
+    if (line >= 0) ::close(line);
+    ::close(listener);
+    ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
+  }
+  void Accept() { line = ::accept(listener, nullptr, nullptr); }
+  void Send(const std::string& bytes) const { ASSERT_EQ(::send(line, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
+};
+
+}  // namespace
+
+// Events that come in the same read as a call's answer reach the page from
+// the main loop, though no more bytes ever arrive on the line.
+TEST(BridgeClient, EventsReadWithAnAnswerAreDeliveredInOrder) {
+  FakeCorvane corvane;
+  std::vector<std::string> delivered;
+  BridgeClient client(corvane.path, "token", [&](const Json::Value& e) { delivered.push_back(e["text"].asString()); });
+  std::string error;
+  ASSERT_TRUE(client.Connect(&error)) << error;
+  corvane.Accept();
+  ASSERT_FALSE(ReadSome(corvane.line).empty());  // the hello
+
+  // Corvane answered and then fired two events before the page read any of
+  // it: all three arrive in one read.
+  Json::Value answer;
+  answer["op"] = "answer";
+  answer["text"] = "{\"Code\":1}";
+  corvane.Send(wire::Frame(Event("before")) + wire::Frame(answer) + wire::Frame(Event("login")) +
+               wire::Frame(Event("next")));
+  Json::Value call, got;
+  call["op"] = "call";
+  ASSERT_TRUE(client.Call(call, &got, &error)) << error;
+  EXPECT_EQ(got["text"].asString(), "{\"Code\":1}");
+  EXPECT_TRUE(delivered.empty()) << "events wait for the main loop";
+
+  for (int i = 0; i < 10 && delivered.size() < 3; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(delivered, (std::vector<std::string>{"before", "login", "next"}));
+}
