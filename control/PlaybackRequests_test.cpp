@@ -19,7 +19,8 @@ const Ints kRefused = std::nullopt;
 
 // The arguments of `data` read by the schema of row 75/`subType`.
 struct RowArgs {
-  RowArgs(int subType, const std::string& data) : data(Parse(data)), args(FindCommand(75, subType)->args, subType, this->data) {}
+  RowArgs(int subType, const std::string& data)
+      : data(Parse(data)), args(FindCommand(75, subType)->args, subType, this->data) {}
   Json::Value data;
   CommandArgs args;
 };
@@ -59,7 +60,8 @@ TEST(PlaybackRequests, NamesGoWithTheListedPanes) {
   std::optional<PaneNames> list = ReadPaneNames(named.args, kPanes);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->panes, (std::vector<int>{2, 1}));
-  EXPECT_EQ(list->names, (std::vector<std::string>{"Gate", "", "", "Yard"})) << "an entry that is no text names nothing";
+  EXPECT_EQ(list->names, (std::vector<std::string>{"Gate", "", "", "Yard"}))
+      << "an entry that is no text names nothing";
 
   RowArgs text(10, R"({"Record":true,"chArr":[0],"chnNameArr":"Gate"})");
   list = ReadPaneNames(text.args, kPanes);
@@ -75,10 +77,8 @@ TEST(PlaybackRequests, PlayModesAndWindowChannels) {
     const char* data;
     Ints modes;
   } modes[] = {
-      {R"({})", std::vector<int>{}},
-      {R"({"modeArr":[17,2.5,4294967295]})", std::vector<int>{17, 2, -1}},
-      {R"({"modeArr":[17,"18"]})", kRefused},
-      {R"({"modeArr":[1e300]})", kRefused},
+      {R"({})", std::vector<int>{}},          {R"({"modeArr":[17,2.5,4294967295]})", std::vector<int>{17, 2, -1}},
+      {R"({"modeArr":[17,"18"]})", kRefused}, {R"({"modeArr":[1e300]})", kRefused},
       {R"({"modeArr":17})", kRefused},
   };
   for (const auto& c : modes) {
