@@ -119,6 +119,13 @@ void Player::SetDraw(KxPlayDrawCallback callback, void* context) {
   m_drawContext = context;
 }
 
+void Player::SetOverlay(std::shared_ptr<const Overlay> overlay) {
+  if (overlay && overlay->Empty()) overlay.reset();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_overlay.swap(overlay);
+  // The old one goes after the lock, here or on the player's thread.
+}
+
 void Player::SetCushion(bool enable, int depthMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_buffer.SetCushion(enable, depthMs);
@@ -367,6 +374,7 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   bool keep, masked;
   KxPlayDrawCallback draw;
   void* drawContext;
+  std::shared_ptr<const Overlay> overlay;
   ViewCut view;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -383,6 +391,7 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
     masked = m_masked;
     draw = m_draw;
     drawContext = m_drawContext;
+    overlay = m_overlay;
     view = m_view;
   }
   if (!window) return;
@@ -391,14 +400,16 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   AVFrame cut;
   const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
   // On-screen texts need a device context: they go the way of the callback.
-  if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, draw, drawContext);
-  else DrawIntoWindow(shown, window, keep, masked);
+  if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, overlay.get(), draw, drawContext);
+  else DrawIntoWindow(shown, window, keep, masked, overlay.get());
 }
 
-void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked) {
+void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay) {
   bool drawn = false;
   {
-    // The surface lock is a leaf: only scaling runs while it is held.
+    // The surface lock is a leaf: only scaling and replaying the overlay's
+    // data run while it is held. An overlay of another size waits for the
+    // one its owner publishes after the resize.
     WindowPixels pixels(window);
     if (!pixels) return;
     PixelRows rows{pixels.Data(), pixels.Stride(), pixels.Width(), pixels.Height()};
@@ -408,13 +419,14 @@ void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool
     } else {
       drawn = m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows);
     }
+    if (drawn && overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
     if (!drawn) pixels.KeepUnchanged();
   }
   if (drawn) CountShown(window);
 }
 
-void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
-                              void* context) {
+void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay,
+                              KxPlayDrawCallback draw, void* context) {
   RECT client{};
   if (!GetClientRect(window, &client) || !EnsureCanvas(RectWidth(client), RectHeight(client))) return;
   int width, height;
@@ -425,6 +437,7 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
     height = rows.height;
     if (masked) FillMasked(rows);
     else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
+    if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, width, height);
   }
   m_osd.Draw(m_canvasDc);
   if (draw) draw(m_canvasDc, width, height, context, picture.width, picture.height);

@@ -1,6 +1,7 @@
 // One player: takes frames from the network, holds them in its jitter
-// buffer and, on its own thread, decodes, scales to its window, runs the
-// draw callback, shows the picture, plays the sound and posts its codes.
+// buffer and, on its own thread, decodes, scales to its window, replays the
+// overlay its caller published, runs the draw callback, shows the picture,
+// plays the sound and posts its codes.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include "kxplay/SyncGroup.h"
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
+#include "platform/Overlay.h"
 #include "sdk/KxPlay.h"
 
 namespace kxplay {
@@ -45,6 +47,9 @@ class Player {
   void SetWindow(HWND window);
   void SetMessage(HWND window, UINT message, void* context);
   void SetDraw(KxPlayDrawCallback callback, void* context);
+  // Replaces the overlay drawn over each picture (null: none); the caller
+  // keeps no hold on what the player draws.
+  void SetOverlay(std::shared_ptr<const Overlay> overlay);
   void SetCushion(bool enable, int depthMs);
   void SetSound(bool open);
   void SetVolume(int volume);
@@ -79,12 +84,13 @@ class Player {
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
-  // Into the window's pixels under its surface lock.
-  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked);
-  // Into the player's own image, then the draw callback on it (no lock
-  // held), then the finished picture into the window in one hold.
-  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
-                        void* context);
+  // Into the window's pixels under its surface lock, the overlay (if any)
+  // replayed over it in the same hold.
+  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay);
+  // Into the player's own image with the overlay, then the draw callback on
+  // it (no lock held), then the finished picture into the window in one hold.
+  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay,
+                        KxPlayDrawCallback draw, void* context);
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
@@ -110,6 +116,7 @@ class Player {
   void* m_msgContext = nullptr;
   KxPlayDrawCallback m_draw = nullptr;
   void* m_drawContext = nullptr;
+  std::shared_ptr<const Overlay> m_overlay;  // swapped whole; the thread draws the one it copied
   bool m_soundOpen = false;
   int m_volume = 0;
   bool m_keepProportion = false;
