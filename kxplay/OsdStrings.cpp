@@ -21,6 +21,7 @@ bool OsdStrings::Set(int index, const void* item) {
   slot.item[kOsdItemSize - 1] = 0;
   slot.item[27] = 0;
   slot.shown = true;
+  ++m_changes;
   return true;
 }
 
@@ -28,6 +29,7 @@ bool OsdStrings::Remove(int index) {
   if (index < 0 || index >= kOsdSlots) return false;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_slots[static_cast<size_t>(index)].shown = false;
+  ++m_changes;
   return true;
 }
 
@@ -42,6 +44,11 @@ void OsdStrings::GetAll(void* header, void* items) {
 bool OsdStrings::Any() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.shown; });
+}
+
+std::uint64_t OsdStrings::Changes() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_changes;
 }
 
 void OsdStrings::Draw(HDC dc) {

@@ -399,12 +399,28 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   const AVFrame& source = dewarped ? *dewarped : picture;
   AVFrame cut;
   const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
-  // On-screen texts need a device context: they go the way of the callback.
-  if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, overlay.get(), draw, drawContext);
-  else DrawIntoWindow(shown, window, keep, masked, overlay.get());
+  const Overlays overlays{OsdOverlay(window), overlay.get()};
+  if (draw) DrawWithCallback(shown, window, keep, masked, overlays, draw, drawContext);
+  else DrawIntoWindow(shown, window, keep, masked, overlays);
 }
 
-void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay) {
+const Overlay* Player::OsdOverlay(HWND window) {
+  if (!m_osd.Any()) {
+    m_osdOverlay.reset();
+    return nullptr;
+  }
+  RECT client{};
+  if (!GetClientRect(window, &client)) return nullptr;
+  const int width = RectWidth(client), height = RectHeight(client);
+  const std::uint64_t changes = m_osd.Changes();
+  if (!m_osdOverlay || changes != m_osdChanges || m_osdOverlay->width != width || m_osdOverlay->height != height) {
+    m_osdOverlay = RecordOverlay(width, height, [&](HDC dc) { m_osd.Draw(dc); });
+    m_osdChanges = changes;
+  }
+  return m_osdOverlay.get();
+}
+
+void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays) {
   bool drawn = false;
   {
     // The surface lock is a leaf: only scaling and replaying the overlay's
@@ -419,13 +435,15 @@ void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool
     } else {
       drawn = m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows);
     }
-    if (drawn && overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
+    if (drawn)
+      for (const Overlay* overlay : overlays)
+        if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
     if (!drawn) pixels.KeepUnchanged();
   }
   if (drawn) CountShown(window);
 }
 
-void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay,
+void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
                               KxPlayDrawCallback draw, void* context) {
   RECT client{};
   if (!GetClientRect(window, &client) || !EnsureCanvas(RectWidth(client), RectHeight(client))) return;
@@ -437,9 +455,9 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
     height = rows.height;
     if (masked) FillMasked(rows);
     else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
-    if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, width, height);
+    for (const Overlay* overlay : overlays)
+      if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, width, height);
   }
-  m_osd.Draw(m_canvasDc);
   if (draw) draw(m_canvasDc, width, height, context, picture.width, picture.height);
   bool copied = false;
   {

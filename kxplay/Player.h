@@ -3,6 +3,7 @@
 // overlay its caller published, runs the draw callback, shows the picture,
 // plays the sound and posts its codes.
 #pragma once
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -84,13 +85,19 @@ class Player {
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
-  // Into the window's pixels under its surface lock, the overlay (if any)
-  // replayed over it in the same hold.
-  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay);
-  // Into the player's own image with the overlay, then the draw callback on
+  // What goes over a picture, in order: the on-screen texts, then the
+  // caller's overlay (either may be null).
+  using Overlays = std::array<const Overlay*, 2>;
+  // Into the window's pixels under its surface lock, the overlays replayed
+  // over it in the same hold.
+  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays);
+  // Into the player's own image with the overlays, then the draw callback on
   // it (no lock held), then the finished picture into the window in one hold.
-  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlay* overlay,
+  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
                         KxPlayDrawCallback draw, void* context);
+  // The on-screen texts recorded at the window's size, anew when they or
+  // the size changed; null when none show.
+  const Overlay* OsdOverlay(HWND window);
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
@@ -146,7 +153,9 @@ class Player {
   Decoder m_video{Decoder::kH264};
   Decoder m_audio{Decoder::kAlaw};
   Scaler m_scaler;
-  HBITMAP m_canvas = nullptr;  // the picture the draw callback draws on
+  std::shared_ptr<const Overlay> m_osdOverlay;
+  std::uint64_t m_osdChanges = 0;  // of the texts m_osdOverlay shows
+  HBITMAP m_canvas = nullptr;      // the picture the draw callback draws on
   HDC m_canvasDc = nullptr;
   std::vector<int16_t> m_samples;
   bool m_undecodableReported = false;

@@ -222,8 +222,9 @@ TEST_F(ParamVideoTest, RegionOperationsAndMouseReachTheHooks) {
   Press(editor, POINT{7, 7});
   Release(editor, POINT{8, 8});
   editortest::DrawShot shot = Draw(editor, 20, 16);
-  const std::vector<std::string> expected = {"load a", "read",       "cursor 512", "move 5 5",  "cursor 513",
-                                             "down 7", "cursor 514", "up 8",       "draw 20x16"};
+  // A picture's drawing is recorded over black and over white: two draws.
+  const std::vector<std::string> expected = {"load a", "read",       "cursor 512", "move 5 5",   "cursor 513",
+                                             "down 7", "cursor 514", "up 8",       "draw 20x16", "draw 20x16"};
   EXPECT_EQ(expected, editor.calls);
   EXPECT_EQ(IDC_CROSS, CursorId(GetCursor()));
   // The context the drawing starts with.
