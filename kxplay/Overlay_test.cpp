@@ -70,8 +70,8 @@ TEST_F(OverlayTest, ReplayedOverEachPictureOfItsSizeOnEitherRoad) {
 
 TEST_F(OverlayTest, SwappedByAnotherThreadWhilePicturesPlayTheLastOneShows) {
   KxPlayer player = NewPlayer();
-  const std::shared_ptr<const Overlay> overlays[] = {Square(320, 200, RGB(255, 0, 0)),
-                                                     Square(320, 200, RGB(0, 0, 255)), nullptr};
+  const std::shared_ptr<const Overlay> overlays[] = {Square(320, 200, RGB(255, 0, 0)), Square(320, 200, RGB(0, 0, 255)),
+                                                     nullptr};
   Feed(player);
   KxPlayStartPlay(player);
   std::atomic<bool> stop{false};

@@ -114,8 +114,8 @@ TEST(Overlay, NothingDrawnIsEmptyAndAnotherSizeIsLeftAlone) {
   const auto overlay = RecordOverlay(kW / 2, kH, [](HDC dc) { Ellipse(dc, 0, 0, 9, 9); });
   cairo_surface_t* picture = Picture();
   cairo_surface_t* before = Picture();
-  EXPECT_FALSE(ReplayOverlay(*overlay, cairo_image_surface_get_data(picture), cairo_image_surface_get_stride(picture),
-                             kW, kH));
+  EXPECT_FALSE(
+      ReplayOverlay(*overlay, cairo_image_surface_get_data(picture), cairo_image_surface_get_stride(picture), kW, kH));
   EXPECT_EQ(0, Difference(picture, before));
   cairo_surface_destroy(picture);
   cairo_surface_destroy(before);
