@@ -4,7 +4,7 @@
 // (main 1920 x 1080 at 4 Mbps, a key frame every 50; sub 704 x 576 at
 // 1.5 Mbps, every 25): 1 and 4 panes play main streams, more play sub
 // streams. Each case runs the whole path (device, preview callbacks,
-// player decode and scale into the pane, the pane's draw callback, the
+// player decode and scale into the pane, the pane's overlay, the
 // bit-rate and frame-rate overlays refreshed every second, the grid
 // composed at 25 fps) and then the baseline every player must pay: one
 // thread a pane decoding with libavcodec at 25 fps and scaling each picture

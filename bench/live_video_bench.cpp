@@ -1,8 +1,8 @@
 // Live video: 16 camera-like main streams (704 x 576, 25 fps, 1.5 Mbps) of a
 // simulated 16-channel recorder through the device libraries (simulated
 // device, preview callbacks, jitter buffer, decode, scale and convert into
-// windows of the size a 16-pane page of a 1920 x 1080 grid gives, draw
-// callback), against the baseline every player must pay: decoding the same
+// windows of the size a 16-pane page of a 1920 x 1080 grid gives, overlay
+// published), against the baseline every player must pay: decoding the same
 // frames with libavcodec and scaling each picture to the same size in BGRA
 // with libswscale, one thread a stream at 25 fps. Both are measured as the
 // process's CPU time; the figure is their ratio per picture (cpu_ratio), with
@@ -17,6 +17,8 @@
 
 #include "bench/BenchSupport.h"
 #include "kxnet/H264Loop.h"
+#include "platform/Overlay.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -101,12 +103,12 @@ struct Pane {
   HWND window = nullptr;
   KxPlayer player = 0;
   KxHandle preview = 0;
-  std::atomic<int> draws{0};
   static int Data(const void* frame, int length, void* user) {
     return KxPlayInputNetFrame(static_cast<Pane*>(user)->player, frame, length);
   }
   static void Status(int32_t, void*) {}
-  static void Draw(void*, int32_t, int32_t, void* user, int32_t, int32_t) { ++static_cast<Pane*>(user)->draws; }
+  // Pictures the player put into the window.
+  int Shown() const { return static_cast<int>(WindowChangeCount(window)); }
 };
 
 void BM_WholePath(benchmark::State& state) {
@@ -126,7 +128,9 @@ void BM_WholePath(benchmark::State& state) {
       pane.player = KxPlayCreatePlayInstance(KXPLAY_LIVE);
       KxPlaySetCallbackMessage(pane.player, pane.window, 0x403, &pane);
       KxPlaySetPlayWnd(pane.player, pane.window);
-      KxPlayRegisterDrawFun(pane.player, &Pane::Draw, &pane);
+      // As a pane of the control: what goes over the video is published as
+      // an overlay (nothing, here).
+      KxPlaySetOverlay(pane.player, RecordOverlay(size.width, size.height, [](HDC) {}));
       KxPlayStartPlay(pane.player);
       KxPlaySetCushionRange(pane.player, 1, 200);
       PreviewParam p{};
@@ -141,7 +145,7 @@ void BM_WholePath(benchmark::State& state) {
     PumpUntil(
         [&] {
           for (Pane& pane : panes)
-            if (pane.draws < target) return false;
+            if (pane.Shown() < target) return false;
           return true;
         },
         std::chrono::seconds(Seconds() * 3 + 10));
@@ -157,7 +161,7 @@ void BM_WholePath(benchmark::State& state) {
       KxNetStopPreview(handle, &pane.preview);
       KxPlayStopPlay(pane.player);
       KxPlayDestroyPlayInstance(pane.player);
-      shown += pane.draws;
+      shown += pane.Shown();
     }
     const double used = ProcessCpu() - cpu;
     for (Pane& pane : panes) DestroyWindow(pane.window);

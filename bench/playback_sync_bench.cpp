@@ -2,7 +2,7 @@
 // built-in one whose streams are camera-like (704 x 576, 25 fps, 1.5 Mbps)
 // played as one group at normal speed through the whole path (record plays
 // with flow control, the group's clock, decode, scale into windows of the
-// size a 16-pane page of a 1920 x 1080 grid gives, a draw callback), against
+// size a 16-pane page of a 1920 x 1080 grid gives, an overlay published), against
 // the baseline every player must pay: decoding the same recorded frames with
 // libavcodec and scaling each picture to the same size in BGRA with
 // libswscale, paced at 25 fps in 16 threads. Both are measured as the
@@ -25,6 +25,8 @@
 #include "bench/BenchSupport.h"
 #include "kxnet/RecordedStream.h"
 #include "platform/MessageQueue.h"
+#include "platform/Overlay.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetTest.h"
@@ -98,12 +100,12 @@ struct Pane {
   HWND window = nullptr;
   KxPlayer player = 0;
   KxHandle play = 0;
-  std::atomic<int> draws{0};
   static int Data(const void* frame, int length, void* user) {
     return KxPlayInputNetFrame(static_cast<Pane*>(user)->player, frame, length) == KXPLAY_BUFFER_FULL ? 0 : 1;
   }
   static void Status(int32_t, void*) {}
-  static void Draw(void*, int32_t, int32_t, void* user, int32_t, int32_t) { ++static_cast<Pane*>(user)->draws; }
+  // Pictures the player put into the window.
+  int Shown() const { return static_cast<int>(WindowChangeCount(window)); }
 };
 
 void BM_SyncPlayback(benchmark::State& state) {
@@ -126,7 +128,9 @@ void BM_SyncPlayback(benchmark::State& state) {
       pane.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
       KxPlaySetCallbackMessage(pane.player, pane.window, 0x403, &pane);
       KxPlaySetPlayWnd(pane.player, pane.window);
-      KxPlayRegisterDrawFun(pane.player, &Pane::Draw, &pane);
+      // As a pane of the control: what goes over the video is published as
+      // an overlay (nothing, here).
+      KxPlaySetOverlay(pane.player, RecordOverlay(size.width, size.height, [](HDC) {}));
       KxPlaySetCushionRange(pane.player, 1, 200);
       KxPlayAddSyncPlayInstance(master, pane.player);
       RecordPlayParam p{};
@@ -182,7 +186,7 @@ void BM_SyncPlayback(benchmark::State& state) {
       KxNetStopRecordPlay(&pane.play);
       KxPlayStopPlay(pane.player);
       KxPlayDestroyPlayInstance(pane.player);
-      shown += pane.draws;
+      shown += pane.Shown();
     }
     const double used = ProcessCpu() - cpu;
     for (Pane& pane : panes) DestroyWindow(pane.window);

@@ -16,18 +16,23 @@ bool OsdStrings::Set(int index, const void* item) {
   if (index < 0 || index >= kOsdSlots || !item) return false;
   std::lock_guard<std::mutex> lock(m_mutex);
   Slot& slot = m_slots[static_cast<size_t>(index)];
+  const Slot before = slot;
   std::memcpy(slot.item.data(), item, kOsdItemSize);
   // The text field ends in a NUL whatever the caller left there.
   slot.item[kOsdItemSize - 1] = 0;
   slot.item[27] = 0;
   slot.shown = true;
+  // Texts set again as they were (a refresh) leave the drawing as it is.
+  if (!before.shown || before.item != slot.item) ++m_changes;
   return true;
 }
 
 bool OsdStrings::Remove(int index) {
   if (index < 0 || index >= kOsdSlots) return false;
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_slots[static_cast<size_t>(index)].shown = false;
+  Slot& slot = m_slots[static_cast<size_t>(index)];
+  if (slot.shown) ++m_changes;
+  slot.shown = false;
   return true;
 }
 
@@ -42,6 +47,11 @@ void OsdStrings::GetAll(void* header, void* items) {
 bool OsdStrings::Any() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.shown; });
+}
+
+std::uint64_t OsdStrings::Changes() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_changes;
 }
 
 void OsdStrings::Draw(HDC dc) {

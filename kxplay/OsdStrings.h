@@ -20,6 +20,8 @@ class OsdStrings {
   // header: 36 shown flags (32-bit); items: 36 items. Either may be null.
   void GetAll(void* header, void* items);
   bool Any();
+  // Bumped by every Set and Remove: what is drawn may have changed.
+  std::uint64_t Changes();
   // Each shown text in its face, pixel size and colour at its rectangle's
   // top left, on a transparent background.
   void Draw(HDC dc);
@@ -31,6 +33,7 @@ class OsdStrings {
   };
   std::mutex m_mutex;
   std::array<Slot, kOsdSlots> m_slots{};
+  std::uint64_t m_changes = 0;
 };
 
 }  // namespace kxplay

@@ -119,6 +119,13 @@ void Player::SetDraw(KxPlayDrawCallback callback, void* context) {
   m_drawContext = context;
 }
 
+void Player::SetOverlay(std::shared_ptr<const Overlay> overlay) {
+  if (overlay && overlay->Empty()) overlay.reset();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_overlay.swap(overlay);
+  // The old one goes after the lock, here or on the player's thread.
+}
+
 void Player::SetCushion(bool enable, int depthMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_buffer.SetCushion(enable, depthMs);
@@ -367,6 +374,7 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   bool keep, masked;
   KxPlayDrawCallback draw;
   void* drawContext;
+  std::shared_ptr<const Overlay> overlay;
   ViewCut view;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -383,6 +391,7 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
     masked = m_masked;
     draw = m_draw;
     drawContext = m_drawContext;
+    overlay = m_overlay;
     view = m_view;
   }
   if (!window) return;
@@ -390,15 +399,33 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   const AVFrame& source = dewarped ? *dewarped : picture;
   AVFrame cut;
   const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
-  // On-screen texts need a device context: they go the way of the callback.
-  if (draw || m_osd.Any()) DrawWithCallback(shown, window, keep, masked, draw, drawContext);
-  else DrawIntoWindow(shown, window, keep, masked);
+  const Overlays overlays{OsdOverlay(window), overlay.get()};
+  if (draw) DrawWithCallback(shown, window, keep, masked, overlays, draw, drawContext);
+  else DrawIntoWindow(shown, window, keep, masked, overlays);
 }
 
-void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked) {
+const Overlay* Player::OsdOverlay(HWND window) {
+  if (!m_osd.Any()) {
+    m_osdOverlay.reset();
+    return nullptr;
+  }
+  RECT client{};
+  if (!GetClientRect(window, &client)) return nullptr;
+  const int width = RectWidth(client), height = RectHeight(client);
+  const std::uint64_t changes = m_osd.Changes();
+  if (!m_osdOverlay || changes != m_osdChanges || m_osdOverlay->width != width || m_osdOverlay->height != height) {
+    m_osdOverlay = RecordOverlay(width, height, [&](HDC dc) { m_osd.Draw(dc); });
+    m_osdChanges = changes;
+  }
+  return m_osdOverlay.get();
+}
+
+void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays) {
   bool drawn = false;
   {
-    // The surface lock is a leaf: only scaling runs while it is held.
+    // The surface lock is a leaf: only scaling and replaying the overlay's
+    // data run while it is held. An overlay of another size waits for the
+    // one its owner publishes after the resize.
     WindowPixels pixels(window);
     if (!pixels) return;
     PixelRows rows{pixels.Data(), pixels.Stride(), pixels.Width(), pixels.Height()};
@@ -408,13 +435,16 @@ void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool
     } else {
       drawn = m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows);
     }
+    if (drawn)
+      for (const Overlay* overlay : overlays)
+        if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
     if (!drawn) pixels.KeepUnchanged();
   }
   if (drawn) CountShown(window);
 }
 
-void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
-                              void* context) {
+void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
+                              KxPlayDrawCallback draw, void* context) {
   RECT client{};
   if (!GetClientRect(window, &client) || !EnsureCanvas(RectWidth(client), RectHeight(client))) return;
   int width, height;
@@ -425,8 +455,9 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
     height = rows.height;
     if (masked) FillMasked(rows);
     else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
+    for (const Overlay* overlay : overlays)
+      if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, width, height);
   }
-  m_osd.Draw(m_canvasDc);
   if (draw) draw(m_canvasDc, width, height, context, picture.width, picture.height);
   bool copied = false;
   {

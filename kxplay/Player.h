@@ -1,7 +1,9 @@
 // One player: takes frames from the network, holds them in its jitter
-// buffer and, on its own thread, decodes, scales to its window, runs the
-// draw callback, shows the picture, plays the sound and posts its codes.
+// buffer and, on its own thread, decodes, scales to its window, replays the
+// overlay its caller published, runs the draw callback, shows the picture,
+// plays the sound and posts its codes.
 #pragma once
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "kxplay/SyncGroup.h"
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
+#include "platform/Overlay.h"
 #include "sdk/KxPlay.h"
 
 namespace kxplay {
@@ -45,6 +48,9 @@ class Player {
   void SetWindow(HWND window);
   void SetMessage(HWND window, UINT message, void* context);
   void SetDraw(KxPlayDrawCallback callback, void* context);
+  // Replaces the overlay drawn over each picture (null: none); the caller
+  // keeps no hold on what the player draws.
+  void SetOverlay(std::shared_ptr<const Overlay> overlay);
   void SetCushion(bool enable, int depthMs);
   void SetSound(bool open);
   void SetVolume(int volume);
@@ -79,12 +85,19 @@ class Player {
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
-  // Into the window's pixels under its surface lock.
-  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked);
-  // Into the player's own image, then the draw callback on it (no lock
-  // held), then the finished picture into the window in one hold.
-  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, KxPlayDrawCallback draw,
-                        void* context);
+  // What goes over a picture, in order: the on-screen texts, then the
+  // caller's overlay (either may be null).
+  using Overlays = std::array<const Overlay*, 2>;
+  // Into the window's pixels under its surface lock, the overlays replayed
+  // over it in the same hold.
+  void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays);
+  // Into the player's own image with the overlays, then the draw callback on
+  // it (no lock held), then the finished picture into the window in one hold.
+  void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
+                        KxPlayDrawCallback draw, void* context);
+  // The on-screen texts recorded at the window's size, anew when they or
+  // the size changed; null when none show.
+  const Overlay* OsdOverlay(HWND window);
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
@@ -110,6 +123,7 @@ class Player {
   void* m_msgContext = nullptr;
   KxPlayDrawCallback m_draw = nullptr;
   void* m_drawContext = nullptr;
+  std::shared_ptr<const Overlay> m_overlay;  // swapped whole; the thread draws the one it copied
   bool m_soundOpen = false;
   int m_volume = 0;
   bool m_keepProportion = false;
@@ -139,7 +153,9 @@ class Player {
   Decoder m_video{Decoder::kH264};
   Decoder m_audio{Decoder::kAlaw};
   Scaler m_scaler;
-  HBITMAP m_canvas = nullptr;  // the picture the draw callback draws on
+  std::shared_ptr<const Overlay> m_osdOverlay;
+  std::uint64_t m_osdChanges = 0;  // of the texts m_osdOverlay shows
+  HBITMAP m_canvas = nullptr;      // the picture the draw callback draws on
   HDC m_canvasDc = nullptr;
   std::vector<int16_t> m_samples;
   bool m_undecodableReported = false;

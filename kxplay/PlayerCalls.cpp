@@ -51,6 +51,10 @@ extern "C" int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT messa
 extern "C" int KxPlayRegisterDrawFun(KxPlayer player, KxPlayDrawCallback callback, void* context) {
   return With(player, [&](Player& p) { p.SetDraw(callback, context); });
 }
+
+int KxPlaySetOverlay(KxPlayer player, std::shared_ptr<const Overlay> overlay) {
+  return With(player, [&](Player& p) { p.SetOverlay(std::move(overlay)); });
+}
 extern "C" int KxPlaySetCushionRange(KxPlayer player, int enable, int depthMs) {
   return With(player, [&](Player& p) { p.SetCushion(enable != 0, depthMs); });
 }

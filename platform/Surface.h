@@ -6,13 +6,14 @@
 // (BeginPaint, GetDC), each drawing call taking the surface lock for its own
 // duration. Another thread (a player drawing video frames) holds the lock
 // for a whole frame through WindowPixels, so a composed image holds either
-// the frame before or the frame after, never a torn one. A player that
-// draws overlays on its frames should draw frame and overlay into a bitmap
-// of its own (CreateBitmap32, CreateSurfaceDC) and copy the finished
-// picture in one hold (CopyToWindow), so no composition sees a frame
-// without its overlay. The surface lock is a leaf (platform/WindowTree.h):
-// while holding WindowPixels, call nothing that takes a window's lock
-// (GetClientRect, GetDC drawing, MoveWindow) or sends a message.
+// the frame before or the frame after, never a torn one. A player puts
+// what goes over its frames in the same hold, as recorded data
+// (platform/Overlay.h), so no composition sees a frame without its
+// overlay; drawing that needs a DC goes into a bitmap of its own
+// (CreateBitmap32, CreateSurfaceDC), copied in one hold. The surface lock
+// is a leaf (platform/WindowTree.h): while holding WindowPixels, call
+// nothing that takes a window's lock (GetClientRect, GetDC drawing,
+// MoveWindow) or sends a message.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // Tests of region editors: an editor on a window of its own, without a
 // device, with mouse messages in client space (as the shown pane forwards
-// them) and drawing on a bitmap as the player's thread would.
+// them) and drawing recorded and replayed over a bitmap as a pane's player
+// shows it.
 //
 //   class MotionTest : public editortest::EditorTest {};
 //   TEST_F(MotionTest, DragDrawsARectangle) {
@@ -25,6 +26,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "platform/DcShapes.h"
+#include "platform/Overlay.h"
 #include "platform/Window.h"
 #include "region/EditorFactory.h"
 #include "region/ParamVideo.h"
@@ -62,6 +64,7 @@ class DrawShot {
   DrawShot& operator=(const DrawShot&) = delete;
 
   HDC Dc() const { return m_dc; }
+  HBITMAP Bitmap() const { return m_bitmap; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   COLORREF Pixel(int x, int y) const { return GetPixel(m_dc, x, y); }
@@ -175,11 +178,14 @@ class EditorTest : public ::testing::Test {
     Release(editor, to);
   }
 
-  // One picture's drawing on a bitmap of width x height filled with `fill`
-  // (a flat grey test card by default), as the player's thread does it.
+  // One picture's drawing over a bitmap of width x height filled with `fill`
+  // (a flat grey test card by default), as a pane's player shows it: the
+  // editor's drawing recorded as an overlay, replayed over the picture.
   static DrawShot Draw(CParamVideo& editor, int width, int height, COLORREF fill = kTestCardGrey) {
     DrawShot shot(width, height, fill);
-    editor.DrawOnSurface(shot.Dc(), width, height);
+    const auto overlay = RecordOverlay(width, height, [&](HDC dc) { editor.DrawOnSurface(dc, width, height); });
+    BitmapPixels pixels(shot.Bitmap());
+    ReplayOverlay(*overlay, pixels.Data(), pixels.Stride(), pixels.Width(), pixels.Height());
     return shot;
   }
 

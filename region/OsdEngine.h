@@ -26,6 +26,10 @@ class OsdEngine {
   void Press(CParamVideo& editor, POINT p, UINT keys);
   void Move(CParamVideo& editor, POINT p, UINT keys);
   void Release(CParamVideo& editor, POINT p);
+  // The date item's text when the item shows, else empty.
+  std::u16string PlayedTimeText(const CParamVideo& editor) const {
+    return m_items.settings.showTime ? DateTimeText(editor) : std::u16string();
+  }
 
  private:
   // The text of the date item for the shown pane's picture.

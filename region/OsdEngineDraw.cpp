@@ -1,5 +1,5 @@
-// Drawing of the on-screen-display editor, on the player's thread under the
-// editor lock.
+// Drawing of the on-screen-display editor, recorded on the window's thread
+// as the panes' overlay.
 #include <algorithm>
 
 #include "platform/Drawing.h"

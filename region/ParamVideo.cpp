@@ -3,31 +3,28 @@
 #include "common/JsonRead.h"
 #include "common/Json.h"
 #include "common/TextConv.h"
-#include "common/Routes.h"
 #include "platform/DcShapes.h"
 #include "platform/OleControl.h"
 #include "platform/Window.h"
-#include "region/EditorRoutes.h"
 #include "video/PaneRegistry.h"
 #include "video/BasicVideoDlg.h"
 
 const MessageMap CParamVideo::kMessages{
     &CWnd::kMessages,
     {
-        on::Message(WM_MOUSEMOVE, &CParamVideo::OnLockedMouse<&CParamVideo::OnMouseMove>),
-        on::Message(WM_LBUTTONDOWN, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonDown>),
-        on::Message(WM_LBUTTONUP, &CParamVideo::OnLockedMouse<&CParamVideo::OnLButtonUp>),
+        on::Message(WM_MOUSEMOVE, &CParamVideo::OnHookedMouse<&CParamVideo::OnMouseMove>),
+        on::Message(WM_LBUTTONDOWN, &CParamVideo::OnHookedMouse<&CParamVideo::OnLButtonDown>),
+        on::Message(WM_LBUTTONUP, &CParamVideo::OnHookedMouse<&CParamVideo::OnLButtonUp>),
         on::Message(WM_LBUTTONDBLCLK, &CParamVideo::OnDoubleClick),
         on::Message(WM_SETCURSOR, &CParamVideo::OnSetCursorMessage),
         on::Size(&CParamVideo::OnSize),
+        on::Timer(&CParamVideo::OnTimer),
         on::Message(WM_DESTROY, &CParamVideo::OnDestroyMessage),
     }};
 
-CParamVideo::CParamVideo() : m_route(EditorRoutes().Open(this)) { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
+CParamVideo::CParamVideo() { m_brBackground.CreateSolidBrush(RGB(0, 0, 0)); }
 
 CParamVideo::~CParamVideo() {
-  // After this no draw callback reaches the editor, whatever still plays.
-  EditorRoutes().Close(m_route);
   m_host.Clear();
   DestroyWindow();
 }
@@ -46,6 +43,7 @@ void CParamVideo::CreateEditor(CString& result, HWND owner, const Json::Value& c
   if (!CreatePlatform(params)) return;
   m_pOwner = owner;
   CreateVideoWindows();
+  SetTimer(kClockTimer, kClockTimerMs);
   RECT client{};
   ::GetClientRect(owner, &client);
   MoveWindow(client, TRUE);
@@ -71,8 +69,12 @@ void CParamVideo::CreateVideoWindows() {
   style.videoColor = style.selColor = m_clrVideo;
   style.border = 0;  // no selection border
   // A pane that cannot be made ends the row: the editor has fewer panes.
-  for (int i = 0; i < m_nVideoNums; ++i)
-    if (!m_host.Add(style)) break;
+  // Over each pane's video goes the editor's drawing, not the pane's.
+  for (int i = 0; i < m_nVideoNums; ++i) {
+    CBasicVideoDlg* pane = m_host.Add(style);
+    if (!pane) break;
+    pane->SetOverlayDrawer([this](HDC dc, int width, int height) { DrawOnSurface(dc, width, height); });
+  }
 }
 
 SIZE CParamVideo::ClientSize() const {
@@ -94,11 +96,8 @@ void CParamVideo::StartVideo(PaneChoice channel, int streamType, int deviceId) {
   if (m_host.Count() == 0) return;
   CBasicVideoDlg& pane = ChannelPane(channel);
   pane.ChangeStream(streamType);
+  // A pane that starts playing publishes the editor's drawing itself.
   pane.StartLive(deviceId, 0);
-  // Only a pane that plays has a player to draw on; a pane left dark draws
-  // nothing.
-  if (const KxPlayer player = pane.Player())
-    KxPlayRegisterDrawFun(player, &CParamVideo::DrawCallback, RouteContext(m_route));
 }
 
 void CParamVideo::StopVideo(PaneChoice channel) {
@@ -116,11 +115,10 @@ void CParamVideo::ShowChannel(int channel) {
   for (int i = 0; i < PaneCount(); ++i) {
     const bool shown = i == channel;
     Pane(i)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    if (shown) {
-      RegionLock lock = LockRegions();  // drawing reads it (the shown pane's played time)
-      m_nCurChannel = channel;
-    }
+    if (shown) m_nCurChannel = channel;
   }
+  // The drawing shows the shown pane's time.
+  PublishOverlays();
 }
 
 namespace {
@@ -148,13 +146,15 @@ CString CParamVideo::SetPreviewRights(const std::optional<PreviewRights>& rights
 }
 
 void CParamVideo::LoadRegionsLocked(const Json::Value& data) {
-  RegionLock lock = LockRegions();
   LoadRegions(data);
+  PublishOverlays();
 }
 
 CString CParamVideo::GetRegionsJsonLocked() {
-  RegionLock lock = LockRegions();
-  return GetRegionsJson();
+  CString answer = GetRegionsJson();
+  // Reading may drop a rule that cannot be saved.
+  PublishOverlays();
+  return answer;
 }
 
 void CParamVideo::LoadRegions(const Json::Value&) {}
@@ -167,11 +167,8 @@ void CParamVideo::OnLButtonDblClk(UINT, POINT) {}
 BOOL CParamVideo::OnSetCursor(HWND, UINT, UINT) { return FALSE; }
 
 LRESULT CParamVideo::OnSetCursorMessage(WPARAM w, LPARAM l) {
-  {
-    RegionLock lock = LockRegions();
-    if (OnSetCursor(reinterpret_cast<HWND>(w), LowWord(static_cast<std::uintptr_t>(l)),
-                    HighWord(static_cast<std::uintptr_t>(l))))
-      return TRUE;
-  }
+  if (OnSetCursor(reinterpret_cast<HWND>(w), LowWord(static_cast<std::uintptr_t>(l)),
+                  HighWord(static_cast<std::uintptr_t>(l))))
+    return TRUE;
   return Default();
 }

@@ -5,23 +5,22 @@
 // (region/RegionEditor.h) derives from it and fills in the three region
 // operations and the mouse hooks from its engine.
 //
-// Threads. Everything runs on the control's user-interface thread except
-// DrawRegions, which runs on each playing pane's player thread once per
-// picture. The editor lock (LockRegions) keeps the two apart: the base
-// takes it around DrawRegions and around every window-thread entry that
-// touches regions (LoadRegions, GetRegionsJson and the mouse hooks), so an
-// engine never takes it itself in those. Whatever drawing stores for
-// the window thread (check boxes, a may-save flag) it stores under the lock
-// too. Starting and stopping video never holds the lock: a player's stop
-// waits for its draw callback, which may be waiting for the lock.
+// Threads. Everything runs on the control's user-interface thread,
+// DrawRegions included: after each change of what is drawn (a mouse
+// message, a region load, the channel shown, a resize, the shown picture's
+// time on the clock timer) the base records it as each playing pane's
+// overlay (CBasicVideoDlg::PublishOverlay), which the pane's player replays
+// over every picture without calling the editor. So the regions need no
+// lock, and what drawing stores for the window's thread (check boxes, a
+// may-save flag) is simply there.
 #pragma once
 #include <json/json.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/GdiClasses.h"
 #include "platform/Text.h"
@@ -34,8 +33,6 @@ class CBasicVideoDlg;
 constexpr int kPlainEditorPageType = 7;
 // Reference picture of the editors that store positions.
 constexpr int kRefWidth = 704, kRefHeight = 576;
-
-using RegionLock = std::unique_lock<std::recursive_mutex>;
 
 // The pane a command names: none when the page gave no unsigned number.
 using PaneChoice = std::optional<std::uint32_t>;
@@ -76,30 +73,23 @@ class CParamVideo : public CWnd {
   void SetFullScreen(bool on);
   bool FullScreen() const { return m_host.FullScreen(); }
 
-  // The control's entries to the region operations: each under the lock.
+  // The control's entries to the region operations; each republishes what
+  // goes over the video (reading may clear a rule that cannot be saved).
   void LoadRegionsLocked(const Json::Value& data);
   CString GetRegionsJsonLocked();
 
-  // Registered with KxPlayRegisterDrawFun; `user` is the editor's route.
-  static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t a, int32_t b);
-  // One picture's drawing as the player thread does it: under the lock,
+  // What goes over one pane's video (the pane records it as its overlay):
   // on a context set to the defaults the helpers rely on (black 1-pixel
   // pen, white brush, black text, opaque white background), restored after.
   void DrawOnSurface(HDC dc, int width, int height, int a = 0, int b = 0);
-
-  // Takes the editor lock (see the top of this file). Recursive, so a hook
-  // may call another locked entry.
-  RegionLock LockRegions() { return RegionLock(m_regionLock); }
-  // The lock when it is free now (owns_lock() tells).
-  RegionLock TryLockRegions() { return RegionLock(m_regionLock, std::try_to_lock); }
+  // Each playing pane records and hands its player the drawing anew.
+  void PublishOverlays();
 
   int PaneCount() const { return m_host.Count(); }
   // Null outside the panes; pane i shows channel i.
   CBasicVideoDlg* Pane(int index) const { return m_host.Pane(index); }
-  // The client area's size (0 x 0 without a window). Any thread: the draw
-  // callback asks from the player's thread while the window may be going.
+  // The client area's size (0 x 0 without a window).
   SIZE ClientSize() const;
-  std::uintptr_t Route() const { return m_route; }
 
   // Members in the order of the editor's design.
   HWND m_pOwner = nullptr;                // the control window
@@ -113,14 +103,18 @@ class CParamVideo : public CWnd {
 
  protected:
   // The three region operations; the base loads nothing, answers "0" and
-  // draws nothing. Called with the editor lock held.
+  // draws nothing.
   virtual void LoadRegions(const Json::Value& data);
   virtual CString GetRegionsJson();
   virtual void DrawRegions(HDC dc, int width, int height, int a, int b);
+  // The shown picture's time as the drawing writes it; empty when the
+  // drawing shows no time (the base). The clock timer republishes when it
+  // changes.
+  virtual std::u16string PlayedTimeText() { return {}; }
 
-  // Mouse hooks in client space, as the shown pane forwards them; called
-  // with the editor lock held. OnSetCursor answers TRUE when it set the
-  // cursor itself (the default processing is then skipped).
+  // Mouse hooks in client space, as the shown pane forwards them; what is
+  // drawn is republished after each. OnSetCursor answers TRUE when it set
+  // the cursor itself (the default processing is then skipped).
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
   virtual void OnLButtonUp(UINT flags, POINT point);
@@ -135,13 +129,18 @@ class CParamVideo : public CWnd {
   static const MessageMap kMessages;
 
  private:
-  // A mouse message to its hook, under the lock.
+  // A mouse message to its hook, then what is drawn republished.
   template <void (CParamVideo::*Hook)(UINT, POINT)>
-  LRESULT OnLockedMouse(WPARAM w, LPARAM l) {
-    RegionLock lock = LockRegions();
+  LRESULT OnHookedMouse(WPARAM w, LPARAM l) {
     (this->*Hook)(static_cast<UINT>(w), PointFromLParam(l));
+    PublishOverlays();
     return 0;
   }
+  // While the drawing shows the picture's time, it is republished as the
+  // time it writes changes.
+  static constexpr UINT_PTR kClockTimer = 1;
+  static constexpr UINT kClockTimerMs = 200;
+  void OnTimer(UINT_PTR id);
   LRESULT OnDoubleClick(WPARAM, LPARAM);
   LRESULT OnSetCursorMessage(WPARAM, LPARAM);
   LRESULT OnCtlColor(WPARAM, LPARAM);
@@ -151,8 +150,7 @@ class CParamVideo : public CWnd {
   CBasicVideoDlg& ChannelPane(PaneChoice channel);
 
   CPaneHost m_host{*this};
-  std::recursive_mutex m_regionLock;
-  std::uintptr_t m_route = 0;
+  std::u16string m_timeDrawn;  // PlayedTimeText when last published
   // The client size as the window's size messages gave it (width in the high
   // half), so other threads never touch the window itself.
   std::atomic<std::uint64_t> m_clientSize{0};

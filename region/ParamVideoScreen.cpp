@@ -1,24 +1,11 @@
-// The editor on the screen: its size, full screen, and drawing on the
-// player's pictures.
+// The editor on the screen: its size, full screen, and what it draws over
+// the panes' pictures, published as their overlays.
 #include "platform/Dc.h"
 #include "platform/DcShapes.h"
 #include "platform/Window.h"
-#include "region/EditorRoutes.h"
 #include "region/ParamVideo.h"
 #include "video/BasicVideoDlg.h"
 #include "video/PaneRegistry.h"
-
-Routes<CParamVideo>& EditorRoutes() {
-  // Never destroyed: a control may go during exit handlers, after
-  // function-local statics are gone, and still close its routes.
-  static auto* routes = new Routes<CParamVideo>();
-  return *routes;
-}
-
-void CParamVideo::DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t a, int32_t b) {
-  EditorRoutes().Reach(RouteOfContext(user),
-                       [&](CParamVideo& editor) { editor.DrawOnSurface(static_cast<HDC>(dc), width, height, a, b); });
-}
 
 void CParamVideo::DrawOnSurface(HDC dc, int width, int height, int a, int b) {
   if (!dc) return;
@@ -28,11 +15,17 @@ void CParamVideo::DrawOnSurface(HDC dc, int width, int height, int a, int b) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(255, 255, 255));
   SetBkMode(dc, OPAQUE);
-  {
-    RegionLock lock = LockRegions();
-    DrawRegions(dc, width, height, a, b);
-  }
+  DrawRegions(dc, width, height, a, b);
   RestoreDC(dc, saved);
+}
+
+void CParamVideo::PublishOverlays() {
+  m_timeDrawn = PlayedTimeText();
+  for (auto& pane : m_host.Panes()) pane->PublishOverlay();
+}
+
+void CParamVideo::OnTimer(UINT_PTR id) {
+  if (id == kClockTimer && PlayedTimeText() != m_timeDrawn) PublishOverlays();
 }
 
 void CParamVideo::OnSize(UINT, int cx, int cy) {
@@ -43,12 +36,8 @@ void CParamVideo::OnSize(UINT, int cx, int cy) {
 }
 
 LRESULT CParamVideo::OnDoubleClick(WPARAM w, LPARAM l) {
-  {
-    RegionLock lock = LockRegions();
-    OnLButtonDblClk(static_cast<UINT>(w), PointFromLParam(l));
-  }
-  // Outside the lock: the stream change stops a player, whose stop waits
-  // for a draw callback that may be waiting for the lock.
+  OnLButtonDblClk(static_cast<UINT>(w), PointFromLParam(l));
+  PublishOverlays();
   if (m_nPageType == kPlainEditorPageType && m_bSupportFull) SetFullScreen(!FullScreen());
   return Default();
 }

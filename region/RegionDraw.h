@@ -1,5 +1,5 @@
-// The rule editors' drawing primitives, for DrawRegions on the player's
-// thread. Each makes and frees its own pens and brushes and does nothing
+// The rule editors' drawing primitives, for DrawRegions (recorded on the
+// window's thread as the panes' overlay). Each makes and frees its own pens and brushes and does nothing
 // on a null context.
 #pragma once
 #include "platform/Gdi.h"

@@ -2,7 +2,7 @@
 // that keeps the regions and their editing. Every editor is this class with
 // its engine and page type, built by the table in region/EditorFactory.cpp.
 //
-// An engine offers, each called with the editor lock held and the editor
+// An engine offers, each called on the window's thread with the editor
 // window at hand:
 //   void Load(const Json::Value& data, CParamVideo& editor);       85/35
 //   Json::Value Regions(CParamVideo& editor);                      85/34's "Data"
@@ -10,7 +10,8 @@
 //   void Press(CParamVideo& editor, POINT p, UINT keys);           mouse, client space
 //   void Move(CParamVideo& editor, POINT p, UINT keys);
 //   void Release(CParamVideo& editor, POINT p);
-// and OwnCursor() when it keeps a cursor it chose through the cursor message.
+// and OwnCursor() when it keeps a cursor it chose through the cursor message,
+// PlayedTimeText(editor) when its drawing shows the picture's time.
 #pragma once
 #include <json/json.h>
 
@@ -32,6 +33,10 @@ class CRegionEditor : public CParamVideo {
   void LoadRegions(const Json::Value& data) override { m_Engine.Load(data, *this); }
   CString GetRegionsJson() override { return RegionsAnswer(m_Engine.Regions(*this)); }
   void DrawRegions(HDC dc, int width, int height, int, int) override { m_Engine.Draw(dc, width, height, *this); }
+  std::u16string PlayedTimeText() override {
+    if constexpr (requires(const Engine& e) { e.PlayedTimeText(*this); }) return m_Engine.PlayedTimeText(*this);
+    return {};
+  }
   void OnLButtonDown(UINT keys, POINT point) override { m_Engine.Press(*this, point, keys); }
   void OnMouseMove(UINT keys, POINT point) override { m_Engine.Move(*this, point, keys); }
   void OnLButtonUp(UINT, POINT point) override { m_Engine.Release(*this, point); }

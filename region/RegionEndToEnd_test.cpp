@@ -1,7 +1,8 @@
 // An editor over live video of a simulated recorder, driven by the page's
-// commands: the overlay is drawn on the player's thread, follows a stream
-// change, stops with the video, and survives loads, drags and replacement
-// while pictures arrive.
+// commands: the editor draws on the window's thread only, its overlay goes
+// over the player's pictures, follows a stream change and a resize, stops
+// with the video, and survives loads, drags and replacement while pictures
+// arrive.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "control/KxVideoCtrl.h"
 #include "platform/Compose.h"
+#include "platform/Surface.h"
 #include "region/EditorTestSupport.h"
 #include "region/ParamVideoSlot.h"
 #include "region/RegionDraw.h"
@@ -22,7 +24,7 @@ namespace {
 using namespace sessiontest;
 
 std::atomic<int> g_draws{0};
-std::atomic<bool> g_offMainThread{true};
+std::atomic<bool> g_onMainThread{true};
 std::thread::id g_mainThread;
 
 // Draws a red frame round the picture and keeps what it loads.
@@ -34,7 +36,7 @@ class FrameEditor : public CParamVideo {
   void LoadRegions(const Json::Value& data) override { m_loads.push_back(data["n"].asInt()); }
   CString GetRegionsJson() override { return CString::FromUtf8(std::to_string(m_loads.size())); }
   void DrawRegions(HDC dc, int width, int height, int, int) override {
-    if (std::this_thread::get_id() == g_mainThread) g_offMainThread = false;
+    if (std::this_thread::get_id() != g_mainThread) g_onMainThread = false;
     m_drawn = m_loads.size() + m_moves;  // reads what the window thread writes
     DrawBoxFrame(dc, 1, 1, width - 2, height - 2);
     ++g_draws;
@@ -53,7 +55,7 @@ class RegionEndToEndTest : public SessionTest {
     SessionTest::SetUp();
     g_mainThread = std::this_thread::get_id();
     g_draws = 0;
-    g_offMainThread = true;
+    g_onMainThread = true;
     AddDevice(1, 4, Parse(R"({"audio":false,
         "streams":[{"width":160,"height":120,"fps":50,"gop":5},{"width":96,"height":64,"fps":50,"gop":5}]})"));
     page = std::make_unique<PageHarness>(RECT{0, 0, 320, 240});
@@ -80,25 +82,29 @@ class RegionEndToEndTest : public SessionTest {
                 std::to_string(stream) + R"(,"ID":)" + std::to_string(id) + "}}");
   }
   CParamVideo* Editor() { return page->Ctrl()->m_pParamVideo->Editor(); }
-  bool DrawsGrow(int more = 3) {
-    const int from = g_draws;
-    return PumpUntil([&] { return g_draws >= from + more; }, std::chrono::seconds(10));
+  // The pane's player puts `more` pictures into its surface.
+  bool PicturesGrow(CBasicVideoDlg& pane, int more = 3) {
+    const HWND surface = pane.Surface().m_hWnd;
+    const std::uint64_t from = WindowChangeCount(surface);
+    return PumpUntil([&] { return WindowChangeCount(surface) >= from + more; }, std::chrono::seconds(10));
   }
-  // The composed control: a red frame round the test card.
-  void ExpectFrameOverVideo(const std::string& png) {
-    PumpMessages();
-    ASSERT_TRUE(SaveWindowPng(page->Ctrl()->m_hWnd, png));
+  // The composed control shows a red frame round the test card of a pane of
+  // width x height.
+  bool FrameOverVideo(int width, int height) {
     cairo_surface_t* image = ComposeWindow(page->Ctrl()->m_hWnd);
-    ASSERT_TRUE(image);
+    if (!image) return false;
     cairo_surface_flush(image);
     const auto* px = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     auto at = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t*>(px + y * stride + x * 4) & 0xFFFFFF; };
-    EXPECT_EQ(0xFF0000u, at(160, 1));  // top edge
-    EXPECT_EQ(0xFF0000u, at(1, 120));  // left edge
-    EXPECT_NE(0xFF0000u, at(160, 120));
-    EXPECT_NE(0u, at(160, 60));  // the card's bars, not a dark pane
+    const bool shown = at(width / 2, 1) == 0xFF0000u && at(1, height / 2) == 0xFF0000u &&          // top and left edges
+                       at(width / 2, height / 2) != 0xFF0000u && at(width / 2, height / 4) != 0u;  // the card's bars
     cairo_surface_destroy(image);
+    return shown;
+  }
+  void ExpectFrameOverVideo(const std::string& png, int width = 320, int height = 240) {
+    EXPECT_TRUE(PumpUntil([&] { return FrameOverVideo(width, height); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(SaveWindowPng(page->Ctrl()->m_hWnd, png));
   }
 
   std::unique_ptr<PageHarness> page;
@@ -106,20 +112,28 @@ class RegionEndToEndTest : public SessionTest {
   editortest::ScopedEditorRow<FrameEditor> row{19};
 };
 
-TEST_F(RegionEndToEndTest, FrameDrawnOnThePlayersThreadFollowsTheStreamAndStopsWithIt) {
+TEST_F(RegionEndToEndTest, FrameDrawnOnTheWindowThreadGoesOverVideoFollowsTheStreamAndStopsWithIt) {
   EXPECT_EQ("0", Start(1, 1, deviceId));
   CBasicVideoDlg* pane = Editor()->Pane(1);
   ASSERT_TRUE(pane->Stream().player);
-  ASSERT_TRUE(DrawsGrow());
-  EXPECT_TRUE(g_offMainThread);
+  ASSERT_TRUE(PicturesGrow(*pane));
   ExpectFrameOverVideo("region-frame-sub.png");
+  // Drawn once per change, not per picture.
+  const int drawn = g_draws;
+  ASSERT_TRUE(PicturesGrow(*pane));
+  EXPECT_EQ(drawn, g_draws.load());
   // The other stream restarts the pane; the frame follows on the new player.
   const KxPlayer before = pane->Stream().player;
   EXPECT_EQ("0", Start(1, 0, deviceId));
   EXPECT_NE(before, pane->Stream().player);
   EXPECT_EQ(0, pane->Stream().streamType);
-  ASSERT_TRUE(DrawsGrow());
+  ASSERT_TRUE(PicturesGrow(*pane));
   ExpectFrameOverVideo("region-frame-main.png");
+  // A smaller editor: the overlay is recorded anew at the pane's new size.
+  Editor()->MoveWindow(RECT{0, 0, 200, 150}, TRUE);
+  ASSERT_TRUE(PicturesGrow(*pane));
+  ExpectFrameOverVideo("region-frame-resized.png", 200, 150);
+  EXPECT_TRUE(g_onMainThread);
   EXPECT_EQ("0", Send(R"({"MainType":85,"SubType":7,"Data":{"Channel":1}})"));
   EXPECT_FALSE(pane->Stream().player);
   const int after = g_draws;
@@ -138,7 +152,8 @@ TEST_F(RegionEndToEndTest, UnknownDeviceRegistersNothing) {
 TEST_F(RegionEndToEndTest, MaskedPaneStartsInTheMaskedMode) {
   Send(R"({"MainType":85,"SubType":762,"Data":{"curCovert":[2],"curPreRight":[4294967295]}})");
   EXPECT_EQ("0", Start(1, 1, deviceId));
-  ASSERT_TRUE(DrawsGrow());
+  ASSERT_TRUE(PicturesGrow(*Editor()->Pane(1)));
+  EXPECT_GT(g_draws.load(), 0);
   // Pane 1 is covert: the player hides the picture, the overlay still draws.
   EXPECT_TRUE(Editor()->Pane(1)->Stream().masked);
   EXPECT_FALSE(Editor()->Pane(0)->Stream().masked);
@@ -146,7 +161,7 @@ TEST_F(RegionEndToEndTest, MaskedPaneStartsInTheMaskedMode) {
 
 TEST_F(RegionEndToEndTest, LoadsAndDragsAtFullRateThenReplacedWhileFramesArrive) {
   Start(1, 1, deviceId);
-  ASSERT_TRUE(DrawsGrow());
+  ASSERT_TRUE(PicturesGrow(*Editor()->Pane(1)));
   HWND editor = Editor()->m_hWnd;
   for (int i = 0; i < 200; ++i) {
     Send(R"({"MainType":85,"SubType":35,"Data":{"PageType":19,"n":)" + std::to_string(i) + "}}");
@@ -154,7 +169,9 @@ TEST_F(RegionEndToEndTest, LoadsAndDragsAtFullRateThenReplacedWhileFramesArrive)
     if (i % 20 == 0) PumpMessages();
   }
   EXPECT_EQ("200", Send(R"({"MainType":85,"SubType":34,"Data":{"PageType":19}})"));
-  ASSERT_TRUE(DrawsGrow());
+  ASSERT_TRUE(PicturesGrow(*Editor()->Pane(1)));
+  ExpectFrameOverVideo("region-frame-loaded.png");
+  EXPECT_TRUE(g_onMainThread);
   // Another editor while pictures still arrive: the old one's video stops
   // before it goes.
   Send(R"({"MainType":32,"SubType":4})");

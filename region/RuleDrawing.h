@@ -1,7 +1,7 @@
 // Drawing of the area and line rules that the face, human, goods-lost,
 // intrusion and line-crossing editors share. Rules are kept in reference
-// space; outlines, lines, arrows and letters go to the surface the player
-// hands the draw callback, check boxes, handles, labels, numbers and the
+// space; outlines, lines, arrows and letters go to the surface the overlay
+// is recorded at, check boxes, handles, labels, numbers and the
 // error text to client positions, as the editors have always drawn them.
 #pragma once
 #include <string>

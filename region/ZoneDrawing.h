@@ -1,7 +1,7 @@
 // How the perimeter-zone editor draws one zone: its outline, the error text,
 // and for a complete zone the check box, the number and, at every edge, the
-// direction arrows of its rule type with the letters "A" and "B". Player
-// thread, under the editor lock.
+// direction arrows of its rule type with the letters "A" and "B". Recorded
+// on the window's thread as the panes' overlay.
 #pragma once
 #include "platform/WinTypes.h"
 #include "region/RegionRecords.h"

@@ -10,13 +10,16 @@
 // says otherwise.
 //
 // Threads. Every call may come from any thread. Each started player runs
-// its own thread, on which it decodes, draws, runs the draw callback and
-// posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
+// its own thread, on which it decodes, draws, replays its overlay, runs the
+// draw callback and posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
 // returns, no draw callback of that player runs or will run and it posts
 // nothing more. A draw callback must not destroy its own player.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "platform/WinTypes.h"
+
+struct Overlay;  // platform/Overlay.h
 
 extern "C" {
 
@@ -78,6 +81,17 @@ int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT message, void* c
 typedef void (*KxPlayDrawCallback)(void* dc, int32_t width, int32_t height, void* context, int32_t pictureWidth,
                                    int32_t pictureHeight);
 int KxPlayRegisterDrawFun(KxPlayer player, KxPlayDrawCallback callback, void* context);
+}
+
+// What goes over each picture, as data (platform/Overlay.h), swapped in
+// whole: the caller's thread records it after each change of what it draws
+// and publishes it here; the player replays the latest over every picture
+// of the overlay's size (one recorded for another size is left out until
+// the next arrives) and never calls back for it. Null or empty: nothing
+// over the pictures, which go straight into the window.
+int KxPlaySetOverlay(KxPlayer player, std::shared_ptr<const Overlay> overlay);
+
+extern "C" {
 
 // The jitter buffer: with `enable`, play starts once `depthMs` of frames
 // are held (or the first has waited that long) and then follows the

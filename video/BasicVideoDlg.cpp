@@ -85,7 +85,8 @@ int CBasicVideoDlg::StartLive(int deviceId, int fisheye) {
   KxPlaySetCallbackMessage(player, m_hWnd, WM_PLAYER_MESSAGE, context);
   KxPlaySetPlayWnd(player, m_showStatic.m_hWnd);
   if (m_stream.masked) KxPlaySetPlayMode(player, KXPLAY_MODE_MASKED, 0);
-  if (m_look.kind == PANE_KIND_LIVE) KxPlayRegisterDrawFun(player, &CBasicVideoDlg::DrawCallback, context);
+  m_ownOverlay = m_look.kind == PANE_KIND_LIVE;
+  PublishOverlay();
   KxPlayStartPlay(player);
   KxPlaySetCushionRange(player, m_stream.cushionDepth ? 1 : 0, m_stream.cushionDepth);
   if (m_sound.wanted && m_look.selected && !m_sound.open) OpenSound(true);
@@ -118,10 +119,7 @@ int CBasicVideoDlg::StopLive() {
   const bool sessionGone = FindDeviceSession(m_stream.deviceId) == nullptr;
   StopStreamAndPlayer();
   InvalidateRect(m_hWnd, nullptr, TRUE);
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    if (m_drawing.digitalZoom || m_drawing.regionDraw) m_drawing.dragRect = RECT{};
-  }
+  if (m_drawing.digitalZoom || m_drawing.regionDraw) m_drawing.dragRect = RECT{};
   m_zoom.Reset();
   m_stream.bitRateText = 0;
   return sessionGone ? 3 : 0;
@@ -260,6 +258,9 @@ void CBasicVideoDlg::Layout(int cx, int cy) {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   m_showStatic.MoveWindow(r);
+  // The overlay was recorded for the old size: the player leaves it out
+  // until this one arrives.
+  PublishOverlay();
 }
 
 int CBasicVideoDlg::PreviewDataCallback(const void* frame, int length, void* user) {
@@ -272,8 +273,4 @@ int CBasicVideoDlg::PreviewDataCallback(const void* frame, int length, void* use
 void CBasicVideoDlg::PreviewStatusCallback(int32_t status, void* user) {
   PaneRoutes().Reach(RouteOfContext(user),
                      [&](CBasicVideoDlg& pane) { pane.SendEvent(status, Json::Value(Json::objectValue)); });
-}
-
-void CBasicVideoDlg::DrawCallback(void* dc, int32_t, int32_t, void* user, int32_t, int32_t) {
-  PaneRoutes().Reach(RouteOfContext(user), [&](CBasicVideoDlg& pane) { pane.Draw(static_cast<HDC>(dc)); });
 }

@@ -6,16 +6,18 @@
 //
 // Threads. Everything runs on the owner's user-interface thread except the
 // library callbacks: the preview's data and status callbacks (network
-// threads) and the draw callback (the player's thread). They carry the
-// pane's route (video/PaneRegistry.h), so a callback for a pane that is
-// gone reaches nobody, and deleting a pane waits for a callback inside it.
-// What the callbacks read besides fixed fields is atomic (the player, the
-// loading-picture flag) or behind the drawing lock (PaneDrawing).
+// threads). They carry the pane's route (video/PaneRegistry.h), so a
+// callback for a pane that is gone reaches nobody, and deleting a pane
+// waits for a callback inside it. What the callbacks read besides fixed
+// fields is atomic (the player, the loading-picture flag). What goes over
+// the video the window's thread records and hands to the player as data
+// (PublishOverlay): the player's thread never runs pane code.
 #pragma once
 #include <json/json.h>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -93,10 +95,9 @@ struct PaneLoading {
   std::string picture;  // base64 picture file, set by the owner
 };
 
-// What the draw callback draws over the video; the window's thread and the
-// player's thread both touch it, always under `lock`.
+// What the pane draws over the video; the window's thread only, published
+// to the player as an overlay after each change.
 struct PaneDrawing {
-  mutable std::mutex lock;
   BOOL digitalZoom = 0;
   BOOL regionDraw = 0;
   RECT dragRect{};
@@ -198,8 +199,15 @@ class CBasicVideoDlg : public CWnd {
   // Library callbacks; `user` is the pane's route.
   static int PreviewDataCallback(const void* frame, int length, void* user);
   static void PreviewStatusCallback(int32_t status, void* user);
-  static void DrawCallback(void* dc, int32_t width, int32_t height, void* user, int32_t pictureWidth,
-                           int32_t pictureHeight);
+
+  // What goes over the video, recorded at the surface's size and handed to
+  // the player (KxPlaySetOverlay): after each change of what is drawn, a
+  // resize and a start. Nothing without a player.
+  void PublishOverlay();
+  // An owner that draws over this pane's video in place of the pane (the
+  // region editor): (dc, surface width, surface height), on this thread.
+  using OverlayDrawer = std::function<void(HDC dc, int width, int height)>;
+  void SetOverlayDrawer(OverlayDrawer drawer);
 
   // ---- What an owner sets (BasicVideoDlgSettings.cpp) ----
   // The look, and the surface's background (ARGB), before the window is made.
@@ -256,7 +264,7 @@ class CBasicVideoDlg : public CWnd {
   const PaneRecording& Recording() const { return m_recording; }
   // The picture surface.
   const CShowStaic& Surface() const { return m_showStatic; }
-  // What the draw callback draws over the video, read under its lock.
+  // What the pane draws over the video.
   bool DigitalZoomOn() const;
   bool RegionDrawOn() const;
   RECT DragRect() const;
@@ -291,6 +299,8 @@ class CBasicVideoDlg : public CWnd {
   // The recording's or snapshot's name, its folders made; false: refused.
   bool NameFor(CDeviceSession& session, const std::string& channelName, bool snapshot, LocalRecordName& name);
   void Draw(HDC dc);
+  // Something of the pane's own drawing shows.
+  bool DrawsOverVideo() const;
   void DrawDragRect(HDC dc, const RECT& drag);
   void ApplyZoomView();
   // The mouse; each posts its message on to the parent as it came.
@@ -322,9 +332,12 @@ class CBasicVideoDlg : public CWnd {
   PaneZoom m_zoom;  // the window's thread only
   PanePlayback m_playback;
   PaneRecording m_recording;
+  OverlayDrawer m_overlayDrawer;
+  bool m_ownOverlay = false;     // the player shows what the pane itself draws
+  KxPlayer m_overlayHolder = 0;  // the player given a non-empty overlay last
 
   std::uintptr_t m_route = 0;
   BOOL m_rectMoved = 0;
-  HBITMAP m_pirArmed = nullptr;  // pictures 222 and 223, read by the draw callback
+  HBITMAP m_pirArmed = nullptr;  // pictures 222 and 223, drawn over the video
   HBITMAP m_pirAlarm = nullptr;  // a double click set the drag rectangle moving
 };

@@ -29,10 +29,7 @@ POINT CBasicVideoDlg::CursorOf(LPARAM l) const {
   return p;
 }
 
-bool CBasicVideoDlg::ModeOn() {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.digitalZoom || m_drawing.regionDraw;
-}
+bool CBasicVideoDlg::ModeOn() { return m_drawing.digitalZoom || m_drawing.regionDraw; }
 
 void CBasicVideoDlg::SendFishMouse(int action, POINT point, bool windowSize, float wheel) {
   RECT r{};
@@ -58,18 +55,14 @@ LRESULT CBasicVideoDlg::OnLButtonDown(WPARAM w, LPARAM l) {
     RECT surface{};
     ::GetWindowRect(m_showStatic.m_hWnd, &surface);
     ClipCursor(&surface);
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
     m_drawing.dragRect = RECT{p.x, p.y, p.x, p.y};
   }
   RECT client{};
   GetClientRect(&client);
   int marker = -1;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    PaneMarkers& markers = m_drawing.markers;
-    if (markers.m_editing && m_look.channel == 0) marker = markers.HitTest(p, RectWidth(client), RectHeight(client));
-    if (marker > 0) markers.StartMove(marker, p);
-  }
+  PaneMarkers& markers = m_drawing.markers;
+  if (markers.m_editing && m_look.channel == 0) marker = markers.HitTest(p, RectWidth(client), RectHeight(client));
+  if (marker > 0) markers.StartMove(marker, p);
   if (marker > 0) {
     RECT pane{};
     ::GetWindowRect(m_hWnd, &pane);
@@ -82,6 +75,7 @@ LRESULT CBasicVideoDlg::OnLButtonDown(WPARAM w, LPARAM l) {
   } else {
     SendEvent(50000, Json::Value(Json::objectValue));
   }
+  PublishOverlay();
   PostToParent(WM_LBUTTONDOWN, w, l);
   return 0;
 }
@@ -90,7 +84,6 @@ LRESULT CBasicVideoDlg::OnMouseMove(WPARAM w, LPARAM l) {
   const POINT p = CursorOf(l);
   if (ModeOn()) {
     SetCursor(LoadCursorW(nullptr, IDC_CROSS));
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
     RECT& d = m_drawing.dragRect;
     if (m_rectMoved) {
       const int dx = p.x - d.left, dy = p.y - d.top;
@@ -103,29 +96,21 @@ LRESULT CBasicVideoDlg::OnMouseMove(WPARAM w, LPARAM l) {
   } else {
     RECT client{};
     GetClientRect(&client);
-    bool moved = false, editing;
-    {
-      std::lock_guard<std::mutex> lock(m_drawing.lock);
-      editing = m_drawing.markers.m_editing && w == MK_LBUTTON;
-      if (editing) moved = m_drawing.markers.MoveTo(p, RectWidth(client), RectHeight(client));
-    }
+    bool moved = false;
+    const bool editing = m_drawing.markers.m_editing && w == MK_LBUTTON;
+    if (editing) moved = m_drawing.markers.MoveTo(p, RectWidth(client), RectHeight(client));
     if (moved) ReportOsdPositions();
     else if (!editing && m_stream.fisheyeOn) SendFishMouse(FISH_MOUSE_MOVE, p, true);
   }
+  PublishOverlay();
   PostToParent(WM_MOUSEMOVE, w, l);
   return 0;
 }
 
 LRESULT CBasicVideoDlg::OnLButtonUp(WPARAM w, LPARAM l) {
   const POINT p = CursorOf(l);
-  bool zoom, region;
-  RECT drag;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    zoom = m_drawing.digitalZoom != 0;
-    region = m_drawing.regionDraw != 0;
-    drag = m_drawing.dragRect;
-  }
+  const bool zoom = m_drawing.digitalZoom != 0, region = m_drawing.regionDraw != 0;
+  const RECT drag = m_drawing.dragRect;
   if (zoom || region) {
     ClipCursor(nullptr);
     if (m_rectMoved) {
@@ -147,19 +132,18 @@ LRESULT CBasicVideoDlg::OnLButtonUp(WPARAM w, LPARAM l) {
         data["h"] = static_cast<int>(RectHeight(d) * sy);
         SendEvent(117, data);
       }
-      std::lock_guard<std::mutex> lock(m_drawing.lock);
       m_drawing.dragRect = RECT{};
     }
   } else if (m_stream.fisheyeOn) {
     SendFishMouse(FISH_MOUSE_LEFT_UP, p, true);
     ClipCursor(nullptr);
   } else {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
     if (m_drawing.markers.m_editing) {
       ClipCursor(nullptr);
       m_drawing.markers.EndMove();
     }
   }
+  PublishOverlay();
   PostToParent(WM_LBUTTONUP, w, l);
   return 0;
 }
@@ -192,12 +176,7 @@ LRESULT CBasicVideoDlg::OnLButtonDblClk(WPARAM w, LPARAM l) {
 }
 
 LRESULT CBasicVideoDlg::OnRButtonUp(WPARAM, LPARAM) {
-  bool zoom;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    zoom = m_drawing.digitalZoom != 0;
-  }
-  if (zoom) ResetZoom();
+  if (m_drawing.digitalZoom) ResetZoom();
   else if (!ModeOn()) SendEvent(50005, Json::Value(Json::objectValue));
   return 0;
 }
@@ -268,17 +247,14 @@ void CBasicVideoDlg::GetFishEyeState(std::string& result) {
 }
 
 void CBasicVideoDlg::SetOsdPositions(const Json::Value& positions) {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
   m_drawing.markers.Set(positions);
+  PublishOverlay();
 }
 
 void CBasicVideoDlg::ReportOsdPositions() {
   Json::Value event(Json::objectValue);
   event["MainType"] = 1;
   event["SubType"] = 104;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    event["Data"] = m_drawing.markers.Report();
-  }
+  event["Data"] = m_drawing.markers.Report();
   PostJsonTextToControl(m_look.eventWindow, PrepareJsonEvent(event).text);
 }

@@ -1,5 +1,6 @@
-// What the pane draws itself: its frame ring and title strip (the window's
-// thread), and what goes over the video (the player's thread).
+// What the pane draws itself: its frame ring and title strip, and what goes
+// over the video (recorded as the player's overlay), all on the window's
+// thread.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/DcBlit.h"
 #include "platform/DcShapes.h"
 #include "platform/DcText.h"
+#include "platform/Overlay.h"
 #include "platform/Paint.h"
 #include "video/BasicVideoDlg.h"
 
@@ -136,20 +138,10 @@ HFONT ArialFont(int pixels, bool bold) {
 
 void CBasicVideoDlg::Draw(HDC dc) {
   if (!dc) return;
-  RECT drag;
-  PaneMarkers markers;
-  BOOL fisheyeView;
-  OsdItem pir;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    drag = m_drawing.dragRect;
-    markers = m_drawing.markers;
-    fisheyeView = m_drawing.fisheyeViewShown;
-    pir = m_drawing.pirItem;
-  }
-  DrawDragRect(dc, drag);
+  const PaneDrawing& d = m_drawing;
+  DrawDragRect(dc, d.dragRect);
   SetBkMode(dc, TRANSPARENT);
-  if (fisheyeView && m_look.channel != 0) {
+  if (d.fisheyeViewShown && m_look.channel != 0) {
     HFONT font = ArialFont(32, true);
     HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, RGB(255, 0, 0));
@@ -157,8 +149,15 @@ void CBasicVideoDlg::Draw(HDC dc) {
     SelectObject(dc, old);
     DeleteObject(font);
   }
-  if (markers.m_editing) DrawMarkers(dc, markers);
-  DrawPir(dc, pir);
+  if (d.markers.m_editing) DrawMarkers(dc, d.markers);
+  DrawPir(dc, d.pirItem);
+}
+
+bool CBasicVideoDlg::DrawsOverVideo() const {
+  const PaneDrawing& d = m_drawing;
+  const OsdItem& pir = d.pirItem;
+  return (RectWidth(d.dragRect) > 0 && RectHeight(d.dragRect) > 0) || (d.fisheyeViewShown && m_look.channel != 0) ||
+         d.markers.m_editing || (pir.text[0] && (pir.red == 255 || pir.green == 255));
 }
 
 void CBasicVideoDlg::DrawMarkers(HDC dc, const PaneMarkers& markers) {
@@ -211,4 +210,26 @@ void CBasicVideoDlg::DrawPir(HDC dc, const OsdItem& item) {
   BitBlt(dc, item.left, item.top, size.cx, size.cy, mem, 0, 0, SRCCOPY);
   SelectObject(mem, old);
   DeleteDC(mem);
+}
+
+// What goes over the video is handed to the player as data: recorded here
+// at the surface's size, replayed by the player over each picture.
+void CBasicVideoDlg::SetOverlayDrawer(OverlayDrawer drawer) {
+  m_overlayDrawer = std::move(drawer);
+  PublishOverlay();
+}
+
+void CBasicVideoDlg::PublishOverlay() {
+  const KxPlayer player = m_stream.player;
+  if (!player) return;
+  const RECT surface = SurfaceClient();
+  const int w = RectWidth(surface), h = RectHeight(surface);
+  std::shared_ptr<const Overlay> overlay;
+  if (m_overlayDrawer) overlay = RecordOverlay(w, h, [&](HDC dc) { m_overlayDrawer(dc, w, h); });
+  else if (m_ownOverlay && DrawsOverVideo()) overlay = RecordOverlay(w, h, [&](HDC dc) { Draw(dc); });
+  // Nothing drawn over a player that holds nothing: nothing to tell it.
+  const bool empty = !overlay || overlay->Empty();
+  if (empty && m_overlayHolder != player) return;
+  KxPlaySetOverlay(player, empty ? nullptr : std::move(overlay));
+  m_overlayHolder = empty ? 0 : player;
 }

@@ -97,7 +97,8 @@ int CBasicVideoDlg::StartPlayback(BOOL synchronous, int deviceId, std::uint8_t c
     m_stream.fisheyeOn = 1;
   }
   KxPlaySetPlayWnd(player, m_showStatic.m_hWnd);
-  KxPlayRegisterDrawFun(player, &CBasicVideoDlg::DrawCallback, context);
+  m_ownOverlay = true;
+  PublishOverlay();
   // A synchronous pane's player starts with its group.
   if (!synchronous) KxPlayStartPlay(player);
   KxPlaySetCushionRange(player, 1, 200);
@@ -145,7 +146,6 @@ void CBasicVideoDlg::StopPlayback() {
   m_stream.player = 0;
   m_look.timeText = u"0000-00-00 00:00:00";
   InvalidateRect(m_hWnd, nullptr, TRUE);
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
   if (m_drawing.digitalZoom) m_drawing.dragRect = RECT{};
 }
 

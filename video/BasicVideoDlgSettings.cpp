@@ -18,10 +18,7 @@ void CBasicVideoDlg::ApplyProportion(int ratio) {
   const KxPlayer player = m_stream.player;
   if (!player) return;
   bool held;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    held = m_drawing.digitalZoom || m_drawing.regionDraw;
-  }
+  held = m_drawing.digitalZoom || m_drawing.regionDraw;
   if (!held) KxPlayRenderActualProportion(player, m_stream.actualProportion);
 }
 
@@ -71,13 +68,10 @@ void CBasicVideoDlg::SetVolume(int volume) {
 }
 
 void CBasicVideoDlg::ToggleRegionDraw() {
-  bool wasOn;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    wasOn = m_drawing.regionDraw != 0;
-    m_drawing.regionDraw = !wasOn;
-    m_drawing.dragRect = RECT{};
-  }
+  const bool wasOn = m_drawing.regionDraw != 0;
+  m_drawing.regionDraw = !wasOn;
+  m_drawing.dragRect = RECT{};
+  PublishOverlay();
   // Drawing stretches the picture over the surface; the proportion comes
   // back after.
   if (const KxPlayer player = m_stream.player)
@@ -86,18 +80,15 @@ void CBasicVideoDlg::ToggleRegionDraw() {
 }
 
 void CBasicVideoDlg::SetFisheyeViewShown(bool shown) {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
   m_drawing.fisheyeViewShown = shown ? 1 : 0;
+  PublishOverlay();
 }
 
-bool CBasicVideoDlg::MarkersMoving() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.markers.Moving();
-}
+bool CBasicVideoDlg::MarkersMoving() const { return m_drawing.markers.Moving(); }
 
 void CBasicVideoDlg::StopMarkerEditing() {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
   m_drawing.markers.m_editing = false;
+  PublishOverlay();
 }
 
 void CBasicVideoDlg::RotateLocalRecord() {
@@ -111,27 +102,12 @@ void CBasicVideoDlg::RotateLocalRecord() {
   StartLocalRecord("", 0, ignored);
 }
 
-bool CBasicVideoDlg::DigitalZoomOn() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.digitalZoom != 0;
-}
+bool CBasicVideoDlg::DigitalZoomOn() const { return m_drawing.digitalZoom != 0; }
 
-bool CBasicVideoDlg::RegionDrawOn() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.regionDraw != 0;
-}
+bool CBasicVideoDlg::RegionDrawOn() const { return m_drawing.regionDraw != 0; }
 
-RECT CBasicVideoDlg::DragRect() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.dragRect;
-}
+RECT CBasicVideoDlg::DragRect() const { return m_drawing.dragRect; }
 
-bool CBasicVideoDlg::FisheyeViewShown() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.fisheyeViewShown != 0;
-}
+bool CBasicVideoDlg::FisheyeViewShown() const { return m_drawing.fisheyeViewShown != 0; }
 
-OsdItem CBasicVideoDlg::PirItem() const {
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
-  return m_drawing.pirItem;
-}
+OsdItem CBasicVideoDlg::PirItem() const { return m_drawing.pirItem; }

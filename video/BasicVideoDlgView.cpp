@@ -36,10 +36,10 @@ void CBasicVideoDlg::SetInfoOverlay(int code, BYTE shown, BYTE red, BYTE green, 
   // on the surface too, or the title would push it below the picture.
   const RECT surface = SurfaceClient();
   m_osd.SetInfoOverlay(code, shown != 0, red, green, blue, picture != 0, surface, surface, Figures(), sink);
-  // The draw callback reads the PIR picture's item under the drawing lock.
+  // The PIR picture goes over the video with the pane's overlay.
   constexpr size_t kPirSlot = 11;
-  std::lock_guard<std::mutex> lock(m_drawing.lock);
   m_drawing.pirItem = m_osd.m_pictures[kPirSlot];
+  PublishOverlay();
 }
 
 void CBasicVideoDlg::RelayoutOsd() {
@@ -64,11 +64,7 @@ void CBasicVideoDlg::RelayoutOsd() {
 
 void CBasicVideoDlg::ToggleDigitalZoom() {
   const KxPlayer player = m_stream.player;
-  bool on;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    on = m_drawing.digitalZoom != 0;
-  }
+  const bool on = m_drawing.digitalZoom != 0;
   if (player) {
     if (on) {
       KxPlayRenderActualProportion(player, m_stream.actualProportion);
@@ -78,21 +74,17 @@ void CBasicVideoDlg::ToggleDigitalZoom() {
     }
   }
   m_rectMoved = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    m_drawing.digitalZoom = on ? 0 : 1;
-    m_drawing.dragRect = RECT{};
-  }
+  m_drawing.digitalZoom = on ? 0 : 1;
+  m_drawing.dragRect = RECT{};
+  PublishOverlay();
   m_zoom.Reset();
 }
 
 bool CBasicVideoDlg::ZoomTo(const RECT& drag) {
   const RECT s = SurfaceClient();
   const bool applied = m_zoom.Release(drag, RectWidth(s), RectHeight(s));
-  {
-    std::lock_guard<std::mutex> lock(m_drawing.lock);
-    m_drawing.dragRect = RECT{};
-  }
+  m_drawing.dragRect = RECT{};
+  PublishOverlay();
   if (applied) ApplyZoomView();
   return applied;
 }

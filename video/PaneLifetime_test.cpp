@@ -116,7 +116,6 @@ TEST_F(PaneTest, CallbacksForADeletedPaneReachNobody) {
   CBasicVideoDlg::PreviewStatusCallback(203, RouteContext(route));
   const uint8_t frame[64] = {};
   EXPECT_EQ(0, CBasicVideoDlg::PreviewDataCallback(frame, sizeof frame, RouteContext(route)));
-  CBasicVideoDlg::DrawCallback(nullptr, 10, 10, RouteContext(route), 10, 10);
   page->Pump(std::chrono::milliseconds(50));
   EXPECT_TRUE(PaneEvents(203).empty());
 }

@@ -1,8 +1,10 @@
-// The playback title's time text, the PIR picture the pane draws over the
-// video, and a rectangle drawn for the page (event 117).
+// The playback title's time text, what the pane draws over the video (the
+// PIR picture, the drag rectangle, the view markers), and a rectangle drawn
+// for the page (event 117).
 #include <cairo.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/Compose.h"
 #include "platform/Paint.h"
@@ -88,6 +90,64 @@ TEST_F(PaneTest, ThePirItemIsDrawnAsAPictureInItsColour) {
     }
     pane.SetInfoOverlay(187, 0, c.red, c.green, 0, 1);
     EXPECT_EQ('\0', pane.PirItem().text[0]);
+  }
+  pane.StopLive();
+}
+
+// A live pane's player picture: what the pane draws goes over the video
+// once the window's thread changed it, and goes again when it ends.
+TEST_F(PaneTest, DragRectangleAndMarkersShowOverTheVideoAndGo) {
+  CBasicVideoDlg& pane = NewPane(0);
+  ASSERT_EQ(0, pane.StartLive(deviceId, 0));
+  ASSERT_TRUE(Shown(pane));
+  const HWND surface = pane.Surface().m_hWnd;
+  // The colour at (x, y) of a picture the player showed after now.
+  auto nextPictureAt = [&](int x, int y) {
+    std::vector<uint8_t> bgra;
+    int w = 0, h = 0, n = 0, start = 0;
+    KxPlayTestLastPicture(surface, bgra, w, h, &start);
+    if (!PumpUntil([&] { return KxPlayTestLastPicture(surface, bgra, w, h, &n) && n > start + 1; },
+                   std::chrono::seconds(5)) ||
+        x >= w || y >= h)
+      return 0xFFFFFFFFu;
+    const uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
+    return static_cast<std::uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+  };
+  RECT client{};
+  GetClientRect(pane.m_hWnd, &client);
+  POINT centre{};
+  ViewMarker marker{0, 0, 200, 200, 1};  // the middle of the pane
+  ASSERT_TRUE(PaneMarkers::Centre(marker, RectWidth(client), RectHeight(client), centre));
+  const POINT markerEdge{centre.x - PaneMarkers::kSize / 2, centre.y};  // the yellow square's left side
+  const struct {
+    const char* name;
+    std::function<void()> on, off;
+    POINT at;
+    std::uint32_t colour;
+  } cases[] = {
+      {"drag rectangle",
+       [&] {
+         pane.ToggleRegionDraw();
+         pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, (30 << 16) | 20);
+         pane.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, (80 << 16) | 100);
+       },
+       [&] {
+         pane.SendMessage(WM_LBUTTONUP, 0, (80 << 16) | 100);
+         pane.ToggleRegionDraw();
+       },
+       {60, 30},
+       0xFFFFFF},
+      {"view markers",
+       [&] { pane.SetOsdPositions(Parse(R"({"Channel":1,"posArr":[{},{"x":0,"y":0,"w":200,"h":200}]})")); },
+       [&] { pane.StopMarkerEditing(); }, markerEdge, 0xFFFF00},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.colour, nextPictureAt(c.at.x, c.at.y)) << "the video alone";
+    c.on();
+    EXPECT_EQ(c.colour, nextPictureAt(c.at.x, c.at.y));
+    c.off();
+    EXPECT_NE(c.colour, nextPictureAt(c.at.x, c.at.y));
   }
   pane.StopLive();
 }
