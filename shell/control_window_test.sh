@@ -104,10 +104,22 @@ xdotool key Escape
 wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Escape left full screen" || fail "Escape did not leave full screen"
 title_is "Live view: escape" && echo "ok: the page heard Escape" || fail "no Escape event reached the page"
 
-# The page makes the element larger: the grid follows.
-shoot
+# The page makes the element larger: the grid follows. The selection's
+# width is measured once the screen shows the grid again: the full-screen
+# view may stay on the screen a moment after the control has left it.
+in_element() {
+  local a b c d
+  IFS=, read -r a b c d <<<"$(state control0_green)"
+  [ -n "$c" ] && [ "$a" -ge "$x" ] && [ "$c" -lt $((x + w)) ] && [ "$d" -lt $((y + h)) ]
+}
+for ((i = 0; i < 60; i++)); do
+  shoot
+  in_element && break
+  sleep 0.5
+done
 IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 small=$((gx1 - gx0))
+check "the selection back inside the element after full screen" "$(in_element && echo yes)" yes
 xdotool mousemove 1200 700 click 1
 xdotool key plus
 # The element's new size comes first, the grid's new layout with a later
