@@ -1,9 +1,12 @@
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
 #include "common/JsonRead.h"
 #include "host/DrawSteps.h"
 #include "host/Host.h"
+#include "platform/Clock.h"
 #include "platform/CursorImage.h"
 #include "platform/Window.h"
 
@@ -43,15 +46,20 @@ bool MouseStep(Host& host, const Json::Value& step) {
     }
   }
   SetMouseKeys(keys);
-  auto click = [&] {
-    InjectMouseButton(root, button, true, at);
-    InjectMouseButton(root, button, false, at);
+  // Each press carries the time of its step, as a window system stamps its
+  // input: the two presses of "dblclick" are one double click however long
+  // the control takes over the first.
+  const auto stamp = static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count());
+  auto click = [&](std::uint32_t at_ms) {
+    InjectMouseButton(root, button, true, at, at_ms);
+    InjectMouseButton(root, button, false, at, at_ms);
   };
   if (action == "move") InjectMouseMove(root, at);
-  else if (action == "down") InjectMouseButton(root, button, true, at);
-  else if (action == "up") InjectMouseButton(root, button, false, at);
-  else if (action == "click") click();
-  else if (action == "dblclick") click(), click();
+  else if (action == "down") InjectMouseButton(root, button, true, at, stamp);
+  else if (action == "up") InjectMouseButton(root, button, false, at, stamp);
+  else if (action == "click") click(stamp);
+  else if (action == "dblclick") click(stamp), click(stamp + 100);
   else if (action == "wheel") InjectMouseWheel(root, at, static_cast<short>(JsonInt(step, "delta", WHEEL_DELTA)));
   else {
     SetMouseKeys(0);

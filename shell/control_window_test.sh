@@ -29,7 +29,7 @@ echo '{}' > "$scratch/registry.json"
 start_display
 export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
 LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" CORVANE_TEST_ELEMENTS=go \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
   "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
 corvane=$!
 pids+=($corvane)
@@ -57,13 +57,12 @@ rect() { state control0 | cut -d, -f"$1"; }
 wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane control test$' >/dev/null" || fail "no visible window"
 wid=$(xdotool search --onlyvisible --name '^Corvane control test$' | head -n1)
 
-# Log in: a click on the form's button (the hook tells where it lies).
+# Log in: the form's button, reached by Tab from the user field (Enter never
+# reaches a page).
 wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
 before=$(threads)
 activate "$wid" || fail "the window did not take the keyboard"
-wait_for 30 sh -c "grep -q '^element_go=[0-9]' '$scratch/state'" || fail "no Log in button on the page"
-IFS=, read -r bx by bw bh <<<"$(state element_go)"
-xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+xdotool key --delay 150 Tab Tab space
 # Everything after depends on the login: a failed one ends the test.
 title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || {
   fail "no live video after the login (page $(state uri), title '$(state page_title)')"

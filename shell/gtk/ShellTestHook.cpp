@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include "shell/bridge/ControlBridge.h"
@@ -67,35 +66,6 @@ std::string DescribeControl(GdkPixbuf* picture, int n, int x, int y, int w, int 
   return out + "\n";
 }
 
-// The ids the test names, letters, digits, '-' and '_' only: they go into
-// a script.
-std::vector<std::string> ElementIds(const std::string& list) {
-  std::vector<std::string> ids;
-  std::string id;
-  for (char c : list + ",") {
-    if (c != ',') {
-      id += c;
-      continue;
-    }
-    if (!id.empty() && std::all_of(id.begin(), id.end(), [](char k) {
-          return std::isalnum(static_cast<unsigned char>(k)) || k == '-' || k == '_';
-        }))
-      ids.push_back(id);
-    id.clear();
-  }
-  return ids;
-}
-
-// Each element's rectangle in the view as "x,y,w,h", ";" between them.
-std::string ElementsScript(const std::vector<std::string>& ids) {
-  std::string list;
-  for (const auto& id : ids) list += (list.empty() ? "\"" : ",\"") + id + "\"";
-  return "[" + list +
-         "].map(function (id) { var e = document.getElementById(id); if (!e) return \"\";"
-         " var r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height].map(Math.round).join(\",\");"
-         " }).join(\";\")";
-}
-
 }  // namespace
 
 std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view,
@@ -111,8 +81,7 @@ ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, const Contr
       m_view(view),
       m_controls(controls),
       m_statePath(std::move(statePath)),
-      m_shotPath(std::move(shotPath)),
-      m_elementIds(ElementIds(Env("CORVANE_TEST_ELEMENTS"))) {
+      m_shotPath(std::move(shotPath)) {
   m_loadHandler = g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
   if (!m_statePath.empty()) m_stateTimer = g_timeout_add(kStateEveryMs, OnStateTimer, this);
   if (!m_statePath.empty()) m_openSignal = g_unix_signal_add(SIGUSR2, OnOpenSignal, this);
@@ -124,10 +93,6 @@ ShellTestHook::~ShellTestHook() {
   if (m_shotTimer) g_source_remove(m_shotTimer);
   if (m_shotSignal) g_source_remove(m_shotSignal);
   if (m_openSignal) g_source_remove(m_openSignal);
-  if (m_elementsAsked) {
-    g_cancellable_cancel(m_elementsAsked);
-    g_object_unref(m_elementsAsked);
-  }
   if (m_loadHandler) g_signal_handler_disconnect(m_view, m_loadHandler);
 }
 
@@ -181,56 +146,8 @@ gboolean ShellTestHook::OnOpenSignal(gpointer self) {
 }
 
 gboolean ShellTestHook::OnStateTimer(gpointer self) {
-  auto* hook = static_cast<ShellTestHook*>(self);
-  hook->AskElements();
-  hook->WriteState();
+  static_cast<ShellTestHook*>(self)->WriteState();
   return G_SOURCE_CONTINUE;
-}
-
-void ShellTestHook::AskElements() {
-  if (m_elementIds.empty() || m_elementsAsked) return;
-  m_elementsAsked = g_cancellable_new();
-  const std::string script = ElementsScript(m_elementIds);
-  // A world of its own: the page's scripts see nothing of it.
-  webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, "corvane-test", nullptr, m_elementsAsked, OnElements,
-                                      this);
-}
-
-void ShellTestHook::OnElements(GObject* view, GAsyncResult* result, gpointer self) {
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  // Cancelled: the hook is gone.
-  if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    g_error_free(error);
-    return;
-  }
-  auto* hook = static_cast<ShellTestHook*>(self);
-  g_clear_object(&hook->m_elementsAsked);
-  std::string answer;
-  if (value) {
-    char* text = jsc_value_to_string(value);
-    answer = text ? text : "";
-    g_free(text);
-    g_object_unref(value);
-  }
-  if (error) g_error_free(error);
-  int ox = 0, oy = 0, vx = 0, vy = 0;
-  GtkWidget* widget = GTK_WIDGET(hook->m_view);
-  gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(widget)), &ox, &oy);
-  gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &vx, &vy);
-  hook->m_elementLines.clear();
-  std::size_t from = 0;
-  for (const auto& id : hook->m_elementIds) {
-    const std::size_t end = std::min(answer.find(';', from), answer.size());
-    int x, y, w, h;
-    hook->m_elementLines += "element_" + id + "=";
-    if (from < answer.size() &&
-        std::sscanf(answer.substr(from, end - from).c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
-      hook->m_elementLines += std::to_string(ox + vx + x) + "," + std::to_string(oy + vy + y) + "," +
-                              std::to_string(w) + "," + std::to_string(h);
-    hook->m_elementLines += "\n";
-    from = end + 1;
-  }
 }
 
 void ShellTestHook::WriteState() const {
@@ -251,7 +168,6 @@ void ShellTestHook::WriteState() const {
         << "controls=" << (m_controls ? m_controls->ControlCount() : 0) << '\n'
         << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n';
     for (const std::string& lines : m_controlLines) out << lines;
-    out << m_elementLines;
   }
   std::rename(temp.c_str(), m_statePath.c_str());
 }

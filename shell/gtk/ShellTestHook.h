@@ -9,9 +9,6 @@
 //                            the last screenshot), controlN_green (the box
 //                            x0,y0,x1,y1 of its selection-green pixels there)
 //   and on each SIGUSR2 open the address written in FILE.open
-//   CORVANE_TEST_ELEMENTS=ID,ID...  with the state, element_ID: the screen
-//                            rectangle x,y,w,h of the page's element of that id
-//                            (empty while there is none), for the mouse to click
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
 //                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
@@ -42,8 +39,6 @@ class ShellTestHook {
   static gboolean OnStateTimer(gpointer self);
   static gboolean OnOpenSignal(gpointer self);
   void WriteState() const;
-  void AskElements();  // where the listed elements lie, answered later
-  static void OnElements(GObject* view, GAsyncResult* result, gpointer self);
 
   GtkWindow* m_window;
   WebKitWebView* m_view;
@@ -54,9 +49,6 @@ class ShellTestHook {
   int m_shots = 0;                          // screenshots saved
   long m_darkPixels = 0;                    // in the last one
   std::vector<std::string> m_controlLines;  // what the last one shows of the controls
-  std::vector<std::string> m_elementIds;
-  std::string m_elementLines;               // the last answer, as state lines
-  GCancellable* m_elementsAsked = nullptr;  // while an answer is awaited
   guint m_stateTimer = 0;
   guint m_shotTimer = 0;
   guint m_shotSignal = 0;
