@@ -49,7 +49,9 @@ struct FakeCorvane {
     ::rmdir(folder.c_str());
   }
   void Accept() { line = ::accept(listener, nullptr, nullptr); }
-  void Send(const std::string& bytes) const { ASSERT_EQ(::send(line, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
+  void Send(const std::string& bytes) const {
+    ASSERT_EQ(::send(line, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+  }
 };
 
 }  // namespace
