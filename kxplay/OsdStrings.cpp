@@ -54,34 +54,73 @@ std::uint64_t OsdStrings::Changes() {
   return m_changes;
 }
 
-void OsdStrings::Draw(HDC dc) {
+std::vector<OsdStrings::Text> OsdStrings::Texts() {
   std::array<Slot, kOsdSlots> slots;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     slots = m_slots;
   }
-  SetBkMode(dc, TRANSPARENT);
+  std::vector<Text> texts;
   for (const Slot& slot : slots) {
     if (!slot.shown) continue;
     const void* item = slot.item.data();
     const std::string text = le::Text(item, kOsdItemSize, 52, 128);
     if (text.empty()) continue;
-    LOGFONTW lf{};
-    lf.lfHeight = -std::clamp(le::I32(item, kOsdItemSize, 28), 1, 200);
+    Text t;
+    t.font.lfHeight = -std::clamp(le::I32(item, kOsdItemSize, 28), 1, 200);
     const std::string face = le::Text(item, kOsdItemSize, 0, 28);
-    for (size_t i = 0; i < face.size() && i < 31; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(face[i]);
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, RGB(slot.item[32], slot.item[33], slot.item[34]));
+    for (size_t i = 0; i < face.size() && i < 31; ++i) t.font.lfFaceName[i] = static_cast<unsigned char>(face[i]);
+    t.colour = RGB(slot.item[32], slot.item[33], slot.item[34]);
     // Bytes of the ANSI page above 0x7F as Latin-1: the texts are short
     // fixed formats of digits and letters.
-    std::u16string wide(text.begin(), text.end());
-    for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
-    TextOutW(dc, le::I32(item, kOsdItemSize, 36), le::I32(item, kOsdItemSize, 40),
-             reinterpret_cast<LPCWSTR>(wide.c_str()), static_cast<int>(wide.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
+    for (char c : text) t.chars.push_back(static_cast<unsigned char>(c));
+    t.x = le::I32(item, kOsdItemSize, 36);
+    t.y = le::I32(item, kOsdItemSize, 40);
+    texts.push_back(std::move(t));
   }
+  return texts;
+}
+
+void OsdStrings::DrawText(HDC dc, const Text& text, int x, int y) {
+  HFONT font = CreateFontIndirectW(&text.font);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, text.colour);
+  TextOutW(dc, x, y, reinterpret_cast<LPCWSTR>(text.chars.c_str()), static_cast<int>(text.chars.size()));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+void OsdStrings::Draw(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  for (const Text& text : Texts()) DrawText(dc, text, text.x, text.y);
+}
+
+std::shared_ptr<const Overlay> OsdStrings::Record(int width, int height) {
+  auto whole = std::make_shared<Overlay>();
+  if (width <= 0 || height <= 0) return whole;
+  whole->width = width;
+  whole->height = height;
+  HDC measure = CreateCompatibleDC(nullptr);
+  for (const Text& text : Texts()) {
+    SIZE extent{};
+    HFONT font = CreateFontIndirectW(&text.font);
+    HGDIOBJ old = SelectObject(measure, font);
+    GetTextExtentPoint32W(measure, reinterpret_cast<LPCWSTR>(text.chars.c_str()), static_cast<int>(text.chars.size()),
+                          &extent);
+    SelectObject(measure, old);
+    DeleteObject(font);
+    // Room around the advance box for glyphs that reach past it and for
+    // the smoothing of their edges.
+    const int margin = 2 + static_cast<int>(extent.cy) / 4;
+    const auto part =
+        RecordOverlay(static_cast<int>(extent.cx) + 2 * margin, static_cast<int>(extent.cy) + 2 * margin, [&](HDC dc) {
+          SetBkMode(dc, TRANSPARENT);
+          DrawText(dc, text, margin, margin);
+        });
+    PlaceOverlay(*whole, *part, text.x - margin, text.y - margin);
+  }
+  if (measure) DeleteDC(measure);
+  return whole;
 }
 
 }  // namespace kxplay

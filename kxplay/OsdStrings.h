@@ -4,9 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/Overlay.h"
 
 namespace kxplay {
 
@@ -25,8 +29,21 @@ class OsdStrings {
   // Each shown text in its face, pixel size and colour at its rectangle's
   // top left, on a transparent background.
   void Draw(HDC dc);
+  // What Draw puts on a picture of the size, as an overlay. Each text is
+  // recorded in a box of its own size: a whole picture recorded for a text
+  // that changes every second costs more than the picture's decoding.
+  std::shared_ptr<const Overlay> Record(int width, int height);
 
  private:
+  struct Text {
+    int x = 0, y = 0;
+    LOGFONTW font{};
+    COLORREF colour = 0;
+    std::u16string chars;
+  };
+  std::vector<Text> Texts();
+  static void DrawText(HDC dc, const Text& text, int x, int y);
+
   struct Slot {
     bool shown = false;
     std::array<std::uint8_t, kOsdItemSize> item{};

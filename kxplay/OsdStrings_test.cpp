@@ -1,8 +1,12 @@
 // On-screen texts: the 36 indexes as the calls keep them, and the text
 // drawn over the picture.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "kxplay/OsdStrings.h"
 #include "kxplay/PlayerTestSupport.h"
+#include "platform/Overlay.h"
 #include "sdk/LeBytes.h"
 
 namespace {
@@ -71,3 +75,53 @@ TEST_F(PlayerTest, OsdTextIsDrawnOverThePicture) {
 }
 
 }  // namespace
+
+// Texts recorded each in a box of its own give what the whole picture's
+// drawing gives: at the edges, past them, one over another, large and small.
+TEST(OsdStrings, RecordedTextByTextIsWhatDrawingThePictureGives) {
+  constexpr int kWidth = 320, kHeight = 180;
+  struct Case {
+    const char* text;
+    int size;
+    RECT rect;
+  } cases[] = {
+      {"1234.56 Kbps", 14, {10, 10, 0, 0}},
+      {"25 fps", 22, {300, 20, 0, 0}},  // past the right edge
+      {"CH 01", 30, {-12, 160, 0, 0}},  // past the left and bottom
+      {"Wg", 60, {100, 60, 0, 0}},
+      {"over", 20, {110, 80, 0, 0}},  // one over another
+      {"", 20, {5, 5, 0, 0}},
+  };
+  kxplay::OsdStrings osd;
+  int index = 0;
+  for (const Case& c : cases) {
+    const auto item = Item(c.text, c.size, static_cast<uint8_t>(40 * index), 200, 255, c.rect);
+    osd.Set(index++, item.data());
+  }
+  const auto byText = osd.Record(kWidth, kHeight);
+  const auto whole = RecordOverlay(kWidth, kHeight, [&](HDC dc) { osd.Draw(dc); });
+  // Replayed over the same picture, a ramp of greys.
+  auto picture = [] {
+    std::vector<uint32_t> pixels(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = 0xFF000000u | (((x + y) & 0xFF) * 0x010101u);
+    return pixels;
+  };
+  auto a = picture(), b = picture();
+  ASSERT_TRUE(ReplayOverlay(*byText, reinterpret_cast<uint8_t*>(a.data()), kWidth * 4, kWidth, kHeight));
+  ASSERT_TRUE(ReplayOverlay(*whole, reinterpret_cast<uint8_t*>(b.data()), kWidth * 4, kWidth, kHeight));
+  EXPECT_FALSE(whole->Empty());
+  // Equal but for rounding where texts overlap: blended one after the
+  // other rather than together, as replaying any overlay is within 2 levels
+  // of the drawing itself.
+  int worst = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      worst =
+          std::max(worst, std::abs(static_cast<int>(a[i] >> shift & 0xFF) - static_cast<int>(b[i] >> shift & 0xFF)));
+  EXPECT_LE(worst, 2);
+  // Nothing shown, or a size of nothing: an empty overlay.
+  kxplay::OsdStrings none;
+  EXPECT_TRUE(none.Record(kWidth, kHeight)->Empty());
+  EXPECT_TRUE(osd.Record(0, kHeight)->Empty());
+}

@@ -414,7 +414,7 @@ const Overlay* Player::OsdOverlay(HWND window) {
   const int width = RectWidth(client), height = RectHeight(client);
   const std::uint64_t changes = m_osd.Changes();
   if (!m_osdOverlay || changes != m_osdChanges || m_osdOverlay->width != width || m_osdOverlay->height != height) {
-    m_osdOverlay = RecordOverlay(width, height, [&](HDC dc) { m_osd.Draw(dc); });
+    m_osdOverlay = m_osd.Record(width, height);
     m_osdChanges = changes;
   }
   return m_osdOverlay.get();

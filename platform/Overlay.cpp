@@ -94,6 +94,19 @@ std::shared_ptr<const Overlay> RecordOverlay(int width, int height, const std::f
   return overlay;
 }
 
+void PlaceOverlay(Overlay& into, const Overlay& part, int dx, int dy) {
+  for (const Overlay::Run& run : part.runs) {
+    const int y = run.y + dy, x = run.x + dx;
+    if (y < 0 || y >= into.height) continue;
+    const int from = std::max(0, -x), to = std::min(run.count, into.width - x);
+    if (to <= from) continue;
+    into.runs.push_back(Overlay::Run{y, x + from, to - from, run.opaque, into.add.size()});
+    const auto first = static_cast<std::ptrdiff_t>(run.at) + from, last = static_cast<std::ptrdiff_t>(run.at) + to;
+    into.add.insert(into.add.end(), part.add.begin() + first, part.add.begin() + last);
+    into.keep.insert(into.keep.end(), part.keep.begin() + first, part.keep.begin() + last);
+  }
+}
+
 bool ReplayOverlay(const Overlay& overlay, std::uint8_t* data, int stride, int width, int height) {
   if (overlay.width != width || overlay.height != height || !data) return false;
   for (const Overlay::Run& run : overlay.runs) {
