@@ -42,6 +42,17 @@ inline int Seconds() {
   return n > 0 ? n : 10;
 }
 
+// KX_BENCH_ROUNDS, default 4: how many slices a span is cut into when a
+// bench alternates its whole path and its baseline (path first in odd
+// rounds, baseline first in even ones), so that both meet the same
+// machine: on a shared machine the cost of the same work drifts by a
+// sixth from one span of seconds to the next.
+inline int Rounds() {
+  const char* s = std::getenv("KX_BENCH_ROUNDS");
+  int n = s ? std::atoi(s) : 4;
+  return n > 0 ? n : 4;
+}
+
 // The profile of the built-in recorder (its accounts and recordings) under
 // another name and address, its streams camera-like: main `mainWidth` x
 // `mainHeight`, sub 704 x 576, both a key frame every `gop` frames, at the

@@ -15,8 +15,11 @@
 // which the baseline does not do), worst_drop_pct (the shown pane that
 // showed the fewest of the frames its stream sent in the span), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
-// resident memory grown by the open panes, per pane).
-// KX_BENCH_SECONDS sets the span (default 10 s).
+// resident memory grown by the open panes, per pane; the largest of the
+// rounds), ms_per_picture and base_ms_per_picture (the CPU time behind each
+// picture shown).
+// KX_BENCH_SECONDS sets the span (default 10 s), KX_BENCH_ROUNDS how many
+// slices path and baseline alternate in (default 4).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -105,7 +108,9 @@ struct PathFigures {
   std::vector<kxbench::PaneSize> sizes;  // of the panes on show
 };
 
-PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
+// One slice of `frames` frame intervals of the whole path, from a grid
+// opened for it.
+PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   PathFigures f;
   WindowParams params;
   params.rect = {0, 0, kWidth, kHeight};
@@ -146,7 +151,6 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
   const std::vector<int> before = Shown(*grid, c.shown);
   const double cpu = kxbench::ProcessCpu();
   const auto start = std::chrono::steady_clock::now();
-  const int frames = kxbench::Seconds() * kFps;
   for (int i = 1; i <= frames; ++i) {
     const double composeStart = kxbench::ThreadCpu();
     ComposeWindowInto(root, image);
@@ -172,8 +176,9 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session) {
   return f;
 }
 
-// The baseline: a thread a pane, paced at 25 fps; panes on show scale.
-void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, double& cpu, int64_t& shown) {
+// One slice of the baseline: a thread a pane, paced at 25 fps; panes on
+// show scale.
+void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, int frames, double& cpu, int64_t& shown) {
   const double start = kxbench::ProcessCpu();
   std::atomic<int64_t> scaled{0}, hidden{0};
   std::vector<std::thread> threads;
@@ -182,9 +187,8 @@ void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, do
       auto loop = Loop(i, c.streamType);
       const bool onShow = i < c.shown;
       kxbench::DecodeAndScale(
-          kxbench::Seconds() * kFps,
-          [&](int n) -> const std::vector<uint8_t>& { return loop->frames[n % loop->frames.size()]; }, kFps, true,
-          onShow ? sizes[static_cast<size_t>(i)] : kxbench::PaneSize{}, onShow ? scaled : hidden);
+          frames, [&](int n) -> const std::vector<uint8_t>& { return loop->frames[n % loop->frames.size()]; }, kFps,
+          true, onShow ? sizes[static_cast<size_t>(i)] : kxbench::PaneSize{}, onShow ? scaled : hidden);
     });
   for (auto& t : threads) t.join();
   cpu = kxbench::ProcessCpu() - start;
@@ -197,11 +201,40 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
   GetDeviceSessionMap()->Add(session);
   session->Connect();
   PumpUntil([&] { return session->Login() != 0 && KxNetTestIsLoggedIn(session->Login()); }, std::chrono::seconds(10));
+  // The span is cut into rounds, path and baseline alternating (ABBA...),
+  // each round's path on a grid opened afresh.
+  const int rounds = kxbench::Rounds();
+  const int frames = std::max(kFps, kxbench::Seconds() * kFps / rounds);
   for (auto _ : state) {
-    const PathFigures path = WholePath(c, *session);
+    PathFigures path;
     double baseCpu = 0;
     int64_t baseShown = 0;
-    Baseline(c, path.sizes, baseCpu, baseShown);
+    auto pathSlice = [&] {
+      const PathFigures slice = WholePath(c, *session, frames);
+      path.cpu += slice.cpu;
+      path.composeCpu += slice.composeCpu;
+      path.wall += slice.wall;
+      path.shown += slice.shown;
+      path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
+      path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
+      path.sizes = slice.sizes;
+    };
+    auto baseSlice = [&] {
+      double cpu = 0;
+      int64_t shown = 0;
+      Baseline(c, path.sizes, frames, cpu, shown);
+      baseCpu += cpu;
+      baseShown += shown;
+    };
+    for (int r = 0; r < rounds; ++r) {
+      if (r % 2 == 0) {
+        pathSlice();
+        baseSlice();
+      } else {
+        baseSlice();
+        pathSlice();
+      }
+    }
     state.SetIterationTime(path.cpu);
     state.counters["frames"] = static_cast<double>(path.shown);
     state.counters["base_frames"] = static_cast<double>(baseShown);
@@ -215,6 +248,8 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
       state.counters["cpu_ratio"] = (path.cpu / static_cast<double>(path.shown)) / basePerPicture;
       state.counters["cpu_ratio_no_compose"] =
           ((path.cpu - path.composeCpu) / static_cast<double>(path.shown)) / basePerPicture;
+      state.counters["ms_per_picture"] = 1000 * path.cpu / static_cast<double>(path.shown);
+      state.counters["base_ms_per_picture"] = 1000 * basePerPicture;
     }
   }
   GetDeviceSessionMap()->StopAll();

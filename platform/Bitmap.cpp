@@ -2,13 +2,12 @@
 
 #include <cairo.h>
 
+#include "platform/AlignedImage.h"
+
 HBITMAP CreateBitmap32(int width, int height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
+  cairo_surface_t* s = CreateAlignedImage(CAIRO_FORMAT_ARGB32, width, height);
+  if (!s) return nullptr;
   return gdi_detail::Add(std::make_shared<gdi_detail::Bitmap>(s));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "platform/AlignedImage.h"
 #include "platform/Bitmap.h"
 #include "platform/DefWindowProc.h"
 #include "platform/WindowRecord.h"
@@ -25,13 +26,7 @@ cairo_surface_t* window_detail::EnsureSurface(WindowRec& rec) {
     cairo_surface_destroy(rec.surface);
     rec.surface = nullptr;
   }
-  if (!rec.surface && w > 0 && h > 0) {
-    rec.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    if (cairo_surface_status(rec.surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(rec.surface);
-      rec.surface = nullptr;
-    }
-  }
+  if (!rec.surface && w > 0 && h > 0) { rec.surface = CreateAlignedImage(CAIRO_FORMAT_RGB24, w, h); }
   return rec.surface;
 }
 
