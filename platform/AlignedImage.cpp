@@ -1,7 +1,7 @@
 #include "platform/AlignedImage.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 constexpr int kRowAlignment = 64;
@@ -13,14 +13,17 @@ cairo_surface_t* CreateAlignedImage(cairo_format_t format, int width, int height
   if (width <= 0 || height <= 0 || minimum <= 0 || minimum > (1 << 30) - kRowAlignment) return nullptr;
   const int stride = (minimum + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  auto* pixels = static_cast<unsigned char*>(std::aligned_alloc(kRowAlignment, bytes));
-  if (!pixels) return nullptr;
-  std::memset(pixels, 0, bytes);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
+  // calloc, not an aligned allocation cleared by hand: large blocks come
+  // as fresh zero pages, touched only where they are drawn.
+  void* block = std::calloc(1, bytes + kRowAlignment);
+  if (!block) return nullptr;
+  const auto at = (reinterpret_cast<std::uintptr_t>(block) + kRowAlignment - 1) & ~std::uintptr_t{kRowAlignment - 1};
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(at), format, width, height, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(s, &kPixelsKey, pixels, &std::free) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_set_user_data(s, &kPixelsKey, block, &std::free) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    std::free(pixels);
+    std::free(block);
     return nullptr;
   }
   return s;

@@ -9,6 +9,7 @@
 #include "platform/DefWindowProc.h"
 #include "platform/MenuTrack.h"
 #include "platform/MessageQueue.h"
+#include "platform/Mouse.h"
 #include "platform/Paint.h"
 #include "platform/WindowTree.h"
 
@@ -42,7 +43,10 @@ SIZE Measure(const Item& item, HMENU menu, HWND owner, HDC dc) {
     t_measuring = menu;
     SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
     t_measuring = nullptr;
-    return SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
+    // As the system does, the width asked for gets room for a check mark
+    // beside it: owners size their items to the text that follows it.
+    return SIZE{static_cast<LONG>(mis.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1,
+                static_cast<LONG>(mis.itemHeight)};
   }
   if (item.flags & MF_SEPARATOR) return SIZE{2 * kGutter, kSeparatorHeight};
   SIZE text{};

@@ -69,7 +69,8 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnIntoTheMenuWindow) {
     ASSERT_EQ(windows.size(), 1u);
     RECT r;
     GetWindowRect(windows[0], &r);
-    EXPECT_EQ(r, (RECT{250, 150, 280, 174}));  // two 30 x 12 items, no frame
+    // Two 30 x 12 items with the system's room for a check mark (12), no frame.
+    EXPECT_EQ(r, (RECT{250, 150, 292, 174}));
     // Composed over the owner: the menu sits at (50, 50) of its client area.
     cairo_surface_t* img = ComposeWindow(owner.GetSafeHwnd());
     first = PixelOf(img, 55, 55);

@@ -202,6 +202,10 @@ int GetSystemMetrics(int index) {
     case SM_CYDOUBLECLK:
       result = kDoubleClickBox;
       break;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+      result = 13;  // the system's check mark at 96 pixels an inch
+      break;
     default:
       break;
   }

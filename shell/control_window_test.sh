@@ -4,9 +4,11 @@
 # log in on the sample pages, a 4-pane live grid whose video moves inside the
 # element, a click that selects a pane and reaches the page's handler, a
 # double click to full screen and Escape back, the element resized by the
-# page, leaving the page stopping the streams; a page with two controls; a
-# page feeding the control bad input. PAGES holds the test's own pages;
-# screenshots are left in the folder SHOTS.
+# page, the pane's menu closed by a click outside, leaving the page stopping
+# the streams; a page with two controls; playback with a seek on the time
+# line, records downloaded, a parameter page written; a page feeding the
+# control bad input. PAGES holds the test's own pages; screenshots are left
+# in the folder SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
@@ -138,6 +140,15 @@ check "the element grew" "$(state control0 | cut -d, -f3,4)" 960,540
 IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 check "the grid grew with it (selected pane ${small} then $((gx1 - gx0)) wide)" "$((gx1 - gx0 > small * 14 / 10))" 1
 
+# A right click opens the pane's menu over the page; a click on the page
+# outside the control closes it, and the page goes on.
+xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
+wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" && echo "ok: the pane's menu" || fail "no menu"
+shoot menu
+xdotool mousemove 1200 700 click 1
+wait_for 30 sh -c "grep -qx 'menu=0' '$scratch/state'" || fail "the menu stayed open"
+title_is "Live view: menu closed" && echo "ok: a click outside closed the menu" || fail "the page: $(state page_title)"
+
 # Leaving the page lets its control go: its streams stop.
 xdotool key b
 wait_for 30 sh -c "grep -q '^uri=.*/login.html$' '$scratch/state'" || fail "the login page did not open again"
@@ -163,6 +174,38 @@ for ((i = 0; i < 30; i++)); do
   [ -n "$a0" ] && [ -n "$a1" ] && [ "$a0" != "$b0" ] && [ "$a1" != "$b1" ] && { moving=yes; break; }
 done
 check "the video moves inside both controls" "$moving" yes
+
+# Playback: the page finds today's records and plays them; a click on the
+# time line under the video seeks there, and the played time follows.
+open_page playback.html
+title_is "Playback: Playing from .* (at [0-9:]*)" 90 && echo "ok: recordings play" || fail "no playback: $(state page_title)"
+shoot playback  # the controls' places come with a screenshot
+check "video and time line embedded" "$(state controls)" 2
+IFS=, read -r lx ly lw lh <<<"$(state control1)"
+echo "time line at $lx,$ly size ${lw}x$lh"
+# Its ruler runs from 0:00 to 24:00 with 30 pixels at either end; its first
+# row (channel 1) lies under the ruler. 4:00 is inside the morning's records.
+xdotool mousemove $((lx + 30 + (lw - 60) * 4 / 24)) $((ly + 28)) click 1
+title_is "Playback: Seek to [34]:[0-9:]* on channel 1\. (at [34]:[0-9:]*)" 60 \
+  && echo "ok: a click on the time line seeks ($(state page_title))" || fail "no seek: $(state page_title)"
+shoot playback-seek
+
+# Records: the day's list, then every record downloaded ("d").
+open_page records.html
+title_is "Records: 2 records found\." 60 || fail "no records: $(state page_title)"
+xdotool mousemove 1200 700 click 1
+xdotool key d
+title_is "Records: All 2 downloaded\." 120 && echo "ok: downloaded" || fail "downloads: $(state page_title)"
+check "the downloaded files" "$(ls "$scratch"/home/drives/C/KxVideo/Download/127.0.0.1/*.mp4 2>/dev/null | wc -l)" 2
+shoot records-downloaded
+
+# Parameters: a page read, then written back (Ctrl+S); the page stays.
+open_page param.html
+title_is "Parameters: Read page 711\." 60 || fail "no parameters: $(state page_title)"
+xdotool mousemove 1200 700 click 1
+xdotool key ctrl+s
+title_is "Parameters: Written: result .*" 60 && echo "ok: written ($(state page_title))" || fail "not written: $(state page_title)"
+check "the page keeps its control" "$(state controls)" 1
 
 # Bad input: clear answers, no crash, nothing left running.
 open_page bad.html

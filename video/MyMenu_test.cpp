@@ -155,7 +155,8 @@ TEST(MyMenu, TrackedForAWindowItDrawsWithoutFrameAndIsChosenByText) {
   EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 10, 10, &pane), 502);
   SetMenuChooser(nullptr);
   const int dpi = CurrentScreenDpi().y;
-  EXPECT_EQ(size.cx, MulDiv(100, CurrentScreenDpi().x, 96));
+  // The item width and the system's room for a check mark beside it.
+  EXPECT_EQ(size.cx, MulDiv(100, CurrentScreenDpi().x, 96) + GetSystemMetrics(SM_CXMENUCHECK) - 1);
   EXPECT_EQ(size.cy, 2 * MulDiv(20, dpi, 96) + 4);
 }
 

@@ -72,11 +72,36 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
   params.className = "CorvanePage";
   m_page = CreatePlatformWindow(params, PageWindowProc);
   // The control's popup menus open over the page and take the person's
-  // mouse while the program's own loop runs.
+  // mouse while the program's own loop runs. As the system's menus do, a
+  // press anywhere outside the control's views closes the menu and goes no
+  // further; Escape, the window losing the focus or being closed close it
+  // too (closing would otherwise wait for the menu's loop for good).
   SetMenuChooser([](MenuTracking& menu) {
+    gdk_event_handler_set(MenuEvent, &menu, nullptr);
     while (menu.IsOpen()) gtk_main_iteration();
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
   });
   m_pump = g_timeout_add(kPumpEveryMs, OnPump, this);
+}
+
+bool ControlBridge::MenuOpen() const { return !OpenMenuWindows().empty(); }
+
+void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {
+  auto* menu = static_cast<MenuTracking*>(data);
+  GtkWidget* widget = gtk_get_event_widget(event);
+  const bool overControl = widget && g_object_get_data(G_OBJECT(widget), "kx-control-view");
+  if ((event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS ||
+       event->type == GDK_BUTTON_RELEASE) &&
+      !overControl) {
+    if (event->type == GDK_BUTTON_PRESS) menu->Dismiss();
+    return;
+  }
+  if (event->type == GDK_KEY_PRESS && event->key.keyval == GDK_KEY_Escape) {
+    menu->Dismiss();
+    return;
+  }
+  if ((event->type == GDK_FOCUS_CHANGE && !event->focus_change.in) || event->type == GDK_DELETE) menu->Dismiss();
+  gtk_main_do_event(event);
 }
 
 ControlBridge::~ControlBridge() {

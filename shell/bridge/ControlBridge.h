@@ -38,12 +38,16 @@ class ControlBridge {
   // Where the controls shown lie in the view, in the order they were made.
   std::vector<RECT> ControlRects() const;
   bool FullScreen() const;
+  // A control's popup menu is open (its loop runs inside the program's).
+  bool MenuOpen() const;
 
  private:
   struct Embedded;
   using Key = std::pair<BridgeServer::ConnectionId, double>;
 
   static void OnInitializeExtensions(WebKitWebContext* context, gpointer self);
+  // Every event of the program while a control's popup menu is open.
+  static void MenuEvent(GdkEvent* event, gpointer menu);
   static gboolean OnPump(gpointer self);
   void OnMessage(BridgeServer::ConnectionId from, const Json::Value& m);
   void OnClosed(BridgeServer::ConnectionId from);
