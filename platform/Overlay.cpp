@@ -11,40 +11,13 @@ namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
 
-// The two pictures a recording draws on, kept by each thread for its next
-// recording of the same size: made anew each time (fresh pages, cleared,
-// then filled) they cost more than the drawing itself. A recording made
-// inside another's drawing gets pictures of its own.
-struct Scratch {
-  cairo_surface_t* black = nullptr;
-  cairo_surface_t* white = nullptr;
-  bool busy = false;
-  ~Scratch() {
-    if (black) cairo_surface_destroy(black);
-    if (white) cairo_surface_destroy(white);
+// A picture of one colour with `draw` run on it; null when none could be made.
+cairo_surface_t* DrawnOver(int width, int height, std::uint32_t colour, const std::function<void(HDC)>& draw) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
   }
-};
-thread_local Scratch t_scratch;
-
-cairo_surface_t* SurfaceOfSize(cairo_surface_t*& slot, int width, int height) {
-  if (slot && (cairo_image_surface_get_width(slot) != width || cairo_image_surface_get_height(slot) != height)) {
-    cairo_surface_destroy(slot);
-    slot = nullptr;
-  }
-  if (!slot) {
-    slot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(slot) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(slot);
-      slot = nullptr;
-    }
-  }
-  return slot;
-}
-
-// `s` filled with one colour, then `draw` run on it.
-void DrawOver(cairo_surface_t* s, std::uint32_t colour, const std::function<void(HDC)>& draw) {
-  cairo_surface_flush(s);
-  const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
   std::uint8_t* data = cairo_image_surface_get_data(s);
   for (int y = 0; y < height; ++y) {
@@ -57,6 +30,7 @@ void DrawOver(cairo_surface_t* s, std::uint32_t colour, const std::function<void
     DeleteDC(dc);
   }
   cairo_surface_flush(s);
+  return s;
 }
 
 const std::uint32_t* Row(cairo_surface_t* s, int y) {
@@ -111,17 +85,12 @@ std::shared_ptr<const Overlay> RecordOverlay(int width, int height, const std::f
   if (width <= 0 || height <= 0) return overlay;
   overlay->width = width;
   overlay->height = height;
-  Scratch own;
-  Scratch& scratch = t_scratch.busy ? own : t_scratch;
-  scratch.busy = true;
-  cairo_surface_t* black = SurfaceOfSize(scratch.black, width, height);
-  cairo_surface_t* white = black ? SurfaceOfSize(scratch.white, width, height) : nullptr;
-  if (black && white) {
-    DrawOver(black, 0xFF000000u, draw);
-    DrawOver(white, 0xFFFFFFFFu, draw);
+  cairo_surface_t* black = DrawnOver(width, height, 0xFF000000u, draw);
+  cairo_surface_t* white = black ? DrawnOver(width, height, 0xFFFFFFFFu, draw) : nullptr;
+  if (black && white)
     for (int y = 0; y < height; ++y) Keep(*overlay, Row(black, y), Row(white, y), y, width);
-  }
-  scratch.busy = false;
+  if (white) cairo_surface_destroy(white);
+  if (black) cairo_surface_destroy(black);
   return overlay;
 }
 
