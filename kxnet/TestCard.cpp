@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace kxnet {
 namespace {
@@ -12,8 +14,23 @@ namespace {
 const double kBars[][3] = {{0.75, 0.75, 0.75}, {0.75, 0.75, 0}, {0, 0.75, 0.75}, {0, 0.75, 0},
                            {0.75, 0, 0.75},    {0.75, 0, 0},    {0, 0, 0.75}};
 
+// Each font the cards use is kept for the process. cairo keeps a font whose
+// last user let go for reuse, and a thread taking it up again while another
+// thread lets go of it at the same moment trips cairo's own assertion
+// (seen with several channels drawing cards at once); a font never let go
+// of is never in that state.
+void KeepFont(cairo_t* cr) {
+  static std::mutex mu;
+  static std::set<cairo_scaled_font_t*> kept;
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  std::lock_guard lock(mu);
+  if (cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS && kept.insert(font).second)
+    cairo_scaled_font_reference(font);
+}
+
 void Line(cairo_t* cr, double x, double y, double size, const std::string& text) {
   cairo_set_font_size(cr, size);
+  KeepFont(cr);
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, text.c_str());
 }
