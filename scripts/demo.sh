@@ -55,8 +55,9 @@ see_the_windows() {
     echo "  The window showed the control as the script drove it."
   elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -t 0 ] && [ -t 1 ]; then
     echo "  Opening Corvane on its sample pages (build/bin/www5/login.html): log in to the built-in"
-    echo "  recorder (127.0.0.1:6000, admin/admin123), then the live grid, playback, records and"
-    echo "  parameters. Close the window to end the demo."
+    echo "  recorder (127.0.0.1:6000, admin/admin123), then the live grid with PTZ, playback, records,"
+    echo "  parameters, regions drawn over live video, talk, messages and alarms, test and upgrade."
+    echo "  Each page says what it does in its bold status line. Close the window to end the demo."
     bash scripts/build.sh plain Corvane CorvaneBridge 2>&1 | progress
     (cd build/bin && ./Corvane) || echo "  Corvane ended with exit code $?."
   else

@@ -1,8 +1,13 @@
 // Helpers the sample pages share: commands as JSON, the login kept for the
-// session, and a short list of the events a page received.
+// session, the page's state, the links between the pages and a short list
+// of the events a page received.
 var Kx = {
   // The built-in simulated recorder, unless the login page stored another.
   defaults: { ip: "127.0.0.1", port: 6000, user: "admin", password: "admin123" },
+  pages: [["login.html", "Log in"], ["live.html", "Live and PTZ"], ["playback.html", "Playback"],
+          ["records.html", "Records"], ["param.html", "Parameters"], ["regions.html", "Regions"],
+          ["talk.html", "Talk"], ["messages.html", "Messages and alarms"], ["maintenance.html", "Test and upgrade"],
+          ["two.html", "Two controls"]],
   account: function () {
     try { return JSON.parse(sessionStorage.getItem("kxAccount")) || Kx.defaults; } catch (e) { return Kx.defaults; }
   },
@@ -14,6 +19,13 @@ var Kx = {
                                                               Password: a.password, Lan: 0 } }));
     return answer && answer.Data ? answer.Data.DeviceID : 0;
   },
+  // The device's channel count from its login event (at least one).
+  channelCount: function (m) { return Math.max(1, (m.Data && m.Data.LoginRsp && m.Data.LoginRsp.ChannelNum) || 1); },
+  // Today on the device's calendar (UTC), as a date field's value; a page
+  // opened with ?day=YYYY-MM-DD starts at that day.
+  today: function () { return new URLSearchParams(location.search).get("day") || new Date().toISOString().slice(0, 10); },
+  many: function (n, what) { return n + " " + what + (n === 1 ? "" : "s"); },
+  range: function (n) { var list = []; for (var i = 0; i < n; ++i) list.push(i); return list; },
   // Shows the last events in the element with id `list`.
   log: function (list, text) {
     var el = document.getElementById(list), line = document.createElement("div");
@@ -21,5 +33,25 @@ var Kx = {
     el.insertBefore(line, el.firstChild);
     while (el.childNodes.length > 8) el.removeChild(el.lastChild);
   },
-  say: function (id, text) { document.getElementById(id).textContent = text; }
+  say: function (id, text) { document.getElementById(id).textContent = text; },
+  // The page's state: in its status line and its document title ("Page: state").
+  report: function (text) { Kx.say("status", text); document.title = Kx.title + ": " + text; }
 };
+// kx.js is loaded in the head after the title: the title the page began with.
+Kx.title = document.title;
+// Every page gets the links to the others, and its key help the line on
+// where keys go.
+document.addEventListener("DOMContentLoaded", function () {
+  Array.prototype.forEach.call(document.getElementsByTagName("nav"), function (nav) {
+    Kx.pages.forEach(function (p) {
+      var a = document.createElement("a");
+      a.href = p[0];
+      a.textContent = p[1];
+      nav.appendChild(a);
+    });
+  });
+  Array.prototype.forEach.call(document.getElementsByClassName("keys"), function (help) {
+    help.appendChild(document.createTextNode(" Keys go to the page until you click on the video: the control then " +
+      "takes them. Click on the page beside the video to give them back to the page."));
+  });
+});

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# pages_window_test.sh CORVANE [SHOTS]
+# The sample pages of the families beside the live grid, used as a person
+# does under a private Xvfb: regions drawn with the mouse over live video,
+# saved to the built-in recorder and read back equal (motion grid, line-
+# crossing rule, privacy mask, on-screen display); talk started and stopped;
+# PTZ buttons beside the live video answered by the camera; the device's
+# messages listed as they come; a remote test and a firmware upgrade with
+# its progress, the file's path typed. Screenshots are left in SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+shots=${2:-}
+bin=$(dirname "$program")
+scratch=$(mktemp -d /tmp/corvane-pages-XXXXXX)
+. "$(dirname "$0")/display.sh"
+
+cp "$program" "$scratch/Corvane"
+cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
+mkdir -p "$scratch/cfg" "$scratch/home/drives/C/KxVideo"
+printf '[MAIN]\nWindowText=Corvane pages test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+echo '{}' > "$scratch/registry.json"
+# The firmware the upgrade sends, at the path the page has the person type.
+printf 'FW' > "$scratch/home/drives/C/KxVideo/firmware.sw"
+[ -n "$shots" ] && mkdir -p "$shots"
+
+start_display
+export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
+LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
+corvane=$!
+pids+=($corvane)
+finish() {
+  if ((failures)); then
+    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
+    echo "pages window test: $failures check(s) failed"; exit 1
+  fi
+  echo "pages window test: passed"; exit 0
+}
+wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+
+shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
+  local n; n=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  sleep 0.3  # the state file is rewritten every 200 ms
+  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
+  return 0
+}
+title_is() { wait_for "${2:-30}" sh -c "grep -qx 'page_title=$1' '$scratch/state'"; }
+open_page() { echo "file://$scratch/www5/$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
+# The control's place, x y w h, once a screenshot showed it.
+place() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; }
+# A press, a move in steps and a release, as a hand drags.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  for i in 1 2 3 4; do
+    sleep 0.1
+    xdotool mousemove $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4))
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+# The buttons beside the control (style.css: .pad, 10 pixels right of its
+# border, buttons 34 pixels apart): the centre of button ROW of a wide pad.
+wide_button() { xdotool mousemove $((x + w + 11 + 75)) $((y - 1 + $1 * 34 + 16)) click 1; }
+wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane pages test$' >/dev/null" || fail "no visible window"
+wid=$(xdotool search --onlyvisible --name '^Corvane pages test$' | head -n1)
+activate "$wid" || fail "the window did not take the keyboard"
+
+# Regions: each editor over channel 1's live video reads the device's
+# regions, a drag draws, Save writes the device's page and reads it back.
+# REGION KIND NAME EMPTY DRAWN X0 Y0 X1 Y1 (points in 1/100 of the element)
+region() {
+  local kind=$1 name=$2 empty=$3 drawn=$4
+  open_page "regions.html?kind=$kind"
+  title_is "Regions: channel 1 $name read from the device: $empty" 90 \
+    || { fail "$name: not read ($(state page_title))"; return; }
+  place
+  sleep 1  # the pane's first pictures
+  drag $((x + w * $5 / 100)) $((y + h * $6 / 100)) $((x + w * $7 / 100)) $((y + h * $8 / 100))
+  sleep 0.5
+  shoot "regions-$kind-drawn"
+  wide_button 0
+  title_is "Regions: channel 1 $name saved and read back the same: $drawn" 60 \
+    && echo "ok: $name drawn, saved and read back equal ($drawn)" || fail "$name: $(state page_title)"
+  shoot "regions-$kind-saved"
+  # A new page, a new login: the device still holds what was drawn.
+  open_page "regions.html?kind=$kind"
+  title_is "Regions: channel 1 $name read from the device: $drawn" 90 \
+    && echo "ok: $name read again from the device" || fail "$name read again: $(state page_title)"
+}
+# The motion grid is 15 x 15 cells: a drag from cell (1, 1) to (3, 3) sets 9.
+region 6 "motion grid" "0 cells set" "9 cells set" 10 10 23 23
+region 9 "line-crossing rule" "0 lines" "1 line" 20 30 60 70
+region 5 "privacy mask" "0 masks" "1 mask" 30 30 60 60
+# The display's items all start at 0,0: the drag moves the one on top.
+region 3 "on-screen display" "name at 0,0, time at 0,0" "name at [0-9]*,[0-9]*, time at [0-9]*,[0-9]*" 1 2 40 50
+case "$(state page_title)" in *"name at 0,0, time at 0,0") fail "no display item moved" ;; esac
+
+# Talk: the buttons beside the page's (hidden) control.
+open_page talk.html
+title_is "Talk: Logged in: not talking\." 60 || fail "talk: $(state page_title)"
+place
+wide_button 1
+title_is "Talk: Talking with the device\." && echo "ok: talk started" || fail "talk start: $(state page_title)"
+shoot talk-started
+wide_button 2
+title_is "Talk: Talk stopped\." && echo "ok: talk stopped" || fail "talk stop: $(state page_title)"
+
+# PTZ beside the live video: a click on "up" (a press and a release), then a
+# preset; the camera answers each.
+open_page live.html
+title_is "Live view: playing" 60 || fail "live: $(state page_title)"
+place
+xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1
+title_is "Live view: PTZ done" && echo "ok: a PTZ click reached the camera" || fail "PTZ: $(state page_title)"
+shoot ptz-up
+xdotool mousemove $((x + w + 11 + 92 + 22)) $((y - 1 + 3 * 34 + 16)) click 1
+title_is "Live view: PTZ at preset 1" && echo "ok: the camera went to its preset" || fail "preset: $(state page_title)"
+shoot ptz-preset
+
+# Messages: the recorder's status and channel list arrive after the login.
+open_page messages.html
+title_is "Messages and alarms: Listening: [2-9][0-9]* received, .*" 60 \
+  && echo "ok: the device's messages are listed ($(state page_title))" || fail "messages: $(state page_title)"
+shoot messages
+
+# A remote test, then the upgrade from the file's typed path (the page also
+# takes the file dialog's choice); the progress ends at 100 %.
+open_page maintenance.html
+title_is "Test and upgrade: Logged in\." 60 || fail "maintenance: $(state page_title)"
+place
+wide_button 1
+title_is "Test and upgrade: Test 309 answered: 0 % done\." && echo "ok: the remote test answered" || fail "test: $(state page_title)"
+wide_button 2
+xdotool key ctrl+a
+xdotool type --delay 60 'C:\KxVideo\firmware.sw'
+wide_button 4
+title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with progress" || fail "upgrade: $(state page_title)"
+shoot upgrade
+
+wmctrl -i -c "$wid"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "Corvane did not end"
+wait "$corvane"
+check "exit status" "$?" 0
+finish
