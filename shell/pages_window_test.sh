@@ -63,8 +63,9 @@ drag() {
   xdotool mouseup 1
 }
 # The buttons beside the control (style.css: .pad, 10 pixels right of its
-# border, buttons 34 pixels apart): the centre of button ROW of a wide pad.
-wide_button() { xdotool mousemove $((x + w + 11 + 75)) $((y - 1 + $1 * 34 + 16)) click 1; }
+# border, 180 pixels wide, 34 pixels apart): a click on the centre of the
+# wide pad's button in row N (from 0).
+wide_button() { xdotool mousemove $((x + w + 11 + 90)) $((y - 1 + $1 * 34 + 16)) click 1; }
 wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane pages test$' >/dev/null" || fail "no visible window"
 wid=$(xdotool search --onlyvisible --name '^Corvane pages test$' | head -n1)
 activate "$wid" || fail "the window did not take the keyboard"
@@ -84,7 +85,7 @@ region() {
   shoot "regions-$kind-drawn"
   wide_button 0
   title_is "Regions: channel 1 $name saved and read back the same: $drawn" 60 \
-    && echo "ok: $name drawn, saved and read back equal ($drawn)" || fail "$name: $(state page_title)"
+    && echo "ok: $name drawn, saved and read back equal ($(state page_title))" || fail "$name: $(state page_title)"
   shoot "regions-$kind-saved"
   # A new page, a new login: the device still holds what was drawn.
   open_page "regions.html?kind=$kind"
@@ -121,10 +122,19 @@ xdotool mousemove $((x + w + 11 + 92 + 22)) $((y - 1 + 3 * 34 + 16)) click 1
 title_is "Live view: PTZ at preset 1" && echo "ok: the camera went to its preset" || fail "preset: $(state page_title)"
 shoot ptz-preset
 
-# Messages: the recorder's status and channel list arrive after the login.
+# Messages: the recorder's status and channel list arrive after the login;
+# asked for its status, it sends it again and the list grows.
 open_page messages.html
-title_is "Messages and alarms: Listening: [2-9][0-9]* received, .*" 60 \
+title_is "Messages and alarms: Listening: [2-9][0-9]* received, the last message 610 device status\." 60 \
   && echo "ok: the device's messages are listed ($(state page_title))" || fail "messages: $(state page_title)"
+place
+received() { state page_title | sed -n 's/.*Listening: \([0-9]*\) received.*/\1/p'; }
+before=$(received)
+wide_button 1
+grown() { [ "$(received)" -gt "$before" ] && state page_title | grep -q "the last message 610 device status\.$"; }
+wait_for 30 grown && echo "ok: the list grew with the device's answer ($before, then $(state page_title))" \
+  || fail "asked: $(state page_title)"
+sleep 1
 shoot messages
 
 # A remote test, then the upgrade from the file's typed path (the page also

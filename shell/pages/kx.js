@@ -26,10 +26,16 @@ var Kx = {
   today: function () { return new URLSearchParams(location.search).get("day") || new Date().toISOString().slice(0, 10); },
   many: function (n, what) { return n + " " + what + (n === 1 ? "" : "s"); },
   range: function (n) { var list = []; for (var i = 0; i < n; ++i) list.push(i); return list; },
+  // An event as a page shows it: one short line, without the login's
+  // encoded password.
+  shown: function (text) {
+    text = text.trim().replace(/"EncodePWD":"[^"]*"/, '"EncodePWD":"..."');
+    return text.length > 150 ? text.slice(0, 150) + "..." : text;
+  },
   // Shows the last events in the element with id `list`.
   log: function (list, text) {
     var el = document.getElementById(list), line = document.createElement("div");
-    line.textContent = text.trim();
+    line.textContent = Kx.shown(text);
     el.insertBefore(line, el.firstChild);
     while (el.childNodes.length > 8) el.removeChild(el.lastChild);
   },
