@@ -110,29 +110,51 @@ shoot talk-started
 wide_button 2
 title_is "Talk: Talk stopped\." && echo "ok: talk stopped" || fail "talk stop: $(state page_title)"
 
-# PTZ beside the live video: a click on "up" (a press and a release), then a
-# preset; the camera answers each.
+# The live page: the pane menu's bit rate; PTZ beside the video, a click on
+# "up" (a press and a release), then a preset; the camera answers each.
 open_page live.html
 title_is "Live view: playing" 60 || fail "live: $(state page_title)"
 place
+# The pane's menu: "Show Bit Rate" (the last item, 118 pixels below the
+# menu's top) asks the page to act, and the page turns the display on. The
+# item is there once the pane plays: its pictures move.
+moving=no
+for ((i = 0; i < 30; i++)); do
+  shoot; a=$(state control0_hash); sleep 1; shoot; b=$(state control0_hash)
+  [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
+done
+check "the live video moves" "$moving" yes
+xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
+wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no pane menu"
+shoot live-menu
+xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 118)) click 1
+title_is "Live view: bit rate on" && echo "ok: the page answered Show Bit Rate" || fail "bit rate: $(state page_title)"
+sleep 3  # the display refreshes once a second
+shoot live-bit-rate
 xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1
 title_is "Live view: PTZ done" && echo "ok: a PTZ click reached the camera" || fail "PTZ: $(state page_title)"
 shoot ptz-up
 xdotool mousemove $((x + w + 11 + 92 + 22)) $((y - 1 + 3 * 34 + 16)) click 1
 title_is "Live view: PTZ at preset 1" && echo "ok: the camera went to its preset" || fail "preset: $(state page_title)"
 shoot ptz-preset
+# Sixteen panes a page: every channel of the recorder plays (the screenshot
+# shows no "No video" pane).
+open_page "live.html?panes=16"
+title_is "Live view: playing" 60 || fail "16 panes: $(state page_title)"
+sleep 5
+shoot live-16
 
 # Messages: the recorder's status and channel list arrive after the login;
 # asked for its status, it sends it again and the list grows.
 open_page messages.html
-title_is "Messages and alarms: Listening: [2-9][0-9]* received, the last message 610 device status\." 60 \
+title_is "Messages and alarms: Listening: [0-9]* received, [1-9][0-9]* messages*, the last 610 device status\." 60 \
   && echo "ok: the device's messages are listed ($(state page_title))" || fail "messages: $(state page_title)"
 place
-received() { state page_title | sed -n 's/.*Listening: \([0-9]*\) received.*/\1/p'; }
-before=$(received)
+messages() { state page_title | sed -n 's/.* received, \([0-9]*\) message.*/\1/p'; }
+before=$(messages)
 wide_button 1
-grown() { [ "$(received)" -gt "$before" ] && state page_title | grep -q "the last message 610 device status\.$"; }
-wait_for 30 grown && echo "ok: the list grew with the device's answer ($before, then $(state page_title))" \
+grown() { [ "$(messages)" -gt "$before" ] && state page_title | grep -q "the last 610 device status\.$"; }
+wait_for 30 grown && echo "ok: the list grew with the device's answer ($before messages, then $(state page_title))" \
   || fail "asked: $(state page_title)"
 sleep 1
 shoot messages
