@@ -13,51 +13,15 @@ set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
 shots=${3:-}
-bin=$(dirname "$program")
 scratch=$(mktemp -d /tmp/corvane-control-XXXXXX)
+name=control
 . "$(dirname "$0")/display.sh"
-
-# The program in its own folder with the sample pages, its web extension and
-# the control's library, which it registers on first use.
-cp "$program" "$scratch/Corvane"
-cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+. "$(dirname "$0")/corvane_run.sh"
 cp "$pages"/*.html "$scratch/www5/"
-ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
-mkdir "$scratch/cfg" "$scratch/home"
-printf '[MAIN]\nWindowText=Corvane control test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
-echo '{}' > "$scratch/registry.json"
-[ -n "$shots" ] && mkdir -p "$shots"
+start_corvane
 
-start_display
-export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
-LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
-  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
-corvane=$!
-pids+=($corvane)
-finish() {
-  if ((failures)); then
-    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
-    echo "control window test: $failures check(s) failed"; exit 1
-  fi
-  echo "control window test: passed"; exit 0
-}
-wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
-
-shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
-  local n; n=$(state shots)
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
-  sleep 0.3  # the state file is rewritten every 200 ms
-  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
-  return 0
-}
-title_is() { wait_for "${2:-30}" sh -c "grep -qx 'page_title=$1' '$scratch/state'"; }
-open_page() { echo "file://$scratch/www5/$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 threads() { ls "/proc/$corvane/task" | wc -l; }
 rect() { state control0 | cut -d, -f"$1"; }
-wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane control test$' >/dev/null" || fail "no visible window"
-wid=$(xdotool search --onlyvisible --name '^Corvane control test$' | head -n1)
 
 # Log in: the form's button, reached by Tab from the user field (Enter never
 # reaches a page).

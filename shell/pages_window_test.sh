@@ -10,46 +10,15 @@
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
-bin=$(dirname "$program")
 scratch=$(mktemp -d /tmp/corvane-pages-XXXXXX)
+name=pages
 . "$(dirname "$0")/display.sh"
-
-cp "$program" "$scratch/Corvane"
-cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
-ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
-mkdir -p "$scratch/cfg" "$scratch/home/drives/C/KxVideo"
-printf '[MAIN]\nWindowText=Corvane pages test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
-echo '{}' > "$scratch/registry.json"
-# The firmware the upgrade sends, at the path the page has the person type.
+. "$(dirname "$0")/corvane_run.sh"
+# The firmware the upgrade sends, at the path the person types.
+mkdir -p "$scratch/home/drives/C/KxVideo"
 printf 'FW' > "$scratch/home/drives/C/KxVideo/firmware.sw"
-[ -n "$shots" ] && mkdir -p "$shots"
+start_corvane
 
-start_display
-export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
-LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
-  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
-corvane=$!
-pids+=($corvane)
-finish() {
-  if ((failures)); then
-    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
-    echo "pages window test: $failures check(s) failed"; exit 1
-  fi
-  echo "pages window test: passed"; exit 0
-}
-wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
-
-shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
-  local n; n=$(state shots)
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
-  sleep 0.3  # the state file is rewritten every 200 ms
-  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
-  return 0
-}
-title_is() { wait_for "${2:-30}" sh -c "grep -qx 'page_title=$1' '$scratch/state'"; }
-open_page() { echo "file://$scratch/www5/$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 # The control's place, x y w h, once a screenshot showed it.
 place() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; }
 # A press, a move in steps and a release, as a hand drags.
@@ -66,8 +35,6 @@ drag() {
 # border, 180 pixels wide, 34 pixels apart): a click on the centre of the
 # wide pad's button in row N (from 0).
 wide_button() { xdotool mousemove $((x + w + 11 + 90)) $((y - 1 + $1 * 34 + 16)) click 1; }
-wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane pages test$' >/dev/null" || fail "no visible window"
-wid=$(xdotool search --onlyvisible --name '^Corvane pages test$' | head -n1)
 activate "$wid" || fail "the window did not take the keyboard"
 
 # Regions: each editor over channel 1's live video reads the device's
