@@ -100,7 +100,9 @@ TEST_F(PagePaths, ReadersOpenOnlyDrivePaths) {
          return t.Send(36, 121, d);
        },
        "{\"Code\":3}\n",
-       [](const std::string& a) { return a == "{\"Code\":0,\"Data\":{\"AWSAccessKeyId\":\"drive\",\"AWSSecretKey\":\"drive\"}}\n"; }},
+       [](const std::string& a) {
+         return a == "{\"Code\":0,\"Data\":{\"AWSAccessKeyId\":\"drive\",\"AWSSecretKey\":\"drive\"}}\n";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,19 +177,14 @@ TEST_F(PagePaths, WritersKeepToTheirFolderOnTheDrives) {
   struct Where {
     std::string folder, name;
   } refused[] = {
-      {hostFolder, "x"},
-      {"host", "x"},
-      {"..\\..\\..\\host", "x"},
-      {"C:\\out", "..\\..\\x"},
-      {"C:\\out", "../x"},
-      {"C:\\out", "sub\\x"},
-      {"C:\\out", ".."},
+      {hostFolder, "x"},   {"host", "x"},         {"..\\..\\..\\host", "x"}, {"C:\\out", "..\\..\\x"},
+      {"C:\\out", "../x"}, {"C:\\out", "sub\\x"}, {"C:\\out", ".."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const Where& w : refused) EXPECT_EQ(c.send(*this, w.folder, w.name), c.refused) << w.folder << " " << w.name;
-    EXPECT_EQ(drive.FilesAround(), (std::vector<std::string>{"C/in/cred.txt", "C/in/secret.bin", "host/cred.txt",
-                                                             "host/secret.bin"}));
+    EXPECT_EQ(drive.FilesAround(),
+              (std::vector<std::string>{"C/in/cred.txt", "C/in/secret.bin", "host/cred.txt", "host/secret.bin"}));
     EXPECT_EQ(c.send(*this, "C:\\out", "x"), c.written);
     EXPECT_EQ(Bytes(drive.Host(c.file)), "pic");
     fs::remove(drive.Host(c.file));

@@ -120,12 +120,12 @@ TEST_F(FsTest, HostPathsInsideADriveBecomeDrivePaths) {
       {root + "/C/", u"C:\\"},
       {root + "/C/x/../y/./z", u"C:\\y\\z"},
       {root + "/D/sub", u"D:\\sub"},
-      {root + "/link/sub", u"D:\\sub"},   // through a link to the drive's folder
+      {root + "/link/sub", u"D:\\sub"},  // through a link to the drive's folder
       {root + "/C/\xC3\xA9", u"C:\\\u00e9"},
-      {root + "/C/..", std::nullopt},      // the folder above the drive
-      {root + "/C2/a", std::nullopt},      // a neighbour of the drive's folder
-      {root + "/F/a", std::nullopt},       // a drive of kind none
-      {root + "/C/a\\b", std::nullopt},    // would read back as two names
+      {root + "/C/..", std::nullopt},    // the folder above the drive
+      {root + "/C2/a", std::nullopt},    // a neighbour of the drive's folder
+      {root + "/F/a", std::nullopt},     // a drive of kind none
+      {root + "/C/a\\b", std::nullopt},  // would read back as two names
       {root + "/C/a\tb", std::nullopt},
       {"/etc/passwd", std::nullopt},
       {"C/a", std::nullopt},

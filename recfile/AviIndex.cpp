@@ -148,8 +148,8 @@ bool CompleteAvi(const std::string& hostPath) {
   const uint64_t total = end + index.size();
   if (total > UINT32_MAX) return false;
   return f.Write(end, index.data(), index.size()) && f.Write(*hdrlAt + 8, hdrl->data(), hdrl->size()) &&
-         f.WriteU32(*moviAt + 4, static_cast<uint32_t>(end - base)) && f.WriteU32(4, static_cast<uint32_t>(total - 8)) &&
-         f.Flush();
+         f.WriteU32(*moviAt + 4, static_cast<uint32_t>(end - base)) &&
+         f.WriteU32(4, static_cast<uint32_t>(total - 8)) && f.Flush();
 }
 
 }  // namespace recfile

@@ -62,8 +62,8 @@ TEST(TalkTarget, AChannelMustBeOneTheDeviceHas) {
     int channel, deviceTalk;
     bool exists;
   } cases[] = {
-      {0, 0, true},  {7, 0, true},  {8, 0, false}, {-1, 0, false}, {255, 2, false},
-      {8, 1, true},  {-5, 1, true}, {3, 2, true},  {8, 2, false},
+      {0, 0, true}, {7, 0, true},  {8, 0, false}, {-1, 0, false}, {255, 2, false},
+      {8, 1, true}, {-5, 1, true}, {3, 2, true},  {8, 2, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TalkChannelExists(eight.data(), eight.size(), c.channel, c.deviceTalk), c.exists)
