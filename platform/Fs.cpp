@@ -76,14 +76,15 @@ auto WithTable(F f) {
   return f(*g_table);
 }
 
-std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
-  const DriveMapping* drive = FindDrive(table, letter);
-  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
+// The components of a path split at `sep`, "." and ".." worked out: ".."
+// never climbs above the first, as on Windows at a drive's root.
+template <typename IsSeparator>
+std::vector<std::string_view> Components(std::string_view path, IsSeparator sep) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= rest.size(); ++i) {
-    if (i < rest.size() && !IsSep(rest[i])) continue;
-    std::string_view part = rest.substr(start, i - start);
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !sep(path[i])) continue;
+    std::string_view part = path.substr(start, i - start);
     start = i + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -92,32 +93,23 @@ std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std:
     }
     parts.push_back(part);
   }
+  return parts;
+}
+
+std::vector<std::string_view> HostComponents(std::string_view path) {
+  return Components(path, [](char c) { return c == '/'; });
+}
+
+std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
+  const DriveMapping* drive = FindDrive(table, letter);
+  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
   std::string out = drive->hostFolder;
   while (out.size() > 1 && out.back() == '/') out.pop_back();
-  for (auto part : parts) {
+  for (auto part : Components(rest, IsSep)) {
     if (out.empty() || out.back() != '/') out += '/';
     out += part;
   }
   return out;
-}
-
-// The components of an absolute host path, "." and ".." worked out (".."
-// stays at the root).
-std::vector<std::string> HostComponents(std::string_view path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    std::string_view part = path.substr(start, i - start);
-    start = i + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.emplace_back(part);
-  }
-  return parts;
 }
 
 bool HasControl(std::string_view text) {
@@ -128,7 +120,7 @@ bool HasControl(std::string_view text) {
 
 // The drive path of `parts` under the drive whose folder is the longest
 // prefix of them.
-std::optional<std::string> DrivePathOfParts(const DriveTable& table, const std::vector<std::string>& parts,
+std::optional<std::string> DrivePathOfParts(const DriveTable& table, const std::vector<std::string_view>& parts,
                                             bool canonical) {
   const DriveMapping* best = nullptr;
   std::size_t bestLength = 0;
@@ -140,7 +132,7 @@ std::optional<std::string> DrivePathOfParts(const DriveTable& table, const std::
       folder = std::filesystem::weakly_canonical(folder, ec).string();
       if (ec) continue;
     }
-    const std::vector<std::string> root = HostComponents(folder);
+    const std::vector<std::string_view> root = HostComponents(folder);
     if (root.size() > parts.size() || (best && root.size() <= bestLength)) continue;
     if (!std::equal(root.begin(), root.end(), parts.begin())) continue;
     best = &d;
