@@ -218,6 +218,10 @@ TEST_F(LocalRecord, KilledRecordingsAreRecoveredAtTheNextStart) {
     EXPECT_GE(probe.pictures, 40) << "60 were taken; at most the last fragment is lost";
     // The container states a length: 40 pictures at 50 a second at least.
     EXPECT_GT(probe.seconds, 0.5) << probe.format;
+    // What recovery reads without decoding says as much.
+    const std::optional<double> held = recfile::HeldSeconds(dir + "/" + name);
+    ASSERT_TRUE(held);
+    EXPECT_NEAR(*held, probe.seconds, 0.1);
   }
   // Parts cut anywhere: what is whole stays, a part with no whole picture goes.
   const std::string whole = dir + "/killed.mp4";

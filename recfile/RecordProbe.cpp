@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recfile/RecordWriter.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxRecordFile.h"
 
@@ -119,20 +120,23 @@ std::optional<double> HeldSeconds(const std::string& hostPath) {
     in.read(magic, 4);
     if (in.gcount() == 4 && le::U32(magic, 4, 0) == kxrecord::kMagic) return KfSeconds(in);
   }
+  // Raw H.264 keeps no times: the demuxer would make them up.
+  if (ContainerForName(hostPath) == Container::RawH264) return std::nullopt;
   AVFormatContext* fmt = nullptr;
   if (avformat_open_input(&fmt, hostPath.c_str(), nullptr, nullptr) < 0) return std::nullopt;
   std::optional<double> seconds;
   const int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  // Raw H.264 keeps no times: the demuxer would make them up.
   if (v >= 0 && std::string_view(fmt->iformat->name) != "h264") {
     const AVRational base = fmt->streams[v]->time_base;
     std::optional<int64_t> first;
     int64_t end = 0;
     AVPacket* pkt = av_packet_alloc();
     while (pkt && av_read_frame(fmt, pkt) >= 0) {
-      if (pkt->stream_index == v && pkt->pts != AV_NOPTS_VALUE) {
-        if (!first || pkt->pts < *first) first = pkt->pts;
-        end = std::max(end, pkt->pts + std::max<int64_t>(pkt->duration, 0));
+      // AVI gives its pictures decode times only.
+      const int64_t at = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+      if (pkt->stream_index == v && at != AV_NOPTS_VALUE) {
+        if (!first || at < *first) first = at;
+        end = std::max(end, at + std::max<int64_t>(pkt->duration, 0));
       }
       av_packet_unref(pkt);
     }
