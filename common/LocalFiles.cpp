@@ -16,18 +16,21 @@ constexpr std::size_t kPiece = 1024;
 std::string BeforeNul(const std::string& text) { return std::string(UpToNul(std::string_view(text))); }
 }  // namespace
 
-std::optional<std::string> BuildFilePath(const std::string& folder, const std::string& name,
-                                         const std::string* extension) {
-  std::string dir = BeforeNul(folder);
-  std::string path = dir + (!dir.empty() && dir[0] == '/' ? "/" : "\\") + BeforeNul(name);
-  if (extension) path += "." + BeforeNul(*extension);
-  if (path.size() > kMaxBuiltPathBytes) return std::nullopt;
-  return path;
-}
-
 bool IsPlainFileName(const std::string& name) {
   std::string plain = BeforeNul(name);
   return !plain.empty() && plain != "." && plain != ".." && plain.find_first_of("\\/") == std::string::npos;
+}
+
+std::optional<std::string> BuildFilePath(const std::string& folder, const std::string& name,
+                                         const std::string* extension) {
+  std::string file = BeforeNul(name);
+  if (extension) file += "." + BeforeNul(*extension);
+  // One name in the folder: neither the name nor what the extension makes
+  // of it may climb out.
+  if (!IsPlainFileName(name) || !IsPlainFileName(file)) return std::nullopt;
+  std::string path = BeforeNul(folder) + "\\" + file;
+  if (path.size() > kMaxBuiltPathBytes) return std::nullopt;
+  return path;
 }
 
 FILE* OpenUtf8Path(const std::string& path, const char16_t* mode) { return _wfopen(Utf8ToWide(path).c_str(), mode); }
@@ -57,7 +60,6 @@ bool IsReadableNonEmptyFile(const std::string& utf8Path) {
 }
 
 bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::size_t size) {
-  if (!Fs::IsDrivePath(utf8Path)) return false;  // the page's files stay on the drives
   FILE* file = OpenUtf8Path(utf8Path, u"wb");
   if (!file) return false;
   bool ok = true;
@@ -67,7 +69,7 @@ bool WriteWholeFile(const std::string& utf8Path, const std::uint8_t* data, std::
   }
   ok = std::fclose(file) == 0 && ok;
   if (!ok)
-    if (auto host = Fs::HostPathW(Utf8ToWide(utf8Path))) std::remove(host->c_str());
+    if (auto host = Fs::DriveHostPathW(Utf8ToWide(utf8Path))) std::remove(host->c_str());
   return ok;
 }
 

@@ -37,8 +37,10 @@ CString OnCmdGetFirstDayOfWeek(CommandContext&, const CommandArgs&) {
 }
 
 // The picture travels as one argument of its own, so a path with spaces or
-// quotes stays one path.
+// quotes stays one path. A picture or folder is shown only from the drives:
+// any other path is answered as one that cannot be shown, and nothing opens.
 CString OnCmdShowPicture(CommandContext&, const CommandArgs& args) {
+  if (!Fs::IsDrivePath(args.Text("PicPath"))) return CString();
   char16_t system[257] = {};
   GetSystemDirectoryW(system, 256);
   std::u16string folder = system;
@@ -49,6 +51,7 @@ CString OnCmdShowPicture(CommandContext&, const CommandArgs& args) {
 }
 
 CString OnCmdShowFolder(CommandContext&, const CommandArgs& args) {
+  if (!Fs::IsDrivePath(args.Text("DirPath"))) return CString();
   ShellExecuteW(nullptr, u"open", Utf8ToWide(args.Text("DirPath")).c_str(), {}, nullptr, SW_SHOWNORMAL);
   return CString();
 }

@@ -8,10 +8,6 @@
 #include "control/SessionLookup.h"
 #include "session/DeviceSession.h"
 
-namespace {
-constexpr int kLastTalkChannel = 255;
-}  // namespace
-
 CString OnCmdAudio(CommandContext&, const CommandArgs& args) {
   CDeviceSession* session = FindSessionOfCommand(args);
   // No such device: nothing to start or stop.
@@ -22,11 +18,7 @@ CString OnCmdAudio(CommandContext&, const CommandArgs& args) {
         session->StopTalk();
         return ResultCode(0);
       }
-      // A device numbers its channels in a byte: a channel beyond that names
-      // nothing to talk to, and the start is refused as a failed one. Talk
-      // with the device itself takes no channel.
-      if (args.Int("deviceTalk") != 1 && (args.Int("Channel") < 0 || args.Int("Channel") > kLastTalkChannel))
-        return ResultCode(3);
+      // A channel the device does not have fails as a refused start.
       return ResultCode(session->StartTalk(args.Int("Channel"), args.Int("fullTalk"), args.Int("deviceTalk")) == 0 ? 0
                                                                                                                    : 3);
     case 98:

@@ -132,7 +132,8 @@ TEST_F(TalkTest, TargetAndRateOfTheTalk) {
       {R"(,"Switch":1,"Channel":5,"fullTalk":1)", 1, 1, 0, 5, 8000},
       {R"(,"Switch":1,"Channel":5,"fullTalk":1,"deviceTalk":2)", 1, 1, 0, 5, 16000},
       {R"(,"Switch":1,"Channel":5,"deviceTalk":1)", 0, 0, 0, 0, 8000},
-      {R"(,"Switch":7,"Channel":8,"fullTalk":null)", 0, 0, 0, 0, 8000},
+      {R"(,"Switch":7,"Channel":3,"fullTalk":null)", 0, 0, 0, 0, 8000},
+      {R"(,"Switch":1,"Channel":8,"deviceTalk":1)", 0, 0, 0, 0, 8000},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Code(page.Send(Talk(id, 0, c.data))), 0) << c.data;
@@ -182,9 +183,15 @@ TEST_F(TalkTest, StartsThatChangeNothingAndStartsThatFail) {
   EXPECT_EQ(Calls(start).size(), 2u);
   EXPECT_EQ(Session(id)->TalkPlayer(), 0);
   EXPECT_EQ(KxPlayTestPlayerCount(), players);
-  // A channel no device numbers: Code 3 before the device is asked.
-  EXPECT_EQ(Code(page.Send(Talk(id, 0, R"(,"Switch":1,"Channel":-1)"))), 3);
-  EXPECT_EQ(Calls(start).size(), 2u);
+  // A channel the device does not have (it has 8): Code 3, as a failed
+  // start, before a player is made or the device is asked.
+  for (const char* channel : {R"(,"Switch":1,"Channel":-1)", R"(,"Switch":1,"Channel":8)",
+                              R"(,"Switch":1,"Channel":8,"deviceTalk":2)", R"(,"Switch":1,"Channel":256)"}) {
+    EXPECT_EQ(Code(page.Send(Talk(id, 0, channel))), 3) << channel;
+    EXPECT_EQ(Calls(start).size(), 2u) << channel;
+    EXPECT_EQ(KxPlayTestPlayerCount(), players) << channel;
+    EXPECT_FALSE(Session(id)->Talking()) << channel;
+  }
 
   // A device that is gone, or never was: Code 3, nothing started.
   const std::string logout = R"({"MainType":46,"Data":{"ID":)" + std::to_string(id) + "}}";

@@ -27,17 +27,15 @@ std::string Cmd(int mainType, int subType, const std::string& data) {
 
 class UpgradeCommands : public SessionTest {
  protected:
+  // The firmware lies on drive C:, where the control reads the page's files.
   void SetUp() override {
     SessionTest::SetUp();
-    char name[] = "/tmp/kx-fw-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "FW", 2), 2);
-    close(fd);
-    firmware = name;
+    drive = std::make_unique<TempDrive>();
+    ASSERT_TRUE(drive->Ok());
+    std::ofstream(drive->OnC("kx-fw.sw"), std::ios::binary) << "FW";
   }
   void TearDown() override {
-    std::remove(firmware.c_str());
+    drive.reset();
     SessionTest::TearDown();
   }
   // Logs in to device 1 with these profile keys; its DeviceID.
@@ -59,7 +57,8 @@ class UpgradeCommands : public SessionTest {
     auto sent = KxNetTestRemoteSentList();
     return sent.empty() ? std::vector<uint8_t>() : sent.back().record;
   }
-  std::string firmware;
+  std::unique_ptr<TempDrive> drive;
+  const std::string firmware = "C:/kx-fw.sw";
 };
 
 TEST_F(UpgradeCommands, AnUpgradeReportsToTheLastCodeAndStopsOn39) {
@@ -184,11 +183,16 @@ TEST_F(UpgradeCommands, ANullProgressRecordIsDropped) {
 // The firmware file is read through the drive mapping; a path that names no
 // readable file with content is refused at once and nothing is started.
 TEST_F(UpgradeCommands, DrivePathsAndUnreadableFiles) {
-  TempDrive drive;
-  ASSERT_TRUE(drive.Ok());
-  std::filesystem::create_directories(drive.OnC("fw"));
-  std::ofstream(drive.OnC("fw/update.sw"), std::ios::binary) << "FW";
-  std::ofstream(drive.OnC("fw/empty.sw"), std::ios::binary).flush();
+  std::filesystem::create_directories(drive->OnC("fw"));
+  std::ofstream(drive->OnC("fw/update.sw"), std::ios::binary) << "FW";
+  std::ofstream(drive->OnC("fw/empty.sw"), std::ios::binary).flush();
+  // The same file outside the drives, as the host names it and by a
+  // relative path that climbs to it.
+  const std::string host = drive->root + "/update.sw";
+  std::ofstream(host, std::ios::binary) << "FW";
+  std::string climbing;
+  for (int i = 0; i < 40; ++i) climbing += "..\\";
+  climbing += host.substr(1);
   PageHarness page;
   const int id = LoginDevice(page);
   auto start = [&](const std::string& path) {
@@ -209,7 +213,9 @@ TEST_F(UpgradeCommands, DrivePathsAndUnreadableFiles) {
     page.Send(Cmd(36, 39, "{}"));
   }
   const size_t calls = Calls(kStart).size();
-  for (const char* path : {"", "C:/fw", "C:/fw/", "C:/fw/none.sw", "C:/fw/empty.sw", "Q:/fw/update.sw"}) {
+  for (const std::string& path : {std::string(), std::string("C:/fw"), std::string("C:/fw/"),
+                                  std::string("C:/fw/none.sw"), std::string("C:/fw/empty.sw"),
+                                  std::string("Q:/fw/update.sw"), host, climbing, std::string("C:/../update.sw")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(start(path), "{\"Code\":3}\n");
   }
@@ -346,7 +352,7 @@ TEST_F(UpgradeDialogs, FiltersByTypeAndEdition) {
 class CloudCommands : public UpgradeCommands {
  protected:
   std::string Credentials(const std::string& content) {
-    std::ofstream(firmware, std::ios::binary) << content;
+    std::ofstream(drive->OnC("kx-fw.sw"), std::ios::binary) << content;
     return page.Send(Cmd(36, 121, R"({"FilePath":")" + firmware + R"(","Data":{}})")).value_or("null");
   }
   PageHarness page;
@@ -376,9 +382,7 @@ TEST_F(CloudCommands, CredentialsFile) {
 }
 
 TEST_F(CloudCommands, CredentialsFileOnADrive) {
-  TempDrive drive;
-  ASSERT_TRUE(drive.Ok());
-  std::ofstream(drive.OnC("cred.txt"), std::ios::binary) << "AWSAccessKeyId=AKIA1\nAWSSecretKey=s3cr";
+  std::ofstream(drive->OnC("cred.txt"), std::ios::binary) << "AWSAccessKeyId=AKIA1\nAWSSecretKey=s3cr";
   EXPECT_EQ(Parse(page.Send(Cmd(36, 121, R"({"FilePath":"C:\\cred.txt","Data":{}})")).value_or("null")),
             Parse(R"({"Code":0,"Data":{"AWSAccessKeyId":"AKIA1","AWSSecretKey":"s3cr"}})"));
   EXPECT_EQ(page.Send(Cmd(36, 121, R"({"FilePath":"C:\\","Data":{}})")), "{\"Code\":3}\n");

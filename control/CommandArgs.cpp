@@ -78,6 +78,10 @@ void CommandArgs::Read(Arg& arg, const Json::Value& v) {
     case ArgKind::PaneList:
     case ArgKind::Rgb:
     case ArgKind::DateParts:
+      if (arg.spec.kind == ArgKind::PaneList && v.isArray() && v.size() > kMaxPaneList) {
+        m_refused = true;  // read as absent
+        break;
+      }
       arg.taken = arg.spec.kind == ArgKind::PaneList ? v.isArray() : v.isObject();
       arg.value = &v;
       break;

@@ -73,6 +73,10 @@ using ArgList = std::initializer_list<ArgSpec>;
 class CommandArgs {
  public:
   static constexpr std::size_t kMaxArgs = 24;
+  // A view holds at most 256 panes (their positions are 8-bit): a pane list
+  // longer than that names no panes that can exist, and refuses the command
+  // before any pane is looked at.
+  static constexpr std::size_t kMaxPaneList = 256;
 
   // Reads every key of `specs` from `data`, which must outlive the arguments.
   CommandArgs(ArgList specs, int subType, const Json::Value& data);
@@ -83,7 +87,8 @@ class CommandArgs {
   int SubType() const { return m_subType; }
   // "Data" as the page sent it.
   const Json::Value& Data() const { return m_data; }
-  // Whether a Required, Optional or Present key made the command refused.
+  // Whether a Required, Optional or Present key, or a pane list longer than
+  // kMaxPaneList, made the command refused.
   bool Refused() const { return m_refused; }
 
   // Whether the key was there, not null, whatever its kind.

@@ -81,10 +81,11 @@ TEST_F(ImpossibleRequests, AreRefusedAndChangeNothing) {
       // Split modes are 0 to 14, whole numbers.
       {R"({"MainType":5,"SubType":58,"Data":{"ShowMode":2.5}})", kRefused1},
       {R"({"MainType":5,"SubType":58,"Data":{"ShowMode":-1}})", kRefused1},
-      // A device numbers its channels in a byte.
+      // A talk names one of the device's own channels.
       {Talk(R"(,"Channel":-1)"), kRefused3},
       {Talk(R"(,"Channel":1000)"), kRefused3},
       {Talk(R"(,"Channel":2147483647)"), kRefused3},
+      {Talk(R"(,"Channel":255)"), kRefused3},
       // Months and days no calendar has: the month search's refusal is
       // Code 3, the day search's no answer.
       {Month(R"("Year":1900,"Month":2)", R"("Year":2024,"Month":2,"Day":29)"), kRefused3},
@@ -114,8 +115,7 @@ TEST_F(ImpossibleRequests, AreRefusedAndChangeNothing) {
   }
 }
 
-// The edges that are possible still run, and a channel past the device's
-// own talks with the device itself, as it always has.
+// The edges that are possible still run.
 TEST_F(ImpossibleRequests, TheirPossibleNeighboursRun) {
   EXPECT_EQ(harness->Send(R"({"MainType":5,"SubType":58,"Data":{"ShowMode":14}})"), kDone);
   EXPECT_EQ(harness->Ctrl()->m_pPreview->WindowsPerPage(), 36);
@@ -132,7 +132,7 @@ TEST_F(ImpossibleRequests, TheirPossibleNeighboursRun) {
   ASSERT_FALSE(WaitFor(*harness, 2, 13, 2).isNull());
   EXPECT_EQ(harness->Send(Play(R"("Year":2024,"Month":2,"Day":1,"Hour":8,"Minute":0)")),
             "{\"Code\":0,\"Data\":[{\"Channel\":1,\"Code\":0}]}\n");
-  EXPECT_EQ(harness->Send(Talk(R"(,"Channel":255)")), kDone);
+  EXPECT_EQ(harness->Send(Talk(R"(,"Channel":0)")), kDone);
   EXPECT_EQ(Calls("KxNetStartDualtalk").size(), 1u);
 }
 

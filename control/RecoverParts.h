@@ -3,5 +3,6 @@
 #pragma once
 
 // Once per process and folder: the user's recording and download folders
-// as the settings name them now.
+// as the settings name them now, when they are drive paths. A host folder
+// from an older settings file is left alone: what lies there is not ours.
 void RecoverUnfinishedRecordings();

@@ -191,7 +191,7 @@ TEST_F(LocalRecord, DISABLED_ChildRecordsUntilKilled) {
   if (folder.empty()) return;
   std::filesystem::remove_all(dir);
   std::vector<kxnettest::StreamLog*> logs;
-  for (const char* name : {"killed.mp4", "killed.kf"}) {
+  for (const char* name : {"killed.mp4", "killed.kf", "killed.avi"}) {
     KxPlayer p = NewPlayer();
     logs.push_back(&Feed(p));
     KxPlayStartPlay(p);
@@ -203,18 +203,25 @@ TEST_F(LocalRecord, DISABLED_ChildRecordsUntilKilled) {
 }
 
 // A killed process leaves parts; the next start makes them playable files,
-// cut back to their last whole fragment or frame.
+// cut back to their last whole fragment or frame, an AVI with its index and
+// the length it holds.
 TEST_F(LocalRecord, KilledRecordingsAreRecoveredAtTheNextStart) {
   ASSERT_TRUE(killedchild::RunAndKill("LocalRecord.DISABLED_ChildRecordsUntilKilled", dir));
-  ASSERT_EQ((std::vector<std::string>{"killed.kf.part", "killed.mp4.part"}), Files());
+  ASSERT_EQ((std::vector<std::string>{"killed.avi.part", "killed.kf.part", "killed.mp4.part"}), Files());
   std::vector<std::string> kept = recfile::RecoverParts(dir);
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ((std::vector<std::string>{dir + "/killed.kf", dir + "/killed.mp4"}), kept);
-  for (const char* name : {"killed.kf", "killed.mp4"}) {
+  EXPECT_EQ((std::vector<std::string>{dir + "/killed.avi", dir + "/killed.kf", dir + "/killed.mp4"}), kept);
+  for (const char* name : {"killed.kf", "killed.mp4", "killed.avi"}) {
     SCOPED_TRACE(name);
     recfile::ProbeResult probe;
     ASSERT_TRUE(recfile::ProbeRecording(dir + "/" + name, probe));
     EXPECT_GE(probe.pictures, 40) << "60 were taken; at most the last fragment is lost";
+    // The container states a length: 40 pictures at 50 a second at least.
+    EXPECT_GT(probe.seconds, 0.5) << probe.format;
+    // What recovery reads without decoding says as much.
+    const std::optional<double> held = recfile::HeldSeconds(dir + "/" + name);
+    ASSERT_TRUE(held);
+    EXPECT_NEAR(*held, probe.seconds, 0.1);
   }
   // Parts cut anywhere: what is whole stays, a part with no whole picture goes.
   const std::string whole = dir + "/killed.mp4";

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <shared_mutex>
 
@@ -75,14 +76,15 @@ auto WithTable(F f) {
   return f(*g_table);
 }
 
-std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
-  const DriveMapping* drive = FindDrive(table, letter);
-  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
+// The components of a path split at `sep`, "." and ".." worked out: ".."
+// never climbs above the first, as on Windows at a drive's root.
+template <typename IsSeparator>
+std::vector<std::string_view> Components(std::string_view path, IsSeparator sep) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= rest.size(); ++i) {
-    if (i < rest.size() && !IsSep(rest[i])) continue;
-    std::string_view part = rest.substr(start, i - start);
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !sep(path[i])) continue;
+    std::string_view part = path.substr(start, i - start);
     start = i + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -91,11 +93,57 @@ std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std:
     }
     parts.push_back(part);
   }
+  return parts;
+}
+
+std::vector<std::string_view> HostComponents(std::string_view path) {
+  return Components(path, [](char c) { return c == '/'; });
+}
+
+std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
+  const DriveMapping* drive = FindDrive(table, letter);
+  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
   std::string out = drive->hostFolder;
   while (out.size() > 1 && out.back() == '/') out.pop_back();
-  for (auto part : parts) {
+  for (auto part : Components(rest, IsSep)) {
     if (out.empty() || out.back() != '/') out += '/';
     out += part;
+  }
+  return out;
+}
+
+bool HasControl(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// The drive path of `parts` under the drive whose folder is the longest
+// prefix of them.
+std::optional<std::string> DrivePathOfParts(const DriveTable& table, const std::vector<std::string_view>& parts,
+                                            bool canonical) {
+  const DriveMapping* best = nullptr;
+  std::size_t bestLength = 0;
+  for (const auto& d : table.drives) {
+    if (d.kind == DriveKind::None) continue;
+    std::string folder = d.hostFolder;
+    if (canonical) {
+      std::error_code ec;
+      folder = std::filesystem::weakly_canonical(folder, ec).string();
+      if (ec) continue;
+    }
+    const std::vector<std::string_view> root = HostComponents(folder);
+    if (root.size() > parts.size() || (best && root.size() <= bestLength)) continue;
+    if (!std::equal(root.begin(), root.end(), parts.begin())) continue;
+    best = &d;
+    bestLength = root.size();
+  }
+  if (!best) return std::nullopt;
+  std::string out{best->letter, ':', '\\'};
+  for (std::size_t i = bestLength; i < parts.size(); ++i) {
+    if (parts[i].find('\\') != std::string::npos || HasControl(parts[i])) return std::nullopt;
+    if (i > bestLength) out += '\\';
+    out += parts[i];
   }
   return out;
 }
@@ -204,9 +252,33 @@ std::optional<std::string> Fs::HostPathW(std::u16string_view path) { return Host
 
 bool Fs::IsDrivePath(std::string_view path) {
   if (path.size() < 3 || !IsLetter(path[0]) || path[1] != ':' || !IsSep(path[2])) return false;
-  for (char c : path)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
+  return !HasControl(path);
+}
+
+std::optional<std::string> Fs::DriveHostPath(std::string_view path) {
+  if (!IsDrivePath(path)) return std::nullopt;
+  return WithTable([&](const DriveTable& t) { return MapOnDrive(t, path[0], path.substr(2)); });
+}
+
+std::optional<std::string> Fs::DriveHostPathW(std::u16string_view path) {
+  if (!IsDrivePathW(path)) return std::nullopt;
+  return DriveHostPath(Utf8FromUtf16(path));
+}
+
+std::optional<std::u16string> Fs::DrivePathOfHostPath(std::string_view hostPath) {
+  hostPath = UpToNul(hostPath);
+  if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+  std::optional<std::string> drivePath =
+      WithTable([&](const DriveTable& t) { return DrivePathOfParts(t, HostComponents(hostPath), false); });
+  if (!drivePath) {
+    // A drive folder reached through a link: compared as the links resolve.
+    std::error_code ec;
+    const std::string real = std::filesystem::weakly_canonical(std::string(hostPath), ec).string();
+    if (!ec)
+      drivePath = WithTable([&](const DriveTable& t) { return DrivePathOfParts(t, HostComponents(real), true); });
+  }
+  if (!drivePath) return std::nullopt;
+  return Utf16FromUtf8(*drivePath);
 }
 
 bool Fs::IsDrivePathW(std::u16string_view path) {
@@ -288,7 +360,7 @@ int _access(const char* path, int mode) {
 int _waccess(const char16_t* path, int mode) { return _access(Narrow(path).c_str(), mode); }
 
 BOOL CreateDirectoryA(const char* path, void*) {
-  auto host = Fs::HostPath(path ? path : "");
+  auto host = Fs::DriveHostPath(path ? path : "");
   if (!host || host->empty()) {
     errno = ENOENT;
     return FALSE;
@@ -301,7 +373,7 @@ BOOL CreateDirectoryW(const char16_t* path, void* securityAttributes) {
 }
 
 FILE* FsOpen(const char* path, const char* mode) {
-  auto host = Fs::HostPath(path ? path : "");
+  auto host = Fs::DriveHostPath(path ? path : "");
   if (!host || host->empty() || !mode) {
     errno = ENOENT;
     return nullptr;

@@ -1,7 +1,13 @@
 // Windows-form paths over the host file system: a drive table maps drive
 // letters onto host folders, and the few Windows file calls the control makes
-// go through it. Windows paths use `\` or `/`; POSIX absolute paths pass
-// unchanged; relative paths stay relative. 8-bit ("A") paths are UTF-8 here.
+// go through it. Windows paths use `\` or `/`. 8-bit ("A") paths are UTF-8
+// here.
+//
+// Files a page names are reached only through DriveHostPath, for reading as
+// for writing: a whole path on a mapped drive, or nothing. The file calls
+// below that open or create (FsOpen, _wfopen, CreateDirectory*) take only
+// such paths. HostPath also passes POSIX paths, and is for the program's own
+// files (its folder, its settings, crash dumps), never for a page's.
 #pragma once
 #include <cstdio>
 #include <optional>
@@ -45,11 +51,24 @@ class Fs {
   // Nullopt when an entry is malformed.
   static std::optional<std::vector<DriveMapping>> ParseDrives(std::string_view setting);
 
-  // Host form of a path; nullopt when it names no mapped drive (unknown
-  // letter, a drive of kind None, a UNC path). "." and ".." never climb
-  // above a drive's folder, as on Windows.
+  // Host form of a path of the program's own; nullopt when it names no
+  // mapped drive (unknown letter, a drive of kind None, a UNC path). POSIX
+  // absolute paths pass unchanged and relative paths stay relative. "." and
+  // ".." never climb above a drive's folder, as on Windows.
   static std::optional<std::string> HostPath(std::string_view path);
   static std::optional<std::string> HostPathW(std::u16string_view path);
+
+  // Host form of a folder or file a page names: only a whole drive path
+  // (IsDrivePath) on a mapped drive has one. Host paths, relative paths
+  // and anything else get nullopt, so nothing outside the drives is opened.
+  static std::optional<std::string> DriveHostPath(std::string_view path);
+  static std::optional<std::string> DriveHostPathW(std::u16string_view path);
+
+  // The drive path ("C:\Cam\a.jpg") of a host path that lies inside a
+  // mapped drive's folder, for a path a host dialog hands back. nullopt for a
+  // relative path, one outside every drive, or a name holding `\` or a
+  // control character, which would not read back as the same file.
+  static std::optional<std::u16string> DrivePathOfHostPath(std::string_view hostPath);
 
   // Whether a folder or file the page names is a whole path on a drive
   // ("C:\..." or "C:/...") without control characters: the only form that
@@ -80,10 +99,12 @@ int _waccess(const char16_t* path, int mode);
 // Host form of the same check, for the profile module.
 bool FsHostWritable(const std::string& hostPath);
 
-// Creates one folder; fails when it exists or its parent is missing.
+// Creates one folder on a drive; fails when it exists, its parent is missing
+// or the path is no drive path.
 BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 BOOL CreateDirectoryW(const char16_t* path, void* securityAttributes);
 
-// fopen over the mapping ("rb", "wb", "wt", ...; "t" is dropped).
+// fopen of a drive path ("rb", "wb", "wt", ...; "t" is dropped); any other
+// path opens nothing (errno ENOENT).
 FILE* FsOpen(const char* path, const char* mode);
 FILE* _wfopen(const char16_t* path, const char16_t* mode);

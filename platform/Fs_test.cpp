@@ -65,6 +65,77 @@ TEST_F(FsTest, MapsWindowsPathsOntoDrives) {
   EXPECT_EQ(Fs::HostPathW(u"C:\\Cam\\\u00e9"), root + "/C/Cam/\xC3\xA9");
 }
 
+// A path a page names reaches a host file only as a whole drive path; the
+// file calls that open or create take nothing else.
+TEST_F(FsTest, PagePathsAreDrivePathsOnly) {
+  std::ofstream(root + "/host.txt") << "host";
+  std::ofstream(root + "/C/on.txt") << "drive";
+  std::string climbing;
+  for (int i = 0; i < 40; ++i) climbing += "../";
+  climbing += (root + "/host.txt").substr(1);
+  const struct {
+    std::string in;
+    std::optional<std::string> out;  // relative to root
+  } cases[] = {
+      {"C:\\on.txt", "/C/on.txt"},
+      {"c:/on.txt", "/C/on.txt"},
+      {"C:\\..\\..\\host.txt", "/C/host.txt"},  // stays on the drive
+      {"D:\\x", "/D/x"},
+      {root + "/host.txt", std::nullopt},
+      {climbing, std::nullopt},
+      {"host.txt", std::nullopt},
+      {"\\host.txt", std::nullopt},
+      {"C:on.txt", std::nullopt},
+      {"C:\\on\ttxt", std::nullopt},
+      {"\\\\server\\share", std::nullopt},
+      {"Z:\\x", std::nullopt},
+      {"F:\\x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const auto expected = c.out ? std::optional<std::string>(root + *c.out) : std::nullopt;
+    EXPECT_EQ(Fs::DriveHostPath(c.in), expected);
+    FILE* f = FsOpen(c.in.c_str(), "rb");
+    EXPECT_EQ(f != nullptr, c.in == "C:\\on.txt" || c.in == "c:/on.txt");
+    if (f) std::fclose(f);
+    EXPECT_FALSE(CreateDirectoryA((c.in + "-dir").c_str(), nullptr) && !c.out);
+  }
+  EXPECT_FALSE(fs::exists(root + "/host.txt-dir"));
+  EXPECT_EQ(Fs::DriveHostPathW(u"C:\\\u00e9"), root + "/C/\xC3\xA9");
+  EXPECT_EQ(Fs::DriveHostPathW(std::u16string(u"C:\\a\0b", 6)), std::nullopt);
+}
+
+// A dialog of the host hands back host paths: those inside a drive's folder
+// become that drive's paths.
+TEST_F(FsTest, HostPathsInsideADriveBecomeDrivePaths) {
+  fs::create_directories(root + "/D/sub");
+  fs::create_directory_symlink(root + "/D", root + "/link");
+  const struct {
+    std::string in;
+    std::optional<std::u16string> out;
+  } cases[] = {
+      {root + "/C/Cam/a.jpg", u"C:\\Cam\\a.jpg"},
+      {root + "/C", u"C:\\"},
+      {root + "/C/", u"C:\\"},
+      {root + "/C/x/../y/./z", u"C:\\y\\z"},
+      {root + "/D/sub", u"D:\\sub"},
+      {root + "/link/sub", u"D:\\sub"},  // through a link to the drive's folder
+      {root + "/C/\xC3\xA9", u"C:\\\u00e9"},
+      {root + "/C/..", std::nullopt},    // the folder above the drive
+      {root + "/C2/a", std::nullopt},    // a neighbour of the drive's folder
+      {root + "/F/a", std::nullopt},     // a drive of kind none
+      {root + "/C/a\\b", std::nullopt},  // would read back as two names
+      {root + "/C/a\tb", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"C/a", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fs::DrivePathOfHostPath(c.in), c.out) << c.in;
+  // What it gives maps back onto the same file.
+  EXPECT_EQ(Fs::DriveHostPathW(*Fs::DrivePathOfHostPath(root + "/C/Cam/a.jpg")), root + "/C/Cam/a.jpg");
+}
+
 TEST(FsParse, DriveSettings) {
   auto ok = Fs::ParseDrives(" C=/home/u/kx/C:fixed; d=/media/usb:removable;E=/mnt/cd:CDROM;G=/x/y;H=/n:none;");
   ASSERT_TRUE(ok);

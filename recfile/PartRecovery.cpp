@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "recfile/AviIndex.h"
 #include "recfile/OutFile.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxRecordFile.h"
@@ -151,6 +152,9 @@ PartOutcome RecoverPart(const std::string& partPath) {
   if (fs::exists(name, ec)) return PartOutcome::Left;
   if (fs::file_size(partPath, ec) > whole->end) fs::resize_file(partPath, whole->end, ec);
   if (ec) return PartOutcome::Left;
+  // An AVI gets the index and counts its writer had no time for; without
+  // them its pictures still play, as a recording of no length.
+  CompleteAvi(partPath);
   fs::rename(partPath, name, ec);
   return ec ? PartOutcome::Left : PartOutcome::Kept;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
+#include "recfile/RecordWriter.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxRecordFile.h"
 
@@ -80,7 +82,70 @@ bool ProbeKf(const std::vector<uint8_t>& file, ProbeResult& out) {
   return out.pictures > 0;
 }
 
+// First to last video frame of a ".kf" file, plus one frame.
+std::optional<double> KfSeconds(std::ifstream& in) {
+  uint8_t header[kxrecord::kHeaderSize];
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  std::streamoff at = le::U16(header, sizeof header, 6);
+  std::optional<uint64_t> firstUs;
+  uint64_t lastUs = 0;
+  int fps = 0;
+  for (;;) {
+    uint8_t h[kxframe::kHeaderSize];
+    in.seekg(at);
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) break;
+    // The header alone: the frame's bytes need not be read for its time.
+    const uint32_t size = le::U32(h, sizeof h, 16);
+    if (le::U32(h, sizeof h, 0) != kxframe::kMagic || size > kxframe::kMaxPayload) break;
+    if (le::U8(h, sizeof h, 4) == kxframe::kVideo) {
+      const uint64_t us = le::U64(h, sizeof h, 8);
+      if (!firstUs) firstUs = us;
+      lastUs = us;
+      fps = le::U8(h, sizeof h, 7);
+    }
+    at += static_cast<std::streamoff>(kxframe::kHeaderSize + size);
+  }
+  if (!firstUs) return std::nullopt;
+  return static_cast<double>(lastUs - *firstUs) / 1e6 + (fps ? 1.0 / fps : 0);
+}
+
 }  // namespace
+
+std::optional<double> HeldSeconds(const std::string& hostPath) {
+  {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (in.gcount() == 4 && le::U32(magic, 4, 0) == kxrecord::kMagic) return KfSeconds(in);
+  }
+  // Raw H.264 keeps no times: the demuxer would make them up.
+  if (ContainerForName(hostPath) == Container::RawH264) return std::nullopt;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, hostPath.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+  std::optional<double> seconds;
+  const int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (v >= 0 && std::string_view(fmt->iformat->name) != "h264") {
+    const AVRational base = fmt->streams[v]->time_base;
+    std::optional<int64_t> first;
+    int64_t end = 0;
+    AVPacket* pkt = av_packet_alloc();
+    while (pkt && av_read_frame(fmt, pkt) >= 0) {
+      // AVI gives its pictures decode times only.
+      const int64_t at = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+      if (pkt->stream_index == v && at != AV_NOPTS_VALUE) {
+        if (!first || at < *first) first = at;
+        end = std::max(end, at + std::max<int64_t>(pkt->duration, 0));
+      }
+      av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    if (first) seconds = static_cast<double>(end - *first) * av_q2d(base);
+  }
+  avformat_close_input(&fmt);
+  return seconds;
+}
 
 bool ProbeRecording(const std::string& hostPath, ProbeResult& out) {
   out = ProbeResult{};

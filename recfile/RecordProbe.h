@@ -2,6 +2,7 @@
 // MP4, AVI and raw H.264 through libavformat, ".kf" through its header and
 // frames. For tests and tools that check what a download or recording wrote.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace recfile {
@@ -17,5 +18,10 @@ struct ProbeResult {
 
 // False when the file cannot be opened or holds no decodable picture.
 bool ProbeRecording(const std::string& hostPath, ProbeResult& out);
+
+// The seconds of pictures a recording holds, from its pictures' times,
+// without decoding them: first to last, plus one picture. nullopt when the
+// file cannot be read or its form keeps no times (raw H.264).
+std::optional<double> HeldSeconds(const std::string& hostPath);
 
 }  // namespace recfile

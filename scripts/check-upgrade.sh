@@ -6,7 +6,10 @@ set -euo pipefail
 kxhost=$1 lib=$2 script=$3
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-printf FW >/tmp/kx-demo-firmware.sw
+# The firmware lies on drive C:, where the control reads the page's files.
+drive=${KX_HOME:?}/drives/C
+mkdir -p "$drive"
+printf FW >"$drive/kx-demo-firmware.sw"
 "$kxhost" --json --register "$lib" "$script" >"$out"
 fail=0
 expect() {
@@ -15,7 +18,7 @@ expect() {
     fail=1
   fi
 }
-expect '{"answer":"{\"Code\":0,\"Data\":\"/tmp/kx-demo-firmware.sw\"}\n"}'
+expect '{"answer":"{\"Code\":0,\"Data\":\"C:\\\\kx-demo-firmware.sw\"}\n"}'
 expect '{"answer":"{\"Code\":0}\n"}'
 for status in 390 50 100 391; do
   expect "\"data\":{\"Data\":{\"status\":$status,\"upgradetype\":0},\"MainType\":6,\"SubType\":0}"

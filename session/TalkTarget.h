@@ -19,3 +19,8 @@ struct TalkTarget {
 // 16 kHz sound.
 TalkTarget ChooseTalkTarget(const std::uint8_t* info, std::size_t size, int deviceKind, int channel, int fullTalk,
                             int deviceTalk);
+
+// Whether the page's channel names something to talk with: talk with the
+// device itself ("deviceTalk" 1, or channel 0, the page's default) always
+// does; any other channel must be one of the device's "ChannelNum".
+bool TalkChannelExists(const std::uint8_t* info, std::size_t size, int channel, int deviceTalk);

@@ -146,7 +146,15 @@ TEST_F(Backups, AnImportSendsTheFileWholeOrNothing) {
   const Bytes held = page->Block();
   const Bytes over = DataOf(393217, 4);
   std::ofstream(drive.OnC("over.bin"), std::ios::binary).write(reinterpret_cast<const char*>(over.data()), over.size());
-  for (const char* path : {"C:\\over.bin", "C:\\none.bin", "C:\\"}) {
+  // A file outside the drives, named as the host names it or by a path that
+  // climbs to it, is one that cannot be opened.
+  const std::string host = drive.root + "/host.bin";
+  std::ofstream(host, std::ios::binary) << "host";
+  std::string climbing;
+  for (int i = 0; i < 40; ++i) climbing += "../";
+  climbing += host.substr(1);
+  for (const std::string& path : {std::string("C:\\over.bin"), std::string("C:\\none.bin"), std::string("C:\\"), host,
+                                  climbing, std::string("C:\\..\\host.bin")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(page->Set(d.Call(), Import(path, "x")), ParamResultFailed);
     EXPECT_EQ(page->Block(), held);

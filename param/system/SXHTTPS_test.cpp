@@ -158,4 +158,41 @@ TEST(SendCertificate, TheFileOrNoneAndTheRecordKept) {
   EXPECT_EQ(Text(d.page->Query(d.Call(), 0)), "err");
 }
 
+// The certificate pages read files only from the drives: a host path, a
+// relative path that climbs to it and a drive path whose ".." stays on the
+// drive are refused as files that cannot be opened, and nothing is sent.
+std::vector<std::string> PathsOffTheDrives(const TempDrive& drive) {
+  const std::string host = drive.root + "/host.pem";
+  std::ofstream(host, std::ios::binary) << std::string(100, 'h');
+  std::string climbing;
+  for (int i = 0; i < 40; ++i) climbing += "..\\";
+  return {host, climbing + host.substr(1), "C:\\..\\..\\host.pem", "host.pem"};
+}
+
+TEST(CertificateFiles, OnlyDrivePathsAreRead) {
+  {
+    Https h;
+    h.File("cer.pem", FileBytes(100, 1));
+    h.File("key.pem", FileBytes(100, 2));
+    ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
+    for (const std::string& path : PathsOffTheDrives(h.drive)) {
+      Json::Value https = J(R"({"HttpsEnable":1,"FileType":2,"KeyFile":"C:\\key.pem"})");
+      https["CerFile"] = path;
+      EXPECT_EQ(h.page->Set(h.Call(), https), 10) << path;
+    }
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(h.Write("cer.pem", "key.pem"), ParamResultDone);
+  }
+  Device d(823, Json::Value(Json::arrayValue), J(R"({"autoParams":true})"));
+  TempDrive drive;
+  std::ofstream(drive.OnC("cer.pem"), std::ios::binary) << "cert";
+  for (const std::string& path : PathsOffTheDrives(drive)) {
+    Json::Value cert = J(R"({"CerType":1,"bInstall":true})");
+    cert["filePath"] = path;
+    EXPECT_EQ(d.page->Set(d.Call(), cert), ParamResultFailed) << path;
+  }
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(d.page->Set(d.Call(), J(R"({"CerType":1,"bInstall":true,"filePath":"C:\\cer.pem"})")), ParamResultDone);
+}
+
 }  // namespace
