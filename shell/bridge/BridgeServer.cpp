@@ -261,7 +261,8 @@ void BridgeServer::GiveWay(Connection& c) {
       it->lost = 1;
       it->bytes = LostNotice(it->el, 1);
       c.pending += it->bytes.size();
-      notices[it->el] = it++;
+      notices[it->el] = it;
+      ++it;
       continue;
     }
     Out& n = *notice->second;
