@@ -45,7 +45,7 @@ struct ThreadQueue {
   // The host's wake-up (MessageQueueWakeupFd), made when a host asks for it:
   // an eventfd written when work comes and a timerfd set to the next timer,
   // both behind one epoll descriptor that the host polls.
-  std::atomic<int> wakeEvent{-1};  // read by posting threads
+  std::atomic<int> wakeEvent{-1};   // read by posting threads
   int wakeTimer = -1, wakeFd = -1;  // the owner's alone
   std::atomic<bool> damage{false};  // a window's pixels changed since TakeDisplayDamage
   ~ThreadQueue() {
@@ -79,8 +79,7 @@ void DrainWakeup(ThreadQueue& q) {
   eventfd_t events;
   ::eventfd_read(q.wakeEvent, &events);
   std::uint64_t expirations;
-  while (::read(q.wakeTimer, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-  }
+  while (::read(q.wakeTimer, &expirations, sizeof expirations) < 0 && errno == EINTR) {}
 }
 
 // After a pump: the timerfd set to the earliest timer (in real time: timers
@@ -101,8 +100,8 @@ void ArmWakeup(ThreadQueue& q) {
   itimerspec spec{};
   if (anyTimer) {
     // Never zero: that would disarm it.
-    const auto wait = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(due - Now()),
-                               std::chrono::nanoseconds(1));
+    const auto wait =
+        std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(due - Now()), std::chrono::nanoseconds(1));
     spec.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000000000);
     spec.it_value.tv_nsec = static_cast<long>(wait.count() % 1000000000);
   }

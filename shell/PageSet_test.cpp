@@ -18,17 +18,17 @@ TEST(PageSet, OnlyTheSetsBesideTheProgramAreItsOwn) {
       {"file:///opt/client%20app/www/sub/page.html", true},
       {"FILE://localhost/opt/client%20app/www5/login.html", true},
       {"file:///opt/client%20app/www5/./x/../login.html", true},
-      {"file:///opt/client%20app/www6/login.html", false},       // not a set
-      {"file:///opt/client%20app/www5", false},                  // the folder itself
-      {"file:///opt/client%20app/login.html", false},            // beside the sets
-      {"file:///opt/client%20app/www5/../cfg/x.html", false},    // out through ".."
+      {"file:///opt/client%20app/www6/login.html", false},         // not a set
+      {"file:///opt/client%20app/www5", false},                    // the folder itself
+      {"file:///opt/client%20app/login.html", false},              // beside the sets
+      {"file:///opt/client%20app/www5/../cfg/x.html", false},      // out through ".."
       {"file:///opt/client%20app/www5/%2e%2e/cfg/x.html", false},  // the same, escaped
       {"file:///opt/client%20app/www5%2f..%2fcfg/x.html", false},
-      {"file:///opt/client%20app/www5/a%00.html", false},        // NUL
-      {"file:///opt/client%20app/www5/a%zz.html", false},        // bad escape
-      {"file:///tmp/www5/login.html", false},                    // another folder
+      {"file:///opt/client%20app/www5/a%00.html", false},  // NUL
+      {"file:///opt/client%20app/www5/a%zz.html", false},  // bad escape
+      {"file:///tmp/www5/login.html", false},              // another folder
       {"file:///opt/client%20appx/www5/login.html", false},
-      {"file://evil/opt/client%20app/www5/login.html", false},   // a host
+      {"file://evil/opt/client%20app/www5/login.html", false},  // a host
       {"file://localhost.evil/opt/client%20app/www5/login.html", false},
       {"http://127.0.0.1:8765/opt/client%20app/www5/login.html", false},
       {"about:blank", false},

@@ -271,7 +271,8 @@ void BridgeServer::GiveWay(Connection& c) {
     c.pending += n.bytes.size();
     it = c.out.erase(it);
   }
-  if (dropped) g_warning("corvane: a page leaves its events unread; %" G_GUINT64_FORMAT " of the oldest were dropped", dropped);
+  if (dropped)
+    g_warning("corvane: a page leaves its events unread; %" G_GUINT64_FORMAT " of the oldest were dropped", dropped);
 }
 
 void BridgeServer::Flush(Connection& c) {

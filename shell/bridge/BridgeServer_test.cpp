@@ -157,7 +157,8 @@ TEST_F(ServerTest, APageThatLeavesEventsUnreadLosesTheOldestWithACount) {
       ++events[el];
     }
     return events[1] + lost[1] == kEach && events[2] + lost[2] == kEach;
-  })) << events[1] << " + " << lost[1] << ", " << events[2] << " + " << lost[2];
+  })) << events[1]
+      << " + " << lost[1] << ", " << events[2] << " + " << lost[2];
   EXPECT_EQ(answers, 1) << "answers never give way";
   EXPECT_GT(lost[1], 0);
   EXPECT_GT(lost[2], 0);

@@ -139,7 +139,7 @@ gboolean ControlBridge::OnUserMessage(WebKitWebView*, WebKitUserMessage* message
   // Only a web process of this view sends its messages here.
   webkit_user_message_send_reply(
       message, webkit_user_message_new(kTokenMessage, g_variant_new("(ss)", bridge->m_server.Path().c_str(),
-                                                                     bridge->m_server.IssueToken().c_str())));
+                                                                    bridge->m_server.IssueToken().c_str())));
   return TRUE;
 }
 

@@ -84,7 +84,8 @@ void ControlView::Refresh() {
       continue;
     }
     const RECT& o = was->second;
-    const bool moved = o.left != s.rect.left || o.top != s.rect.top || o.right != s.rect.right || o.bottom != s.rect.bottom;
+    const bool moved =
+        o.left != s.rect.left || o.top != s.rect.top || o.right != s.rect.right || o.bottom != s.rect.bottom;
     if (counts[s.hwnd] != s.changes || moved) {
       add(was->second);  // what it covered shows what lies under it now
       add(s.rect);

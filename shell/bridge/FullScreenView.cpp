@@ -6,7 +6,11 @@
 
 FullScreenView::FullScreenView(HWND window, void (*keys)(const GdkEventKey*, void*), void* keysData,
                                std::function<void()> close, std::function<void()> handled)
-    : m_hwnd(window), m_view(window, std::move(handled)), m_keys(keys), m_keysData(keysData), m_close(std::move(close)) {
+    : m_hwnd(window),
+      m_view(window, std::move(handled)),
+      m_keys(keys),
+      m_keysData(keysData),
+      m_close(std::move(close)) {
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(m_window), "KxVideo full screen");
   gtk_container_add(GTK_CONTAINER(m_window), m_view.Widget());

@@ -31,8 +31,8 @@ class ControlBridge;
 class ShellTestHook {
  public:
   using Opener = std::function<void(const std::string& url)>;
-  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view,
-                                                        ControlBridge* controls, Opener open);
+  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view, ControlBridge* controls,
+                                                        Opener open);
   ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, Opener open, std::string statePath,
                 std::string shotPath);
   ~ShellTestHook();

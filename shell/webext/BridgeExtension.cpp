@@ -48,19 +48,18 @@ struct Control {
 };
 
 std::unique_ptr<BridgeClient> g_client;
-std::map<guint64, Shown> g_shown;            // by page id
-std::map<guint64, WebKitWebPage*> g_pages;   // alive, by page id
-std::map<double, Control> g_controls;        // by control id
+std::map<guint64, Shown> g_shown;           // by page id
+std::map<guint64, WebKitWebPage*> g_pages;  // alive, by page id
+std::map<double, Control> g_controls;       // by control id
 guint64 g_nextSerial = 0;
 double g_nextControl = 0;
-bool g_asking = false;   // a token has been asked for
-guint g_reconnect = 0;   // the timer that asks for it
+bool g_asking = false;  // a token has been asked for
+guint g_reconnect = 0;  // the timer that asks for it
 
 JSCValue* Entry(guint64 page) {
   auto it = g_shown.find(page);
   return it == g_shown.end() ? nullptr : it->second.entry;
 }
-
 
 void DeliverEvent(const Json::Value& event) {
   const double id = event["el"].isNumeric() ? event["el"].asDouble() : -1;
@@ -100,8 +99,7 @@ void ScheduleReconnect();
 
 void OnToken(GObject* source, GAsyncResult* result, gpointer) {
   g_asking = false;
-  WebKitUserMessage* reply =
-      webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, nullptr);
+  WebKitUserMessage* reply = webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, nullptr);
   if (!reply) {
     ScheduleReconnect();
     return;
@@ -253,8 +251,9 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* glue = jsc_context_evaluate(context, kPageGlue, -1);
   JSCValue* native = jsc_value_new_function(
-      context, nullptr, G_CALLBACK(Native), new DocumentPtr(doc), [](gpointer p) { delete static_cast<DocumentPtr*>(p); },
-      JSC_TYPE_VALUE, 4, G_TYPE_STRING, G_TYPE_DOUBLE, G_TYPE_STRING, JSC_TYPE_VALUE);
+      context, nullptr, G_CALLBACK(Native), new DocumentPtr(doc),
+      [](gpointer p) { delete static_cast<DocumentPtr*>(p); }, JSC_TYPE_VALUE, 4, G_TYPE_STRING, G_TYPE_DOUBLE,
+      G_TYPE_STRING, JSC_TYPE_VALUE);
   JSCValue* entry = jsc_value_function_call(glue, JSC_TYPE_VALUE, native, G_TYPE_NONE);
   if (entry && jsc_value_is_object(entry)) shown.entry = entry;
   else if (entry) g_object_unref(entry);
