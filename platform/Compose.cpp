@@ -97,6 +97,11 @@ void ComposeTree(const Image& target, HWND hwnd, POINT origin, const cairo_regio
 }  // namespace
 
 BOOL ComposeWindowInto(HWND root, cairo_surface_t* target) {
+  const RECT all{0, 0, 1 << 20, 1 << 20};
+  return ComposeWindowPartInto(root, target, all);
+}
+
+BOOL ComposeWindowPartInto(HWND root, cairo_surface_t* target, const RECT& part) {
   RECT screen;
   if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !GetWindowRect(root, &screen))
     return FALSE;
@@ -108,6 +113,8 @@ BOOL ComposeWindowInto(HWND root, cairo_surface_t* target) {
                     format == CAIRO_FORMAT_ARGB32};
   cairo_rectangle_int_t all{0, 0, image.width, image.height};
   cairo_region_t* area = cairo_region_create_rectangle(&all);
+  const cairo_rectangle_int_t asked{part.left, part.top, RectWidth(part), RectHeight(part)};
+  cairo_region_intersect_rectangle(area, &asked);
   ComposeTree(image, root, POINT{0, 0}, area, 0);
   // Menus are top-level windows placed on the screen.
   for (HWND menu : OpenMenuWindows()) {

@@ -18,5 +18,9 @@ cairo_surface_t* ComposeWindow(HWND root);
 // Composes into an image of the caller's (an xRGB or ARGB image surface),
 // at its top left: for a display or a benchmark that reuses one image.
 BOOL ComposeWindowInto(HWND root, cairo_surface_t* target);
+// The same for one part of it only (`part` in the root's client
+// coordinates, which are the image's too): a display that redraws only
+// where windows changed. The rest of the image is left as it was.
+BOOL ComposeWindowPartInto(HWND root, cairo_surface_t* target, const RECT& part);
 // ComposeWindow saved as a PNG file.
 BOOL SaveWindowPng(HWND root, const std::string& path);

@@ -1,6 +1,12 @@
 #include "platform/MessageQueue.h"
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -36,6 +42,16 @@ struct ThreadQueue {
   std::deque<HWND> paints;  // windows with an area to paint, oldest first
   bool quit = false;
   int quitCode = 0;
+  // The host's wake-up (MessageQueueWakeupFd), made when a host asks for it:
+  // an eventfd written when work comes and a timerfd set to the next timer,
+  // both behind one epoll descriptor that the host polls.
+  std::atomic<int> wakeEvent{-1};   // read by posting threads
+  int wakeTimer = -1, wakeFd = -1;  // the owner's alone
+  std::atomic<bool> damage{false};  // a window's pixels changed since TakeDisplayDamage
+  ~ThreadQueue() {
+    for (int fd : {wakeFd, wakeTimer, wakeEvent.load()})
+      if (fd >= 0) ::close(fd);
+  }
 };
 
 }  // namespace window_detail
@@ -50,6 +66,47 @@ std::atomic<DWORD> g_nextThreadId{1};
 
 // Bounded so that a window that posts to itself cannot trap the caller.
 constexpr int kPumpBudget = 100000;
+
+// Tells the host's loop that the queue has work (any thread).
+void Wake(ThreadQueue& q) {
+  const int fd = q.wakeEvent.load(std::memory_order_acquire);
+  if (fd >= 0) ::eventfd_write(fd, 1);
+}
+
+// Clears the wake-up before a pump, so what comes meanwhile wakes again.
+void DrainWakeup(ThreadQueue& q) {
+  if (q.wakeFd < 0) return;
+  eventfd_t events;
+  ::eventfd_read(q.wakeEvent, &events);
+  std::uint64_t expirations;
+  while (::read(q.wakeTimer, &expirations, sizeof expirations) < 0 && errno == EINTR) {}
+}
+
+// After a pump: the timerfd set to the earliest timer (in real time: timers
+// of a test clock go by when the test moves it), and a wake-up left for
+// what the pump's budget did not reach.
+void ArmWakeup(ThreadQueue& q) {
+  if (q.wakeFd < 0) return;
+  bool pending;
+  bool anyTimer = false;
+  ClockTime due{};
+  {
+    std::lock_guard lock(q.mu);
+    pending = !q.messages.empty() || !q.paints.empty();
+    for (auto& t : q.timers)
+      if (!anyTimer || t.due < due) due = t.due, anyTimer = true;
+  }
+  if (pending) Wake(q);
+  itimerspec spec{};
+  if (anyTimer) {
+    // Never zero: that would disarm it.
+    const auto wait =
+        std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(due - Now()), std::chrono::nanoseconds(1));
+    spec.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(wait.count() % 1000000000);
+  }
+  ::timerfd_settime(q.wakeTimer, 0, &spec, nullptr);
+}
 
 void Discard(Msg& m) {
   if (m.reply) {
@@ -170,6 +227,7 @@ void window_detail::QueuePaint(const std::shared_ptr<WindowRec>& rec) {
     q.paints.push_back(rec->handle);
   }
   q.cv.notify_all();
+  Wake(q);
 }
 
 void window_detail::UnqueuePaint(WindowRec& rec) {
@@ -191,6 +249,7 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     q.messages.push_back(Msg{rec, msg, wParam, lParam, nullptr});
   }
   q.cv.notify_all();
+  Wake(q);
   return TRUE;
 }
 
@@ -205,6 +264,7 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     rec->queue->messages.push_back(Msg{rec, msg, wParam, lParam, &reply});
   }
   rec->queue->cv.notify_all();
+  Wake(*rec->queue);
   return result.get();
 }
 
@@ -214,6 +274,7 @@ void PostQuitMessage(int exitCode) {
   q.quit = true;
   q.quitCode = exitCode;
   q.cv.notify_all();
+  Wake(q);
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, void*) {
@@ -227,6 +288,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, void*) {
     q.timers.push_back(Timer{hwnd, id, interval, Now() + interval});
   }
   q.cv.notify_all();
+  Wake(q);  // the host sets its timer anew
   return id;
 }
 
@@ -249,12 +311,16 @@ bool FireTimerNow(HWND hwnd, UINT_PTR id) {
     return true;
   });
   if (found)
-    if (auto rec = window_detail::Find(hwnd)) rec->queue->cv.notify_all();
+    if (auto rec = window_detail::Find(hwnd)) {
+      rec->queue->cv.notify_all();
+      Wake(*rec->queue);
+    }
   return found;
 }
 
 int PumpMessages() {
   auto q = window_detail::CurrentQueue();
+  DrainWakeup(*q);
   int count = 0;
   Msg m;
   for (int budget = kPumpBudget; budget > 0 && TakeOne(*q, m); --budget) {
@@ -262,8 +328,39 @@ int PumpMessages() {
     m = Msg{};
     ++count;
   }
+  ArmWakeup(*q);
   return count;
 }
+
+int MessageQueueWakeupFd() {
+  auto q = window_detail::CurrentQueue();
+  std::lock_guard lock(q->mu);
+  if (q->wakeFd >= 0) return q->wakeFd;
+  const int event = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+  const int poll = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event in{};
+  in.events = EPOLLIN;
+  if (event < 0 || timer < 0 || poll < 0 || ::epoll_ctl(poll, EPOLL_CTL_ADD, event, &in) != 0 ||
+      ::epoll_ctl(poll, EPOLL_CTL_ADD, timer, &in) != 0) {
+    for (int fd : {event, timer, poll})
+      if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  q->wakeTimer = timer;
+  q->wakeFd = poll;
+  q->wakeEvent.store(event, std::memory_order_release);
+  // What waits already, and the timers set already, count from now.
+  ::eventfd_write(event, 1);
+  return poll;
+}
+
+void window_detail::NoteDamage(const WindowRec& rec) {
+  ThreadQueue& q = *rec.queue;
+  if (!q.damage.exchange(true)) Wake(q);
+}
+
+bool TakeDisplayDamage() { return window_detail::CurrentQueue()->damage.exchange(false); }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   auto q = window_detail::CurrentQueue();

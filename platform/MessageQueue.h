@@ -44,6 +44,19 @@ int PumpMessages();  // delivers what is waiting and the timers that are due
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 int RunMessageLoop();  // until PostQuitMessage; returns its code
 
+// A host's own loop in place of RunMessageLoop (as a player library tells its
+// host's loop when to come, rather than being polled): a descriptor that
+// polls readable when the calling thread's queue has work: a message posted
+// or sent to one of its windows, a paint, a quit, a timer set or falling due,
+// or the first change to a window's pixels since TakeDisplayDamage. The host
+// then calls PumpMessages, which clears it; -1 when it cannot be made. It
+// lives as long as the thread's queue; the host must not close it.
+int MessageQueueWakeupFd();
+// Whether the pixels of any window of the calling thread changed (on any
+// thread) since the last call: the display's cue to look for what changed
+// (WindowChangeCount per window).
+bool TakeDisplayDamage();
+
 // Test seam: moves `clock` forward by `by`, stopping at each due time of the
 // calling thread's timers on the way and pumping there, so a 100 ms timer
 // fires ten times in a second and each handler sees Now() at its own due

@@ -43,7 +43,10 @@ WindowPixels::~WindowPixels() {
   cairo_surface_mark_dirty(m_surface);
   if (m_changed) {
     // Counted while still held, so a reader that sees the count sees the pixels.
-    if (auto rec = window_detail::Find(m_hwnd)) ++rec->changes;
+    if (auto rec = window_detail::Find(m_hwnd)) {
+      ++rec->changes;
+      window_detail::NoteDamage(*rec);
+    }
     ++g_displayChanges;
   }
 }
@@ -55,7 +58,10 @@ std::uint8_t* WindowPixels::Data() { return m_surface ? cairo_image_surface_get_
 cairo_surface_t* WindowPixels::Surface() { return m_surface; }
 
 void MarkWindowChanged(HWND hwnd) {
-  if (auto rec = window_detail::Find(hwnd)) ++rec->changes;
+  if (auto rec = window_detail::Find(hwnd)) {
+    ++rec->changes;
+    window_detail::NoteDamage(*rec);
+  }
   ++g_displayChanges;
 }
 

@@ -202,3 +202,26 @@ TEST(WindowPaint, CopyToWindowScalesABitmapIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display that redraws only where windows changed composes only that part:
+// the rest of its image keeps what it held.
+TEST(WindowPaint, ComposingAPartLeavesTheRestOfTheImage) {
+  Painted root(nullptr, {0, 0, 40, 30}, kRed, nullptr, "root");
+  Painted child(root.hwnd, {20, 10, 30, 20}, kGreen, nullptr, "child");
+  PumpMessages();
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+  cairo_t* cr = cairo_create(img);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_TRUE(ComposeWindowPartInto(root.hwnd, img, RECT{15, 5, 25, 15}));
+  EXPECT_EQ(PixelOf(img, 16, 6), 0xFF0000u);   // the root, inside the part
+  EXPECT_EQ(PixelOf(img, 22, 12), 0x00FF00u);  // the child, inside the part
+  EXPECT_EQ(PixelOf(img, 27, 12), 0x0000FFu);  // the child, outside: untouched
+  EXPECT_EQ(PixelOf(img, 2, 2), 0x0000FFu);
+  cairo_surface_destroy(img);
+}
+
+}  // namespace

@@ -61,6 +61,9 @@ void DropQueued(const std::shared_ptr<WindowRec>& rec);
 void QueuePaint(const std::shared_ptr<WindowRec>& rec);
 // Takes the window off that list.
 void UnqueuePaint(WindowRec& rec);
+// The window's pixels changed (any thread): the first change since the
+// owner's host last looked wakes it (MessageQueueWakeupFd).
+void NoteDamage(const WindowRec& rec);
 // The window's surface at its client size, made when missing. Called with
 // the surface lock held; null for an empty client area.
 cairo_surface_t* EnsureSurface(WindowRec& rec);

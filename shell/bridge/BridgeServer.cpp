@@ -9,17 +9,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 struct BridgeServer::Connection {
   BridgeServer* server = nullptr;
   ConnectionId id = 0;
   int fd = -1;
   guint watch = 0;
+  guint helloTimer = 0;
   bool authenticated = false;
   bool processing = false;
   bool watchingOut = false;
   wire::Reader reader;
-  std::string out;
+  std::list<Out> out;
+  std::size_t sent = 0;     // bytes of the first one already sent
+  std::size_t pending = 0;  // bytes not sent yet
 };
 
 namespace {
@@ -29,6 +33,14 @@ bool SameText(const std::string& a, const std::string& b) {
   unsigned char diff = 0;  // no early exit: the time tells nothing of the token
   for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
+}
+
+std::string LostNotice(double el, std::uint64_t count) {
+  Json::Value m;
+  m["op"] = "lost";
+  m["el"] = el;
+  m["count"] = Json::UInt64(count);
+  return wire::Frame(m);
 }
 
 std::string NewToken() {
@@ -50,7 +62,8 @@ std::string NewToken() {
 
 }  // namespace
 
-BridgeServer::BridgeServer(Handler handler) : m_handler(std::move(handler)) {}
+BridgeServer::BridgeServer(Handler handler) : BridgeServer(std::move(handler), Limits{}) {}
+BridgeServer::BridgeServer(Handler handler, Limits limits) : m_handler(std::move(handler)), m_limits(limits) {}
 
 void BridgeServer::CloseAll() {
   while (!m_connections.empty()) Close(m_connections.begin()->first);
@@ -60,16 +73,39 @@ BridgeServer::~BridgeServer() {
   CloseAll();
   if (m_acceptWatch) g_source_remove(m_acceptWatch);
   if (m_listen >= 0) ::close(m_listen);
+  RemoveFolder();
+}
+
+void BridgeServer::RemoveFolder() {
   if (!m_path.empty()) g_unlink(m_path.c_str());
   if (!m_folder.empty()) g_rmdir(m_folder.c_str());
+  m_path.clear();
+  m_folder.clear();
+}
+
+std::string BridgeServer::IssueToken() {
+  std::string token = NewToken();
+  if (token.empty()) return token;
+  m_tokens.push_back(token);
+  while (m_tokens.size() > m_limits.tokens) m_tokens.pop_front();
+  return token;
+}
+
+bool BridgeServer::TakeToken(const std::string& token) {
+  bool found = false;
+  // Each compared whole: the time tells nothing of which matched.
+  for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+    if (!found && SameText(*it, token)) {
+      found = true;
+      it = m_tokens.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
 }
 
 bool BridgeServer::Listen(std::string* error) {
-  m_token = NewToken();
-  if (m_token.empty()) {
-    *error = "no random token";
-    return false;
-  }
   // mkdtemp makes the folder 0700: no other user can reach the socket in it.
   std::string folder = std::string(g_get_user_runtime_dir()) + "/corvane-XXXXXX";
   if (!g_mkdtemp(folder.data())) folder = std::string(g_get_tmp_dir()) + "/corvane-XXXXXX";
@@ -106,13 +142,28 @@ gboolean BridgeServer::OnAccept(gint fd, GIOCondition, gpointer self) {
     ::close(client);
     return G_SOURCE_CONTINUE;
   }
+  // Held connections that never say hello would take every descriptor.
+  std::size_t waiting = 0;
+  for (const auto& [id, c] : server->m_connections) waiting += !c->authenticated;
+  if (waiting >= server->m_limits.waitingHello) {
+    ::close(client);
+    return G_SOURCE_CONTINUE;
+  }
   auto c = std::make_unique<Connection>();
   c->server = server;
   c->id = ++server->m_nextId;
   c->fd = client;
   c->watch = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnConnection, c.get());
+  c->helloTimer = g_timeout_add(server->m_limits.helloMs, OnHelloTimeout, c.get());
   server->m_connections[c->id] = std::move(c);
   return G_SOURCE_CONTINUE;
+}
+
+gboolean BridgeServer::OnHelloTimeout(gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  c->helloTimer = 0;  // this source ends with the return
+  if (!c->authenticated) c->server->Close(c->id);
+  return G_SOURCE_REMOVE;
 }
 
 gboolean BridgeServer::OnConnection(gint fd, GIOCondition condition, gpointer data) {
@@ -147,8 +198,9 @@ void BridgeServer::Process(ConnectionId id) {
     if (r == wire::Reader::Result::NeedMore) break;
     bool ok = r == wire::Reader::Result::Message;
     if (ok && !c->authenticated) {
-      ok = m["op"] == "hello" && m["token"].isString() && SameText(m["token"].asString(), m_token);
+      ok = m["op"] == "hello" && m["token"].isString() && TakeToken(m["token"].asString());
       c->authenticated = ok;
+      if (ok && c->helloTimer) g_source_remove(std::exchange(c->helloTimer, 0));
     } else if (ok) {
       m_handler.message(id, m);
     }
@@ -168,25 +220,73 @@ bool BridgeServer::Busy(ConnectionId id) const {
   return it != m_connections.end() && it->second->processing;
 }
 
-void BridgeServer::Send(ConnectionId id, const Json::Value& message) {
+void BridgeServer::Send(ConnectionId id, const Json::Value& message) { Queue(id, Out{wire::Frame(message)}); }
+
+void BridgeServer::SendEvent(ConnectionId id, double el, const Json::Value& event) {
+  Queue(id, Out{wire::Frame(event), true, el});
+}
+
+void BridgeServer::Queue(ConnectionId id, Out out) {
   auto it = m_connections.find(id);
   if (it == m_connections.end()) return;
   Connection& c = *it->second;
-  c.out += wire::Frame(message);
-  if (c.out.size() > wire::kMaxMessage) {
-    g_warning("corvane: a page does not read its events; its controls are closed");
-    Close(id);
+  if (out.bytes.size() - 4 > wire::kMaxMessage) {
+    // The other side would refuse it and close the line.
+    g_warning("corvane: a message of %zu bytes is too large for a page; it was dropped", out.bytes.size());
     return;
   }
+  c.pending += out.bytes.size();
+  c.out.push_back(std::move(out));
   Flush(c);
+  if (c.pending > m_limits.backlog) GiveWay(c);
+}
+
+void BridgeServer::GiveWay(Connection& c) {
+  // Down to half, so that a page that reads slowly is not trimmed at every event.
+  std::map<double, std::list<Out>::iterator> notices;
+  std::uint64_t dropped = 0;
+  auto it = c.out.begin();
+  if (c.sent > 0 && it != c.out.end()) ++it;  // the one on its way stays whole
+  while (c.pending > m_limits.backlog / 2 && it != c.out.end()) {
+    if (!it->event) {
+      ++it;
+      continue;
+    }
+    ++dropped;
+    c.pending -= it->bytes.size();
+    auto notice = notices.find(it->el);
+    if (notice == notices.end()) {
+      // The control's first lost event makes way for the notice, in its place.
+      it->event = false;
+      it->lost = 1;
+      it->bytes = LostNotice(it->el, 1);
+      c.pending += it->bytes.size();
+      notices[it->el] = it;
+      ++it;
+      continue;
+    }
+    Out& n = *notice->second;
+    c.pending -= n.bytes.size();
+    n.bytes = LostNotice(n.el, ++n.lost);
+    c.pending += n.bytes.size();
+    it = c.out.erase(it);
+  }
+  if (dropped)
+    g_warning("corvane: a page leaves its events unread; %" G_GUINT64_FORMAT " of the oldest were dropped", dropped);
 }
 
 void BridgeServer::Flush(Connection& c) {
   while (!c.out.empty()) {
-    ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+    const std::string& bytes = c.out.front().bytes;
+    ssize_t n = ::send(c.fd, bytes.data() + c.sent, bytes.size() - c.sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    c.out.erase(0, static_cast<std::size_t>(n));
+    c.sent += static_cast<std::size_t>(n);
+    c.pending -= static_cast<std::size_t>(n);
+    if (c.sent == bytes.size()) {
+      c.out.pop_front();
+      c.sent = 0;
+    }
   }
   // Watch for room only while something waits.
   const bool wantOut = !c.out.empty();
@@ -203,6 +303,7 @@ void BridgeServer::Close(ConnectionId id) {
   std::unique_ptr<Connection> c = std::move(it->second);
   m_connections.erase(it);
   if (c->watch) g_source_remove(c->watch);
+  if (c->helloTimer) g_source_remove(c->helloTimer);
   ::close(c->fd);
-  m_handler.closed(id);
+  if (c->authenticated) m_handler.closed(id);
 }

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include "platform/Dc.h"  // SetScreenMetrics
+#include "platform/Input.h"
 #include "platform/MenuTrack.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "shell/bridge/ControlView.h"
 #include "shell/bridge/FullScreenView.h"
+#include "shell/PageSet.h"
 #include "shell/bridge/KeyMap.h"
 #include "site/ControlSite.h"
 
@@ -18,11 +20,14 @@ namespace {
 const CLSID kKxVideoClass{0x6B1C2A41, 0x8D3E, 0x4F52, {0x9A, 0x17, 0x3C, 0x5E, 0x21, 0xB0, 0x7D, 0x01}};
 constexpr char kControlLibrary[] = "libKxVideo.so";
 constexpr char kExtensionFolder[] = "corvane-extensions";
-// The display's rate: the controls' messages and timers wait no longer than
-// a frame, and an idle control costs little.
+// The display's rate: what the controls draw is shown at most this often.
+constexpr gint64 kFrameUs = 16000;
+// Only when the platform gives no wake-up: the controls are pumped this often.
 constexpr guint kPumpEveryMs = 16;
 // More than any page needs; a page that embeds more gets no more.
 constexpr std::size_t kMaxControlsPerLine = 64;
+// The page's own message for its new token (shell/webext).
+constexpr char kTokenMessage[] = "corvane-token";
 
 LRESULT PageWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -81,7 +86,8 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
     while (menu.IsOpen()) gtk_main_iteration();
     gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
   });
-  m_pump = g_timeout_add(kPumpEveryMs, OnPump, this);
+  g_signal_connect(view, "user-message-received", G_CALLBACK(OnUserMessage), this);
+  WatchControls();
 }
 
 bool ControlBridge::MenuOpen() const { return !OpenMenuWindows().empty(); }
@@ -108,7 +114,9 @@ ControlBridge::~ControlBridge() {
   // The lines go first, while what their handler touches is still here.
   m_server.CloseAll();
   SetMenuChooser(nullptr);
+  g_signal_handlers_disconnect_by_data(m_view, this);
   g_source_remove(m_pump);
+  if (m_compose) g_source_remove(m_compose);
   m_fullScreen.reset();
   m_controls.clear();
   m_released.clear();
@@ -120,20 +128,25 @@ void ControlBridge::OnInitializeExtensions(WebKitWebContext* context, gpointer s
   auto* bridge = static_cast<ControlBridge*>(self);
   const std::string folder = bridge->m_folder + kExtensionFolder;
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  // Each web process its own token.
   webkit_web_context_set_web_extensions_initialization_user_data(
-      context, g_variant_new("(ss)", bridge->m_server.Path().c_str(), bridge->m_server.Token().c_str()));
+      context, g_variant_new("(ss)", bridge->m_server.Path().c_str(), bridge->m_server.IssueToken().c_str()));
+}
+
+gboolean ControlBridge::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+  auto* bridge = static_cast<ControlBridge*>(self);
+  if (g_strcmp0(webkit_user_message_get_name(message), kTokenMessage) != 0) return FALSE;
+  // Only a web process of this view sends its messages here.
+  webkit_user_message_send_reply(
+      message, webkit_user_message_new(kTokenMessage, g_variant_new("(ss)", bridge->m_server.Path().c_str(),
+                                                                    bridge->m_server.IssueToken().c_str())));
+  return TRUE;
 }
 
 void ControlBridge::OnMessage(BridgeServer::ConnectionId from, const Json::Value& m) {
   const std::string op = m["op"].isString() ? m["op"].asString() : "";
   if (op == "call") return Call(from, m);
-  if (op == "document") {
-    // Only the page of this view, and only forward: a new document lets the
-    // controls of the one before go.
-    if (!CurrentDocument(from, m)) return;
-    RemoveWhere(from, m["doc"].asUInt64());
-    return;
-  }
+  if (op == "document") return OnDocument(from, m);
   if (op == "create") return Create(from, m);
   const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
   auto it = m_controls.find(key);
@@ -149,18 +162,45 @@ void ControlBridge::OnMessage(BridgeServer::ConnectionId from, const Json::Value
 bool ControlBridge::CurrentDocument(BridgeServer::ConnectionId from, const Json::Value& m) {
   if (!m["page"].isUInt64() || m["page"].asUInt64() != webkit_web_view_get_page_id(m_view)) return false;
   if (!m["doc"].isUInt64()) return false;
-  guint64& current = m_documents[from];
-  if (m["doc"].asUInt64() < current) return false;
-  current = m["doc"].asUInt64();
-  return true;
+  return m["doc"].asUInt64() == m_documents[from].serial;
+}
+
+// Only the page of this view, and only forward: a new document (or one
+// shown again) lets the controls of the one before go. Whether it may have
+// controls is decided here, from its address.
+void ControlBridge::OnDocument(BridgeServer::ConnectionId from, const Json::Value& m) {
+  if (!m["page"].isUInt64() || m["page"].asUInt64() != webkit_web_view_get_page_id(m_view)) return;
+  if (!m["doc"].isUInt64() || m["doc"].asUInt64() < m_documents[from].serial) return;
+  Document& doc = m_documents[from];
+  doc.serial = m["doc"].asUInt64();
+  doc.own = m["url"].isString() && InPageSet(m_folder, m["url"].asString());
+  RemoveWhere(from, doc.serial);
+}
+
+std::string ControlBridge::CreateRefusal(BridgeServer::ConnectionId from, const Json::Value& m) const {
+  const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
+  auto doc = m_documents.find(from);
+  if (!m["page"].isUInt64() || m["page"].asUInt64() != webkit_web_view_get_page_id(m_view) ||
+      doc == m_documents.end() || !m["doc"].isUInt64() || m["doc"].asUInt64() != doc->second.serial)
+    return "this page has gone";
+  if (!doc->second.own) return "only the program's own pages may embed the control; this page is not one of them";
+  if (m_controls.count(key)) return "this element has its control already";
+  std::size_t mine = 0;
+  for (const auto& c : m_controls) mine += c.first.first == from;
+  if (mine >= kMaxControlsPerLine) return "a page can hold at most 64 controls at once";
+  return "";
 }
 
 void ControlBridge::Create(BridgeServer::ConnectionId from, const Json::Value& m) {
   const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
-  if (!CurrentDocument(from, m) || m_controls.count(key)) return;
-  std::size_t mine = 0;
-  for (const auto& c : m_controls) mine += c.first.first == from;
-  if (mine >= kMaxControlsPerLine) return;
+  Json::Value answer;
+  answer["op"] = "answer";
+  const std::string refusal = CreateRefusal(from, m);
+  if (!refusal.empty()) {
+    answer["error"] = refusal;
+    m_server.Send(from, answer);
+    return;
+  }
   auto e = std::make_unique<Embedded>();
   e->document = m["doc"].asUInt64();
   const RECT rect = RectOf(m["rect"]);
@@ -171,7 +211,7 @@ void ControlBridge::Create(BridgeServer::ConnectionId from, const Json::Value& m
     event["el"] = el;
     event["name"] = id == ControlSite::kSendImgDataToWeb ? "SendImgDataToWeb" : "SendMsgToWeb";
     event["text"] = Utf8FromUtf16(text);
-    m_server.Send(from, event);
+    m_server.SendEvent(from, el, event);
   };
   e->site = ControlSite::Create(kKxVideoClass, m_page, rect, onEvent);
   // A desktop without the control registered yet: the one beside the program.
@@ -181,13 +221,17 @@ void ControlBridge::Create(BridgeServer::ConnectionId from, const Json::Value& m
     if (access(library.c_str(), R_OK) == 0 && SUCCEEDED(RegisterServerLibrary(library)))
       e->site = ControlSite::Create(kKxVideoClass, m_page, rect, onEvent);
   }
-  if (!e->site) g_warning("corvane: the video control could not be created; is it registered?");
-  if (e->site) {
-    e->view = std::make_unique<ControlView>(e->site->Window());
-    gtk_overlay_add_overlay(m_overlay, e->view->Widget());
-    e->view->Place(rect, m["visible"].asBool());
+  if (!e->site) {
+    g_warning("corvane: the video control could not be created; is it registered?");
+    answer["error"] = "the video control could not be created";
+    m_server.Send(from, answer);
+    return;
   }
+  e->view = std::make_unique<ControlView>(e->site->Window(), [this] { ScheduleCompose(); });
+  gtk_overlay_add_overlay(m_overlay, e->view->Widget());
+  e->view->Place(rect, m["visible"].asBool());
   m_controls[key] = std::move(e);
+  m_server.Send(from, answer);
 }
 
 void ControlBridge::Call(BridgeServer::ConnectionId from, const Json::Value& m) {
@@ -195,10 +239,8 @@ void ControlBridge::Call(BridgeServer::ConnectionId from, const Json::Value& m) 
   answer["op"] = "answer";
   const Key key{from, m["el"].isNumeric() ? m["el"].asDouble() : -1};
   auto it = m_controls.find(key);
-  if (it == m_controls.end() || it->second->document != m_documents[from]) {
+  if (it == m_controls.end() || it->second->document != m_documents[from].serial) {
     answer["error"] = "this control was removed from the page";
-  } else if (!it->second->site) {
-    answer["error"] = "the video control could not be created";
   } else if (!m["text"].isString()) {
     answer["error"] = "SendMsgToPlugin takes a text";
   } else {
@@ -211,6 +253,8 @@ void ControlBridge::Call(BridgeServer::ConnectionId from, const Json::Value& m) 
     const HRESULT hr = site->SendMsgToPlugin(Utf16FromUtf8(m["text"].asString()), &text, &isNull);
     --m_busy;
     if (FAILED(hr)) answer["error"] = "the control refused the call";
+    else if (text.size() > wire::kMaxMessage / 3)  // as UTF-8 and escaped, it might not fit the line
+      answer["error"] = "the control's answer is too large to pass to the page";
     else answer["text"] = isNull ? Json::Value() : Json::Value(Utf8FromUtf16(text));
   }
   m_server.Send(from, answer);
@@ -257,17 +301,51 @@ gboolean ControlBridge::OnPump(gpointer self) {
   PumpMessages();
   --bridge->m_busy;
   if (bridge->m_busy == 0) bridge->m_released.clear();
-  HWND full = FullScreenView::Find(bridge->m_page);
-  if (bridge->m_fullScreen && bridge->m_fullScreen->Window() != full) bridge->m_fullScreen.reset();
-  if (full && !bridge->m_fullScreen)
-    bridge->m_fullScreen = std::make_unique<FullScreenView>(
-        full, [](const GdkEventKey* key, void* b) { static_cast<ControlBridge*>(b)->KeyHook(key); }, bridge);
-  const std::uint64_t changes = DisplayChangeCount();
-  if (changes != bridge->m_shown) {
-    bridge->m_shown = changes;
-    for (auto& [key, e] : bridge->m_controls)
-      if (e->view) e->view->Invalidate();
-    if (bridge->m_fullScreen) bridge->m_fullScreen->Invalidate();
-  }
+  bridge->FollowFullScreen();
+  bridge->ScheduleCompose();
   return G_SOURCE_CONTINUE;
+}
+
+// The platform's wake-up says when the controls have work; an idle
+// Corvane sleeps.
+void ControlBridge::WatchControls() {
+  const int fd = MessageQueueWakeupFd();
+  if (fd >= 0) m_pump = g_unix_fd_add(fd, G_IO_IN, OnWake, this);
+  else m_pump = g_timeout_add(kPumpEveryMs, OnPump, this);
+}
+
+gboolean ControlBridge::OnWake(gint, GIOCondition, gpointer self) { return OnPump(self); }
+
+void ControlBridge::FollowFullScreen() {
+  HWND full = FullScreenView::Find(m_page);
+  if (m_fullScreen && m_fullScreen->Window() != full) m_fullScreen.reset();
+  if (full && !m_fullScreen)
+    m_fullScreen = std::make_unique<FullScreenView>(
+        full, [](const GdkEventKey* key, void* b) { static_cast<ControlBridge*>(b)->KeyHook(key); }, this,
+        // Closed by the desktop: back into the page, as Escape does.
+        [] {
+          InjectKey(VK_ESCAPE, false);
+          InjectKey(VK_ESCAPE, true);
+        },
+        [this] { ScheduleCompose(); });
+}
+
+// Looks for what changed at most once a frame, so that many pictures
+// arriving cost one look.
+void ControlBridge::ScheduleCompose() {
+  if (m_compose) return;
+  const gint64 since = g_get_monotonic_time() - m_composed;
+  const guint wait = since >= kFrameUs ? 0 : static_cast<guint>((kFrameUs - since + 999) / 1000);
+  m_compose = g_timeout_add(wait, OnCompose, this);
+}
+
+gboolean ControlBridge::OnCompose(gpointer self) {
+  auto* bridge = static_cast<ControlBridge*>(self);
+  bridge->m_compose = 0;
+  bridge->m_composed = g_get_monotonic_time();
+  TakeDisplayDamage();  // looked at now: the next change wakes again
+  for (auto& [key, e] : bridge->m_controls)
+    if (e->view) e->view->Refresh();
+  if (bridge->m_fullScreen) bridge->m_fullScreen->Refresh();
+  return G_SOURCE_REMOVE;
 }

@@ -40,6 +40,11 @@ class ControlBridge {
   bool FullScreen() const;
   // A control's popup menu is open (its loop runs inside the program's).
   bool MenuOpen() const;
+  // The program is ending on a signal: the line's socket goes at once.
+  void RemoveSocketFolder() { m_server.RemoveFolder(); }
+  // Closes every line to the web processes, as a fault would: they connect
+  // again and make their pages' controls anew (the window test's use).
+  void BreakLines() { m_server.CloseAll(); }
 
  private:
   struct Embedded;
@@ -49,6 +54,18 @@ class ControlBridge {
   // Every event of the program while a control's popup menu is open.
   static void MenuEvent(GdkEvent* event, gpointer menu);
   static gboolean OnPump(gpointer self);
+  // Wake on work: the controls' messages are pumped when they come, and
+  // what they drew is shown at most once a display frame.
+  static gboolean OnWake(gint fd, GIOCondition, gpointer self);
+  void WatchControls();
+  void ScheduleCompose();
+  static gboolean OnCompose(gpointer self);
+  void FollowFullScreen();
+  // A web process asks for a new token to connect again.
+  static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self);
+  void OnDocument(BridgeServer::ConnectionId from, const Json::Value& m);
+  // Why a page may not have a control now; empty when it may.
+  std::string CreateRefusal(BridgeServer::ConnectionId from, const Json::Value& m) const;
   void OnMessage(BridgeServer::ConnectionId from, const Json::Value& m);
   void OnClosed(BridgeServer::ConnectionId from);
   void Create(BridgeServer::ConnectionId from, const Json::Value& m);
@@ -63,13 +80,19 @@ class ControlBridge {
   BridgeServer m_server;
   HWND m_page = nullptr;  // the page's window, parent of the controls'
   std::map<Key, std::unique_ptr<Embedded>> m_controls;
-  std::map<BridgeServer::ConnectionId, guint64> m_documents;  // the document each line shows
+  // The document each line shows, and whether it is one of the program's own pages.
+  struct Document {
+    guint64 serial = 0;
+    bool own = false;
+  };
+  std::map<BridgeServer::ConnectionId, Document> m_documents;
   std::unique_ptr<FullScreenView> m_fullScreen;
   // Controls let go while one of them runs (a call, or a message pump that
   // may hold a nested loop of a menu): released once none does.
   std::vector<std::unique_ptr<Embedded>> m_released;
   int m_busy = 0;
   guint m_pump = 0;
-  std::uint64_t m_shown = 0;
+  guint m_compose = 0;
+  gint64 m_composed = 0;  // when it last ran
   bool m_registered = false;
 };

@@ -2,11 +2,17 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "platform/Compose.h"
+#include "platform/MenuTrack.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "shell/bridge/KeyMap.h"
 
-ControlView::ControlView(HWND root) : m_root(root) {
+ControlView::ControlView(HWND root, std::function<void()> handled) : m_root(root), m_handled(std::move(handled)) {
   m_area = gtk_drawing_area_new();
   g_object_ref_sink(m_area);
   gtk_widget_set_can_focus(m_area, TRUE);
@@ -45,16 +51,80 @@ gboolean ControlView::ChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle
   return TRUE;
 }
 
+void ControlView::Collect(HWND hwnd, POINT rootOrigin, std::vector<Seen>* out) const {
+  RECT r{};
+  if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return;
+  r = RECT{r.left - rootOrigin.x, r.top - rootOrigin.y, r.right - rootOrigin.x, r.bottom - rootOrigin.y};
+  out->push_back(Seen{hwnd, WindowChangeCount(hwnd), r});
+  std::vector<HWND> children;
+  GetChildWindows(hwnd, &children);
+  for (HWND child : children) Collect(child, rootOrigin, out);
+}
+
+void ControlView::Refresh() {
+  RECT root{};
+  if (!GetWindowRect(m_root, &root)) return;
+  const POINT origin{root.left, root.top};
+  std::vector<Seen> now;
+  Collect(m_root, origin, &now);
+  for (HWND menu : OpenMenuWindows()) Collect(menu, origin, &now);  // composed over the control
+  std::map<HWND, RECT> before;
+  for (const Seen& s : m_seen) before[s.hwnd] = s.rect;
+  cairo_region_t* damage = cairo_region_create();
+  auto add = [damage](const RECT& r) {
+    const cairo_rectangle_int_t c{r.left, r.top, RectWidth(r), RectHeight(r)};
+    if (c.width > 0 && c.height > 0) cairo_region_union_rectangle(damage, &c);
+  };
+  std::map<HWND, std::uint64_t> counts;
+  for (const Seen& s : m_seen) counts[s.hwnd] = s.changes;
+  for (const Seen& s : now) {
+    auto was = before.find(s.hwnd);
+    if (was == before.end()) {
+      add(s.rect);  // shown, or new
+      continue;
+    }
+    const RECT& o = was->second;
+    const bool moved =
+        o.left != s.rect.left || o.top != s.rect.top || o.right != s.rect.right || o.bottom != s.rect.bottom;
+    if (counts[s.hwnd] != s.changes || moved) {
+      add(was->second);  // what it covered shows what lies under it now
+      add(s.rect);
+    }
+    before.erase(was);
+  }
+  for (const auto& [hwnd, r] : before) add(r);  // hidden or gone
+  m_seen = std::move(now);
+  for (int i = 0, n = cairo_region_num_rectangles(damage); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(damage, i, &r);
+    gtk_widget_queue_draw_area(m_area, r.x, r.y, r.width, r.height);
+  }
+  cairo_region_destroy(damage);
+}
+
 gboolean ControlView::OnDraw(GtkWidget* area, cairo_t* cr, gpointer self) {
   auto* view = static_cast<ControlView*>(self);
   const int w = gtk_widget_get_allocated_width(area), h = gtk_widget_get_allocated_height(area);
+  bool whole = false;
   if (!view->m_image || cairo_image_surface_get_width(view->m_image) != w ||
       cairo_image_surface_get_height(view->m_image) != h) {
     if (view->m_image) cairo_surface_destroy(view->m_image);
     view->m_image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    whole = true;
   }
-  ComposeWindowInto(view->m_root, view->m_image);
-  cairo_surface_mark_dirty(view->m_image);
+  // Only what is drawn now is composed: the rest of the image is as before.
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  if (whole || clip->status != CAIRO_STATUS_SUCCESS) {
+    ComposeWindowInto(view->m_root, view->m_image);
+  } else {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& c = clip->rectangles[i];
+      const RECT part{static_cast<LONG>(std::floor(c.x)), static_cast<LONG>(std::floor(c.y)),
+                      static_cast<LONG>(std::ceil(c.x + c.width)), static_cast<LONG>(std::ceil(c.y + c.height))};
+      ComposeWindowPartInto(view->m_root, view->m_image, part);
+    }
+  }
+  cairo_rectangle_list_destroy(clip);
   cairo_set_source_surface(cr, view->m_image, 0, 0);
   cairo_paint(cr);
   return TRUE;
@@ -74,11 +144,14 @@ gboolean ControlView::OnButton(GtkWidget* area, GdkEventButton* e, gpointer self
   // after the first click may hold this thread past the double-click time.
   InjectMouseButton(view->m_root, button, e->type == GDK_BUTTON_PRESS,
                     POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)}, static_cast<std::uint32_t>(e->time));
+  view->Handled();
   return TRUE;
 }
 
 gboolean ControlView::OnMotion(GtkWidget*, GdkEventMotion* e, gpointer self) {
-  InjectMouseMove(static_cast<ControlView*>(self)->m_root, POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)});
+  auto* view = static_cast<ControlView*>(self);
+  InjectMouseMove(view->m_root, POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)});
+  view->Handled();
   return TRUE;
 }
 
@@ -88,8 +161,10 @@ gboolean ControlView::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self) {
   else if (e->direction == GDK_SCROLL_DOWN) dy = 1;
   else if (e->direction == GDK_SCROLL_SMOOTH) dy = e->delta_y;
   if (dy == 0) return TRUE;
-  InjectMouseWheel(static_cast<ControlView*>(self)->m_root, POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)},
+  auto* view = static_cast<ControlView*>(self);
+  InjectMouseWheel(view->m_root, POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)},
                    static_cast<short>(-dy * WHEEL_DELTA));
+  view->Handled();
   return TRUE;
 }
 
@@ -98,7 +173,8 @@ gboolean ControlView::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self) {
 gboolean ControlView::OnKey(GtkWidget*, GdkEventKey* e, gpointer self) {
   const int vk = VirtualKeyOf(e->keyval);
   if (!vk) return FALSE;
-  SendMessageW(static_cast<ControlView*>(self)->m_root, e->type == GDK_KEY_RELEASE ? WM_KEYUP : WM_KEYDOWN,
-               static_cast<WPARAM>(vk), 1);
+  auto* view = static_cast<ControlView*>(self);
+  SendMessageW(view->m_root, e->type == GDK_KEY_RELEASE ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+  view->Handled();
   return TRUE;
 }

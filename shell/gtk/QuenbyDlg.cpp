@@ -1,9 +1,12 @@
 #include "shell/gtk/QuenbyDlg.h"
 
+#include <glib-unix.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
 
+#include "shell/PageSet.h"
 #include "shell/ShellStartup.h"
 #include "shell/bridge/ControlBridge.h"
 #include "shell/gtk/ShellTestHook.h"
@@ -32,6 +35,7 @@ void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   dlg->m_testHook.reset();
   dlg->m_controls.reset();
+  dlg->m_window = nullptr;
   gtk_main_quit();
 }
 
@@ -50,7 +54,58 @@ gboolean CQuenbyDlg::OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self) {
 }
 
 CQuenbyDlg::CQuenbyDlg() = default;
-CQuenbyDlg::~CQuenbyDlg() = default;
+CQuenbyDlg::~CQuenbyDlg() {
+  for (guint id : m_signals)
+    if (id) g_source_remove(id);
+}
+
+gboolean CQuenbyDlg::OnEndSignal(gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (dlg->m_controls) dlg->m_controls->RemoveSocketFolder();
+  if (GdkWindow* window = dlg->m_window ? gtk_widget_get_window(dlg->m_window) : nullptr) {
+    // Through the event handler, as the window manager's close comes: an
+    // open popup menu of a control closes first.
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(window));
+    close->any.send_event = TRUE;
+    gdk_event_put(close);
+    gdk_event_free(close);
+  } else {
+    gtk_main_quit();
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean CQuenbyDlg::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string url = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    if (!dlg->m_ownLoad.empty() && url == dlg->m_ownLoad) {
+      dlg->m_ownLoad.clear();
+      return FALSE;
+    }
+    // A frame's empty document is nobody's page.
+    if (InPageSet(dlg->m_strFolder, url) || url == "about:blank" || url == "about:srcdoc") return FALSE;
+  }
+  // Only a link the person followed goes to their browser: no page opens one
+  // by itself. GIO hands the address to the desktop's handler, no shell.
+  const bool web = g_str_has_prefix(url.c_str(), "http://") || g_str_has_prefix(url.c_str(), "https://");
+  if (web && webkit_navigation_action_is_user_gesture(action)) {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+      g_warning("corvane: cannot open %s in the browser: %s", url.c_str(), error ? error->message : "");
+      g_clear_error(&error);
+    }
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
 
 void CQuenbyDlg::DoModal() {
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -65,6 +120,9 @@ void CQuenbyDlg::DoModal() {
   // Connected before the window's own handler, which hands keys on to the page.
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+  g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int i = 0; i < 3; ++i) m_signals[i] = g_unix_signal_add(ends[i], OnEndSignal, this);
   OnInitDialog();
   gtk_widget_show_all(m_window);
   gtk_main();
@@ -84,15 +142,21 @@ BOOL CQuenbyDlg::OnInitDialog() {
   OnGetMinMaxInfo(&geometry);
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   gtk_window_maximize(window);
-  m_testHook = ShellTestHook::FromEnvironment(window, m_view, m_controls.get());
+  m_testHook = ShellTestHook::FromEnvironment(window, m_view, m_controls.get(),
+                                              [this](const std::string& url) { OpenAddress(url); });
   NavigatePage(start.page.c_str());
   return TRUE;
 }
 
 int CQuenbyDlg::NavigatePage(const char* page) {
   if (page == nullptr) return 0;
-  webkit_web_view_load_uri(m_view, PageUrl(m_strFolder, page).c_str());
+  OpenAddress(PageUrl(m_strFolder, page));
   return 1;
+}
+
+void CQuenbyDlg::OpenAddress(const std::string& url) {
+  m_ownLoad = url;
+  webkit_web_view_load_uri(m_view, url.c_str());
 }
 
 void CQuenbyDlg::OnGetMinMaxInfo(GdkGeometry* info) {

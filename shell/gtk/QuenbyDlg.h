@@ -27,6 +27,9 @@ class CQuenbyDlg {
   // Opens `page` (relative to the program folder, null does nothing): 1 when
   // a navigation started, else 0.
   int NavigatePage(const char* page);
+  // Opens an address as the program's own choice: the page policy does not
+  // stand in its way (the test hook uses it).
+  void OpenAddress(const std::string& url);
   // The smallest size the window can be given: 800 x 570.
   void OnGetMinMaxInfo(GdkGeometry* info);
   // TRUE for a key press that is dropped before any widget, the page
@@ -39,6 +42,13 @@ class CQuenbyDlg {
   static void OnDestroy(GtkWidget*, gpointer self);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self);
   static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self);
+  // The window keeps to the program's own pages: http(s) links a person
+  // follows open in their browser, anything else outside the pages is refused.
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  // SIGTERM, SIGINT, SIGHUP: the socket's folder goes at once, then the
+  // window closes as its close box does.
+  static gboolean OnEndSignal(gpointer self);
 
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
@@ -48,4 +58,6 @@ class CQuenbyDlg {
   std::string m_strWindowText;
   std::string m_strUIType;
   std::unique_ptr<ShellTestHook> m_testHook;
+  std::string m_ownLoad;  // the address the program itself opens now
+  guint m_signals[3] = {};
 };

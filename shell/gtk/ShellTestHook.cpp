@@ -69,17 +69,18 @@ std::string DescribeControl(GdkPixbuf* picture, int n, int x, int y, int w, int 
 }  // namespace
 
 std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view,
-                                                              const ControlBridge* controls) {
+                                                              ControlBridge* controls, Opener open) {
   std::string state = Env("CORVANE_TEST_STATE"), shot = Env("CORVANE_TEST_SHOT");
   if (state.empty() && shot.empty()) return nullptr;
-  return std::make_unique<ShellTestHook>(window, view, controls, state, shot);
+  return std::make_unique<ShellTestHook>(window, view, controls, std::move(open), state, shot);
 }
 
-ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls,
+ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, Opener open,
                              std::string statePath, std::string shotPath)
     : m_window(window),
       m_view(view),
       m_controls(controls),
+      m_open(std::move(open)),
       m_statePath(std::move(statePath)),
       m_shotPath(std::move(shotPath)) {
   m_loadHandler = g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -141,7 +142,12 @@ gboolean ShellTestHook::OnOpenSignal(gpointer self) {
   auto* hook = static_cast<ShellTestHook*>(self);
   std::ifstream in(hook->m_statePath + ".open");
   std::string uri;
-  if (std::getline(in, uri) && !uri.empty()) webkit_web_view_load_uri(hook->m_view, uri.c_str());
+  if (!std::getline(in, uri) || uri.empty()) return G_SOURCE_CONTINUE;
+  if (uri == "break-lines") {
+    if (hook->m_controls) hook->m_controls->BreakLines();
+  } else if (hook->m_open) {
+    hook->m_open(uri);
+  }
   return G_SOURCE_CONTINUE;
 }
 

@@ -9,7 +9,10 @@
 //                            rectangle x,y,w,h), controlN_hash (of its pixels in
 //                            the last screenshot), controlN_green (the box
 //                            x0,y0,x1,y1 of its selection-green pixels there)
-//   and on each SIGUSR2 open the address written in FILE.open
+//   and on each SIGUSR2 open the address written in FILE.open as the
+//                            program's own choice (the page policy lets it
+//                            be), or with "break-lines" there close the
+//                            lines to the web processes
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
 //                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
@@ -17,6 +20,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +30,10 @@ class ControlBridge;
 
 class ShellTestHook {
  public:
-  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view,
-                                                        const ControlBridge* controls);
-  ShellTestHook(GtkWindow* window, WebKitWebView* view, const ControlBridge* controls, std::string statePath,
+  using Opener = std::function<void(const std::string& url)>;
+  static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view, ControlBridge* controls,
+                                                        Opener open);
+  ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, Opener open, std::string statePath,
                 std::string shotPath);
   ~ShellTestHook();
 
@@ -43,7 +48,8 @@ class ShellTestHook {
 
   GtkWindow* m_window;
   WebKitWebView* m_view;
-  const ControlBridge* m_controls;
+  ControlBridge* m_controls;
+  Opener m_open;
   std::string m_statePath;
   std::string m_shotPath;
   bool m_loaded = false;

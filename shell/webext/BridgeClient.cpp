@@ -17,8 +17,12 @@ namespace {
 constexpr int kCallGuardMs = 60000;
 }  // namespace
 
-BridgeClient::BridgeClient(std::string socketPath, std::string token, EventHandler onEvent)
-    : m_path(std::move(socketPath)), m_token(std::move(token)), m_onEvent(std::move(onEvent)) {}
+BridgeClient::BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
+                           std::function<void()> onBroken)
+    : m_path(std::move(socketPath)),
+      m_token(std::move(token)),
+      m_onEvent(std::move(onEvent)),
+      m_onBroken(std::move(onBroken)) {}
 
 BridgeClient::~BridgeClient() { Close(); }
 
@@ -30,8 +34,23 @@ void BridgeClient::Close() {
   m_fd = -1;
 }
 
+void BridgeClient::Break() {
+  const bool was = m_fd >= 0;
+  Close();
+  if (was && m_onBroken) m_onBroken();
+}
+
+void BridgeClient::SetLine(std::string socketPath, std::string token) {
+  m_path = std::move(socketPath);
+  m_token = std::move(token);
+}
+
 bool BridgeClient::Connect(std::string* error) {
   if (m_fd >= 0) return true;
+  if (m_token.empty()) {
+    *error = "KxVideo: the line to Corvane broke; it is being made again";
+    return false;
+  }
   sockaddr_un addr{};
   if (m_path.empty() || m_path.size() >= sizeof addr.sun_path) {
     *error = "KxVideo: Corvane gave this page no line to its controls";
@@ -49,6 +68,7 @@ bool BridgeClient::Connect(std::string* error) {
   hello["op"] = "hello";
   hello["token"] = m_token;
   m_token.assign(m_token.size(), '\0');
+  m_token.clear();  // used up
   if (!Send(hello)) {
     *error = "KxVideo: Corvane closed the line";
     return false;
@@ -57,14 +77,16 @@ bool BridgeClient::Connect(std::string* error) {
   return true;
 }
 
-bool BridgeClient::Send(const Json::Value& message) {
+bool BridgeClient::Send(const Json::Value& message) { return SendBytes(wire::Frame(message)); }
+
+bool BridgeClient::SendBytes(const std::string& bytes) {
   if (m_fd < 0) return false;
-  const std::string bytes = wire::Frame(message);
+  if (bytes.size() - 4 > wire::kMaxMessage) return false;  // Corvane would close the line for it
   for (std::size_t at = 0; at < bytes.size();) {
     ssize_t n = ::send(m_fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Close();
+      Break();
       return false;
     }
     at += static_cast<std::size_t>(n);
@@ -85,7 +107,7 @@ bool BridgeClient::ReadSome(bool wait, int timeoutMs) {
   ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
   if (n <= 0) {
-    Close();
+    Break();
     return false;
   }
   m_reader.Add(buffer, static_cast<std::size_t>(n));
@@ -93,7 +115,14 @@ bool BridgeClient::ReadSome(bool wait, int timeoutMs) {
 }
 
 bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::string* error) {
-  if (!Send(call)) {
+  const std::string bytes = wire::Frame(call);
+  const std::size_t size = bytes.size() - 4;
+  if (size > wire::kMaxMessage) {
+    *error = "KxVideo: the text is too large for the control (" + std::to_string(size) + " bytes with its framing; " +
+             std::to_string(wire::kMaxMessage >> 20) + " MB at most)";
+    return false;
+  }
+  if (!SendBytes(bytes)) {
     *error = "KxVideo: the line to Corvane is closed";
     return false;
   }
@@ -118,7 +147,7 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (r == wire::Reader::Result::Bad || left <= 0 || !ReadSome(true, static_cast<int>(left))) {
       *error = left <= 0 ? "KxVideo: the control did not answer" : "KxVideo: the line to Corvane broke";
-      if (left <= 0 || r == wire::Reader::Result::Bad) Close();
+      if (left <= 0 || r == wire::Reader::Result::Bad) Break();
       return false;
     }
   }
@@ -133,7 +162,7 @@ gboolean BridgeClient::OnReadable(gint, GIOCondition, gpointer self) {
   wire::Reader::Result r;
   while ((r = client->m_reader.Next(&m)) == wire::Reader::Result::Message) client->m_events.push_back(std::move(m));
   client->DeliverQueued();
-  if (r == wire::Reader::Result::Bad) client->Close();
+  if (r == wire::Reader::Result::Bad) client->Break();
   if (!open || client->m_fd < 0) return G_SOURCE_REMOVE;
   client->m_watch = watch;
   return G_SOURCE_CONTINUE;
@@ -154,7 +183,7 @@ void BridgeClient::DeliverQueued() {
   while (!m_events.empty()) {
     Json::Value e = std::move(m_events.front());
     m_events.pop_front();
-    if (e["op"] == "event") m_onEvent(e);
+    if (e["op"] != "answer") m_onEvent(e);
   }
   m_delivering = false;
 }

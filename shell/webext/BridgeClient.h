@@ -13,15 +13,23 @@
 
 class BridgeClient {
  public:
+  // Every message from Corvane but the answers: events and notices.
   using EventHandler = std::function<void(const Json::Value& event)>;
-  BridgeClient(std::string socketPath, std::string token, EventHandler onEvent);
+  // `onBroken` runs when the line breaks (Corvane closed it, or it went
+  // bad); a new token lets it connect again.
+  BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
+               std::function<void()> onBroken = nullptr);
   ~BridgeClient();
 
-  // Connects on first use; false (with the reason) when Corvane cannot be reached.
+  // Connects with the token it holds, which is good for one hello; false
+  // (with the reason) when Corvane cannot be reached or no token is left.
   bool Connect(std::string* error);
+  // The line and token for the next Connect.
+  void SetLine(std::string socketPath, std::string token);
   bool Send(const Json::Value& message);
   // Sends a call and waits for its answer; false with the reason when the
-  // line broke or no answer came in time.
+  // line broke or no answer came in time. A call too large for the line is
+  // refused alone: the line stays.
   bool Call(const Json::Value& call, Json::Value* answer, std::string* error);
   bool Connected() const { return m_fd >= 0; }
 
@@ -30,11 +38,14 @@ class BridgeClient {
   static gboolean OnIdle(gpointer self);
   // Reads what is there without waiting; false when the line is gone.
   bool ReadSome(bool wait, int timeoutMs);
+  bool SendBytes(const std::string& framed);
   void Close();
+  void Break();  // closes and tells
   void DeliverQueued();
 
   std::string m_path, m_token;
   EventHandler m_onEvent;
+  std::function<void()> m_onBroken;
   int m_fd = -1;
   guint m_watch = 0, m_idle = 0;
   wire::Reader m_reader;

@@ -3,6 +3,8 @@
 // each its script object (SendMsgToPlugin, attachEvent, detachEvent), keeps
 // Corvane told where each lies, and hands events to the page's handlers.
 // `native` is the web process's line to Corvane; it stays in this closure.
+// It returns its entry for the web process: deliver (an event to a
+// control's handlers) and renew (every element gets a new control).
 // What it needs from the page's globals is taken now, before any page script
 // can change them.
 (function (native) {
@@ -33,19 +35,25 @@
   }
   function later(error) { setTimer(function () { throw error; }, 0); }
 
+  // Corvane makes the element's control, or says why not: then its calls
+  // throw the reason.
+  function make(c) {
+    c.last = stringify(place(c.el));
+    c.id = native("create", 0, c.last);
+    c.hidden = false;
+    controls.set(c.id, c);
+  }
   function embed(el) {
     if (byElement.has(el)) return;
-    var where = place(el);
-    var id = native("create", 0, stringify(where));
-    var c = { id: id, el: el, last: stringify(where), gone: false, attached: {} };
+    var c = { id: 0, el: el, last: "", gone: false, hidden: false, attached: {} };
     EVENTS.forEach(function (n) { c.attached[n] = []; });
-    controls.set(id, c);
+    make(c);
     byElement.set(el, c);
     // As the original browser converted: no argument is the empty text,
     // anything else its string.
     el.SendMsgToPlugin = function (text) {
-      if (c.gone) throw new Error("KxVideo: this control was removed from the page");
-      return native("call", id, arguments.length === 0 || text === undefined ? "" : String(text));
+      if (c.gone || c.hidden) throw new Error("KxVideo: this control was removed from the page");
+      return native("call", c.id, arguments.length === 0 || text === undefined ? "" : String(text));
     };
     el.attachEvent = function (name, f) {
       var list = c.attached[String(name).replace(/^on/, "")];
@@ -75,6 +83,7 @@
   // Removed elements tear their control down; the others report a new place.
   function check() {
     controls.forEach(function (c) {
+      if (c.hidden) return;
       if (!apply(connected, c.el, [])) { drop(c); return; }
       var where = place(c.el), text = stringify(where);
       if (text === c.last) return;
@@ -103,7 +112,7 @@
   }
   function deliver(id, name, text) {
     var c = controls.get(id);
-    if (!c || c.gone) return;
+    if (!c || c.gone || c.hidden) return;
     var calls = scriptHandlers(c, name).concat(c.attached[name] || []);
     for (var i = 0; i < calls.length; ++i) {
       try { apply(calls[i], c.el, [text]); } catch (e) { later(e); }
@@ -118,11 +127,31 @@
   }).observe(doc, { childList: true, subtree: true, attributes: true, attributeFilter: ["style", "class", "hidden", "width", "height"] });
   apply(listen, win, ["scroll", check, { capture: true, passive: true }]);
   apply(listen, win, ["resize", check]);
+  // Every element that has one gets a new control: the page is shown again,
+  // or the line to Corvane was made again. Its script object and handlers
+  // stay; "KxVideoRenewed" tells the page that the control is a new one.
+  function renew() {
+    var all = [];
+    controls.forEach(function (c) { if (!c.gone) all.push(c); });
+    controls.clear();
+    all.forEach(make);
+    all.forEach(function (c) {
+      try { apply(dispatch, c.el, [new CE("KxVideoRenewed")]); } catch (e) { later(e); }
+    });
+  }
+  var entry = { deliver: deliver, renew: renew };
+
   // A page that leaves lets its controls go at once; one shown again from
-  // the back-forward cache embeds them anew.
-  apply(listen, win, ["pagehide", function () { controls.forEach(drop); }]);
-  apply(listen, win, ["pageshow", function (e) { if (e.persisted) scan(doc); }]);
+  // the back-forward cache gets new ones.
+  apply(listen, win, ["pagehide", function () {
+    controls.forEach(function (c) { c.hidden = true; native("remove", c.id, ""); });
+  }]);
+  apply(listen, win, ["pageshow", function (e) {
+    if (!e.persisted || !e.isTrusted) return;
+    native("shown", 0, "", entry);
+    renew();
+  }]);
   // Layout moves no observer reports (an element above that grew).
   setEvery(check, 250);
-  return deliver;
+  return entry;
 })

@@ -4,15 +4,20 @@
 //
 // From the web process:
 //   {"op":"hello","token":T}                  first; anything else closes the line
-//   {"op":"document","page":P,"doc":D}        the page now shows document D
+//   {"op":"document","page":P,"doc":D,"url":U}  the page now shows document D
+//                                             (new, or shown again from the
+//                                             back-forward cache) at address U
 //   {"op":"create","page":P,"doc":D,"el":E,"rect":[x,y,w,h],"visible":b}
+//                                             answered: no error when made
 //   {"op":"rect","el":E,"rect":[x,y,w,h],"visible":b}
 //   {"op":"remove","el":E}
 //   {"op":"call","el":E,"text":T}             answered by {"op":"answer",...}
 // From Corvane:
 //   {"op":"answer","text":T}                  T null for a null answer
-//   {"op":"answer","error":"..."}             the call failed
+//   {"op":"answer","error":"..."}             the call or creation failed
 //   {"op":"event","el":E,"name":N,"text":T}
+//   {"op":"lost","el":E,"count":N}            N events of E were dropped here:
+//                                             the page left them unread
 #pragma once
 #include <json/json.h>
 

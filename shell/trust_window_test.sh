@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# trust_window_test.sh CORVANE PAGES [SHOTS]
+# What a page may and may not do to Corvane's line and controls, under a
+# private Xvfb: a page of the program's own set links to a page of a local
+# web server and to a page in another folder; the links go to the desktop's
+# browser or nowhere, and neither page gets a control even when the window
+# is made to show it, while the set's own page does. A call of 70 MB is
+# refused alone; the 65th control says why it has none; a page shown again
+# from the back-forward cache has a working control; a broken line is made
+# again and the page's controls with it; closing the full-screen window
+# brings the grid back into the page; a connection that never says hello
+# is closed; SIGTERM takes the socket's folder away. PAGES holds the test
+# pages; screenshots are left in the folder SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+pages=$(readlink -f "$2")
+shots=${3:-}
+bin=$(dirname "$program")
+scratch=$(mktemp -d /tmp/corvane-trust-XXXXXX)
+. "$(dirname "$0")/display.sh"
+
+cp "$program" "$scratch/Corvane"
+cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+cp "$pages"/*.html "$scratch/www5/"
+ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
+mkdir "$scratch/cfg" "$scratch/home" "$scratch/run" "$scratch/web" "$scratch/outside"
+chmod 700 "$scratch/run"
+printf '[MAIN]\nWindowText=Corvane trust test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+echo '{}' > "$scratch/registry.json"
+# The foreign page, served by a local web server and lying in another folder.
+cp "$pages/foreign.html" "$scratch/web/"
+cp "$pages/foreign.html" "$scratch/outside/"
+# The desktop's browser: a handler that notes the address it is given.
+mkdir -p "$scratch/xdg-data/applications" "$scratch/xdg-config"
+cat > "$scratch/browser.sh" <<SH
+#!/bin/sh
+echo "\$1" >> "$scratch/browser.log"
+SH
+chmod +x "$scratch/browser.sh"
+printf '[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n' \
+  "$scratch/browser.sh" > "$scratch/xdg-data/applications/test-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\n' \
+  > "$scratch/xdg-config/mimeapps.list"
+[ -n "$shots" ] && mkdir -p "$shots"
+
+start_display
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/web" >"$scratch/web.log" 2>&1 &
+pids+=($!)
+export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
+export XDG_RUNTIME_DIR="$scratch/run" XDG_DATA_HOME="$scratch/xdg-data" XDG_CONFIG_HOME="$scratch/xdg-config"
+export XDG_DATA_DIRS="$scratch/xdg-data:/usr/local/share:/usr/share"
+LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
+corvane=$!
+pids+=($corvane)
+finish() {
+  if ((failures)); then
+    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
+    echo "trust window test: $failures check(s) failed"; exit 1
+  fi
+  echo "trust window test: passed"; exit 0
+}
+wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
+  local n; n=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  sleep 0.3
+  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
+  return 0
+}
+title_matches() { grep -qx "page_title=$1" "$scratch/state" 2>/dev/null; }
+title_is() { wait_for "${2:-30}" title_matches "$1"; }
+open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
+open_page() { open_url "file://$scratch/www5/$1"; }
+wid=$(xdotool search --onlyvisible --name '^Corvane trust test$' | head -n1)
+
+# The set's own page has a working control.
+open_page "trust.html?port=$port&outside=$scratch/outside/foreign.html"
+title_is "trust: control answers 0" && echo "ok: the program's own page has a working control" \
+  || fail "own page: $(state page_title)"
+check "one control" "$(state controls)" 1
+shoot trust
+IFS=, read -r x y w h <<<"$(state control0)"
+# Its links lie under the element: the web server's page, then the other folder's.
+xdotool mousemove $((x + 100)) $((y + 250)) click 1
+wait_for 20 test -s "$scratch/browser.log" && echo "ok: the web page went to the browser: $(cat "$scratch/browser.log")" \
+  || fail "the web link did not reach the browser"
+check "the browser was given the address" "$(head -n1 "$scratch/browser.log" 2>/dev/null)" "http://127.0.0.1:$port/foreign.html"
+xdotool mousemove $((x + 100)) $((y + 330)) click 1
+sleep 2
+check "the window stays on its page" "$(state uri)" "file://$scratch/www5/trust.html?port=$port&outside=$scratch/outside/foreign.html"
+check "the other folder's page went nowhere" "$(wc -l < "$scratch/browser.log")" 1
+check "the page keeps its control" "$(state controls)" 1
+
+# The line broken under the page: it is made again, and the control anew.
+open_url break-lines
+title_is "trust: renewed 1, control answers 0" && echo "ok: a broken line is made again with the page's control" \
+  || fail "after a broken line: $(state page_title)"
+
+# Neither foreign page gets a control, even shown in the window.
+refusal="foreign: KxVideo: only the program's own pages may embed the control; this page is not one of them"
+open_url "http://127.0.0.1:$port/foreign.html"
+title_is "$refusal" && echo "ok: the web server's page gets no control" || fail "web page: $(state page_title)"
+check "no control for the web page" "$(state controls)" 0
+open_url "file://$scratch/outside/foreign.html"
+title_is "$refusal" && echo "ok: the other folder's page gets no control" || fail "other folder: $(state page_title)"
+check "no control for the other folder's page" "$(state controls)" 0
+
+# A call too large is refused alone: the next call works, and so does the next page.
+open_page big.html
+title_is "big: refused; next call 0" 90 && echo "ok: 70 MB refused, the next call answered" \
+  || fail "big call: $(state page_title)"
+open_page "trust.html?port=$port"
+title_is "trust: control answers 0" && echo "ok: the next page's control works" || fail "next page: $(state page_title)"
+
+# The 65th control says why it has none.
+open_page limit.html
+title_is "limit: first 0; 65th error: KxVideo: a page can hold at most 64 controls at once; after one went 0" 120 \
+  && echo "ok: the 65th control gives its reason" || fail "limit: $(state page_title)"
+
+# Back and forward: the page shown again has a working control.
+open_page bfcache.html
+title_is "bfcache: back (.*), control answers 0" 60 && echo "ok: $(state page_title)" || fail "bfcache: $(state page_title)"
+check "the page shown again has its control" "$(state controls)" 1
+
+# Full screen closed by the desktop (Alt+F4): the grid goes back into the page.
+open_page live.html
+title_is "Live view: playing" 60 || fail "no live video: $(state page_title)"
+shoot
+IFS=, read -r x y w h <<<"$(state control0)"
+"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
+wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && echo "ok: full screen" || fail "no full screen"
+full=$(xdotool search --onlyvisible --name '^KxVideo full screen$' | head -n1)
+activate "$full" || fail "the full-screen window did not take the keyboard"
+xdotool key alt+F4
+wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Alt+F4 left full screen" || fail "still full screen"
+title_is "Live view: escape" && echo "ok: the page heard it as Escape" || fail "the page: $(state page_title)"
+back=no
+for ((i = 0; i < 40; i++)); do
+  shoot alt-f4-grid-back
+  IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+  [ -n "$gx1" ] && [ "$gx0" -ge "$x" ] && [ "$gx1" -lt $((x + w)) ] && { back=yes; break; }
+  sleep 0.5
+done
+check "the grid is back in the page" "$back" yes
+check "no full-screen window left" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' | wc -l)" 0
+
+# A connection that never says hello is closed.
+socket=$(ls -d "$scratch"/run/corvane-*/controls 2>/dev/null | head -n1)
+[ -n "$socket" ] || fail "no socket in the runtime folder"
+closed=$(timeout 60 python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); t = time.time()
+s.settimeout(50); print("closed" if s.recv(1) == b"" else "data")' "$socket" 2>&1)
+check "a connection without hello is closed" "$closed" closed
+
+# SIGTERM: the program ends and takes its socket's folder with it.
+kill -TERM "$corvane"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "SIGTERM did not end Corvane"
+check "the socket's folder is gone" "$(ls "$scratch/run" | grep -c corvane-)" 0
+finish
