@@ -56,8 +56,8 @@ bool ShowsOnly(CBasicVideoDlg& pane, std::uint32_t rgb) {
   bool only = true;
   const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
   for (int y = 0; y < h && only; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot));
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                             y * cairo_image_surface_get_stride(shot));
     for (int x = 0; x < w && only; ++x) only = (row[x] & 0xFFFFFF) == rgb;
   }
   cairo_surface_destroy(shot);

@@ -61,8 +61,8 @@ std::uint32_t SurfaceCentre(CBasicVideoDlg& pane) {
   cairo_surface_t* shot = ComposeWindow(pane.Surface().m_hWnd);
   if (!shot) return 0xFFFFFFFF;
   const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
-  const std::uint32_t centre =
-      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) + h / 2 * cairo_image_surface_get_stride(shot))[w / 2];
+  const std::uint32_t centre = reinterpret_cast<const std::uint32_t*>(
+      cairo_image_surface_get_data(shot) + h / 2 * cairo_image_surface_get_stride(shot))[w / 2];
   cairo_surface_destroy(shot);
   return centre & 0xFFFFFF;
 }
