@@ -58,10 +58,10 @@ CString StopVideo(CParamVideo& editor, const CommandArgs& args) {
   return CString(u"0");
 }
 CString ReadRegions(CParamVideo& editor, const CommandArgs& args) {
-  return SamePage(editor, args) ? editor.GetRegionsJsonLocked() : CString(u"0");
+  return SamePage(editor, args) ? editor.GetRegionsJsonAndPublish() : CString(u"0");
 }
 CString LoadRegions(CParamVideo& editor, const CommandArgs& args) {
-  if (SamePage(editor, args)) editor.LoadRegionsLocked(args.Data());
+  if (SamePage(editor, args)) editor.LoadRegionsAndPublish(args.Data());
   return CString(u"0");
 }
 CString ShowChannel(CParamVideo& editor, const CommandArgs& args) {

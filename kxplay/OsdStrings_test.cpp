@@ -98,7 +98,8 @@ TEST(OsdStrings, RecordedTextByTextIsWhatDrawingThePictureGives) {
     const auto item = Item(c.text, c.size, static_cast<uint8_t>(40 * index), 200, 255, c.rect);
     osd.Set(index++, item.data());
   }
-  const auto byText = osd.Record(kWidth, kHeight);
+  const auto byText = osd.Shown();
+  ASSERT_TRUE(byText);
   const auto whole = RecordOverlay(kWidth, kHeight, [&](HDC dc) { osd.Draw(dc); });
   // Replayed over the same picture, a ramp of greys.
   auto picture = [] {
@@ -108,7 +109,7 @@ TEST(OsdStrings, RecordedTextByTextIsWhatDrawingThePictureGives) {
     return pixels;
   };
   auto a = picture(), b = picture();
-  ASSERT_TRUE(ReplayOverlay(*byText, reinterpret_cast<uint8_t*>(a.data()), kWidth * 4, kWidth, kHeight));
+  kxplay::ReplayOsdTexts(*byText, reinterpret_cast<uint8_t*>(a.data()), kWidth * 4, kWidth, kHeight);
   ASSERT_TRUE(ReplayOverlay(*whole, reinterpret_cast<uint8_t*>(b.data()), kWidth * 4, kWidth, kHeight));
   EXPECT_FALSE(whole->Empty());
   // Equal but for rounding where texts overlap: blended one after the
@@ -120,8 +121,24 @@ TEST(OsdStrings, RecordedTextByTextIsWhatDrawingThePictureGives) {
       worst =
           std::max(worst, std::abs(static_cast<int>(a[i] >> shift & 0xFF) - static_cast<int>(b[i] >> shift & 0xFF)));
   EXPECT_LE(worst, 2);
-  // Nothing shown, or a size of nothing: an empty overlay.
+  // Moved texts keep their drawing and land where drawing them there gives;
+  // nothing shown is nothing to replay.
+  for (int i = 0; i < index; ++i) {
+    const auto& c = cases[i];
+    osd.Set(i, Item(c.text, c.size, static_cast<uint8_t>(40 * i), 200, 255,
+                    {c.rect.left + 7, c.rect.top - 5, c.rect.right, c.rect.bottom})
+                   .data());
+  }
+  const auto moved = osd.Shown();
+  ASSERT_TRUE(moved);
+  ASSERT_EQ(byText->size(), moved->size());
+  for (size_t i = 0; i < moved->size(); ++i) {
+    EXPECT_EQ((*byText)[i].drawing, (*moved)[i].drawing) << i;
+    EXPECT_EQ((*byText)[i].x + 7, (*moved)[i].x) << i;
+    EXPECT_EQ((*byText)[i].y - 5, (*moved)[i].y) << i;
+  }
   kxplay::OsdStrings none;
-  EXPECT_TRUE(none.Record(kWidth, kHeight)->Empty());
-  EXPECT_TRUE(osd.Record(0, kHeight)->Empty());
+  EXPECT_FALSE(none.Shown());
+  for (int i = 0; i < index; ++i) osd.Remove(i);
+  EXPECT_FALSE(osd.Shown());
 }

@@ -399,48 +399,30 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   const AVFrame& source = dewarped ? *dewarped : picture;
   AVFrame cut;
   const AVFrame& shown = !view.Whole() && CutPicture(source, view, cut) ? cut : source;
-  const Overlays overlays{OsdOverlay(window), overlay.get()};
+  // The texts as their caller recorded them: replayed, never drawn here.
+  const std::shared_ptr<const OsdTexts> texts = m_osd.Shown();
+  const Overlays overlays{texts.get(), overlay.get()};
   if (draw) DrawWithCallback(shown, window, keep, masked, overlays, draw, drawContext);
   else DrawIntoWindow(shown, window, keep, masked, overlays);
 }
 
-const Overlay* Player::OsdOverlay(HWND window) {
-  if (!m_osd.Any()) {
-    m_osdOverlay.reset();
-    return nullptr;
-  }
-  RECT client{};
-  if (!GetClientRect(window, &client)) return nullptr;
-  const int width = RectWidth(client), height = RectHeight(client);
-  const std::uint64_t changes = m_osd.Changes();
-  if (!m_osdOverlay || changes != m_osdChanges || m_osdOverlay->width != width || m_osdOverlay->height != height) {
-    m_osdOverlay = m_osd.Record(width, height);
-    m_osdChanges = changes;
-  }
-  return m_osdOverlay.get();
+void Player::Replay(const Overlays& overlays, const PixelRows& rows) {
+  if (overlays.texts) ReplayOsdTexts(*overlays.texts, rows.data, rows.stride, rows.width, rows.height);
+  // An overlay of another size waits for the one its owner records after
+  // the resize.
+  if (overlays.overlay) ReplayOverlay(*overlays.overlay, rows.data, rows.stride, rows.width, rows.height);
 }
 
 void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays) {
-  bool drawn = false;
-  {
-    // The surface lock is a leaf: only scaling and replaying the overlay's
-    // data run while it is held. An overlay of another size waits for the
-    // one its owner publishes after the resize.
-    WindowPixels pixels(window);
-    if (!pixels) return;
-    PixelRows rows{pixels.Data(), pixels.Stride(), pixels.Width(), pixels.Height()};
-    if (masked) {
-      FillMasked(rows);
-      drawn = true;
-    } else {
-      drawn = m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows);
-    }
-    if (drawn)
-      for (const Overlay* overlay : overlays)
-        if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
-    if (!drawn) pixels.KeepUnchanged();
-  }
-  if (drawn) CountShown(window);
+  RECT client{};
+  if (!GetClientRect(window, &client) || !m_picture.Ensure(RectWidth(client), RectHeight(client))) return;
+  const PixelRows rows{m_picture.Data(), m_picture.Stride(), m_picture.Width(), m_picture.Height()};
+  if (masked) FillMasked(rows);
+  else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, rows.width, rows.height, keep), rows))
+    return;
+  Replay(overlays, rows);
+  // A window that changed size meanwhile gets the next picture instead.
+  if (m_picture.Present(window)) CountShown(window);
 }
 
 void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
@@ -450,31 +432,22 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
   int width, height;
   {
     BitmapPixels canvas(m_canvas);
-    PixelRows rows{canvas.Data(), canvas.Stride(), canvas.Width(), canvas.Height()};
+    const PixelRows rows{canvas.Data(), canvas.Stride(), canvas.Width(), canvas.Height()};
     width = rows.width;
     height = rows.height;
     if (masked) FillMasked(rows);
     else if (!m_scaler.Draw(picture, FitPicture(picture.width, picture.height, width, height, keep), rows)) return;
-    for (const Overlay* overlay : overlays)
-      if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, width, height);
+    Replay(overlays, rows);
   }
   if (draw) draw(m_canvasDc, width, height, context, picture.width, picture.height);
-  bool copied = false;
+  if (!m_picture.Ensure(width, height)) return;
   {
     BitmapPixels canvas(m_canvas);
-    WindowPixels pixels(window);
-    // A window that changed size meanwhile gets the next picture instead.
-    if (!pixels) return;
-    if (pixels.Width() != width || pixels.Height() != height) {
-      pixels.KeepUnchanged();
-      return;
-    }
     for (int y = 0; y < height; ++y)
-      std::memcpy(pixels.Data() + static_cast<size_t>(y) * pixels.Stride(),
+      std::memcpy(m_picture.Data() + static_cast<size_t>(y) * m_picture.Stride(),
                   canvas.Data() + static_cast<size_t>(y) * canvas.Stride(), static_cast<size_t>(width) * 4);
-    copied = true;
   }
-  if (copied) CountShown(window);
+  if (m_picture.Present(window)) CountShown(window);
 }
 
 bool Player::EnsureCanvas(int width, int height) {

@@ -1,7 +1,9 @@
 // One player: takes frames from the network, holds them in its jitter
-// buffer and, on its own thread, decodes, scales to its window, replays the
-// overlay its caller published, runs the draw callback, shows the picture,
-// plays the sound and posts its codes.
+// buffer and, on its own thread, decodes, scales into a picture of its
+// window's size, replays the on-screen texts and the overlay its caller
+// recorded, runs the draw callback, hands the picture to the window, plays
+// the sound and posts its codes. It draws nothing itself: what goes over
+// the picture was recorded where it was set.
 #pragma once
 #include <array>
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
 #include "platform/Overlay.h"
+#include "platform/Surface.h"
 #include "sdk/KxPlay.h"
 
 namespace kxplay {
@@ -87,17 +90,18 @@ class Player {
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
   // What goes over a picture, in order: the on-screen texts, then the
   // caller's overlay (either may be null).
-  using Overlays = std::array<const Overlay*, 2>;
-  // Into the window's pixels under its surface lock, the overlays replayed
-  // over it in the same hold.
+  struct Overlays {
+    const OsdTexts* texts;
+    const Overlay* overlay;
+  };
+  // Scaled into the next picture of the window's size with the overlays
+  // replayed over it, then handed to the window (no lock held meanwhile).
   void DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays);
   // Into the player's own image with the overlays, then the draw callback on
-  // it (no lock held), then the finished picture into the window in one hold.
+  // it, then the finished picture copied into the next one and handed over.
   void DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
                         KxPlayDrawCallback draw, void* context);
-  // The on-screen texts recorded at the window's size, anew when they or
-  // the size changed; null when none show.
-  const Overlay* OsdOverlay(HWND window);
+  static void Replay(const Overlays& overlays, const PixelRows& rows);
   bool EnsureCanvas(int width, int height);
   void FreeCanvas();
   void Post(int code);
@@ -153,9 +157,8 @@ class Player {
   Decoder m_video{Decoder::kH264};
   Decoder m_audio{Decoder::kAlaw};
   Scaler m_scaler;
-  std::shared_ptr<const Overlay> m_osdOverlay;
-  std::uint64_t m_osdChanges = 0;  // of the texts m_osdOverlay shows
-  HBITMAP m_canvas = nullptr;      // the picture the draw callback draws on
+  WindowPicture m_picture;     // the next picture for the window
+  HBITMAP m_canvas = nullptr;  // the picture the draw callback draws on
   HDC m_canvasDc = nullptr;
   std::vector<int16_t> m_samples;
   bool m_undecodableReported = false;

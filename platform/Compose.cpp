@@ -55,12 +55,11 @@ void ComposeTree(const Image& target, HWND hwnd, POINT origin, const cairo_regio
 
   // Where this window shows, and where its own pixels show: not under its
   // visible children, which cover their rectangles whole (surfaces are opaque).
-  cairo_region_t* mine;
-  {
-    std::lock_guard lock(rec->surfaceMu);
-    cairo_rectangle_int_t r{origin.x, origin.y, RectWidth(rec->rect), RectHeight(rec->rect)};
-    mine = cairo_region_create_rectangle(&r);
-  }
+  // Sizes are read without the surface lock, which a player may hold for a
+  // moment to hand a picture over.
+  const RECT rect = rec->Rect();
+  const cairo_rectangle_int_t whole{origin.x, origin.y, RectWidth(rect), RectHeight(rect)};
+  cairo_region_t* mine = cairo_region_create_rectangle(&whole);
   cairo_region_intersect(mine, area);
   cairo_region_t* own = cairo_region_copy(mine);
   struct Child {
@@ -71,11 +70,7 @@ void ComposeTree(const Image& target, HWND hwnd, POINT origin, const cairo_regio
   for (HWND c : children) {
     auto child = window_detail::Find(c);
     if (!child || !child->visible) continue;
-    RECT cr;
-    {
-      std::lock_guard lock(child->surfaceMu);
-      cr = child->rect;
-    }
+    const RECT cr = child->Rect();
     cairo_rectangle_int_t r{origin.x + cr.left, origin.y + cr.top, RectWidth(cr), RectHeight(cr)};
     cairo_region_subtract_rectangle(own, &r);
     shown.push_back(Child{c, POINT{r.x, r.y}});

@@ -4,7 +4,9 @@
 // window clipped to its parent; hidden windows and all under them are left
 // out. The menus open on the calling thread go on top. Each window's
 // surface lock is taken in turn while its pixels are copied, never two at
-// once, so a frame a player thread holds is copied whole.
+// once, so a picture a player hands over meanwhile is copied whole or not
+// at all; sizes are read without it. Players never draw under the lock
+// (platform/Surface.h), so composing waits for no picture being made.
 #pragma once
 #include <string>
 

@@ -94,30 +94,36 @@ std::shared_ptr<const Overlay> RecordOverlay(int width, int height, const std::f
   return overlay;
 }
 
-void PlaceOverlay(Overlay& into, const Overlay& part, int dx, int dy) {
-  for (const Overlay::Run& run : part.runs) {
-    const int y = run.y + dy, x = run.x + dx;
-    if (y < 0 || y >= into.height) continue;
-    const int from = std::max(0, -x), to = std::min(run.count, into.width - x);
-    if (to <= from) continue;
-    into.runs.push_back(Overlay::Run{y, x + from, to - from, run.opaque, into.add.size()});
-    const auto first = static_cast<std::ptrdiff_t>(run.at) + from, last = static_cast<std::ptrdiff_t>(run.at) + to;
-    into.add.insert(into.add.end(), part.add.begin() + first, part.add.begin() + last);
-    into.keep.insert(into.keep.end(), part.keep.begin() + first, part.keep.begin() + last);
+namespace {
+
+// `count` words of a run from `add`/`keep` onto `to`.
+void ReplayRun(bool opaque, std::uint32_t* to, const std::uint32_t* add, const std::uint32_t* keep, int count) {
+  if (opaque) {
+    std::memcpy(to, add, static_cast<std::size_t>(count) * 4);
+    return;
   }
+  for (int i = 0; i < count; ++i) to[i] = Blend(to[i], add[i], keep[i]);
 }
+
+}  // namespace
 
 bool ReplayOverlay(const Overlay& overlay, std::uint8_t* data, int stride, int width, int height) {
   if (overlay.width != width || overlay.height != height || !data) return false;
   for (const Overlay::Run& run : overlay.runs) {
     auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(run.y) * stride) + run.x;
-    const std::uint32_t* add = overlay.add.data() + run.at;
-    if (run.opaque) {
-      std::memcpy(to, add, static_cast<std::size_t>(run.count) * 4);
-      continue;
-    }
-    const std::uint32_t* keep = overlay.keep.data() + run.at;
-    for (int i = 0; i < run.count; ++i) to[i] = Blend(to[i], add[i], keep[i]);
+    ReplayRun(run.opaque, to, overlay.add.data() + run.at, overlay.keep.data() + run.at, run.count);
   }
   return true;
+}
+
+void ReplayOverlayAt(const Overlay& part, int dx, int dy, std::uint8_t* data, int stride, int width, int height) {
+  if (!data) return;
+  for (const Overlay::Run& run : part.runs) {
+    const int y = run.y + dy, x = run.x + dx;
+    if (y < 0 || y >= height) continue;
+    const int from = std::max(0, -x), to = std::min(run.count, width - x);
+    if (to <= from) continue;
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) + x + from;
+    ReplayRun(run.opaque, row, part.add.data() + run.at + from, part.keep.data() + run.at + from, to - from);
+  }
 }

@@ -41,11 +41,10 @@ struct Overlay {
 // drew; an empty overlay for a size of nothing.
 std::shared_ptr<const Overlay> RecordOverlay(int width, int height, const std::function<void(HDC dc)>& draw);
 
-// Adds `part`, moved by (dx, dy), to `into`, cut to `into`'s size: what
-// `part`'s drawing, moved so, would have added there.
-void PlaceOverlay(Overlay& into, const Overlay& part, int dx, int dy);
-
 // Over 32-bit pixel rows of `width` x `height` (0xAARRGGBB words, alpha
 // written as 0xFF); nothing, and false, when the overlay was recorded for
 // another size.
 bool ReplayOverlay(const Overlay& overlay, std::uint8_t* data, int stride, int width, int height);
+// The same for a part recorded in a box of its own (a text), moved by
+// (dx, dy) and cut to the rows, whatever size they have.
+void ReplayOverlayAt(const Overlay& part, int dx, int dy, std::uint8_t* data, int stride, int width, int height);

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <utility>
+
 #include "platform/AlignedImage.h"
 #include "platform/Bitmap.h"
 #include "platform/DefWindowProc.h"
@@ -56,6 +58,40 @@ int WindowPixels::Height() const { return m_surface ? cairo_image_surface_get_he
 int WindowPixels::Stride() const { return m_surface ? cairo_image_surface_get_stride(m_surface) : 0; }
 std::uint8_t* WindowPixels::Data() { return m_surface ? cairo_image_surface_get_data(m_surface) : nullptr; }
 cairo_surface_t* WindowPixels::Surface() { return m_surface; }
+
+WindowPicture::~WindowPicture() {
+  if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+bool WindowPicture::Ensure(int width, int height) {
+  if (m_surface && Width() == width && Height() == height) return true;
+  if (m_surface) cairo_surface_destroy(m_surface);
+  m_surface = width > 0 && height > 0 ? CreateAlignedImage(CAIRO_FORMAT_RGB24, width, height) : nullptr;
+  return m_surface != nullptr;
+}
+
+int WindowPicture::Width() const { return m_surface ? cairo_image_surface_get_width(m_surface) : 0; }
+int WindowPicture::Height() const { return m_surface ? cairo_image_surface_get_height(m_surface) : 0; }
+int WindowPicture::Stride() const { return m_surface ? cairo_image_surface_get_stride(m_surface) : 0; }
+std::uint8_t* WindowPicture::Data() { return m_surface ? cairo_image_surface_get_data(m_surface) : nullptr; }
+
+bool WindowPicture::Present(HWND hwnd) {
+  if (!m_surface) return false;
+  auto rec = window_detail::Find(hwnd);
+  if (!rec) return false;
+  // Written behind cairo's back: it is told before anyone draws on it.
+  cairo_surface_mark_dirty(m_surface);
+  {
+    std::lock_guard lock(rec->surfaceMu);
+    // The rectangle changes under both locks: this one is enough to read it.
+    if (RectWidth(rec->rect) != Width() || RectHeight(rec->rect) != Height()) return false;
+    std::swap(rec->surface, m_surface);
+  }
+  // What comes back (none for a window never painted) is only written over.
+  if (m_surface) cairo_surface_flush(m_surface);
+  MarkWindowChanged(hwnd);
+  return true;
+}
 
 void MarkWindowChanged(HWND hwnd) {
   if (auto rec = window_detail::Find(hwnd)) {

@@ -4,16 +4,16 @@
 //
 // Threads. The window's thread paints it through device contexts
 // (BeginPaint, GetDC), each drawing call taking the surface lock for its own
-// duration. Another thread (a player drawing video frames) holds the lock
-// for a whole frame through WindowPixels, so a composed image holds either
-// the frame before or the frame after, never a torn one. A player puts
-// what goes over its frames in the same hold, as recorded data
-// (platform/Overlay.h), so no composition sees a frame without its
-// overlay; drawing that needs a DC goes into a bitmap of its own
-// (CreateBitmap32, CreateSurfaceDC), copied in one hold. The surface lock
-// is a leaf (platform/WindowTree.h): while holding WindowPixels, call
-// nothing that takes a window's lock (GetClientRect, GetDC drawing,
-// MoveWindow) or sends a message.
+// duration, and composes it (platform/Compose.h) holding the lock while it
+// copies the pixels. Another thread (a player) never draws under the lock:
+// it makes each picture whole, with what goes over it (recorded data,
+// platform/Overlay.h), in pixels of its own (WindowPicture) and swaps them
+// in under the lock, a pointer's worth of work; a composed image holds the
+// picture before or the picture after, never a torn one. WindowPixels holds
+// the lock for as long as it lives: for tests and benchmarks that read or
+// write a window's pixels in place. The surface lock is a leaf
+// (platform/WindowTree.h): while holding it, call nothing that takes a
+// window's surface lock (GetDC drawing) or sends a message.
 #pragma once
 #include <cstdint>
 
@@ -46,6 +46,37 @@ class WindowPixels {
   WindowSurfaceLock m_lock;
   cairo_surface_t* m_surface = nullptr;
   bool m_changed = true;
+};
+
+// A picture for a window, made whole by another thread in pixels of its own
+// and handed over in one swap: the drawing holds no lock the window's thread
+// needs, and the hand-over waits for nothing but a copy the composition may
+// be making of that window. Two sets of pixels go round: the window shows
+// one while the next picture is drawn into the other. One thread at a time.
+class WindowPicture {
+ public:
+  WindowPicture() = default;
+  ~WindowPicture();
+  WindowPicture(const WindowPicture&) = delete;
+  WindowPicture& operator=(const WindowPicture&) = delete;
+
+  // Pixels of the size to draw the next picture into: the same ones from one
+  // picture to the next while the size stays (nothing is allocated). False
+  // when none can be made. Their contents are what was there before.
+  bool Ensure(int width, int height);
+  int Width() const;
+  int Height() const;
+  int Stride() const;    // bytes per row
+  std::uint8_t* Data();  // rows of 0x00RRGGBB words, native order
+
+  // Hands the picture to the window and marks the window changed, when the
+  // window is still of the picture's size; the pixels the window showed
+  // come back for the next picture. False, and the window keeps what it
+  // shows, when the handle names no window or its size changed meanwhile.
+  bool Present(HWND hwnd);
+
+ private:
+  cairo_surface_t* m_surface = nullptr;
 };
 
 // Marks a window's pixels changed, from any thread: composition and

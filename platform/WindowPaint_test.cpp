@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cairo.h>
+#include <future>
 #include <thread>
 
 #include "platform/Drawing.h"
@@ -142,10 +143,51 @@ TEST(WindowPaint, EraseFillsWithTheWindowBackground) {
   DestroyWindow(w);
 }
 
-// A player-like thread writes whole frames (every pixel one value) while the
-// owner paints a child and composes: every composed image holds whole
-// frames only, and the run is clean under ThreadSanitizer.
-TEST(WindowPaint, AnotherThreadWritesWholeFramesWhileTheOwnerPaints) {
+void Fill(WindowPicture& picture, std::uint32_t value) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(picture.Data() + y * picture.Stride());
+    std::fill(row, row + picture.Width(), value);
+  }
+}
+
+// A picture made elsewhere goes in whole by a swap, and the window's former
+// pixels come back for the next one; a window of another size (or none)
+// keeps what it shows. Reading a size never waits for the surface lock.
+TEST(WindowPaint, APictureIsHandedOverWholeAndSizesAreReadWithoutTheSurfaceLock) {
+  Painted w(nullptr, {0, 0, 8, 6}, kRed, nullptr, "w");
+  PumpMessages();
+  WindowPicture picture;
+  ASSERT_TRUE(picture.Ensure(8, 6));
+  Fill(picture, 0x00FF00u);
+  const std::uint64_t changes = WindowChangeCount(w.hwnd);
+  ASSERT_TRUE(picture.Present(w.hwnd));
+  EXPECT_GT(WindowChangeCount(w.hwnd), changes);
+  cairo_surface_t* img = ComposeWindow(w.hwnd);
+  EXPECT_EQ(PixelOf(img, 7, 5), 0x00FF00u);
+  cairo_surface_destroy(img);
+  ASSERT_EQ(8, picture.Width());
+  EXPECT_EQ(0xFF0000u, *reinterpret_cast<std::uint32_t*>(picture.Data()) & 0xFFFFFF) << "the painted pixels come back";
+
+  Fill(picture, 0x0000FFu);
+  MoveWindow(w.hwnd, 0, 0, 10, 6, FALSE);
+  EXPECT_FALSE(picture.Present(w.hwnd)) << "drawn for the old size";
+  EXPECT_FALSE(picture.Present(nullptr));
+  EXPECT_EQ(0x0000FFu, *reinterpret_cast<std::uint32_t*>(picture.Data()) & 0xFFFFFF) << "kept for the next try";
+
+  WindowPixels held(w.hwnd);
+  auto width = std::async(std::launch::async, [&] {
+    RECT r{};
+    GetClientRect(w.hwnd, &r);
+    return r.right;
+  });
+  ASSERT_EQ(std::future_status::ready, width.wait_for(10s)) << "GetClientRect waited for the surface lock";
+  EXPECT_EQ(10, width.get());
+}
+
+// A player-like thread hands whole pictures over (every pixel one value)
+// while the owner paints a child and composes: every composed image holds
+// whole pictures only, and the run is clean under ThreadSanitizer.
+TEST(WindowPaint, AnotherThreadHandsWholePicturesOverWhileTheOwnerPaints) {
   Painted root(nullptr, {0, 0, 64, 48}, kRed, nullptr, "root");
   Painted video(root.hwnd, {0, 0, 64, 32}, kGreen, nullptr, "video");
   Painted bar(root.hwnd, {0, 32, 64, 48}, kBlue, nullptr, "bar");
@@ -153,15 +195,12 @@ TEST(WindowPaint, AnotherThreadWritesWholeFramesWhileTheOwnerPaints) {
   std::atomic<bool> stop{false};
   std::atomic<int> frames{0};
   std::thread player([&] {
+    WindowPicture picture;
     for (std::uint32_t n = 1; !stop; ++n) {
-      WindowPixels px(video.hwnd);
-      if (!px) continue;
-      const std::uint32_t value = (n * 0x010203u) & 0xFFFFFF;
-      for (int y = 0; y < px.Height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(px.Data() + y * px.Stride());
-        std::fill(row, row + px.Width(), value);
-      }
-      ++frames;
+      RECT r{};
+      if (!GetClientRect(video.hwnd, &r) || !picture.Ensure(r.right, r.bottom)) continue;
+      Fill(picture, (n * 0x010203u) & 0xFFFFFF);
+      if (picture.Present(video.hwnd)) ++frames;
     }
   });
   const std::uint64_t before = DisplayChangeCount();

@@ -25,10 +25,13 @@ struct WindowRec {
   // The tree, under the handle table's lock.
   HWND parent = nullptr;
   std::vector<HWND> children;
-  // Geometry, pixels and the area waiting to be painted, under the window's
-  // surface lock. The surface is made at the client size on first use and
-  // dropped when the size changes.
+  // Pixels and the area waiting to be painted, under the window's surface
+  // lock. The surface is made at the client size on first use and dropped
+  // when the size changes.
   std::mutex surfaceMu;
+  // The rectangle, written under both locks (surface lock first) and read
+  // under either: reading a size (Rect) never waits for pixels being copied.
+  std::mutex rectMu;
   RECT rect{};
   cairo_surface_t* surface = nullptr;
   RECT update{};  // empty when nothing waits to be painted
@@ -43,6 +46,11 @@ struct WindowRec {
   // The owner thread's alone.
   std::u16string text;
   DiscardFn discard;
+
+  RECT Rect() {
+    std::lock_guard lock(rectMu);
+    return rect;
+  }
 
   ~WindowRec();
   // A window made without a procedure gets the default handling.

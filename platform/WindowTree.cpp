@@ -23,10 +23,7 @@ std::shared_ptr<WindowRec> ParentOf(const WindowRec& rec) {
   return it == g_windows.end() || it->second->destroyed ? nullptr : it->second;
 }
 
-RECT RectOf(WindowRec& rec) {
-  std::lock_guard lock(rec.surfaceMu);
-  return rec.rect;
-}
+RECT RectOf(WindowRec& rec) { return rec.Rect(); }
 
 }  // namespace
 
@@ -125,6 +122,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   bool resized;
   {
     std::lock_guard lock(rec->surfaceMu);
+    std::lock_guard rectLock(rec->rectMu);
     RECT old = rec->rect;
     rec->rect = RECT{x, y, x + width, y + height};
     resized = RectWidth(old) != width || RectHeight(old) != height;

@@ -9,14 +9,17 @@
 // IsWindowVisible): those reads are safe against the owner changing them.
 //
 // Surfaces. Each window has one surface lock, a small lock of its own. It
-// guards the window's rectangle and, once windows have pixels, its surface.
-// A player thread drawing a frame into a window takes it (WindowSurfaceLock),
-// reads the size it draws to from the lock, draws, and lets go; MoveWindow
-// takes it to change the rectangle, so a frame is never drawn to a size that
-// is changing under it. The owner thread composes the surfaces of a tree by
-// taking each window's lock in turn, never two at once. Nobody holding a
-// surface lock takes another window's surface lock, sends a message, runs a
-// window procedure or waits for a thread: the lock is a leaf.
+// guards the window's pixels (platform/Surface.h). A player thread draws a
+// picture into pixels of its own and takes the lock only to swap them in
+// (WindowPicture); the owner thread paints through device contexts, each
+// drawing call holding the lock for its own duration, and composes the
+// surfaces of a tree by taking each window's lock in turn, never two at
+// once. The rectangle has a lock of its own under the surface lock:
+// MoveWindow changes it holding both, and reading a size (GetClientRect, the
+// composition) takes only the rectangle's, so it never waits for pixels.
+// Nobody holding a surface lock takes another window's surface lock, sends
+// a message, runs a window procedure or waits for a thread: the lock is a
+// leaf, and the rectangle's lock is one below it.
 #pragma once
 #include <functional>
 #include <memory>

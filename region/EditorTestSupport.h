@@ -147,10 +147,10 @@ class EditorTest : public ::testing::Test {
     return v;
   }
   // Command 85/35 and 85/34 as the control calls them.
-  static void Load(CParamVideo& editor, const std::string& json) { editor.LoadRegionsLocked(ParseJson(json)); }
+  static void Load(CParamVideo& editor, const std::string& json) { editor.LoadRegionsAndPublish(ParseJson(json)); }
   static Json::Value Regions(CParamVideo& editor) {
     Json::Value v;
-    const std::string text = WideToUtf8(editor.GetRegionsJsonLocked().str());
+    const std::string text = WideToUtf8(editor.GetRegionsJsonAndPublish().str());
     if (!JsonParse(text, v)) v = Json::Value(text);
     return v;
   }

@@ -1,7 +1,8 @@
 // The six items of the on-screen-display editor with their boxes: what each
 // shows, when it is drawn and when it can be pressed, the layout from the
-// positions, the drag and the overlap test. No window and no lock: the editor
-// (region/OsdEngine.h) holds one of these under its lock.
+// positions, the drag and the overlap test. No window and no lock: the
+// engine (region/OsdEngine.h) holds one and uses it on the window's thread
+// only, drawing included.
 //
 // Items, in drawing, pressing and overlap order: 1 channel name, 2 date and
 // time, 3 second name, 4 multi-row text, 5 watermark, 6 the selected entry of
@@ -25,7 +26,8 @@ class COsdItems {
   int dragged = 0;  // 0 none, else the item
   POINT last{-1, -1};
 
-  // Takes the page's settings; the next picture lays the boxes out again.
+  // Takes the page's settings; the next drawing (the editor's overlay
+  // recorded anew) lays the boxes out again.
   void Load(const Json::Value& data);
   Json::Value Positions() const { return OsdPositionsJson(settings); }
 
@@ -46,7 +48,7 @@ class COsdItems {
 
   void Press(POINT p);
   // One mouse move with `flags` (MK_*) held; the box moves at once, the
-  // position with the next picture.
+  // position with the next drawing.
   void Move(WPARAM flags, POINT p, const OsdSpace& s);
   // True when the dragged item's box overlapped another item's box and has
   // been pushed off it.

@@ -145,12 +145,12 @@ CString CParamVideo::SetPreviewRights(const std::optional<PreviewRights>& rights
   return ResultCodeText(0);
 }
 
-void CParamVideo::LoadRegionsLocked(const Json::Value& data) {
+void CParamVideo::LoadRegionsAndPublish(const Json::Value& data) {
   LoadRegions(data);
   PublishOverlays();
 }
 
-CString CParamVideo::GetRegionsJsonLocked() {
+CString CParamVideo::GetRegionsJsonAndPublish() {
   CString answer = GetRegionsJson();
   // Reading may drop a rule that cannot be saved.
   PublishOverlays();

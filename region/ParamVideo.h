@@ -75,8 +75,8 @@ class CParamVideo : public CWnd {
 
   // The control's entries to the region operations; each republishes what
   // goes over the video (reading may clear a rule that cannot be saved).
-  void LoadRegionsLocked(const Json::Value& data);
-  CString GetRegionsJsonLocked();
+  void LoadRegionsAndPublish(const Json::Value& data);
+  CString GetRegionsJsonAndPublish();
 
   // What goes over one pane's video (the pane records it as its overlay):
   // on a context set to the defaults the helpers rely on (black 1-pixel

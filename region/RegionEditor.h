@@ -1,4 +1,4 @@
-// The region editor: the editor base (window, panes, lock) around an engine
+// The region editor: the editor base (window, panes) around an engine
 // that keeps the regions and their editing. Every editor is this class with
 // its engine and page type, built by the table in region/EditorFactory.cpp.
 //
@@ -6,12 +6,15 @@
 // window at hand:
 //   void Load(const Json::Value& data, CParamVideo& editor);       85/35
 //   Json::Value Regions(CParamVideo& editor);                      85/34's "Data"
-//   void Draw(HDC dc, int width, int height, CParamVideo& editor); a picture
+//   void Draw(HDC dc, int width, int height, CParamVideo& editor); what goes over the video
 //   void Press(CParamVideo& editor, POINT p, UINT keys);           mouse, client space
 //   void Move(CParamVideo& editor, POINT p, UINT keys);
 //   void Release(CParamVideo& editor, POINT p);
 // and OwnCursor() when it keeps a cursor it chose through the cursor message,
-// PlayedTimeText(editor) when its drawing shows the picture's time.
+// PlayedTimeText(editor) when its drawing shows the picture's time. Draw's
+// result is recorded as each playing pane's overlay, which the player
+// replays over every picture: no engine code runs on a player's thread, and
+// an engine needs no lock.
 #pragma once
 #include <json/json.h>
 

@@ -10,8 +10,9 @@
 // says otherwise.
 //
 // Threads. Every call may come from any thread. Each started player runs
-// its own thread, on which it decodes, draws, replays its overlay, runs the
-// draw callback and posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
+// its own thread, on which it decodes, scales, replays its on-screen texts
+// and overlay (both recorded by the threads that set them), runs the draw
+// callback and posts its messages. Once KxPlayStopPlay (or KxPlayDestroyPlayInstance)
 // returns, no draw callback of that player runs or will run and it posts
 // nothing more. A draw callback must not destroy its own player.
 #pragma once
@@ -54,8 +55,9 @@ int KxPlayStartPlay(KxPlayer player);
 // Stops the player's thread and drops the frames it holds.
 int KxPlayStopPlay(KxPlayer player);
 
-// The window the pictures go to: scaled into its surface (its client
-// area), under the surface's lock.
+// The window the pictures go to: each scaled to its client area in pixels
+// of the player's own, then handed to the window in one swap under its
+// surface lock (platform/Surface.h WindowPicture).
 int KxPlaySetPlayWnd(KxPlayer player, HWND window);
 // The player posts `message` to `window` with a code in wParam and
 // `context` in lParam:
@@ -77,7 +79,8 @@ int KxPlaySetCallbackMessage(KxPlayer player, HWND window, UINT message, void* c
 // returns; then the image's width and height, the context, and the decoded
 // picture's width and height. It never runs under the window's surface
 // lock, so it may read windows; KxPlayStopPlay waits for a running one.
-// Without a draw callback pictures are scaled straight into the window.
+// Without a draw callback pictures are scaled straight into the picture
+// handed to the window.
 typedef void (*KxPlayDrawCallback)(void* dc, int32_t width, int32_t height, void* context, int32_t pictureWidth,
                                    int32_t pictureHeight);
 int KxPlayRegisterDrawFun(KxPlayer player, KxPlayDrawCallback callback, void* context);
@@ -148,6 +151,8 @@ int KxPlayAdjustViewArea(KxPlayer player, int cutLeft, int cutRight, int cutTop,
 // 34 blue, 36 left, 40 top, 44 right, 48 bottom (i32, window pixels; the
 // text starts at left, top), 52 text (128 bytes, NUL-terminated, ANSI).
 enum { KXPLAY_OSD_SLOTS = 36, KXPLAY_OSD_ITEM_SIZE = 180 };
+// Setting a text records its drawing on the calling thread; the player's
+// thread only replays it.
 int KxPlaySetOsdString(KxPlayer player, int index, const void* item);
 int KxPlayRemoveOsdstring(KxPlayer player, int index);
 // header: 36 shown flags (32-bit each); items: 36 items, 180 bytes each

@@ -118,7 +118,7 @@ int CBasicVideoDlg::StopLive() {
   // preview with the login it was started on.
   const bool sessionGone = FindDeviceSession(m_stream.deviceId) == nullptr;
   StopStreamAndPlayer();
-  InvalidateRect(m_hWnd, nullptr, TRUE);
+  EraseStopped();
   if (m_drawing.digitalZoom || m_drawing.regionDraw) m_drawing.dragRect = RECT{};
   m_zoom.Reset();
   m_stream.bitRateText = 0;
@@ -145,6 +145,13 @@ void CBasicVideoDlg::StopStreamAndPlayer() {
   m_stream.preview = 0;
   m_stream.login = 0;
   m_stream.player = 0;
+}
+
+void CBasicVideoDlg::EraseStopped() {
+  if (m_hWnd) InvalidateRect(m_hWnd, nullptr, TRUE);
+  // The surface is a window of its own: the player's last picture stays in
+  // it until it paints.
+  if (m_showStatic.HasWindow()) InvalidateRect(m_showStatic.m_hWnd, nullptr, TRUE);
 }
 
 void CBasicVideoDlg::ChangeStream(int streamType) {

@@ -293,6 +293,9 @@ class CBasicVideoDlg : public CWnd {
   void OpenSound(bool open);
   // Stops the preview with the login it was started on, then the player.
   void StopStreamAndPlayer();
+  // After a stop: the pane and its picture surface painted anew, erasing,
+  // so the last picture goes and the surface shows its background.
+  void EraseStopped();
   // The channel number names use: the playback channel's for a playback
   // pane, else the pane's, 1-based.
   int ChannelNumber() const;

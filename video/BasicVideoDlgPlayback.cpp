@@ -145,7 +145,7 @@ void CBasicVideoDlg::StopPlayback() {
   m_stream.login = 0;
   m_stream.player = 0;
   m_look.timeText = u"0000-00-00 00:00:00";
-  InvalidateRect(m_hWnd, nullptr, TRUE);
+  EraseStopped();
   if (m_drawing.digitalZoom) m_drawing.dragRect = RECT{};
 }
 

@@ -1,6 +1,8 @@
 // The video pane with a simulated recorder: live video into its surface,
 // the events it sends, stream changes, sound and selection, and stopping
 // with and without a session.
+#include <cairo.h>
+
 #include "video/PaneTestSupport.h"
 
 namespace {
@@ -45,6 +47,32 @@ TEST_F(PaneTest, StartLivePlaysTheChannelIntoTheSurfaceAndReportsItsStatus) {
   EXPECT_EQ(1u, CallsSince("KxNetStopPreview").size());
   EXPECT_EQ(0, pane.StopLive()) << "idle";
   EXPECT_EQ(0, KxNetTestOpenHandles() - 1) << "only the login is left";
+}
+
+// Every pixel of the surface as the screen shows it is the background.
+bool ShowsOnly(CBasicVideoDlg& pane, std::uint32_t rgb) {
+  cairo_surface_t* shot = ComposeWindow(pane.Surface().m_hWnd);
+  if (!shot) return false;
+  bool only = true;
+  const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
+  for (int y = 0; y < h && only; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                             y * cairo_image_surface_get_stride(shot));
+    for (int x = 0; x < w && only; ++x) only = (row[x] & 0xFFFFFF) == rgb;
+  }
+  cairo_surface_destroy(shot);
+  return only;
+}
+
+TEST_F(PaneTest, AStoppedPaneShowsItsBackgroundAndIdleText) {
+  CBasicVideoDlg& pane = NewPane(1);
+  pane.SetSurfaceColor(0xFF204060);
+  ASSERT_EQ(0, pane.StartLive(deviceId, 0));
+  ASSERT_TRUE(Shown(pane));
+  ASSERT_FALSE(ShowsOnly(pane, 0x204060)) << "video shows";
+  EXPECT_EQ(0, pane.StopLive());
+  EXPECT_TRUE(PumpUntil([&] { return ShowsOnly(pane, 0x204060); }, std::chrono::seconds(10)))
+      << "the last picture stays";
 }
 
 TEST_F(PaneTest, AnUnknownSessionAnswers3AndKeepsTheDeviceId) {

@@ -1,11 +1,13 @@
 // A pane's recorded playback, through the manager and the page: the request,
 // the played time against the recorded clock, speeds, pause and frame step,
 // flow control, the device's play control by kind, and both ways of seeking.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Compose.h"
 #include "recfile/RecordProbe.h"
 #include "sdk/KxNetTest.h"
 #include "testing/TempDrive.h"
@@ -53,6 +55,17 @@ class PanePlayback : public PlaybackTest {
   }
   size_t controlSeen = 0;
 };
+
+// The centre of a pane's surface as the screen shows it, 0x00RRGGBB.
+std::uint32_t SurfaceCentre(CBasicVideoDlg& pane) {
+  cairo_surface_t* shot = ComposeWindow(pane.Surface().m_hWnd);
+  if (!shot) return 0xFFFFFFFF;
+  const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
+  const std::uint32_t centre = reinterpret_cast<const std::uint32_t*>(
+      cairo_image_surface_get_data(shot) + h / 2 * cairo_image_surface_get_stride(shot))[w / 2];
+  cairo_surface_destroy(shot);
+  return centre & 0xFFFFFF;
+}
 
 bool EditionIsVelmora(const char16_t* name) { return std::u16string(name) == u"VELMORA"; }
 
@@ -231,9 +244,13 @@ TEST_F(PanePlayback, StopFinishesLocalRecordingAndSnapshotsGiveTheFolder) {
   EXPECT_EQ(started["Data"][0]["Code"], 0) << started;
   ASSERT_TRUE(Pane(0).Recording().recording);
   page->Pump(std::chrono::milliseconds(600));
+  Pane(0).SetSurfaceColor(0xFF204060);
   EXPECT_EQ(Send(R"({"MainType":75,"SubType":77,"Data":{"chnArr":[0]}})"),
             R"({"Code":0,"Data":[{"Channel":0,"Code":0}]})");
   EXPECT_FALSE(Pane(0).Recording().recording);
+  // The stopped pane is erased: its surface shows the background, not the
+  // last picture.
+  EXPECT_TRUE(PumpUntil([&] { return SurfaceCentre(Pane(0)) == 0x204060u; }, std::chrono::seconds(10)));
   const std::string path = Pane(0).Recording().recordPath;
   ASSERT_FALSE(path.empty());
   std::string host = path;

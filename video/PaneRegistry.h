@@ -1,6 +1,6 @@
 // The video panes that library callbacks may reach. A pane's callbacks
-// (preview data and status, the player's draw callback and messages) carry
-// its route, never its address: a route that was closed reaches nobody,
+// (preview and recorded-stream data, stream status, the player's messages)
+// carry its route, never its address: a route that was closed reaches nobody,
 // and closing waits for a callback running on it. One table for every pane
 // of the process.
 #pragma once
