@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -201,6 +202,45 @@ std::optional<std::string> Fs::HostPath(std::string_view path) {
 }
 
 std::optional<std::string> Fs::HostPathW(std::u16string_view path) { return HostPath(Utf8FromUtf16(UpToNul(path))); }
+
+std::optional<std::string> Fs::DrivePathOfHost(std::string_view hostPath) {
+  hostPath = UpToNul(hostPath);
+  if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0, i = 0; i <= hostPath.size(); ++i) {
+    if (i < hostPath.size() && hostPath[i] != '/') continue;
+    std::string_view part = hostPath.substr(start, i - start);
+    start = i + 1;
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") parts.push_back(part);
+  }
+  return WithTable([&](const DriveTable& t) -> std::optional<std::string> {
+    const DriveMapping* best = nullptr;
+    std::size_t bestDepth = 0;
+    for (const auto& d : t.drives) {
+      if (d.kind == DriveKind::None) continue;
+      std::vector<std::string_view> folder;
+      std::string_view f = d.hostFolder;
+      for (std::size_t start = 0, i = 0; i <= f.size(); ++i) {
+        if (i < f.size() && f[i] != '/') continue;
+        if (i > start && f.substr(start, i - start) != ".") folder.push_back(f.substr(start, i - start));
+        start = i + 1;
+      }
+      if (folder.size() > parts.size() || (best && folder.size() <= bestDepth)) continue;
+      if (std::equal(folder.begin(), folder.end(), parts.begin())) {
+        best = &d;
+        bestDepth = folder.size();
+      }
+    }
+    if (!best) return std::nullopt;
+    std::string out{best->letter, ':', '\\'};
+    for (std::size_t i = bestDepth; i < parts.size(); ++i) {
+      if (i > bestDepth) out += '\\';
+      out += parts[i];
+    }
+    return out;
+  });
+}
 
 bool Fs::IsDrivePath(std::string_view path) {
   if (path.size() < 3 || !IsLetter(path[0]) || path[1] != ':' || !IsSep(path[2])) return false;

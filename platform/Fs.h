@@ -57,6 +57,13 @@ class Fs {
   // "\x", "C:x" and UNC shares are not; the drive need not be mapped.
   static bool IsDrivePath(std::string_view path);
   static bool IsDrivePathW(std::u16string_view path);
+
+  // The drive path (C:\Cam\x.bin) of an absolute host path that lies in a
+  // drive's folder (the deepest such folder when drives nest): what a
+  // chooser of the desktop gives back turned into the control's form.
+  // Nullopt outside every drive, for a relative path, or when the path
+  // climbs out with "..".
+  static std::optional<std::string> DrivePathOfHost(std::string_view hostPath);
 };
 
 // Bit 0 is A:, bit 2 is C:, ... Drives of kind None are absent.

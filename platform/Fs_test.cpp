@@ -65,6 +65,38 @@ TEST_F(FsTest, MapsWindowsPathsOntoDrives) {
   EXPECT_EQ(Fs::HostPathW(u"C:\\Cam\\\u00e9"), root + "/C/Cam/\xC3\xA9");
 }
 
+// What a desktop chooser answers, back in the control's form: only inside
+// a drive's folder, by whole components, never climbing out.
+TEST_F(FsTest, HostPathsBackToDrivePaths) {
+  const struct {
+    std::string in;  // relative to root when starting with '@'
+    std::optional<std::string> out;
+  } cases[] = {
+      {"@/C/Cam/x.bin", "C:\\Cam\\x.bin"},
+      {"@/C", "C:\\"},
+      {"@/C/", "C:\\"},
+      {"@//D/./usb//f", "D:\\usb\\f"},
+      {"@/E/disc", "E:\\disc"},
+      {"@/F/x", std::nullopt},      // a drive that is absent
+      {"@/Cam/x", std::nullopt},    // beside the drives
+      {"@/CC/x", std::nullopt},     // a folder whose name starts like a drive's
+      {"@/C/../D/x", std::nullopt},  // climbing out
+      {"/etc/passwd", std::nullopt},
+      {"C/x", std::nullopt},  // relative
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string in = !c.in.empty() && c.in[0] == '@' ? root + c.in.substr(1) : c.in;
+    EXPECT_EQ(Fs::DrivePathOfHost(in), c.out) << in;
+  }
+  // A drive inside another's folder: the deeper one names the path.
+  DriveTable nested = Fs::Table();
+  nested.drives.push_back({'G', root + "/C/inner", DriveKind::Fixed});
+  Fs::SetTable(nested);
+  EXPECT_EQ(Fs::DrivePathOfHost(root + "/C/inner/a"), "G:\\a");
+  EXPECT_EQ(Fs::DrivePathOfHost(root + "/C/innerx/a"), "C:\\innerx\\a");
+}
+
 TEST(FsParse, DriveSettings) {
   auto ok = Fs::ParseDrives(" C=/home/u/kx/C:fixed; d=/media/usb:removable;E=/mnt/cd:CDROM;G=/x/y;H=/n:none;");
   ASSERT_TRUE(ok);

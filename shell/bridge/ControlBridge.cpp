@@ -10,6 +10,7 @@
 #include "shell/bridge/ControlView.h"
 #include "shell/bridge/FullScreenView.h"
 #include "shell/bridge/KeyMap.h"
+#include "shell/bridge/MenuPopups.h"
 #include "site/ControlSite.h"
 
 namespace {
@@ -76,20 +77,30 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
   // press anywhere outside the control's views closes the menu and goes no
   // further; Escape, the window losing the focus or being closed close it
   // too (closing would otherwise wait for the menu's loop for good).
-  SetMenuChooser([](MenuTracking& menu) {
-    gdk_event_handler_set(MenuEvent, &menu, nullptr);
-    while (menu.IsOpen()) gtk_main_iteration();
-    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
-  });
+  m_popups = std::make_unique<MenuPopups>(GTK_WIDGET(view));
+  SetMenuChooser([this](MenuTracking& menu) { TrackMenu(menu); });
   m_pump = g_timeout_add(kPumpEveryMs, OnPump, this);
 }
 
 bool ControlBridge::MenuOpen() const { return !OpenMenuWindows().empty(); }
 
+// Each open menu shows in a window of its own over the program (sub-menus
+// come and go with the mouse), never cut at its control's edge.
+void ControlBridge::TrackMenu(MenuTracking& menu) {
+  gdk_event_handler_set(MenuEvent, &menu, nullptr);
+  while (menu.IsOpen()) {
+    m_popups->Sync();
+    gtk_main_iteration();
+  }
+  m_popups->Clear();
+  gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+}
+
 void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {
   auto* menu = static_cast<MenuTracking*>(data);
   GtkWidget* widget = gtk_get_event_widget(event);
-  const bool overControl = widget && g_object_get_data(G_OBJECT(widget), "kx-control-view");
+  const bool overControl =
+      widget && (g_object_get_data(G_OBJECT(widget), "kx-control-view") || MenuPopups::IsMenuWidget(widget));
   if ((event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS ||
        event->type == GDK_BUTTON_RELEASE) &&
       !overControl) {
@@ -268,6 +279,7 @@ gboolean ControlBridge::OnPump(gpointer self) {
     for (auto& [key, e] : bridge->m_controls)
       if (e->view) e->view->Invalidate();
     if (bridge->m_fullScreen) bridge->m_fullScreen->Invalidate();
+    bridge->m_popups->Invalidate();
   }
   return G_SOURCE_CONTINUE;
 }
