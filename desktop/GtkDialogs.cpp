@@ -32,7 +32,13 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string Title(const DialogRequest& request) { return Utf8FromUtf16(UpToNul(std::u16string_view(request.title))); }
+// A dialog asked for without a title is named by its kind, as the system's
+// own are ("Browse For Folder" over an empty text).
+std::string Title(const DialogRequest& request) {
+  static const char* const kUntitled[] = {"Select Folder", "Open File", "Save File"};
+  const std::string title = Utf8FromUtf16(UpToNul(std::u16string_view(request.title)));
+  return title.empty() ? kUntitled[static_cast<int>(request.kind)] : title;
+}
 
 // The drives as the chooser's places; the first is where it starts when
 // the control names no place.
@@ -191,6 +197,9 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     gchar* chosen = gtk_file_chooser_get_filename(chooser);
     const std::string host = chosen ? chosen : "";
     g_free(chosen);
+    // File-system folders only: a name typed for a folder that is not
+    // there chooses nothing yet.
+    if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
         !MayCreate(GTK_WINDOW(dialog), host))
       continue;
