@@ -88,6 +88,7 @@ bool MayCreate(GtkWindow* over, const std::string& path) {
   GtkWidget* ask = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
                                           "%s does not exist.\nDo you want to create it?", name.c_str());
   gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(over));
+  gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
   const bool yes = gtk_dialog_run(GTK_DIALOG(ask)) == GTK_RESPONSE_YES;
   gtk_widget_destroy(ask);
   return yes;

@@ -100,7 +100,7 @@ type_path "$wid" "$drive/backup/saved.bin"
 asked() { [ "$(xdotool search --onlyvisible --name '^Please input the param file name$' 2>/dev/null | wc -l)" -ge 2 ]; }
 wait_for 30 asked || fail "no question before the file is made"
 [ -n "$shots" ] && scrot -o "$shots/save-create-prompt.png"
-xdotool key alt+y
+xdotool key Return  # Yes, the default
 # kxhost delivers the page's events while a line runs: a wait step.
 send '{"host":"wait","match":{"MainType":5,"SubType":34},"timeout":60000}'
 wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF '\"ParamData\":\"suc\"'" || fail "export: $(line_after "$n" Page)"

@@ -98,8 +98,13 @@ c=$(chooser "Please input the param file name") || fail "no save chooser"
 type_path "$c" "$drive/backup/saved.bin"
 asked() { [ "$(xdotool search --onlyvisible --name '^Please input the param file name$' 2>/dev/null | wc -l)" -ge 2 ]; }
 wait_for 30 asked || fail "no question before the file is made"
-xdotool key alt+y
+xdotool key Return  # Yes, the default
 title_is "export: suc" || fail "export: '$(title)'"
+wait_for 10 gone "Please input the param file name" || fail "the save chooser stays"
+# Known: the web view drops the page's first key after a dialog shown for
+# the parameter worker (not after those of the page's own calls); a key the
+# page ignores goes first.
+page_key x
 check "the exported file" "$(od -An -tx1 "$drive/backup/saved.bin" 2>/dev/null | tr -d ' ')" "0102feff"
 
 # A picture and a folder in the person's handler.
