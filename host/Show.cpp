@@ -86,9 +86,9 @@ std::unique_ptr<MenuWindow> OpenMenuWindow(HWND menu, SDL_Window* over, HWND roo
                                      RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h});
   const int w = at.right - at.left, h = at.bottom - at.top;
   auto m = std::make_unique<MenuWindow>();
-  m->window = SDL_CreateWindow("kxhost menu", at.left, at.top, w, h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
-                                   SDL_WINDOW_SKIP_TASKBAR);
+  m->window = SDL_CreateWindow(
+      "kxhost menu", at.left, at.top, w, h,
+      SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
   if (m->window) m->renderer = SDL_CreateRenderer(m->window, -1, 0);
   if (m->renderer)
     m->texture = SDL_CreateTexture(m->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -142,7 +142,7 @@ bool Show::Poll() {
   while (SDL_PollEvent(&e)) {
     MouseButton b;
     // The mouse over a menu's own window goes to that menu.
-    const Uint32 id = e.type == SDL_MOUSEMOTION ? e.motion.windowID
+    const Uint32 id = e.type == SDL_MOUSEMOTION                                      ? e.motion.windowID
                       : e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ? e.button.windowID
                                                                                      : 0;
     HWND target = root;

@@ -77,9 +77,9 @@ TEST_F(FsTest, HostPathsBackToDrivePaths) {
       {"@/C/", "C:\\"},
       {"@//D/./usb//f", "D:\\usb\\f"},
       {"@/E/disc", "E:\\disc"},
-      {"@/F/x", std::nullopt},      // a drive that is absent
-      {"@/Cam/x", std::nullopt},    // beside the drives
-      {"@/CC/x", std::nullopt},     // a folder whose name starts like a drive's
+      {"@/F/x", std::nullopt},       // a drive that is absent
+      {"@/Cam/x", std::nullopt},     // beside the drives
+      {"@/CC/x", std::nullopt},      // a folder whose name starts like a drive's
       {"@/C/../D/x", std::nullopt},  // climbing out
       {"/etc/passwd", std::nullopt},
       {"C/x", std::nullopt},  // relative

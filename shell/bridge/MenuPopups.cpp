@@ -27,9 +27,10 @@ struct MenuPopups::Popup {
     GdkRectangle screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GdkDisplay* display = gtk_widget_get_display(top);
     if (GdkWindow* w = gtk_widget_get_window(top))
-      if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, w)) gdk_monitor_get_geometry(monitor, &screen);
-    const RECT at = PlaceMenuOnDisplay(
-        menu, POINT{ox + tx, oy + ty}, RECT{screen.x, screen.y, screen.x + screen.width, screen.y + screen.height});
+      if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, w))
+        gdk_monitor_get_geometry(monitor, &screen);
+    const RECT at = PlaceMenuOnDisplay(menu, POINT{ox + tx, oy + ty},
+                                       RECT{screen.x, screen.y, screen.x + screen.width, screen.y + screen.height});
     window = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
     if (GTK_IS_WINDOW(top)) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(top));
