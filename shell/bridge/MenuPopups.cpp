@@ -8,6 +8,7 @@
 #include "platform/Compose.h"
 #include "platform/MenuTrack.h"
 #include "platform/Window.h"
+#include "shell/bridge/KeyMap.h"
 
 namespace {
 constexpr char kMenuKey[] = "kx-menu-popup";
@@ -67,10 +68,7 @@ struct MenuPopups::Popup {
   static gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer self) {
     if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
     MouseButton button;
-    if (e->button == 1) button = MouseButton::Left;
-    else if (e->button == 3) button = MouseButton::Right;
-    else if (e->button == 2) button = MouseButton::Middle;
-    else return TRUE;
+    if (!MouseButtonOf(e->button, &button)) return TRUE;
     InjectMouseButton(static_cast<Popup*>(self)->menu, button, e->type == GDK_BUTTON_PRESS,
                       POINT{static_cast<LONG>(e->x), static_cast<LONG>(e->y)}, static_cast<std::uint32_t>(e->time));
     return TRUE;
