@@ -119,9 +119,11 @@ Options:
   --screen WxH      the screen's size in pixels (default 1920x1080)
   --origin X,Y      where the page lies on the screen (default 0,0)
   --show            show the control in a window as well (needs a display);
-                    after the script the window stays open until it is closed
+                    after the script the window stays open until it is closed;
+                    dialogs no "dialog" step answered open the desktop's file
+                    chooser, pictures and folders open in their desktop tools
   --xdg-open        hand the pictures and folders the page asks to show to
-                    xdg-open
+                    xdg-open instead
   --json            print every answer, event and step result as one JSON line
   -h, --help        print this help and exit
   --version         print the version and exit

@@ -1,6 +1,7 @@
 // kxhost --show: a real window (SDL2) showing the composed control as it
 // changes, redrawn at the display's rate and only when a window's pixels
-// changed, with the window's mouse and keys handed to the control.
+// changed, with the window's mouse and keys handed to the control. The
+// control's popup menus open in windows of their own over the desktop.
 #pragma once
 #include <functional>
 #include <string>
@@ -21,5 +22,7 @@ class Show {
 
  private:
   struct Impl;
+  // Opens a window for each menu opened since, closes those of menus gone.
+  void SyncMenus();
   Impl* m_impl = nullptr;
 };

@@ -22,6 +22,10 @@ bool InjectStep(Host& host, const Json::Value& step);
 bool WrittenStep(Host& host, const Json::Value& step);
 
 bool DialogStep(Host& host, const Json::Value& step);
+// kxhost --show: dialogs without a prepared answer open GTK's file chooser
+// (GTK started for them alone); false with the reason when it cannot.
+bool UsePersonDialogs(Host& host, std::string* error);
+void StopPersonDialogs();
 
 bool LetStep(Host& host, const Json::Value& step);
 // Replaces every string "$name" inside `line` by the value "let" gave that

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "common/Json.h"
+#include "desktop/DesktopOpen.h"
 #include "host/Host.h"
 #include "host/DrawSteps.h"
 #include "host/HostMemory.h"
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     host.show = &window;
+    // A person is at the window: the control's dialogs are the desktop's
+    // file chooser, and its pictures and folders open in their tools.
+    if (!UsePersonDialogs(host, &error)) std::cerr << "kxhost: the control's dialogs will cancel: " << error << "\n";
+    if (!options.xdgOpen) SetShellHandler(OpenWithDesktop);
   }
   InstallMenuChooser(host);
 
@@ -168,6 +173,7 @@ int main(int argc, char** argv) {
   PumpMessages();
   if (host.show && status == 0) window.RunWhile([] { return true; });
   SetMenuChooser(nullptr);
+  StopPersonDialogs();
 
   host.Close();
   return status;

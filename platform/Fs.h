@@ -65,7 +65,8 @@ class Fs {
   static std::optional<std::string> DriveHostPathW(std::u16string_view path);
 
   // The drive path ("C:\Cam\a.jpg") of a host path that lies inside a
-  // mapped drive's folder, for a path a host dialog hands back. nullopt for a
+  // mapped drive's folder (the deepest such folder when drives nest), for a
+  // path a chooser of the desktop hands back. nullopt for a
   // relative path, one outside every drive, or a name holding `\` or a
   // control character, which would not read back as the same file.
   static std::optional<std::u16string> DrivePathOfHostPath(std::string_view hostPath);

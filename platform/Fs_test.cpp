@@ -134,6 +134,12 @@ TEST_F(FsTest, HostPathsInsideADriveBecomeDrivePaths) {
   for (const auto& c : cases) EXPECT_EQ(Fs::DrivePathOfHostPath(c.in), c.out) << c.in;
   // What it gives maps back onto the same file.
   EXPECT_EQ(Fs::DriveHostPathW(*Fs::DrivePathOfHostPath(root + "/C/Cam/a.jpg")), root + "/C/Cam/a.jpg");
+  // A drive inside another's folder: the deeper one names the path.
+  DriveTable nested = Fs::Table();
+  nested.drives.push_back({'G', root + "/C/inner", DriveKind::Fixed});
+  Fs::SetTable(nested);
+  EXPECT_EQ(Fs::DrivePathOfHostPath(root + "/C/inner/a"), u"G:\\a");
+  EXPECT_EQ(Fs::DrivePathOfHostPath(root + "/C/innerx/a"), u"C:\\innerx\\a");
 }
 
 TEST(FsParse, DriveSettings) {

@@ -7,6 +7,7 @@
 #include "platform/DcShapes.h"
 #include "platform/DcText.h"
 #include "platform/DefWindowProc.h"
+#include "platform/MenuClass.h"
 #include "platform/MenuTrack.h"
 #include "platform/MessageQueue.h"
 #include "platform/Mouse.h"
@@ -45,8 +46,19 @@ SIZE Measure(const Item& item, HMENU menu, HWND owner, HDC dc) {
     t_measuring = nullptr;
     // As the system does, the width asked for gets room for a check mark
     // beside it: owners size their items to the text that follows it.
-    return SIZE{static_cast<LONG>(mis.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1,
-                static_cast<LONG>(mis.itemHeight)};
+    SIZE size{static_cast<LONG>(mis.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1,
+              static_cast<LONG>(mis.itemHeight)};
+    // Owners size their items for the font of the system they were made
+    // for; here an item is at least as wide as its text needs in the
+    // platform's menu font, with the room a text item has.
+    const CMenu* object = CMenu::FromHandlePermanent(menu);
+    const std::u16string text = object && (mis.itemWidth || mis.itemHeight) ? object->OwnerDrawnText(item.data) : u"";
+    if (!text.empty()) {
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      size.cx = std::max<LONG>(size.cx, extent.cx + 2 * kGutter);
+    }
+    return size;
   }
   if (item.flags & MF_SEPARATOR) return SIZE{2 * kGutter, kSeparatorHeight};
   SIZE text{};

@@ -1,5 +1,6 @@
 #include "platform/MenuTrack.h"
 
+#include <algorithm>
 #include <utility>
 #include <memory>
 #include <mutex>
@@ -188,4 +189,14 @@ bool RouteMouseToMenu(UINT msg, POINT screen) {
       break;
   }
   return true;
+}
+
+RECT PlaceMenuOnDisplay(HWND menu, POINT offset, const RECT& display) {
+  RECT r{};
+  if (!GetWindowRect(menu, &r)) return r;
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  LONG x = std::max(display.left, std::min<LONG>(r.left + offset.x, display.right - w));
+  LONG y = std::max(display.top, std::min<LONG>(r.top + offset.y, display.bottom - h));
+  if (x != r.left + offset.x || y != r.top + offset.y) MoveWindow(menu, x - offset.x, y - offset.y, w, h, FALSE);
+  return RECT{x, y, x + w, y + h};
 }

@@ -62,5 +62,10 @@ std::vector<HWND> OpenMenuWindows();
 // menu window dismisses. False when no menu is open (the input goes on to
 // the windows).
 bool RouteMouseToMenu(UINT msg, POINT screen);
+// Hosts that show the open menus in windows of the person's desktop: the
+// menu's rectangle on that display (`offset` takes the platform's screen
+// to it), moved to stay on the display as the system keeps a menu on the
+// screen; the menu's window follows, so the mouse finds its items there.
+RECT PlaceMenuOnDisplay(HWND menu, POINT offset, const RECT& display);
 // The menu whose items are being measured now (inside WM_MEASUREITEM).
 HMENU MenuBeingMeasured();

@@ -12,14 +12,15 @@
 
 namespace {
 
-// Owner-drawn items 30 x 12 filled with the colour in their data; the item
+// Owner-drawn items 90 x 12 filled with the colour in their data; the item
 // under the mouse in green.
 class ColourMenu : public CMenu {
  public:
   std::vector<UINT> measured, drawnSelected;
+  UINT width = 90;
   void MeasureItem(MEASUREITEMSTRUCT* mis) override {
     measured.push_back(mis->itemID);
-    mis->itemWidth = 30;
+    mis->itemWidth = width;
     mis->itemHeight = 12;
   }
   void DrawItem(DRAWITEMSTRUCT* dis) override {
@@ -69,8 +70,8 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnIntoTheMenuWindow) {
     ASSERT_EQ(windows.size(), 1u);
     RECT r;
     GetWindowRect(windows[0], &r);
-    // Two 30 x 12 items with the system's room for a check mark (12), no frame.
-    EXPECT_EQ(r, (RECT{250, 150, 292, 174}));
+    // Two 90 x 12 items with the system's room for a check mark (12), no frame.
+    EXPECT_EQ(r, (RECT{250, 150, 352, 174}));
     // Composed over the owner: the menu sits at (50, 50) of its client area.
     cairo_surface_t* img = ComposeWindow(owner.GetSafeHwnd());
     first = PixelOf(img, 55, 55);
@@ -84,6 +85,31 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnIntoTheMenuWindow) {
   EXPECT_EQ(second, 0x0000FFu);
   EXPECT_NE(below, 0x0000FFu);
   EXPECT_TRUE(OpenMenuWindows().empty());
+}
+
+// An owner that sized its items for a narrower font still gets its text
+// whole: the item is as wide as a text item with that text would be.
+TEST_F(MenuTest, OwnerDrawnItemsHoldTheirTextInThePlatformsFont) {
+  menu.width = 10;
+  LONG width = 0;
+  SetMenuChooser([&](MenuTracking&) {
+    RECT r;
+    GetWindowRect(OpenMenuWindows().at(0), &r);
+    width = RectWidth(r);
+  });
+  menu.TrackPopupMenu(TPM_RETURNCMD, 250, 150, &owner);
+  HMENU plain = CreatePopupMenu();
+  AppendMenuW(plain, MF_STRING, 1, u"Blue");
+  LONG plainWidth = 0;
+  SetMenuChooser([&](MenuTracking&) {
+    RECT r;
+    GetWindowRect(OpenMenuWindows().at(0), &r);
+    plainWidth = RectWidth(r) - 6;  // its frame
+  });
+  TrackPopupMenu(plain, TPM_RETURNCMD, 250, 150, 0, owner.GetSafeHwnd(), nullptr);
+  DestroyMenu(plain);
+  EXPECT_GT(width, 10 + GetSystemMetrics(SM_CXMENUCHECK));
+  EXPECT_EQ(width, plainWidth);
 }
 
 TEST_F(MenuTest, TheChoosersPickIsReturnedOrSentAsACommand) {

@@ -77,11 +77,10 @@ void ClearShellRequests() {
 
 std::optional<std::string> ShellTarget(const ShellRequest& request) {
   const std::u16string& target = IsPictureViewer(request) ? request.parameters[2] : request.file;
-  if (UpToNul(std::u16string_view(target)).empty()) return std::nullopt;
+  // Only the drives: no page text names a host path or an option.
+  if (!Fs::IsDrivePathW(UpToNul(std::u16string_view(target)))) return std::nullopt;
   auto host = Fs::HostPathW(target);
-  if (!host || host->empty()) return std::nullopt;
-  // A relative name that starts like an option stays a name.
-  if ((*host)[0] == '-') host = "./" + *host;
+  if (!host || host->empty() || (*host)[0] != '/') return std::nullopt;
   return host;
 }
 

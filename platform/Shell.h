@@ -37,7 +37,8 @@ void ClearShellRequests();
 
 // What a desktop would open for the request, in host form: the picture of a
 // request to the system picture viewer, otherwise the file itself. nullopt
-// when it names no mapped drive or nothing at all.
+// unless that is a whole path on a mapped drive (C:\...): no page text
+// names a host path or an option.
 std::optional<std::string> ShellTarget(const ShellRequest& request);
 // Starts xdg-open with the target as its one argument and does not wait.
 // False when there is no target or xdg-open cannot be started.

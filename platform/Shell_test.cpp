@@ -56,9 +56,14 @@ TEST_F(ShellTest, TargetIsThePictureOrTheFile) {
                {u"C:\\Windows\\System32//shimgvw.dll", u"imageview_fullscreen", u"C:\\Pics\\a b;$(x).jpg"}),
        "/srv/kx/C/Pics/a b;$(x).jpg"},
       {request(u"C:\\Rec Files", {}), "/srv/kx/C/Rec Files"},
-      {request(u"/home/u/pics", {}), "/home/u/pics"},
-      {request(u"-rf", {}), "./-rf"},  // never read as an option
-      {request(u"rundll32.exe", {u"other.dll", u"imageview_fullscreen", u"C:\\a.jpg"}), "rundll32.exe"},
+      // Only paths on a drive reach the desktop: a host path, a relative
+      // name or an option-like text from the page opens nothing.
+      {request(u"/home/u/pics", {}), std::nullopt},
+      {request(u"-rf", {}), std::nullopt},
+      {request(u"rundll32.exe", {u"other.dll", u"imageview_fullscreen", u"C:\\a.jpg"}), std::nullopt},
+      {request(u"C:\\Windows\\System32//rundll32.exe",
+               {u"C:\\Windows\\System32//shimgvw.dll", u"imageview_fullscreen", u"/etc/passwd"}),
+       std::nullopt},
       {request(u"Q:\\unmapped", {}), std::nullopt},
       {request(u"", {}), std::nullopt},
   };

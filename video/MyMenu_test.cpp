@@ -138,9 +138,11 @@ TEST(MyMenu, TrackedForAWindowItDrawsWithoutFrameAndIsChosenByText) {
   CMyMenu menu;
   menu.CreatePopupMenu();
   MenuItemData items[3];
-  items[0].text = u"Start recording";
+  // Short texts: the item width the menu asks for holds them (a longer text
+  // widens the item, platform/Menu_test.cpp).
+  items[0].text = u"Rec";
   items[1].kind = 0;
-  items[2].text = u"Snapshot";
+  items[2].text = u"Snap";
   menu.AppendMenu(MF_OWNERDRAW, 501, reinterpret_cast<LPCWSTR>(&items[0]));
   menu.AppendMenu(MF_OWNERDRAW, 0, reinterpret_cast<LPCWSTR>(&items[1]));
   menu.AppendMenu(MF_OWNERDRAW, 502, reinterpret_cast<LPCWSTR>(&items[2]));
@@ -150,7 +152,7 @@ TEST(MyMenu, TrackedForAWindowItDrawsWithoutFrameAndIsChosenByText) {
     RECT r;
     GetWindowRect(OpenMenuWindows().at(0), &r);
     size = SIZE{RectWidth(r), RectHeight(r)};
-    EXPECT_TRUE(t.ChooseText(u"Snapshot"));
+    EXPECT_TRUE(t.ChooseText(u"Snap"));
   });
   EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 10, 10, &pane), 502);
   SetMenuChooser(nullptr);

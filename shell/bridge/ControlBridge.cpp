@@ -12,6 +12,7 @@
 #include "shell/bridge/FullScreenView.h"
 #include "shell/PageSet.h"
 #include "shell/bridge/KeyMap.h"
+#include "shell/bridge/MenuPopups.h"
 #include "site/ControlSite.h"
 
 namespace {
@@ -81,21 +82,31 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
   // press anywhere outside the control's views closes the menu and goes no
   // further; Escape, the window losing the focus or being closed close it
   // too (closing would otherwise wait for the menu's loop for good).
-  SetMenuChooser([](MenuTracking& menu) {
-    gdk_event_handler_set(MenuEvent, &menu, nullptr);
-    while (menu.IsOpen()) gtk_main_iteration();
-    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
-  });
+  m_popups = std::make_unique<MenuPopups>(GTK_WIDGET(view));
+  SetMenuChooser([this](MenuTracking& menu) { TrackMenu(menu); });
   g_signal_connect(view, "user-message-received", G_CALLBACK(OnUserMessage), this);
   WatchControls();
 }
 
 bool ControlBridge::MenuOpen() const { return !OpenMenuWindows().empty(); }
 
+// Each open menu shows in a window of its own over the program (sub-menus
+// come and go with the mouse), never cut at its control's edge.
+void ControlBridge::TrackMenu(MenuTracking& menu) {
+  gdk_event_handler_set(MenuEvent, &menu, nullptr);
+  while (menu.IsOpen()) {
+    m_popups->Sync();
+    gtk_main_iteration();
+  }
+  m_popups->Clear();
+  gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+}
+
 void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {
   auto* menu = static_cast<MenuTracking*>(data);
   GtkWidget* widget = gtk_get_event_widget(event);
-  const bool overControl = widget && g_object_get_data(G_OBJECT(widget), "kx-control-view");
+  const bool overControl =
+      widget && (g_object_get_data(G_OBJECT(widget), "kx-control-view") || MenuPopups::IsMenuWidget(widget));
   if ((event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS ||
        event->type == GDK_BUTTON_RELEASE) &&
       !overControl) {
@@ -347,5 +358,6 @@ gboolean ControlBridge::OnCompose(gpointer self) {
   for (auto& [key, e] : bridge->m_controls)
     if (e->view) e->view->Refresh();
   if (bridge->m_fullScreen) bridge->m_fullScreen->Refresh();
+  bridge->m_popups->Invalidate();
   return G_SOURCE_REMOVE;
 }

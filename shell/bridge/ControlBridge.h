@@ -20,6 +20,8 @@
 class ControlSite;
 class ControlView;
 class FullScreenView;
+class MenuPopups;
+class MenuTracking;
 
 class ControlBridge {
  public:
@@ -53,6 +55,8 @@ class ControlBridge {
   static void OnInitializeExtensions(WebKitWebContext* context, gpointer self);
   // Every event of the program while a control's popup menu is open.
   static void MenuEvent(GdkEvent* event, gpointer menu);
+  // The program's loop while a control's popup menu is open.
+  void TrackMenu(MenuTracking& menu);
   static gboolean OnPump(gpointer self);
   // Wake on work: the controls' messages are pumped when they come, and
   // what they drew is shown at most once a display frame.
@@ -87,6 +91,7 @@ class ControlBridge {
   };
   std::map<BridgeServer::ConnectionId, Document> m_documents;
   std::unique_ptr<FullScreenView> m_fullScreen;
+  std::unique_ptr<MenuPopups> m_popups;  // the open menus' windows
   // Controls let go while one of them runs (a call, or a message pump that
   // may hold a nested loop of a menu): released once none does.
   std::vector<std::unique_ptr<Embedded>> m_released;

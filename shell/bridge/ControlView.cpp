@@ -135,10 +135,7 @@ gboolean ControlView::OnButton(GtkWidget* area, GdkEventButton* e, gpointer self
   // The platform makes double clicks of its own from the presses.
   if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
   MouseButton button;
-  if (e->button == 1) button = MouseButton::Left;
-  else if (e->button == 2) button = MouseButton::Middle;
-  else if (e->button == 3) button = MouseButton::Right;
-  else return FALSE;
+  if (!MouseButtonOf(e->button, &button)) return FALSE;
   if (e->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(area);
   // The server's stamp of the press judges a double click: the page's work
   // after the first click may hold this thread past the double-click time.

@@ -24,3 +24,11 @@ int VirtualKeyOf(guint keyval) {
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
   return 0;
 }
+
+bool MouseButtonOf(guint button, MouseButton* out) {
+  if (button == 1) *out = MouseButton::Left;
+  else if (button == 2) *out = MouseButton::Middle;
+  else if (button == 3) *out = MouseButton::Right;
+  else return false;
+  return true;
+}

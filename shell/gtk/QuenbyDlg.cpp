@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "desktop/DesktopOpen.h"
+#include "desktop/GtkDialogs.h"
 #include "shell/PageSet.h"
 #include "shell/ShellStartup.h"
 #include "shell/bridge/ControlBridge.h"
@@ -34,6 +36,8 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   dlg->m_testHook.reset();
+  SetDialogProvider(nullptr);
+  SetShellHandler(nullptr);
   dlg->m_controls.reset();
   dlg->m_window = nullptr;
   gtk_main_quit();
@@ -114,6 +118,10 @@ void CQuenbyDlg::DoModal() {
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(m_view));
   gtk_container_add(GTK_CONTAINER(m_window), overlay);
+  // The controls' dialogs are the desktop's file chooser, modal over this
+  // window; the pictures and folders they show open in the person's tools.
+  SetDialogProvider(GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); }));
+  SetShellHandler(OpenWithDesktop);
   // Hosting of controls is enabled before the first page loads.
   m_controls = std::make_unique<ControlBridge>(m_view, GTK_OVERLAY(overlay), FolderOf(ProgramPath()));
   g_signal_connect(m_window, "destroy", G_CALLBACK(OnDestroy), this);

@@ -1,0 +1,213 @@
+#include "desktop/GtkDialogs.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "desktop/ChooserFilter.h"
+#include "platform/Fs.h"
+#include "platform/Text.h"
+
+struct GtkDialogs::Job {
+  GtkDialogs* provider = nullptr;
+  DialogRequest request;
+  std::optional<std::u16string> answer;
+  std::atomic<bool> done{false};
+  std::mutex mu;
+  std::condition_variable cv;
+};
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A dialog asked for without a title is named by its kind, as the system's
+// own are ("Browse For Folder" over an empty text).
+std::string Title(const DialogRequest& request) {
+  static const char* const kUntitled[] = {"Select Folder", "Open File", "Save File"};
+  const std::string title = Utf8FromUtf16(UpToNul(std::u16string_view(request.title)));
+  return title.empty() ? kUntitled[static_cast<int>(request.kind)] : title;
+}
+
+// The drives as the chooser's places; the first is where it starts when
+// the control names no place.
+std::string AddDrivePlaces(GtkFileChooser* chooser) {
+  std::string first;
+  for (const DriveMapping& d : Fs::Table().drives) {
+    if (d.kind == DriveKind::None || !IsFolder(d.hostFolder)) continue;
+    gtk_file_chooser_add_shortcut_folder(chooser, d.hostFolder.c_str(), nullptr);
+    if (first.empty()) first = d.hostFolder;
+  }
+  return first;
+}
+
+void AddFilters(GtkFileChooser* chooser, const std::u16string& filter) {
+  for (const ChooserFilter& f : ParseChooserFilter(filter)) {
+    GtkFileFilter* g = gtk_file_filter_new();
+    gtk_file_filter_set_name(g, f.name.c_str());
+    for (const std::string& p : f.patterns) gtk_file_filter_add_pattern(g, AnyCaseGlob(p).c_str());
+    gtk_file_chooser_add_filter(chooser, g);  // the chooser owns it
+  }
+}
+
+// Where the chooser opens: the control's starting folder or proposed file
+// when it lies on a drive, else the first drive.
+void StartAt(GtkFileChooser* chooser, const DialogRequest& request, const std::string& firstDrive) {
+  std::optional<std::string> host;
+  if (Fs::IsDrivePathW(UpToNul(std::u16string_view(request.initialPath)))) host = Fs::HostPathW(request.initialPath);
+  if (host && IsFolder(*host)) {
+    gtk_file_chooser_set_current_folder(chooser, host->c_str());
+    return;
+  }
+  if (host) {
+    const std::string folder = host->substr(0, host->rfind('/'));
+    const std::string name = host->substr(host->rfind('/') + 1);
+    if (IsFolder(folder)) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+    else if (!firstDrive.empty()) gtk_file_chooser_set_current_folder(chooser, firstDrive.c_str());
+    if (request.kind == DialogRequest::Kind::SaveFile && !name.empty())
+      gtk_file_chooser_set_current_name(chooser, name.c_str());
+    return;
+  }
+  if (!firstDrive.empty()) gtk_file_chooser_set_current_folder(chooser, firstDrive.c_str());
+}
+
+// A save dialog asks before it makes a file that is not there yet.
+bool MayCreate(GtkWindow* over, const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  GtkWidget* ask = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+                                          "%s does not exist.\nDo you want to create it?", name.c_str());
+  gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(over));
+  gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
+  const bool yes = gtk_dialog_run(GTK_DIALOG(ask)) == GTK_RESPONSE_YES;
+  gtk_widget_destroy(ask);
+  return yes;
+}
+
+}  // namespace
+
+std::shared_ptr<GtkDialogs> GtkDialogs::OnThisThread(std::function<GtkWindow*()> parent) {
+  std::shared_ptr<GtkDialogs> p(new GtkDialogs);
+  p->m_context = g_main_context_default();
+  p->m_gtkThread = p->m_uiThread = std::this_thread::get_id();
+  p->m_parent = std::move(parent);
+  return p;
+}
+
+std::shared_ptr<GtkDialogs> GtkDialogs::OnOwnThread(Wait uiWait, std::string* error) {
+  std::shared_ptr<GtkDialogs> p(new GtkDialogs);
+  p->m_context = g_main_context_default();
+  p->m_uiThread = std::this_thread::get_id();
+  p->m_uiWait = std::move(uiWait);
+  std::promise<bool> started;
+  std::future<bool> ready = started.get_future();
+  GtkDialogs* self = p.get();
+  p->m_own = std::thread([self, &started] {
+    if (!gtk_init_check(nullptr, nullptr)) {
+      started.set_value(false);
+      return;
+    }
+    self->m_gtkThread = std::this_thread::get_id();
+    GMainLoop* loop = g_main_loop_new(self->m_context, FALSE);
+    self->m_ownLoop = loop;
+    started.set_value(true);
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+  });
+  if (!ready.get()) {
+    p->m_own.join();
+    *error = "GTK cannot open the display";
+    return nullptr;
+  }
+  return p;
+}
+
+GtkDialogs::~GtkDialogs() {
+  if (m_own.joinable()) {
+    g_main_context_invoke(
+        m_context,
+        [](gpointer loop) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        m_ownLoop);
+    m_own.join();
+  }
+}
+
+gboolean GtkDialogs::RunJob(gpointer data) {
+  auto* job = static_cast<std::shared_ptr<Job>*>(data);
+  Job& j = **job;
+  j.answer = j.provider->Run(j.request);
+  {
+    std::lock_guard lock(j.mu);
+    j.done = true;
+  }
+  j.cv.notify_all();
+  delete job;
+  return G_SOURCE_REMOVE;
+}
+
+std::optional<std::u16string> GtkDialogs::Show(const DialogRequest& request) {
+  if (std::this_thread::get_id() == m_gtkThread) return Run(request);
+  auto job = std::make_shared<Job>();
+  job->provider = this;
+  job->request = request;
+  g_main_context_invoke(m_context, RunJob, new std::shared_ptr<Job>(job));
+  if (std::this_thread::get_id() == m_uiThread && m_uiWait) {
+    m_uiWait([&job] { return job->done.load(); });
+  } else {
+    std::unique_lock lock(job->mu);
+    job->cv.wait(lock, [&job] { return job->done.load(); });
+  }
+  return job->answer;
+}
+
+std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
+  static const struct {
+    GtkFileChooserAction action;
+    const char* accept;
+  } kKinds[] = {{GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select"},
+                {GTK_FILE_CHOOSER_ACTION_OPEN, "_Open"},
+                {GTK_FILE_CHOOSER_ACTION_SAVE, "_Save"}};
+  const auto& kind = kKinds[static_cast<int>(request.kind)];
+  GtkWindow* parent = m_parent ? m_parent() : nullptr;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(Title(request).c_str(), parent, kind.action, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, kind.accept, GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  // The control's save dialog replaces a file without asking.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+  const std::string firstDrive = AddDrivePlaces(chooser);
+  if (request.kind != DialogRequest::Kind::BrowseFolder) AddFilters(chooser, request.filter);
+  StartAt(chooser, request, firstDrive);
+
+  std::optional<std::u16string> answer;
+  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    gchar* chosen = gtk_file_chooser_get_filename(chooser);
+    const std::string host = chosen ? chosen : "";
+    g_free(chosen);
+    // File-system folders only: a name typed for a folder that is not
+    // there chooses nothing yet.
+    if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
+    if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
+        !MayCreate(GTK_WINDOW(dialog), host))
+      continue;
+    // Only the drives: a place beside them is the person's cancel.
+    if (auto drive = Fs::DrivePathOfHostPath(host)) answer = *drive;
+    break;
+  }
+  gtk_widget_destroy(dialog);
+  return answer;
+}

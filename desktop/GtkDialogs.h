@@ -1,0 +1,51 @@
+// The control's folder and file dialogs as the desktop's own: GTK's file
+// chooser, modal, in the windows a person uses (Corvane, kxhost --show).
+// The chooser works in host paths; what the person picks goes back to the
+// control as its drive path (C:\...), and a pick outside every drive is
+// cancelled. The drives are the chooser's places.
+//
+// GTK runs on one thread. A dialog asked for on another thread (a
+// parameter page's worker) is shown there, and the asking thread waits.
+#pragma once
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/Dialogs.h"
+
+class GtkDialogs : public DialogProvider {
+ public:
+  // Pumps the host's own work until `done` holds.
+  using Wait = std::function<void(const std::function<bool()>& done)>;
+
+  // GTK runs on the calling thread, which runs GTK's main loop (Corvane's
+  // user-interface thread). `parent` gives the window the dialogs are
+  // modal over, or null.
+  static std::shared_ptr<GtkDialogs> OnThisThread(std::function<GtkWindow*()> parent);
+  // GTK started on a thread of its own, for the dialogs alone (kxhost
+  // --show); null with the reason when it cannot open the display. While
+  // a dialog is open, the thread that made the provider runs `uiWait`, so
+  // its messages and window go on.
+  static std::shared_ptr<GtkDialogs> OnOwnThread(Wait uiWait, std::string* error);
+  ~GtkDialogs() override;
+
+  std::optional<std::u16string> Show(const DialogRequest& request) override;
+
+ private:
+  struct Job;
+  GtkDialogs() = default;
+  static gboolean RunJob(gpointer job);
+  // On GTK's thread: shows the chooser until the person is done.
+  std::optional<std::u16string> Run(const DialogRequest& request);
+
+  GMainContext* m_context = nullptr;
+  std::thread::id m_gtkThread;
+  std::thread::id m_uiThread;
+  std::function<GtkWindow*()> m_parent;
+  Wait m_uiWait;
+  std::thread m_own;  // the thread GTK runs on, for OnOwnThread
+  GMainLoop* m_ownLoop = nullptr;
+};

@@ -1,0 +1,59 @@
+# Sourced by the window tests of the person's desktop (Corvane, kxhost
+# --show), after display.sh and start_display, with `port` naming the port
+# of the recorder to log in to: a drive C: in the scratch folder with a
+# parameter file, a picture and a backup folder, a stand-in picture viewer
+# and file manager set as the desktop's default through the XDG settings
+# (it notes its arguments in $scratch/viewer.args), a recorder whose backup
+# block names "camera-backup.bin" and holds 1 2 254 255, and the helpers
+# that find the chooser and type into it.
+drive="$scratch/C"
+mkdir -p "$drive/params" "$drive/backup" "$drive/pics" "$scratch/elsewhere" "$scratch/home" \
+  "$scratch/data/applications" "$scratch/config"
+printf 'one' > "$drive/params/camera.bin"
+printf 'x' > "$scratch/elsewhere/outside.bin"
+# A 1x1 PNG picture.
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9cc\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xaeB`\x82' \
+  > "$drive/pics/shot 1.png"
+
+# The person's picture viewer and file manager: a stand-in that notes its
+# arguments, the default for pictures and folders in the XDG settings.
+cat > "$scratch/viewer.sh" <<SH
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a"; done >> "$scratch/viewer.args"
+SH
+chmod +x "$scratch/viewer.sh"
+printf '[Desktop Entry]\nType=Application\nName=Stand-in viewer\nExec=%s %%f\nMimeType=image/png;inode/directory;\n' \
+  "$scratch/viewer.sh" > "$scratch/data/applications/kx-viewer.desktop"
+printf '[Default Applications]\nimage/png=kx-viewer.desktop\ninode/directory=kx-viewer.desktop\n' \
+  > "$scratch/config/mimeapps.list"
+
+# A recorder whose backup block names the file "camera-backup.bin" and
+# holds the four bytes 1 2 254 255.
+cat > "$scratch/recorder.json" <<JSON
+{"name": "Backup recorder", "address": "127.0.0.1", "port": $port, "kind": 4, "channels": 4,
+ "accounts": [{"user": "admin", "password": "admin123", "admin": true}],
+ "backup": {"size": 44, "fields": [{"at": 0, "u32": 44}, {"at": 4, "u32": 4},
+            {"at": 8, "text": "camera-backup.bin", "width": 32}, {"at": 40, "bytes": [1, 2, 254, 255]}]}}
+JSON
+
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+  KX_HOME="$scratch/home" KX_DRIVES="C=$drive" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1 \
+  KX_DEVICE_PROFILES="$scratch/recorder.json" GTK_THEME=Adwaita GSETTINGS_BACKEND=memory
+
+# chooser TITLE: the chooser's window, once it is open and has the keys.
+chooser() {
+  local wid
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] && activate "$wid" && echo "$wid"
+}
+gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+type_path() { # type_path WID PATH: Ctrl+L, the path, Enter
+  activate "$1"
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  sleep 0.3
+  xdotool key Return
+}
+

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# dialogs_window_test.sh CORVANE PAGES [SHOTS]
+# The control's dialogs, "open with" and pane menu in Corvane as a person
+# uses them under a private Xvfb, on the test page dialogs.html: each
+# dialog is the desktop's file chooser, modal over the window, where the
+# person types a path (Ctrl+L, the path, Enter) and the page gets its
+# drive path, or presses Escape and the page gets the cancel answer; the
+# backup page exports the device's backup through the save dialog; a
+# picture and a folder open in the person's handler (a stand-in set through
+# the XDG settings); the pane's menu of a 320x180 control shows whole past
+# the control's edge and its items are chosen with the mouse there.
+# Screenshots are left in the folder SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+pages=$(readlink -f "$2")
+shots=${3:-}
+bin=$(dirname "$program")
+scratch=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
+. "$(dirname "$0")/display.sh"
+[ -n "$shots" ] && mkdir -p "$shots"
+
+cp "$program" "$scratch/Corvane"
+cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+cp "$pages"/dialogs.html "$scratch/www5/"
+ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
+mkdir "$scratch/cfg"
+printf '[MAIN]\nWindowText=Corvane dialogs test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+echo '{}' > "$scratch/registry.json"
+
+start_display
+# The page logs in to the built-in recorder's address: here it has a backup.
+port=6000
+. "$(dirname "$0")/desktop.sh"
+export KX_REGISTRY_FILE="$scratch/registry.json"
+LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
+corvane=$!
+pids+=($corvane)
+finish() {
+  if ((failures)); then
+    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; grep -v dconf "$scratch/corvane.log" | tail -n 30
+    echo "dialogs window test: $failures check(s) failed"; exit 1
+  fi
+  echo "dialogs window test: passed"; exit 0
+}
+wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+echo "file://$scratch/www5/dialogs.html" > "$scratch/state.open"
+kill -USR2 "$corvane"
+title_is() { wait_for "${2:-30}" sh -c "grep -qxF 'page_title=$1' '$scratch/state'"; }
+title() { state page_title; }
+title_is "dialogs: ready" 60 || { fail "the page did not log in: '$(title)'"; finish; }
+wid=$(xdotool search --onlyvisible --name '^Corvane dialogs test$' | head -n1)
+# A key for the page: a click on the page first gives it the keys back from
+# whatever had them when the last dialog closed.
+page_key() { activate "$wid" && xdotool mousemove 200 300 click 1 sleep 0.3 key "$1"; }
+
+# File open: the drive path.
+page_key o
+c=$(chooser "Please select the param file") || fail "no file-open chooser"
+check "the chooser is modal over the window" "$(xprop -id "$c" WM_TRANSIENT_FOR | grep -c "$(printf '0x%x' "$wid")")" 1
+type_path "$c" "$drive/params/camera.bin"
+title_is 'open: {"Code":0,"Data":"C:\\params\\camera.bin"}' || fail "file open: '$(title)'"
+# Escape: the cancel answer.
+page_key o
+c=$(chooser "Please select the param file") || fail "no chooser for Escape"
+activate "$c" && xdotool key Escape
+title_is 'open: {"Code":0}' || fail "Escape: '$(title)'"
+# Beside the drives: cancelled.
+page_key o
+c=$(chooser "Please select the param file") || fail "no chooser"
+type_path "$c" "$scratch/elsewhere/outside.bin"
+title_is 'open: {"Code":0}' || fail "outside the drives: '$(title)'"
+# Folders.
+page_key f
+c=$(chooser "Please select the param file") || fail "no folder chooser"
+[ -n "$shots" ] && scrot -o "$shots/folder-chooser.png"
+type_path "$c" "$drive/params/"
+sleep 1
+gone "Please select the param file" || { activate "$c" && xdotool key Return; }
+title_is 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
+page_key s
+c=$(chooser "Select Folder") || fail "no settings folder chooser"
+type_path "$c" "$drive/pics/"
+sleep 1
+gone "Select Folder" || { activate "$c" && xdotool key Return; }
+title_is 'settings folder: {"Code":0,"Data":{"Path":"C:\\pics"}}' || fail "settings folder: '$(title)'"
+page_key s
+c=$(chooser "Select Folder") || fail "no settings folder chooser"
+activate "$c" && xdotool key Escape
+title_is 'settings folder: {"Code":3,"Data":"null"}' || fail "settings folder Escape: '$(title)'"
+
+# The backup: saved through the save dialog, after the question whether the
+# new file is to be made; the page hears "suc" and the file holds the data.
+page_key e
+c=$(chooser "Please input the param file name") || fail "no save chooser"
+[ -n "$shots" ] && scrot -o "$shots/save-chooser.png"
+type_path "$c" "$drive/backup/saved.bin"
+asked() { [ "$(xdotool search --onlyvisible --name '^Please input the param file name$' 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_for 30 asked || fail "no question before the file is made"
+xdotool key Return  # Yes, the default
+title_is "export: suc" || fail "export: '$(title)'"
+wait_for 10 gone "Please input the param file name" || fail "the save chooser stays"
+# Known: the web view drops the page's first key after a dialog shown for
+# the parameter worker (not after those of the page's own calls); a key the
+# page ignores goes first.
+page_key x
+check "the exported file" "$(od -An -tx1 "$drive/backup/saved.bin" 2>/dev/null | tr -d ' ')" "0102feff"
+
+# A picture and a folder in the person's handler.
+page_key p
+title_is "picture:" || fail "picture: '$(title)'"
+wait_for 30 grep -sqxF "$drive/pics/shot 1.png" "$scratch/viewer.args" || fail "the picture viewer did not run"
+page_key d
+title_is "folder shown:" || fail "folder shown: '$(title)'"
+wait_for 30 grep -sqxF "$drive/pics" "$scratch/viewer.args" || fail "the folder did not open"
+echo "viewer ran with:"; cat "$scratch/viewer.args"
+
+# The pane's menu near the control's bottom right corner: a popup window of
+# its own, whole past the control's edge; a click there picks an item.
+shoot() { # a new screenshot: the state's control rectangles are measured on it
+  local n; n=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  sleep 0.3  # the state file is rewritten every 200 ms
+}
+shoot
+IFS=, read -r x y w h <<<"$(state control0)"
+check "the control's size" "${w}x$h" 320x180
+xdotool mousemove $((x + w - 30)) $((y + h - 20)) click 3
+wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no menu"
+sleep 0.5
+popup=""
+for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
+  eval "$(xdotool getwindowgeometry --shell "$cand")"
+  [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -le 100 ] && popup=$cand && PX=$X PY=$Y PW=$WIDTH PH=$HEIGHT
+done
+if [ -z "$popup" ]; then
+  fail "no menu window"
+else
+  echo "control at $x,$y ${w}x$h; menu at $PX,$PY ${PW}x$PH"
+  check "the menu reaches past the control" "$((PX + PW > x + w || PY + PH > y + h))" 1
+  check "the menu's three items" "$PH" 60
+  [ -n "$shots" ] && scrot -o "$shots/menu.png"
+  xdotool mousemove $((PX + 40)) $((PY + 50)) sleep 0.3 click 1
+  title_is "stream 2 all 1" || fail "All MobileStream was not chosen: '$(title)'"
+fi
+finish
