@@ -440,7 +440,7 @@ void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool
         if (overlay) ReplayOverlay(*overlay, rows.data, rows.stride, rows.width, rows.height);
     if (!drawn) pixels.KeepUnchanged();
   }
-  if (drawn) CountShown(window);
+  if (drawn) CountShown(window, Figures().lastUs);
 }
 
 void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
@@ -474,7 +474,7 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
                   canvas.Data() + static_cast<size_t>(y) * canvas.Stride(), static_cast<size_t>(width) * 4);
     copied = true;
   }
-  if (copied) CountShown(window);
+  if (copied) CountShown(window, Figures().lastUs);
 }
 
 bool Player::EnsureCanvas(int width, int height) {
