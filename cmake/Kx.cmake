@@ -155,8 +155,15 @@ function(kx_test_program name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kx_test_main Threads::Threads)
   # Test code is not what is measured or shipped: optimising it costs more
-  # compile time than it ever saves in a run.
-  target_compile_options(${name} PRIVATE -O1)
+  # compile time than it ever saves in a run. In the sanitizer builds it is
+  # not optimised at all and carries no debug information (the libraries
+  # under test keep their line tables for the reports): a third less compile
+  # time for the larger half of those builds' work.
+  if(KX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0 -g0)
+  else()
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   # Test files all pull in the test framework and the JSON library: one
   # precompiled header for every test program (they compile with the same
   # flags), the first program's, rather than the same header compiled once
