@@ -1,14 +1,15 @@
 // Composition of a 1920 x 1080 window tree of 64 panes into one image,
 // against the bare cairo work of painting the same 64 pane pictures at the
 // same places: the price of the tree walk, the locks and the clipping. The
-// baseline runs first; the composition reports ratio (its CPU time per image
-// over the baseline's: the machine's load moves wall time more).
+// two run in alternating slices (bench/Slices.h); the composition reports
+// ratio (its thread's CPU time per image over the baseline's: the machine's
+// load moves wall time more).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <vector>
 
-#include "bench/BenchSupport.h"
+#include "bench/Slices.h"
 #include "platform/Drawing.h"
 #include "platform/Window.h"
 #include "video/PaneLayout.h"
@@ -57,19 +58,21 @@ Tree& TheTree() {
   return tree;
 }
 
-double g_baseSeconds = 0;  // the baseline's time per image
-
 // The baseline: each pane's pixels painted straight onto the image.
-void BM_BareBlit(benchmark::State& state) {
-  Tree& t = TheTree();
-  std::vector<cairo_surface_t*> sources;
-  for (int i = 0; i < 64; ++i) {
-    WindowPixels px(t.panes[i]);
-    sources.push_back(cairo_surface_reference(px.Surface()));
-    px.KeepUnchanged();
+struct BareBlit {
+  explicit BareBlit(Tree& tree) : t(tree) {
+    for (int i = 0; i < 64; ++i) {
+      WindowPixels px(t.panes[i]);
+      sources.push_back(cairo_surface_reference(px.Surface()));
+      px.KeepUnchanged();
+    }
   }
-  const double start = kxbench::ThreadCpu();
-  for (auto _ : state) {
+  BareBlit(const BareBlit&) = delete;
+  BareBlit& operator=(const BareBlit&) = delete;
+  ~BareBlit() {
+    for (auto* s : sources) cairo_surface_destroy(s);
+  }
+  void operator()() {
     cairo_t* cr = cairo_create(t.target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (int i = 0; i < 64; ++i) {
@@ -81,22 +84,33 @@ void BM_BareBlit(benchmark::State& state) {
     cairo_destroy(cr);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
   }
-  g_baseSeconds = (kxbench::ThreadCpu() - start) / static_cast<double>(state.iterations());
-  for (auto* s : sources) cairo_surface_destroy(s);
-}
-BENCHMARK(BM_BareBlit)->Unit(benchmark::kMicrosecond);
+  Tree& t;
+  std::vector<cairo_surface_t*> sources;
+};
 
 void BM_ComposeTree(benchmark::State& state) {
   Tree& t = TheTree();
-  const double start = kxbench::ThreadCpu();
+  BareBlit bare(t);
   for (auto _ : state) {
-    ComposeWindowInto(t.root, t.target);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
+    const std::vector<kxbench::Tally> sums = kxbench::Alternate({
+        [&] {
+          return kxbench::Repeat(
+              [&] {
+                ComposeWindowInto(t.root, t.target);
+                benchmark::DoNotOptimize(cairo_image_surface_get_data(t.target));
+              },
+              kxbench::SliceSeconds());
+        },
+        [&] { return kxbench::Repeat([&] { bare(); }, kxbench::SliceSeconds()); },
+    });
+    state.SetIterationTime(sums[0].cpu);
+    state.counters["images"] = sums[0].done;
+    state.counters["us_per_image"] = 1e6 * sums[0].CpuPer();
+    state.counters["base_us_per_image"] = 1e6 * sums[1].CpuPer();
+    state.counters["ratio"] = kxbench::CpuRatio(sums[0], sums[1]);
   }
-  const double perImage = (kxbench::ThreadCpu() - start) / static_cast<double>(state.iterations());
-  if (g_baseSeconds > 0) state.counters["ratio"] = perImage / g_baseSeconds;
 }
-BENCHMARK(BM_ComposeTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeTree)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,8 +12,10 @@
 // only decodes).
 // Figures per case: cpu_ratio (CPU time per picture shown, whole path over
 // baseline), cpu_ratio_no_compose (the same without the grid's composition,
-// which the baseline does not do), worst_drop_pct (the shown pane that
-// showed the fewest of the frames its stream sent in the span), cores (CPU
+// which the baseline does not do), shown_fps (pictures a shown pane showed
+// a second by the wall clock; base_shown_fps the baseline's, source_fps
+// the streams'), worst_drop_pct (the shown pane that showed the fewest of
+// the frames its stream sent in a slice's wall time), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
 // resident memory grown by the open panes, per pane; the largest of the
 // rounds), ms_per_picture and base_ms_per_picture (the CPU time behind each
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/Slices.h"
 #include "common/Json.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Compose.h"
@@ -163,10 +166,13 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.memPerPane = (kxbench::ResidentBytes() - residentBefore) / c.open / 1e6;
   const std::vector<int> after = Shown(*grid, c.shown);
+  // Against the frames the stream sent in the slice's wall time: a slow
+  // composition stretches the slice, and its panes must have kept up.
+  const double sent = f.wall * kFps;
   for (int i = 0; i < c.shown; ++i) {
     const int got = after[static_cast<size_t>(i)] - before[static_cast<size_t>(i)];
     f.shown += got;
-    f.worstDrop = std::max(f.worstDrop, 100.0 * std::max(0, frames - got) / frames);
+    f.worstDrop = std::max(f.worstDrop, 100.0 * std::max(0.0, sent - got) / sent);
   }
   cairo_surface_destroy(image);
   grid->StopAllLive();
@@ -177,9 +183,9 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
 }
 
 // One slice of the baseline: a thread a pane, paced at 25 fps; panes on
-// show scale.
-void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, int frames, double& cpu, int64_t& shown) {
-  const double start = kxbench::ProcessCpu();
+// show scale. Its pictures are those of the panes on show.
+kxbench::Tally Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, int frames) {
+  const kxbench::Stopwatch watch;
   std::atomic<int64_t> scaled{0}, hidden{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < c.open; ++i)
@@ -191,8 +197,7 @@ void Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, in
           true, onShow ? sizes[static_cast<size_t>(i)] : kxbench::PaneSize{}, onShow ? scaled : hidden);
     });
   for (auto& t : threads) t.join();
-  cpu = kxbench::ProcessCpu() - start;
-  shown = scaled;
+  return watch.Stop(static_cast<double>(scaled));
 }
 
 void BM_Grid(benchmark::State& state, const GridCase& c) {
@@ -201,55 +206,35 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
   GetDeviceSessionMap()->Add(session);
   session->Connect();
   PumpUntil([&] { return session->Login() != 0 && KxNetTestIsLoggedIn(session->Login()); }, std::chrono::seconds(10));
-  // The span is cut into rounds, path and baseline alternating (ABBA...),
-  // each round's path on a grid opened afresh.
-  const int rounds = kxbench::Rounds();
-  const int frames = std::max(kFps, kxbench::Seconds() * kFps / rounds);
+  // The span is cut into rounds, path and baseline alternating
+  // (bench/Slices.h), each round's path on a grid opened afresh.
+  const int frames = static_cast<int>(kxbench::SliceSeconds() * kFps);
   for (auto _ : state) {
     PathFigures path;
-    double baseCpu = 0;
-    int64_t baseShown = 0;
-    auto pathSlice = [&] {
-      const PathFigures slice = WholePath(c, *session, frames);
-      path.cpu += slice.cpu;
-      path.composeCpu += slice.composeCpu;
-      path.wall += slice.wall;
-      path.shown += slice.shown;
-      path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
-      path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
-      path.sizes = slice.sizes;
-    };
-    auto baseSlice = [&] {
-      double cpu = 0;
-      int64_t shown = 0;
-      Baseline(c, path.sizes, frames, cpu, shown);
-      baseCpu += cpu;
-      baseShown += shown;
-    };
-    for (int r = 0; r < rounds; ++r) {
-      if (r % 2 == 0) {
-        pathSlice();
-        baseSlice();
-      } else {
-        baseSlice();
-        pathSlice();
-      }
-    }
-    state.SetIterationTime(path.cpu);
-    state.counters["frames"] = static_cast<double>(path.shown);
-    state.counters["base_frames"] = static_cast<double>(baseShown);
+    const std::vector<kxbench::Tally> sums = kxbench::Alternate({
+        [&] {
+          const PathFigures slice = WholePath(c, *session, frames);
+          path.composeCpu += slice.composeCpu;
+          path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
+          path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
+          path.sizes = slice.sizes;
+          return kxbench::Tally{slice.cpu, slice.wall, static_cast<double>(slice.shown)};
+        },
+        [&] { return Baseline(c, path.sizes, frames); },
+    });
+    const kxbench::Tally& whole = sums[0];
+    const kxbench::Tally& base = sums[1];
+    kxbench::VideoCounters(state, whole, base, c.shown, kFps);
     state.counters["worst_drop_pct"] = path.worstDrop;
-    state.counters["cores"] = path.cpu / path.wall;
+    state.counters["cores"] = whole.wall > 0 ? whole.cpu / whole.wall : 0;
     state.counters["mem_per_pane_mb"] = path.memPerPane;
     state.counters["pane_w"] = path.sizes.empty() ? 0 : path.sizes[0].width;
     state.counters["pane_h"] = path.sizes.empty() ? 0 : path.sizes[0].height;
-    if (baseCpu > 0 && baseShown > 0 && path.shown > 0) {
-      const double basePerPicture = baseCpu / static_cast<double>(baseShown);
-      state.counters["cpu_ratio"] = (path.cpu / static_cast<double>(path.shown)) / basePerPicture;
+    if (whole.done > 0 && base.done > 0) {
       state.counters["cpu_ratio_no_compose"] =
-          ((path.cpu - path.composeCpu) / static_cast<double>(path.shown)) / basePerPicture;
-      state.counters["ms_per_picture"] = 1000 * path.cpu / static_cast<double>(path.shown);
-      state.counters["base_ms_per_picture"] = 1000 * basePerPicture;
+          kxbench::CpuRatio({whole.cpu - path.composeCpu, whole.wall, whole.done}, base);
+      state.counters["ms_per_picture"] = 1000 * whole.CpuPer();
+      state.counters["base_ms_per_picture"] = 1000 * base.CpuPer();
     }
   }
   GetDeviceSessionMap()->StopAll();

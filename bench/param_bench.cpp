@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "bench/Slices.h"
 #include "common/Json.h"
 #include "control/KxVideoCtrl.h"
 #include "host/EventLine.h"
@@ -220,123 +221,111 @@ Rig& TheRig() {
   return *rig;
 }
 
-void BM_QueuedGetToPageEvent(benchmark::State& state) {
+// A parameter get: the whole road against the same page read called
+// directly (its answer written once, as the event road does), the read's
+// value alone, the record conversion alone, and writing the answer event
+// and copying its value, all in alternating slices (bench/Slices.h) and
+// measured as the process's CPU time: the road runs on several threads.
+double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0;
+constexpr auto kCpu = kxbench::CpuOf::kProcess;
+
+void BM_ParameterGet(benchmark::State& state) {
   Rig& rig = TheRig();
-  for (auto _ : state)
-    if (!rig.QueuedGet()) state.SkipWithError("no answer event");
-}
-BENCHMARK(BM_QueuedGetToPageEvent)->Unit(benchmark::kMicrosecond);
-
-// The read and its answer written once, as the event road does.
-void BM_PageReadDirect(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  const PageCall call = TheRig().Call();
-  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(page.Query(call, 0).Value()));
-}
-BENCHMARK(BM_PageReadDirect)->Unit(benchmark::kMicrosecond);
-
-// The read alone: its answer value.
-void BM_PageReadValue(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  const PageCall call = TheRig().Call();
-  for (auto _ : state) benchmark::DoNotOptimize(page.Query(call, 0));
-}
-BENCHMARK(BM_PageReadValue)->Unit(benchmark::kMicrosecond);
-
-void BM_RecordConversionOnly(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  const PageCall call = TheRig().Call();
+  BenchPage& page = rig.Page();
+  const PageCall call = rig.Call();
   page.Query(call, 0);
   if (page.Items().Count() != kChannels) state.SkipWithError("records missing");
-  for (auto _ : state) benchmark::DoNotOptimize(page.Convert());
-}
-BENCHMARK(BM_RecordConversionOnly)->Unit(benchmark::kMicrosecond);
-
-// Writing the answer event, and what copying its value would cost.
-void BM_WriteEvent(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  const PageCall call = TheRig().Call();
   Json::Value ev;
   ev["Data"]["ParamData"] = page.Query(call, 0).Value();
   ev["MainType"] = 5;
-  state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
-  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
-}
-BENCHMARK(BM_WriteEvent)->Unit(benchmark::kMicrosecond);
-void BM_CopyValue(benchmark::State& state) {
-  BenchPage& page = TheRig().Page();
-  const PageCall call = TheRig().Call();
-  Json::Value v = page.Query(call, 0).Value();
+  const Json::Value value = page.Query(call, 0).Value();
+  bool answered = true;
+  const double span = kxbench::SliceSeconds();
   for (auto _ : state) {
-    Json::Value c = v;
-    benchmark::DoNotOptimize(c);
+    const std::vector<kxbench::Tally> sums = kxbench::Alternate({
+        [&] { return kxbench::Repeat([&] { answered = rig.QueuedGet() && answered; }, span, kCpu); },
+        [&] {
+          return kxbench::Repeat([&] { benchmark::DoNotOptimize(JsonWrite(page.Query(call, 0).Value())); }, span, kCpu);
+        },
+        [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(page.Query(call, 0)); }, span, kCpu); },
+        [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(page.Convert()); }, span, kCpu); },
+        [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(JsonWrite(ev)); }, span, kCpu); },
+        [&] {
+          return kxbench::Repeat(
+              [&] {
+                Json::Value c = value;
+                benchmark::DoNotOptimize(c);
+              },
+              span, kCpu);
+        },
+    });
+    if (!answered) state.SkipWithError("no answer event");
+    state.SetIterationTime(sums[0].cpu);
+    g_queued = 1e6 * sums[0].CpuPer();
+    g_direct = 1e6 * sums[1].CpuPer();
+    g_value = 1e6 * sums[2].CpuPer();
+    g_convert = 1e6 * sums[3].CpuPer();
+    state.counters["us_road"] = g_queued;
+    state.counters["us_direct"] = g_direct;
+    state.counters["us_value"] = g_value;
+    state.counters["us_conversion"] = g_convert;
+    state.counters["us_write_event"] = 1e6 * sums[4].CpuPer();
+    state.counters["us_copy_value"] = 1e6 * sums[5].CpuPer();
+    state.counters["ratio"] = kxbench::CpuRatio(sums[0], sums[1]);
+    state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
   }
 }
-BENCHMARK(BM_CopyValue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParameterGet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The large answer: the whole road to kxhost's line, and its JSON written once.
-void BM_LargeAnswerToHostLine(benchmark::State& state) {
+// The large answer: the whole road to kxhost's line, against its JSON
+// written once.
+void BM_LargeAnswer(benchmark::State& state) {
   Rig& rig = TheRig();
-  rig.SetHostLines(true);
-  for (auto _ : state)
-    if (!rig.QueuedGet(kNewIOPage)) state.SkipWithError("no answer event");
-  rig.SetHostLines(false);
-}
-// The process's CPU time counts every thread of the road: on a busy machine
-// it says more than the clock.
-BENCHMARK(BM_LargeAnswerToHostLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-void BM_LargeAnswerWrittenOnce(benchmark::State& state) {
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(kNewIOPage);
   Json::Value ev;
-  ev["Data"]["ParamData"] = page->Query(TheRig().Call(), 0).Value();
+  ev["Data"]["ParamData"] = page->Query(rig.Call(), 0).Value();
   ev["Data"]["Page"] = kNewIOPage;
   ev["MainType"] = 5;
   ev["SubType"] = 34;
   if (ev["Data"]["ParamData"].size() != 3 * kNewIORecords) state.SkipWithError("records missing");
-  state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
-  for (auto _ : state) benchmark::DoNotOptimize(JsonWrite(ev));
-}
-BENCHMARK(BM_LargeAnswerWrittenOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0, g_largeCpu = 0,
-       g_largeWriteCpu = 0;
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.benchmark_name() == "BM_QueuedGetToPageEvent") g_queued = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_PageReadDirect") g_direct = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_PageReadValue") g_value = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_RecordConversionOnly") g_convert = run.GetAdjustedRealTime();
-      if (run.benchmark_name().rfind("BM_LargeAnswerToHostLine", 0) == 0) {
-        g_large = run.GetAdjustedRealTime();
-        g_largeCpu = run.GetAdjustedCPUTime();
-      }
-      if (run.benchmark_name().rfind("BM_LargeAnswerWrittenOnce", 0) == 0) {
-        g_largeWrite = run.GetAdjustedRealTime();
-        g_largeWriteCpu = run.GetAdjustedCPUTime();
-      }
-    }
+  bool answered = true;
+  const double span = kxbench::SliceSeconds();
+  for (auto _ : state) {
+    const std::vector<kxbench::Tally> sums = kxbench::Alternate({
+        [&] {
+          rig.SetHostLines(true);
+          const kxbench::Tally t =
+              kxbench::Repeat([&] { answered = rig.QueuedGet(kNewIOPage) && answered; }, span, kCpu);
+          rig.SetHostLines(false);
+          return t;
+        },
+        [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(JsonWrite(ev)); }, span, kCpu); },
+    });
+    if (!answered) state.SkipWithError("no answer event");
+    state.SetIterationTime(sums[0].cpu);
+    g_large = 1e3 * sums[0].CpuPer();
+    g_largeWrite = 1e3 * sums[1].CpuPer();
+    state.counters["ms_road"] = g_large;
+    state.counters["ms_written_once"] = g_largeWrite;
+    state.counters["ratio"] = kxbench::CpuRatio(sums[0], sums[1]);
+    state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
   }
-};
+}
+BENCHMARK(BM_LargeAnswer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   KeepFreedMemory();  // as kxhost does
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   if (g_queued > 0 && g_direct > 0 && g_value > 0)
     std::printf(
-        "parameter get: %.0f us through the framework, %.0f us page read direct with its text "
+        "parameter get: %.0f us CPU through the framework, %.0f us page read direct with its text "
         "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
         g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
   if (g_large > 0 && g_largeWrite > 0)
-    std::printf(
-        "large answer: %.1f ms to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x); "
-        "process CPU %.1f ms against %.2f ms, %.1fx\n",
-        g_large, g_largeWrite, g_large / g_largeWrite, g_largeCpu, g_largeWriteCpu, g_largeCpu / g_largeWriteCpu);
+    std::printf("large answer: %.1f ms CPU to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x)\n",
+                g_large, g_largeWrite, g_large / g_largeWrite);
   benchmark::Shutdown();
 }

@@ -81,4 +81,5 @@ if(NOT KX_SANITIZE)
            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${CMAKE_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR}/cmake/install-check)
   set_tests_properties(install_and_build_against PROPERTIES TIMEOUT 600 ENVIRONMENT "KX_CRASH_DUMPS=off")
+  set_tests_properties(install_and_build_against PROPERTIES COST 100)  # a long one: started early
 endif()

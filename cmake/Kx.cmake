@@ -155,11 +155,27 @@ function(kx_test_program name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kx_test_main Threads::Threads)
   # Test code is not what is measured or shipped: optimising it costs more
-  # compile time than it ever saves in a run.
-  target_compile_options(${name} PRIVATE -O1)
-  # Test files all pull in the test framework and the JSON library.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <json/json.h> <string> <vector> <functional>
-                            <thread> <chrono> <memory> <map>)
+  # compile time than it ever saves in a run. In the sanitizer builds it is
+  # not optimised at all and carries no debug information (the libraries
+  # under test keep their line tables for the reports): a third less compile
+  # time for the larger half of those builds' work.
+  if(KX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0 -g0)
+  else()
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  # Test files all pull in the test framework and the JSON library: one
+  # precompiled header for every test program (they compile with the same
+  # flags), the first program's, rather than the same header compiled once
+  # per program in each of CI's three builds.
+  get_property(pchOwner GLOBAL PROPERTY KX_TEST_PCH_OWNER)
+  if(pchOwner)
+    target_precompile_headers(${name} REUSE_FROM ${pchOwner})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <json/json.h> <string> <vector> <functional>
+                              <thread> <chrono> <memory> <map>)
+    set_property(GLOBAL PROPERTY KX_TEST_PCH_OWNER ${name})
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(KX_PROGRAM [==[$<TARGET_FILE:${name}>]==])

@@ -10,6 +10,10 @@
 //                 ,"windows":4                  and on that many windows at least
 //                 ,"screen":true                on each visible top-level window instead (a view
 //                                               in full screen lies outside the control)
+//   {"host":"played","frames":25,"windows":4,"timeout":ms}
+//                                               waits until the pictures lie that many frames later
+//                                               in their streams (host/StepsPlayed.cpp)
+//                 ,"from":{"Year":..,"Second":..}   than that time instead
 //   {"host":"pixels","path":"out.png","rect":[x,y,w,h],...}
 //                                               checks what a rectangle of a screenshot shows
 //                                               (host/StepsPixels.cpp); fails when it does not
@@ -24,6 +28,7 @@ struct Host;
 bool MouseStep(Host& host, const Json::Value& step);
 bool ScreenshotStep(Host& host, const Json::Value& step);
 bool DrawnStep(Host& host, const Json::Value& step);
+bool PlayedStep(Host& host, const Json::Value& step);
 bool PixelsStep(Host& host, const Json::Value& step);
 bool MenuStep(Host& host, const Json::Value& step);
 // {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},

@@ -92,6 +92,7 @@ const HostStep kSteps[] = {
     {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
     {"menu", MenuStep},       {"pointer", PointerStep},
     {"drawn", DrawnStep},     {"pixels", PixelsStep},
+    {"played", PlayedStep},
 };
 // clang-format on
 

@@ -422,7 +422,7 @@ void Player::DrawIntoWindow(const AVFrame& picture, HWND window, bool keep, bool
     return;
   Replay(overlays, rows);
   // A window that changed size meanwhile gets the next picture instead.
-  if (m_picture.Present(window)) CountShown(window);
+  if (m_picture.Present(window)) CountShown(window, Figures().lastUs);
 }
 
 void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bool masked, const Overlays& overlays,
@@ -447,7 +447,7 @@ void Player::DrawWithCallback(const AVFrame& picture, HWND window, bool keep, bo
       std::memcpy(m_picture.Data() + static_cast<size_t>(y) * m_picture.Stride(),
                   canvas.Data() + static_cast<size_t>(y) * canvas.Stride(), static_cast<size_t>(width) * 4);
   }
-  if (m_picture.Present(window)) CountShown(window);
+  if (m_picture.Present(window)) CountShown(window, Figures().lastUs);
 }
 
 bool Player::EnsureCanvas(int width, int height) {

@@ -9,9 +9,14 @@
 namespace kxplay {
 namespace {
 
+struct Shown {
+  int count = 0;
+  uint64_t playedUs = 0;  // of the last picture
+};
+
 struct Counts {
   std::mutex mutex;
-  std::map<HWND, int> shown;
+  std::map<HWND, Shown> shown;
 };
 
 Counts& TheCounts() {
@@ -21,17 +26,19 @@ Counts& TheCounts() {
 
 }  // namespace
 
-void CountShown(HWND window) {
+void CountShown(HWND window, uint64_t playedUs) {
   Counts& c = TheCounts();
   std::lock_guard<std::mutex> lock(c.mutex);
-  ++c.shown[window];
+  Shown& s = c.shown[window];
+  ++s.count;
+  s.playedUs = playedUs;
 }
 
 int ShownCount(HWND window) {
   Counts& c = TheCounts();
   std::lock_guard<std::mutex> lock(c.mutex);
   auto it = c.shown.find(window);
-  return it == c.shown.end() ? 0 : it->second;
+  return it == c.shown.end() ? 0 : it->second.count;
 }
 
 }  // namespace kxplay
@@ -59,4 +66,13 @@ void KxPlayTestForgetPictures() {
   kxplay::Counts& c = kxplay::TheCounts();
   std::lock_guard<std::mutex> lock(c.mutex);
   c.shown.clear();
+}
+
+bool KxPlayTestShownTime(HWND window, int64_t* playedUs) {
+  kxplay::Counts& c = kxplay::TheCounts();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  auto it = c.shown.find(window);
+  if (it == c.shown.end() || it->second.playedUs == 0) return false;
+  *playedUs = static_cast<int64_t>(it->second.playedUs);
+  return true;
 }

@@ -27,6 +27,9 @@ void KxPlayTestSetDiskSpace(int64_t bytes);
 // since the counts were forgotten; false when none was.
 bool KxPlayTestLastPicture(HWND window, std::vector<uint8_t>& bgra, int& width, int& height, int* shown = nullptr);
 void KxPlayTestForgetPictures();
+// The played time (microseconds since 1970) of the last picture players put
+// into `window`; false when none had one.
+bool KxPlayTestShownTime(HWND window, int64_t* playedUs);
 // The sound a player gave out since it was created or forgotten: samples
 // in all, and the peak of the last block. 0 when it gave none.
 int KxPlayTestSound(KxPlayer player, int64_t* samples, int* peak);
