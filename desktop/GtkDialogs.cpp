@@ -82,12 +82,19 @@ void StartAt(GtkFileChooser* chooser, const DialogRequest& request, const std::s
   if (!firstDrive.empty()) gtk_file_chooser_set_current_folder(chooser, firstDrive.c_str());
 }
 
+// Both the chooser and its question hand the keys of other windows on.
+void WatchKeys(GtkWidget* dialog, GCallback onKey, gpointer data) {
+  g_signal_connect(dialog, "key-press-event", onKey, data);
+  g_signal_connect(dialog, "key-release-event", onKey, data);
+}
+
 // A save dialog asks before it makes a file that is not there yet.
-bool MayCreate(GtkWindow* over, const std::string& path) {
+bool MayCreate(GtkWindow* over, const std::string& path, GCallback onKey, gpointer data) {
   const std::string name = path.substr(path.rfind('/') + 1);
   GtkWidget* ask = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
                                           "%s does not exist.\nDo you want to create it?", name.c_str());
   gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(over));
+  WatchKeys(ask, onKey, data);
   gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
   const bool yes = gtk_dialog_run(GTK_DIALOG(ask)) == GTK_RESPONSE_YES;
   gtk_widget_destroy(ask);
@@ -96,11 +103,12 @@ bool MayCreate(GtkWindow* over, const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<GtkDialogs> GtkDialogs::OnThisThread(std::function<GtkWindow*()> parent) {
+std::shared_ptr<GtkDialogs> GtkDialogs::OnThisThread(std::function<GtkWindow*()> parent, StrayKey strayKey) {
   std::shared_ptr<GtkDialogs> p(new GtkDialogs);
   p->m_context = g_main_context_default();
   p->m_gtkThread = p->m_uiThread = std::this_thread::get_id();
   p->m_parent = std::move(parent);
+  p->m_strayKey = std::move(strayKey);
   return p;
 }
 
@@ -173,6 +181,17 @@ std::optional<std::u16string> GtkDialogs::Show(const DialogRequest& request) {
   return job->answer;
 }
 
+// GTK hands a key event for any window of the dialog's group to the dialog
+// while it is modal. One for another window never belongs in the chooser:
+// that window may take it back (a web view hands back the keys its page did
+// not use, and waits for each).
+gboolean GtkDialogs::OnKey(GtkWidget* dialog, GdkEventKey* key, gpointer self) {
+  auto* dialogs = static_cast<GtkDialogs*>(self);
+  GtkWidget* addressed = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(key));
+  if (!addressed || gtk_widget_get_toplevel(addressed) == dialog || !dialogs->m_strayKey) return FALSE;
+  return dialogs->m_strayKey(key) ? TRUE : FALSE;
+}
+
 std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
   static const struct {
     GtkFileChooserAction action;
@@ -185,6 +204,7 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(Title(request).c_str(), parent, kind.action, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, kind.accept, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  WatchKeys(dialog, G_CALLBACK(OnKey), this);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   // The control's save dialog replaces a file without asking.
@@ -202,7 +222,7 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     // there chooses nothing yet.
     if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
-        !MayCreate(GTK_WINDOW(dialog), host))
+        !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this))
       continue;
     // Only the drives: a place beside them is the person's cancel.
     if (auto drive = Fs::DrivePathOfHostPath(host)) answer = *drive;

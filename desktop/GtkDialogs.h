@@ -20,11 +20,15 @@ class GtkDialogs : public DialogProvider {
  public:
   // Pumps the host's own work until `done` holds.
   using Wait = std::function<void(const std::function<bool()>& done)>;
+  // A key addressed to another window that reaches an open dialog only
+  // through the dialog's grab; true when that window took it back.
+  using StrayKey = std::function<bool(GdkEventKey* key)>;
 
   // GTK runs on the calling thread, which runs GTK's main loop (Corvane's
   // user-interface thread). `parent` gives the window the dialogs are
-  // modal over, or null.
-  static std::shared_ptr<GtkDialogs> OnThisThread(std::function<GtkWindow*()> parent);
+  // modal over, or null. `strayKey`, when given, sees the keys of other
+  // windows that come to a dialog through its grab before the dialog does.
+  static std::shared_ptr<GtkDialogs> OnThisThread(std::function<GtkWindow*()> parent, StrayKey strayKey = nullptr);
   // GTK started on a thread of its own, for the dialogs alone (kxhost
   // --show); null with the reason when it cannot open the display. While
   // a dialog is open, the thread that made the provider runs `uiWait`, so
@@ -38,6 +42,7 @@ class GtkDialogs : public DialogProvider {
   struct Job;
   GtkDialogs() = default;
   static gboolean RunJob(gpointer job);
+  static gboolean OnKey(GtkWidget* dialog, GdkEventKey* key, gpointer self);
   // On GTK's thread: shows the chooser until the person is done.
   std::optional<std::u16string> Run(const DialogRequest& request);
 
@@ -45,6 +50,7 @@ class GtkDialogs : public DialogProvider {
   std::thread::id m_gtkThread;
   std::thread::id m_uiThread;
   std::function<GtkWindow*()> m_parent;
+  StrayKey m_strayKey;
   Wait m_uiWait;
   std::thread m_own;  // the thread GTK runs on, for OnOwnThread
   GMainLoop* m_ownLoop = nullptr;

@@ -106,8 +106,20 @@ check "the grid grew with it (selected pane ${small} then $((gx1 - gx0)) wide)" 
 
 # A right click opens the pane's menu over the page; a click on the page
 # outside the control closes it, and the page goes on.
-xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
+# The menu opens at the cursor: a right click at the grown element's first
+# pane (measured anew: the element's rectangle changed).
+x=$(rect 1) y=$(rect 2) w=$(rect 3) h=$(rect 4)
+cx=$((x + w / 4)) cy=$((y + h / 4))
+xdotool mousemove $cx $cy click 3
 wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" && echo "ok: the pane's menu" || fail "no menu"
+sleep 0.5
+menu_at=""
+for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
+  eval "$(xdotool getwindowgeometry --shell "$cand")"
+  [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 300 ] && menu_at="$X,$Y"
+done
+echo "right click at $cx,$cy; menu at ${menu_at:-nowhere}"
+check "the menu opens at the cursor after the resize" "$menu_at" "$cx,$cy"
 shoot menu
 xdotool mousemove 1200 700 click 1
 wait_for 30 sh -c "grep -qx 'menu=0' '$scratch/state'" || fail "the menu stayed open"

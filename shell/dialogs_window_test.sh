@@ -101,10 +101,11 @@ wait_for 30 asked || fail "no question before the file is made"
 xdotool key Return  # Yes, the default
 title_is "export: suc" || fail "export: '$(title)'"
 wait_for 10 gone "Please input the param file name" || fail "the save chooser stays"
-# Known: the web view drops the page's first key after a dialog shown for
-# the parameter worker (not after those of the page's own calls); a key the
-# page ignores goes first.
+# The page's first key after a dialog shown for the parameter worker reaches
+# the page: the keys the view handed back while the dialog was open did not
+# stay with it.
 page_key x
+title_is "key x" || fail "the first key after the save dialog: '$(title)'"
 check "the exported file" "$(od -An -tx1 "$drive/backup/saved.bin" 2>/dev/null | tr -d ' ')" "0102feff"
 
 # A picture and a folder in the person's handler.

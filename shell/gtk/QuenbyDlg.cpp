@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "desktop/DesktopOpen.h"
@@ -20,6 +21,8 @@ constexpr int kRestoredWidth = 1168;
 constexpr int kRestoredHeight = 679;
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 570;
+// More than the view ever has on its way to the page at once.
+constexpr std::size_t kKeysRemembered = 16;
 
 std::string ProgramPath() {
   char path[PATH_MAX];
@@ -48,13 +51,40 @@ void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
 gboolean CQuenbyDlg::OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   if (dlg->m_controls) dlg->m_controls->KeyHook(key);
-  return dlg->PreTranslateMessage(key) ? TRUE : FALSE;
+  if (dlg->PreTranslateMessage(key)) return TRUE;
+  dlg->Given(key);
+  return FALSE;
 }
 
 gboolean CQuenbyDlg::OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   if (dlg->m_controls) dlg->m_controls->KeyHook(key);
+  dlg->Given(key);
   return FALSE;
+}
+
+void CQuenbyDlg::Given(const GdkEventKey* key) {
+  m_given.push_back(GivenKey{key->type, key->keyval, key->hardware_keycode, key->time});
+  if (m_given.size() > kKeysRemembered) m_given.pop_front();
+}
+
+// The view sends each key to its page and waits for the answer; one the page
+// did not use comes back through GTK, for the window's own handling, and the
+// view lets the next key it sees pass unsent. When a dialog opened meanwhile
+// (one asked for from a worker opens at any moment), the key comes back to
+// the dialog through its grab: the view would then pass, and so lose, the
+// page's next key. Only a key the view was given goes back; any other key
+// of this window stays held off by the dialog.
+bool CQuenbyDlg::TakeBackKey(GdkEventKey* key) {
+  GtkWidget* addressed = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(key));
+  if (!m_window || !addressed || gtk_widget_get_toplevel(addressed) != m_window) return false;
+  auto it = std::find_if(m_given.begin(), m_given.end(), [key](const GivenKey& g) {
+    return g.type == key->type && g.keyval == key->keyval && g.keycode == key->hardware_keycode && g.time == key->time;
+  });
+  if (it == m_given.end()) return false;
+  m_given.erase(it);
+  gtk_widget_event(GTK_WIDGET(m_view), reinterpret_cast<GdkEvent*>(key));
+  return true;
 }
 
 CQuenbyDlg::CQuenbyDlg() = default;
@@ -120,7 +150,8 @@ void CQuenbyDlg::DoModal() {
   gtk_container_add(GTK_CONTAINER(m_window), overlay);
   // The controls' dialogs are the desktop's file chooser, modal over this
   // window; the pictures and folders they show open in the person's tools.
-  SetDialogProvider(GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); }));
+  SetDialogProvider(GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); },
+                                             [this](GdkEventKey* key) { return TakeBackKey(key); }));
   SetShellHandler(OpenWithDesktop);
   // Hosting of controls is enabled before the first page loads.
   m_controls = std::make_unique<ControlBridge>(m_view, GTK_OVERLAY(overlay), FolderOf(ProgramPath()));

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ class CQuenbyDlg {
   static void OnDestroy(GtkWidget*, gpointer self);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self);
   static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* key, gpointer self);
+  // A key the view handed back while a dialog held the keys: back to the
+  // view, which waits for it; true when it was one.
+  bool TakeBackKey(GdkEventKey* key);
+  void Given(const GdkEventKey* key);
   // The window keeps to the program's own pages: http(s) links a person
   // follows open in their browser, anything else outside the pages is refused.
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -60,4 +65,12 @@ class CQuenbyDlg {
   std::unique_ptr<ShellTestHook> m_testHook;
   std::string m_ownLoad;  // the address the program itself opens now
   guint m_signals[3] = {};
+  // The last keys the view was given, as the server stamped them.
+  struct GivenKey {
+    GdkEventType type;
+    guint keyval;
+    guint16 keycode;
+    guint32 time;
+  };
+  std::deque<GivenKey> m_given;
 };
