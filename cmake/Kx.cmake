@@ -167,7 +167,9 @@ function(kx_test_program name)
   # Test files all pull in the test framework and the JSON library: one
   # precompiled header for every test program (they compile with the same
   # flags), the first program's, rather than the same header compiled once
-  # per program in each of CI's three builds.
+  # per program in each of CI's three builds. -pthread for all of them, as
+  # GTK's flags bring it to some and clang refuses a header compiled without.
+  target_compile_options(${name} PRIVATE -pthread)
   get_property(pchOwner GLOBAL PROPERTY KX_TEST_PCH_OWNER)
   if(pchOwner)
     target_precompile_headers(${name} REUSE_FROM ${pchOwner})
