@@ -65,12 +65,8 @@ int Player::Input(const void* frame, int length) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kind == KXPLAY_SYNC_MASTER) return -1;
-    if (header.newStart) {
-      // The stream moved: what is held belongs to the old place.
-      m_buffer.Clear();
-      m_waitKey = true;
-      ++m_generation;
-    }
+    // The stream moved: what is held belongs to the old place.
+    if (header.newStart) DropHeld();
     HeldFrame held;
     held.header = header;
     held.arrival = Now();
@@ -95,9 +91,16 @@ bool Player::Asleep() {
 
 void Player::ClearBuffer() {
   std::lock_guard<std::mutex> lock(m_mutex);
+  DropHeld();
+}
+
+void Player::DropHeld() {
   m_buffer.Clear();
   m_waitKey = true;
   ++m_generation;
+  // The group's clock may have run on while this member waited for frames
+  // of the new place: it must not wait for a jump the others never make.
+  if (m_group) m_group->Moved(m_handle);
 }
 
 void Player::SetWindow(HWND window) {

@@ -85,6 +85,9 @@ class Player {
     ++m_wakes;
     m_cv.notify_all();
   }
+  // Drops the frames held and the picture decoding, for frames of another
+  // place; called with m_mutex held.
+  void DropHeld();
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);

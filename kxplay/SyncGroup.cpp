@@ -170,6 +170,14 @@ void SyncGroup::Empty(KxPlayer member) {
   if (it != m_slots.end()) it->second.holds = false;
 }
 
+void SyncGroup::Moved(KxPlayer member) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_slots.find(member);
+  if (it == m_slots.end()) return;
+  it->second.holds = false;
+  it->second.gotFrames = false;
+}
+
 void SyncGroup::Ended(KxPlayer member) {
   HWND window = nullptr;
   UINT message = 0;

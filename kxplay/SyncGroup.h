@@ -49,6 +49,10 @@ class SyncGroup {
   bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake);
   // The member holds no frame.
   void Empty(KxPlayer member);
+  // The member dropped what it held to play from another place (a seek):
+  // its next frames count as its first, so a clock that ran past them while
+  // it waited for them goes back for it.
+  void Moved(KxPlayer member);
   // The member played its end frame.
   void Ended(KxPlayer member);
 

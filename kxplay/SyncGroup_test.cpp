@@ -59,6 +59,25 @@ TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
   EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
 }
 
+TEST_F(SyncClock, AMemberWhoseFramesComeLateAfterASeekIsWaitedFor) {
+  constexpr uint64_t kSought = kStart + 1800ULL * 1000000;
+  // A seek: the fast one drops its frames for those of the new place, the
+  // slow one has played out what it held and waits for its own.
+  group.Moved(kFast);
+  group.Empty(kSlow);
+  EXPECT_TRUE(Due(kFast, kSought, 100));  // the group jumps with the one that holds frames
+  EXPECT_TRUE(Due(kFast, kSought + 75 * kFrame, 3100));
+  // The slow one's first frame of the new place, 3 s late (a busy machine):
+  // the clock goes back for it rather than leave it waiting for a jump, and
+  // the fast one waits until it has caught up.
+  group.Moved(kSlow);
+  EXPECT_TRUE(Due(kSlow, kSought, 3100));
+  EXPECT_FALSE(Due(kFast, kSought + 76 * kFrame, 3100));
+  EXPECT_TRUE(Due(kSlow, kSought + 75 * kFrame, 6100));
+  EXPECT_TRUE(Due(kSlow, kSought + 76 * kFrame, 6140));
+  EXPECT_TRUE(Due(kFast, kSought + 76 * kFrame, 6140));
+}
+
 TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
   constexpr KxPlayer kOnTime = 1, kLate = 2;
   kxplay::SyncGroup group;
