@@ -23,7 +23,8 @@ void NameForWhatItHolds(const std::string& hostPath) {
   if (!name) return;
   std::error_code ec;
   const fs::path target = path.parent_path() / *name;
-  if (!fs::exists(target, ec) && !ec) fs::rename(path, target, ec);
+  // Not even a link may stand at that name.
+  if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) fs::rename(path, target, ec);
 }
 
 }  // namespace
@@ -31,7 +32,9 @@ void NameForWhatItHolds(const std::string& hostPath) {
 void RecoverUnfinishedRecordings() {
   static std::set<std::string> done;  // the window's thread only
   for (const CString* folder : {&Settings().strRecPath, &Settings().strDownPath}) {
-    // Only the drives: a host folder an older settings file names is not ours.
+    // Only the drives, and only where the folder really lies in one: a host
+    // folder an older settings file names, or a drive folder linked out of
+    // its drive (a browser's downloads, say), is not ours.
     const std::optional<std::string> host = Fs::DriveHostPathW(folder->str());
     if (!host || host->empty() || !done.insert(*host).second) continue;
     const std::vector<std::string> kept = recfile::RecoverParts(*host);

@@ -66,8 +66,8 @@ TEST_F(LocalRecord, EachNameGetsItsContainer) {
     const std::string path = dir + "/" + c.name;
     ASSERT_EQ(0, KxPlayStartlocalrecord(p, path.c_str(), c.fileType, 1));
     EXPECT_EQ(-1, KxPlayStartlocalrecord(p, (path + "x").c_str(), c.fileType, 1)) << "one at a time";
-    EXPECT_TRUE(std::filesystem::exists(path + ".part"));
     ASSERT_TRUE(TakesMore(log, 20));
+    EXPECT_TRUE(std::filesystem::exists(path + ".part"));
     uint8_t info[16];
     int ms = 0;
     ASSERT_EQ(0, KxPlayStoplocalrecord(p, info, &ms));
@@ -223,7 +223,8 @@ TEST_F(LocalRecord, KilledRecordingsAreRecoveredAtTheNextStart) {
     ASSERT_TRUE(held);
     EXPECT_NEAR(*held, probe.seconds, 0.1);
   }
-  // Parts cut anywhere: what is whole stays, a part with no whole picture goes.
+  // Parts cut anywhere: what is whole stays, a part with no whole picture goes,
+  // and an empty one, which nothing marks as ours, stays as it is.
   const std::string whole = dir + "/killed.mp4";
   const auto size = std::filesystem::file_size(whole);
   std::vector<char> bytes(size);
@@ -236,13 +237,13 @@ TEST_F(LocalRecord, KilledRecordingsAreRecoveredAtTheNextStart) {
   } cuts[] = {{size - 1, recfile::PartOutcome::Kept},
               {size / 2, recfile::PartOutcome::Kept},
               {200, recfile::PartOutcome::Removed},
-              {0, recfile::PartOutcome::Removed}};
+              {0, recfile::PartOutcome::Left}};  // empty: it could be anyone's
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.at);
     const std::string part = dir + "/cut.mp4.part";
     std::ofstream(part, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(c.at));
     ASSERT_EQ(c.outcome, recfile::RecoverPart(part));
-    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_EQ(std::filesystem::exists(part), c.outcome == recfile::PartOutcome::Left);
     if (c.outcome != recfile::PartOutcome::Kept) continue;
     recfile::ProbeResult probe;
     ASSERT_TRUE(recfile::ProbeRecording(dir + "/cut.mp4", probe));

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/Fs.h"
 #include "sdk/LeBytes.h"
 
 namespace kxplay {
@@ -43,9 +44,12 @@ bool LocalRecorder::Start(const std::string& hostPath, recfile::Container contai
   if (m_running) return false;
   // The file must be creatable now; the writer opens it again at the first
   // key frame, when the picture's size is known.
-  FILE* probe = std::fopen(PartOf(hostPath).c_str(), "wb");
+  // The probe goes again at once: an empty part a kill left behind could
+  // not be told from another program's.
+  FILE* probe = FsCreateFile(PartOf(hostPath));
   if (!probe) return false;
   std::fclose(probe);
+  std::remove(PartOf(hostPath).c_str());
   m_running = true;
   m_failed = false;
   m_finished = false;

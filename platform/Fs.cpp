@@ -1,5 +1,6 @@
 #include "platform/Fs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "platform/DriveResolve.h"
 #include "platform/Text.h"
 
 namespace {
@@ -101,16 +103,16 @@ std::vector<std::string_view> HostComponents(std::string_view path) {
   return Components(path, [](char c) { return c == '/'; });
 }
 
-std::optional<std::string> MapOnDrive(const DriveTable& table, char letter, std::string_view rest) {
-  const DriveMapping* drive = FindDrive(table, letter);
-  if (!drive || drive->kind == DriveKind::None) return std::nullopt;
-  std::string out = drive->hostFolder;
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  for (auto part : Components(rest, IsSep)) {
-    if (out.empty() || out.back() != '/') out += '/';
-    out += part;
-  }
-  return out;
+// The host path of `rest` on a drive, resolved as the file system does and
+// kept inside the drive's folder (platform/DriveResolve.h).
+std::optional<std::string> MapOnDrive(char letter, std::string_view rest) {
+  const std::optional<std::string> folder = WithTable([&](const DriveTable& t) -> std::optional<std::string> {
+    const DriveMapping* drive = FindDrive(t, letter);
+    if (!drive || drive->kind == DriveKind::None) return std::nullopt;
+    return drive->hostFolder;
+  });
+  if (!folder) return std::nullopt;
+  return ResolveBeneath(*folder, Components(rest, IsSep));
 }
 
 bool HasControl(std::string_view text) {
@@ -236,12 +238,11 @@ void Fs::ResetTable() {
 
 std::optional<std::string> Fs::HostPath(std::string_view path) {
   path = UpToNul(path);
-  if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':')
-    return WithTable([&](const DriveTable& t) { return MapOnDrive(t, path[0], path.substr(2)); });
+  if (path.size() >= 2 && IsLetter(path[0]) && path[1] == ':') return MapOnDrive(path[0], path.substr(2));
   if (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1]) && (path[0] == '\\' || path[1] == '\\'))
     return std::nullopt;                 // UNC shares are not mapped
   if (!path.empty() && path[0] == '\\')  // root of the current drive
-    return WithTable([&](const DriveTable& t) { return MapOnDrive(t, t.windowsDir[0], path); });
+    return MapOnDrive(WithTable([](const DriveTable& t) { return t.windowsDir[0]; }), path);
   if (!path.empty() && path[0] == '/') return std::string(path);
   std::string out(path);
   for (auto& c : out)
@@ -258,7 +259,7 @@ bool Fs::IsDrivePath(std::string_view path) {
 
 std::optional<std::string> Fs::DriveHostPath(std::string_view path) {
   if (!IsDrivePath(path)) return std::nullopt;
-  return WithTable([&](const DriveTable& t) { return MapOnDrive(t, path[0], path.substr(2)); });
+  return MapOnDrive(path[0], path.substr(2));
 }
 
 std::optional<std::string> Fs::DriveHostPathW(std::u16string_view path) {
@@ -386,3 +387,11 @@ FILE* FsOpen(const char* path, const char* mode) {
 }
 
 FILE* _wfopen(const char16_t* path, const char16_t* mode) { return FsOpen(Narrow(path).c_str(), Narrow(mode).c_str()); }
+
+FILE* FsCreateFile(const std::string& hostPath) {
+  const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "wb");
+  if (!file) ::close(fd);
+  return file;
+}

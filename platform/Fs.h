@@ -8,6 +8,12 @@
 // below that open or create (FsOpen, _wfopen, CreateDirectory*) take only
 // such paths. HostPath also passes POSIX paths, and is for the program's own
 // files (its folder, its settings, crash dumps), never for a page's.
+//
+// A drive path is resolved as the file system resolves it, one name at a
+// time (platform/DriveResolve.h): a symbolic link in a drive is followed only
+// where its target lies inside the same drive, so no page path leads out of
+// the drives by a link any more than by its text; a name not there as written
+// finds one that differs only in case, as on the system pages are written for.
 #pragma once
 #include <cstdio>
 #include <optional>
@@ -52,15 +58,17 @@ class Fs {
   static std::optional<std::vector<DriveMapping>> ParseDrives(std::string_view setting);
 
   // Host form of a path of the program's own; nullopt when it names no
-  // mapped drive (unknown letter, a drive of kind None, a UNC path). POSIX
+  // mapped drive (unknown letter, a drive of kind None, a UNC path) or
+  // leads out of its drive by a link. POSIX
   // absolute paths pass unchanged and relative paths stay relative. "." and
   // ".." never climb above a drive's folder, as on Windows.
   static std::optional<std::string> HostPath(std::string_view path);
   static std::optional<std::string> HostPathW(std::u16string_view path);
 
   // Host form of a folder or file a page names: only a whole drive path
-  // (IsDrivePath) on a mapped drive has one. Host paths, relative paths
-  // and anything else get nullopt, so nothing outside the drives is opened.
+  // (IsDrivePath) on a mapped drive has one, and only while no link on the
+  // way leads out of the drive. Host paths, relative paths and anything else
+  // get nullopt, so nothing outside the drives is opened.
   static std::optional<std::string> DriveHostPath(std::string_view path);
   static std::optional<std::string> DriveHostPathW(std::u16string_view path);
 
@@ -109,3 +117,8 @@ BOOL CreateDirectoryW(const char16_t* path, void* securityAttributes);
 // path opens nothing (errno ENOENT).
 FILE* FsOpen(const char* path, const char* mode);
 FILE* _wfopen(const char16_t* path, const char16_t* mode);
+
+// Creates or empties a host file for writing, as fopen's "wb" does, but never
+// through a link at its name: the part a writer keeps beside a drive path
+// ("x.jpg.part") is its own, and a link there would lead elsewhere.
+FILE* FsCreateFile(const std::string& hostPath);

@@ -4,12 +4,14 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Fs.h"
 #include "platform/Resource.h"
 
 namespace {
@@ -153,7 +155,14 @@ HBITMAP LoadPictureFile(const std::string& path) {
 BOOL SaveBitmapPng(HBITMAP bitmap, const std::string& path) {
   BitmapPixels px(bitmap);
   if (!px) return FALSE;
-  return cairo_surface_write_to_png(px.Surface(), path.c_str()) == CAIRO_STATUS_SUCCESS ? TRUE : FALSE;
+  FILE* file = FsCreateFile(path);
+  if (!file) return FALSE;
+  const auto write = [](void* out, const unsigned char* data, unsigned int size) {
+    return std::fwrite(data, 1, size, static_cast<FILE*>(out)) == size ? CAIRO_STATUS_SUCCESS
+                                                                       : CAIRO_STATUS_WRITE_ERROR;
+  };
+  const bool ok = cairo_surface_write_to_png_stream(px.Surface(), write, file) == CAIRO_STATUS_SUCCESS;
+  return std::fclose(file) == 0 && ok ? TRUE : FALSE;
 }
 
 HBITMAP LoadBitmapW(HINSTANCE module, int id) {

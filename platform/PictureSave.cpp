@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Fs.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void PutLe(std::vector<std::uint8_t>& out, size_t at, std::uint32_t value, int b
 BOOL SaveBitmapJpeg(HBITMAP bitmap, const std::string& path, int quality) {
   BitmapPixels px(bitmap);
   if (!px || px.Width() <= 0 || px.Height() <= 0) return FALSE;
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = FsCreateFile(path);
   if (!file) return FALSE;
   jpeg_compress_struct info;
   JpegSaveError err;
@@ -89,7 +90,7 @@ BOOL SaveBitmapBmp(HBITMAP bitmap, const std::string& path) {
   PutLe(out, 42, 2835, 4);
   static const int kBgr[3] = {2, 1, 0};
   for (int y = 0; y < h; ++y) RowBytes(px, y, kBgr, out.data() + 54 + stride * static_cast<size_t>(h - 1 - y));
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = FsCreateFile(path);
   if (!file) return FALSE;
   const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
   return std::fclose(file) == 0 && ok ? TRUE : FALSE;

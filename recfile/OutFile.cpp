@@ -27,7 +27,8 @@ size_t TakeSpace(size_t want) {
 void SetSpaceLeftForTest(int64_t bytes) { g_spaceLeft = bytes < 0 ? -1 : bytes; }
 
 std::unique_ptr<OutFile> OutFile::Create(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never through a link at its name: a part is the writer's own file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   // Start-up recovery leaves a file alone while its writer lives.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,8 +1,14 @@
 #include "recfile/PartRecovery.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "recfile/AviIndex.h"
@@ -23,28 +29,28 @@ struct Whole {
   bool pictures = false;
 };
 
+// Reads a part through the descriptor recovery holds it by.
 class Reader {
  public:
-  explicit Reader(const std::string& path) : m_in(path, std::ios::binary) {
-    std::error_code ec;
-    m_size = fs::file_size(path, ec);
-    if (ec) m_size = 0;
-  }
+  Reader(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
   uint64_t Size() const { return m_size; }
   // `n` bytes at `at`, or nothing past the end.
   std::optional<std::vector<uint8_t>> At(uint64_t at, size_t n) {
     if (at > m_size || n > m_size - at) return std::nullopt;
     std::vector<uint8_t> out(n);
-    m_in.clear();
-    m_in.seekg(static_cast<std::streamoff>(at));
-    m_in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(n));
-    if (m_in.gcount() != static_cast<std::streamsize>(n)) return std::nullopt;
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(m_fd, out.data() + got, n - got, static_cast<off_t>(at + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return std::nullopt;
+      got += static_cast<size_t>(r);
+    }
     return out;
   }
 
  private:
-  std::ifstream m_in;
-  uint64_t m_size = 0;
+  int m_fd;
+  uint64_t m_size;
 };
 
 uint32_t Be32(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; }
@@ -121,40 +127,115 @@ Whole Avi(Reader& r) {
   }
 }
 
-std::optional<Whole> WholeOf(const std::string& path) {
-  Reader r(path);
-  auto magic = r.At(0, 12);
-  if (!magic) return r.Size() == 0 ? std::optional<Whole>(Whole{}) : std::nullopt;
-  const uint8_t* m = magic->data();
-  if (le::U32(m, 12, 0) == kxrecord::kMagic) return Kf(r);
-  if (Tag(m + 4, "ftyp")) return Mp4(r);
-  if (Tag(m, "RIFF") && Tag(m + 8, "AVI ")) return Avi(r);
-  // Raw H.264: every byte as it came, the decoder skips a cut picture.
-  if (m[0] == 0 && m[1] == 0 && (m[2] == 1 || (m[2] == 0 && m[3] == 1))) return Whole{r.Size(), true};
-  return std::nullopt;
-}
-
 bool IsPart(const fs::path& p) {
   const std::string name = p.filename().string();
   return name.size() > std::strlen(kPartSuffix) &&
          name.compare(name.size() - std::strlen(kPartSuffix), std::string::npos, kPartSuffix) == 0;
 }
 
+// The containers our writers make, by the extension before ".part" that our
+// names give them; a name without one may hold any of them.
+enum class Form { Mp4, Avi, Kf, Raw, Any, None };
+
+Form FormOfName(const std::string& partPath) {
+  const std::string name = fs::path(partPath.substr(0, partPath.size() - std::strlen(kPartSuffix))).filename().string();
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return Form::Any;
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const struct {
+    const char* ext;
+    Form form;
+  } kForms[] = {{"mp4", Form::Mp4}, {"avi", Form::Avi}, {"kf", Form::Kf},   {"qyux", Form::Kf},
+                {"pf", Form::Kf},   {"264", Form::Raw}, {"h264", Form::Raw}};
+  for (const auto& f : kForms)
+    if (ext == f.ext) return f.form;
+  return Form::None;
+}
+
+// The ftyp our MP4 writer writes (fragmented, base offsets in the moof).
+constexpr uint8_t kOurFtyp[] = {0, 0, 0,   28,  'f', 't', 'y', 'p', 'i', 's', 'o', '5', 0,   0,
+                                2, 0, 'i', 's', 'o', '5', 'i', 's', 'o', '6', 'm', 'p', '4', '1'};
+
+// Ours: that ftyp, then a moov (an empty one whose mvex announces the
+// fragments) as far as it was written.
+bool IsOurMp4(Reader& r) {
+  auto ftyp = r.At(0, sizeof kOurFtyp);
+  if (!ftyp || std::memcmp(ftyp->data(), kOurFtyp, sizeof kOurFtyp) != 0) return false;
+  auto head = r.At(sizeof kOurFtyp, 8);
+  if (!head) return true;
+  if (!Tag(head->data() + 4, "moov")) return false;
+  const uint64_t size = Be32(head->data());
+  if (size < 8 || size > r.Size() - sizeof kOurFtyp) return true;  // the moov was cut
+  for (uint64_t at = sizeof kOurFtyp + 8; at + 8 <= sizeof kOurFtyp + size;) {
+    auto box = r.At(at, 8);
+    if (!box || Be32(box->data()) < 8) return false;
+    if (Tag(box->data() + 4, "mvex")) return true;
+    at += Be32(box->data());
+  }
+  return false;
+}
+
+// Ours: an AVI whose first stream is H.264 video, as our writer declares it.
+bool IsOurAvi(Reader& r) {
+  auto h = r.At(0, 32);
+  if (!h || !Tag(h->data(), "RIFF") || !Tag(h->data() + 8, "AVI ") || !Tag(h->data() + 12, "LIST") ||
+      !Tag(h->data() + 20, "hdrl") || !Tag(h->data() + 24, "avih"))
+    return false;
+  auto strl = r.At(32 + uint64_t{le::U32(h->data(), 32, 28)}, 32);
+  return strl && Tag(strl->data(), "LIST") && Tag(strl->data() + 8, "strl") && Tag(strl->data() + 12, "strh") &&
+         Tag(strl->data() + 20, "vids") && Tag(strl->data() + 24, "H264");
+}
+
+// Raw H.264 as our writer starts it: a start code, then a NAL unit's header.
+bool IsRawH264(const uint8_t* m) {
+  const int at = m[2] == 1 ? 3 : 4;
+  if (m[0] != 0 || m[1] != 0 || !(m[2] == 1 || (m[2] == 0 && m[3] == 1))) return false;
+  const int type = m[at] & 0x1F;
+  return (m[at] & 0x80) == 0 && type >= 1 && type <= 23;
+}
+
+// How far a part holds whole pictures; nullopt when it is no part of ours:
+// empty (nothing tells whose it is), or not the container its name says.
+std::optional<Whole> WholeOf(Reader& r, Form form) {
+  auto magic = r.At(0, 12);
+  if (!magic || form == Form::None) return std::nullopt;
+  const uint8_t* m = magic->data();
+  const auto allows = [form](Form f) { return form == f || form == Form::Any; };
+  if (allows(Form::Kf) && le::U32(m, 12, 0) == kxrecord::kMagic) return Kf(r);
+  if (allows(Form::Mp4) && IsOurMp4(r)) return Mp4(r);
+  if (allows(Form::Avi) && IsOurAvi(r)) return Avi(r);
+  // Raw H.264: every byte as it came, the decoder skips a cut picture.
+  if (allows(Form::Raw) && IsRawH264(m)) return Whole{r.Size(), true};
+  return std::nullopt;
+}
+
 }  // namespace
 
 PartOutcome RecoverPart(const std::string& partPath) {
-  if (!IsPart(partPath) || BeingWritten(partPath)) return PartOutcome::Left;
-  const std::optional<Whole> whole = WholeOf(partPath);
+  if (!IsPart(partPath)) return PartOutcome::Left;
+  // A link is never a part of ours, whatever it points at; the file is held
+  // locked while it is looked at, so that its writer cannot start meanwhile.
+  const int fd = ::open(partPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return PartOutcome::Left;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return PartOutcome::Left;
+  Reader reader(fd, static_cast<uint64_t>(st.st_size));
+  const std::optional<Whole> whole = WholeOf(reader, FormOfName(partPath));
   if (!whole) return PartOutcome::Left;
-  std::error_code ec;
-  if (!whole->pictures) return fs::remove(partPath, ec) ? PartOutcome::Removed : PartOutcome::Left;
+  if (!whole->pictures) return ::unlink(partPath.c_str()) == 0 ? PartOutcome::Removed : PartOutcome::Left;
   const std::string name = partPath.substr(0, partPath.size() - std::strlen(kPartSuffix));
-  if (fs::exists(name, ec)) return PartOutcome::Left;
-  if (fs::file_size(partPath, ec) > whole->end) fs::resize_file(partPath, whole->end, ec);
-  if (ec) return PartOutcome::Left;
+  struct stat taken {};
+  if (::lstat(name.c_str(), &taken) == 0 || errno != ENOENT) return PartOutcome::Left;
+  if (reader.Size() > whole->end && ::ftruncate(fd, static_cast<off_t>(whole->end)) != 0) return PartOutcome::Left;
   // An AVI gets the index and counts its writer had no time for; without
   // them its pictures still play, as a recording of no length.
   CompleteAvi(partPath);
+  std::error_code ec;
   fs::rename(partPath, name, ec);
   return ec ? PartOutcome::Left : PartOutcome::Kept;
 }
@@ -162,9 +243,14 @@ PartOutcome RecoverPart(const std::string& partPath) {
 std::vector<std::string> RecoverParts(const std::string& folder) {
   std::vector<std::string> parts, kept;
   std::error_code ec;
+  // Links are looked at, never through: neither a linked folder nor a linked
+  // file is walked or touched.
+  if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return kept;
   for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && IsPart(it->path())) parts.push_back(it->path().string());
+    std::error_code entry;
+    if (it->symlink_status(entry).type() == fs::file_type::regular && IsPart(it->path()))
+      parts.push_back(it->path().string());
   }
   for (const std::string& part : parts)
     if (RecoverPart(part) == PartOutcome::Kept) kept.push_back(part.substr(0, part.size() - std::strlen(kPartSuffix)));

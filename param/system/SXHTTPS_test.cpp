@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -30,11 +31,20 @@ struct Https : Device {
   }
   int Write(const char* cer, const char* key) {
     Json::Value w = J(R"({"HttpsEnable":1,"FileType":2})");
-    if (cer) w["CerFile"] = std::string("C:\\") + cer;
-    if (key) w["KeyFile"] = std::string("C:\\") + key;
+    // A bare name is on C:, a whole path names its drive.
+    const auto path = [](const char* name) { return std::strchr(name, ':') ? name : std::string("C:\\") + name; };
+    if (cer) w["CerFile"] = path(cer);
+    if (key) w["KeyFile"] = path(key);
     return page->Set(sim.Call(), w);
   }
   const SXHTTPS& Page() const { return dynamic_cast<const SXHTTPS&>(*page); }
+  // Maps `letter` onto a host folder beside C: (a link out of C: is not
+  // followed, so the system's odd files are reached through a drive of their own).
+  void MapDrive(char letter, const std::string& folder) {
+    DriveTable t = Fs::Table();
+    t.drives.push_back({letter, folder, DriveKind::Fixed});
+    Fs::SetTable(t);
+  }
   TempDrive drive;
 };
 
@@ -111,17 +121,18 @@ TEST(SXHTTPS, AFileIsReadExactlyAsLongAsItWasWhenItsLengthWasTaken) {
   ASSERT_TRUE(h.page->Query(h.Call(), 0).Ok());
   h.File("key.pem", FileBytes(100, 9));
   // A file whose length says 0 but that reads on: nothing of it is sent.
-  std::filesystem::create_symlink("/proc/self/status", h.drive.OnC("grows"));
-  ASSERT_EQ(h.Write("grows", "key.pem"), ParamResultDone);
+  h.MapDrive('P', "/proc/self");
+  ASSERT_EQ(h.Write("P:\\status", "key.pem"), ParamResultDone);
   const Bytes w = Writes().at(0).whole;
   EXPECT_EQ(le::U32(w.data(), kHttpsSize, 16), 0u);
   EXPECT_EQ(Bytes(w.begin() + 56, w.begin() + 156), FileBytes(100, 9));
   EXPECT_EQ(Bytes(w.begin() + 156, w.end()), Bytes(kHttpsSize - 156, 0));
   // A file that reads short of its length is not sent at all.
-  const char* shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
-  if (!std::filesystem::exists(shortFile)) GTEST_SKIP() << "no file that reads short of its length here";
-  std::filesystem::create_symlink(shortFile, h.drive.OnC("shrinks"));
-  EXPECT_EQ(h.Write("shrinks", "key.pem"), 10);
+  const char* shortFolder = "/sys/kernel/mm/transparent_hugepage";
+  if (!std::filesystem::exists(std::string(shortFolder) + "/enabled"))
+    GTEST_SKIP() << "no file that reads short of its length here";
+  h.MapDrive('S', shortFolder);
+  EXPECT_EQ(h.Write("S:\\enabled", "key.pem"), 10);
   EXPECT_EQ(Writes().size(), 1u);
 }
 
