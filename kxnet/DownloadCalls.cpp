@@ -1,6 +1,7 @@
 // The download calls and their test controls.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -40,10 +41,13 @@ KxHandle StartDownload(DownloadJob job, const std::string& name, const RecordTim
   // What a record play of the span shows; a span without recordings has nothing to download.
   if (source) source->Seek(job.begin, job.end);
   if (source && source->SpanSeconds() == 0) source.reset();
-  // The file must be possible before the start is granted.
-  FILE* probe = source ? std::fopen((*host + ".part").c_str(), "wb") : nullptr;
+  // The file must be possible before the start is granted. The probe goes
+  // again at once: an empty part a kill left behind could not be told from
+  // another program's.
+  FILE* probe = source ? FsCreateFile(*host + ".part") : nullptr;
   if (!probe) return 0;
   std::fclose(probe);
+  std::remove((*host + ".part").c_str());
   job.hostPath = *host;
   job.link = link;
   job.speed = index.downloadSpeed;

@@ -209,7 +209,7 @@ TEST_F(Records, AFailedOrStoppedDownloadLeavesNoFile) {
   h = ByFile(login, held, dir + "/held.mp4", file);
   ASSERT_NE(0, h);
   ASSERT_TRUE(Eventually([] { return KxNetTestHeldCount("KxNetDownloadData") == 1; }));
-  EXPECT_EQ(Files(), std::vector<std::string>{"held.mp4.part"});
+  EXPECT_TRUE(Files().empty()) << "no empty part waits for the first picture";
   EXPECT_EQ(0, KxNetStopDownloadRecord(&h));  // another kind's stop
   EXPECT_EQ(1, KxNetStopDownloadFile(&h));
   EXPECT_TRUE(held.Seen().empty());
