@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "control/DownloadSpanName.h"
 #include "recfile/RecordWriter.h"
@@ -67,6 +68,61 @@ TEST_F(Recovery, ADownloadIsNamedForTheSpanItHolds) {
   EXPECT_FALSE(Exists(folder + "/CH01_20240301120000_121000.kf"));
   EXPECT_FALSE(Exists(part));
   EXPECT_TRUE(Exists(folder + "/CH02_20240301120000_121000.h264"));
+}
+
+// A part as our MP4 writer leaves it: its ftyp, an empty moov announcing
+// fragments, one whole fragment, then a fragment cut short.
+std::string Box(const char* type, const std::string& body) {
+  const uint32_t size = static_cast<uint32_t>(8 + body.size());
+  const char head[4] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+  return std::string(head, 4) + type + body;
+}
+const std::string kOurMp4 = Box("ftyp", std::string("iso5\0\0\2\0iso5iso6mp41", 20)) +
+                            Box("moov", Box("mvhd", "m") + Box("mvex", "")) + Box("moof", "f") +
+                            Box("mdat", "picture");
+const std::string kCutMp4 = kOurMp4 + std::string("\0\0\1\0moof", 8);
+// Another program's download in progress: an MP4 as a browser fetches it.
+const std::string kTheirMp4 = Box("ftyp", std::string("isom\0\0\2\0isomiso2avc1mp41", 24)) + Box("free", "") +
+                              std::string("\0\0\x10\0mdat", 8) + "half a picture";
+
+// Recovery reaches nothing through a link and touches only parts of ours:
+// a linked part, a linked folder in the download folder and a download folder
+// that is itself a link out keep every byte; another program's parts on the
+// drive stay as they are, empty or not; our own part is recovered.
+TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
+  namespace fs = std::filesystem;
+  const std::string outside = platform.drive.root + "/theirs";
+  const std::string down = OnC("Cam/Down");
+  fs::create_directories(outside + "/Downloads");
+  fs::create_directories(down);
+  fs::create_directories(OnC("Cam/Rec"));
+  const std::map<std::string, std::string> theirs = {
+      {outside + "/linked.mp4", kCutMp4},
+      {outside + "/Downloads/z.mp4.part", kCutMp4},
+      {outside + "/Downloads/empty.mp4.part", ""},
+      {down + "/x.part", ""},
+      {down + "/y.mp4.part", kTheirMp4},
+      {down + "/note.kf.part", "text"},
+  };
+  for (const auto& [path, bytes] : theirs) Put(path, bytes);
+  fs::create_symlink(outside + "/linked.mp4", down + "/linked.mp4.part");
+  fs::create_directory_symlink(outside + "/Downloads", down + "/sub");
+  fs::create_directory_symlink(outside + "/Downloads", OnC("lnk"));
+  Put(down + "/ours.mp4.part", kCutMp4);
+  Put(OnC("Cam/Rec/empty.mp4.part"), "");
+
+  for (const char* downPath : {"C:\\lnk", "C:\\Cam\\Down"}) {
+    SCOPED_TRACE(downPath);
+    Put(Cfg(), std::string("[Path]\nRecPath=C:\\Cam\\Rec\nCapPath=C:\\Cam\\Cap\nDownPath=") + downPath + "\n");
+    ASSERT_EQ(*page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX"}})"), "{\"Code\":0,\"Data\":\"null\"}\n");
+    for (const auto& [path, bytes] : theirs) EXPECT_EQ(Bytes(path), bytes) << path;
+    EXPECT_TRUE(fs::is_symlink(down + "/linked.mp4.part"));
+    EXPECT_FALSE(Exists(down + "/linked.mp4"));
+    for (const char* made : {"/x", "/y.mp4", "/note.kf", "/sub/z.mp4"}) EXPECT_FALSE(Exists(down + made)) << made;
+  }
+  EXPECT_EQ(Bytes(down + "/ours.mp4"), kOurMp4) << "cut back to its whole fragment";
+  EXPECT_FALSE(Exists(down + "/ours.mp4.part"));
+  EXPECT_TRUE(Exists(OnC("Cam/Rec/empty.mp4.part"))) << "an empty part could be anyone's";
 }
 
 TEST(DownloadSpanName, TheEndMovesToWhatIsHeld) {
