@@ -202,6 +202,99 @@ TEST_F(PagePaths, WritersKeepToTheirFolderOnTheDrives) {
   EXPECT_EQ(drive.FilesAround().size(), 4u);
 }
 
+// Links on the drive: a folder and a file linked out answer as paths that
+// are not there, for reading as for writing, and nothing outside changes; a
+// link that stays inside and a name in another case reach the drive's file.
+TEST_F(PagePaths, LinksOutOfTheDriveLeadNowhere) {
+  fs::create_directory_symlink(Host(""), drive.Host("lnk"));
+  fs::create_symlink(Host("secret.bin"), drive.Host("in/flink.bin"));
+  fs::create_directory_symlink(drive.Host("in"), drive.Host("inlink"));
+  const struct {
+    const char* what;
+    std::function<std::string(PagePaths&, const std::string&)> send;
+    std::string refused;
+  } readers[] = {
+      {"139/141",
+       [](PagePaths& t, const std::string& p) {
+         Json::Value d;
+         d["data"]["filePath"] = p;
+         d["data"]["fileName"] = "x";
+         return t.Send(139, 141, d);
+       },
+       "err"},
+      {"147/148",
+       [](PagePaths& t, const std::string& p) {
+         Json::Value d;
+         d["data"]["filePath"] = p;
+         return t.Send(147, 148, d);
+       },
+       "err"},
+      {"36/121",
+       [](PagePaths& t, const std::string& p) {
+         Json::Value d;
+         d["FilePath"] = p;
+         d["Data"] = Json::Value(Json::objectValue);
+         return t.Send(36, 121, d);
+       },
+       "{\"Code\":3}\n"},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.what);
+    for (const char* path : {"C:\\lnk\\secret.bin", "C:\\in\\flink.bin", "C:\\LNK\\cred.txt"})
+      EXPECT_EQ(r.send(*this, path), r.refused) << path;
+    for (const char* path : {"C:\\inlink\\secret.bin", "c:\\IN\\Cred.TXT"})
+      EXPECT_NE(r.send(*this, path), r.refused) << path;
+  }
+  const std::string picture = Base64Encode(reinterpret_cast<const std::uint8_t*>("pic"), 3);
+  const struct {
+    const char* what;
+    std::function<std::string(PagePaths&, const std::string& folder)> send;
+    std::string refused, written;
+  } writers[] = {
+      {"145",
+       [&](PagePaths& t, const std::string& f) {
+         Json::Value d;
+         d["imgPath"] = f;
+         d["imgName"] = "x";
+         d["type"] = "jpg";
+         d["imgData"] = picture;
+         return t.Send(145, 0, d);
+       },
+       "-1", "-1"},
+      {"139/764",
+       [](PagePaths& t, const std::string& f) {
+         Json::Value d;
+         d["data"]["filePath"] = f;
+         d["data"]["fileName"] = "x.jpg";
+         d["data"]["info"].append("pic");
+         return t.Send(139, 764, d);
+       },
+       "{\"Code\":0}\n", "{\"Code\":1}\n"},
+      {"139/140",
+       [](PagePaths& t, const std::string& f) {
+         Json::Value d, entry;
+         entry["fileName"] = "x.jpg";
+         entry["Channel"] = 1;
+         for (char c : std::string("pic")) entry["Info"].append(c);
+         d["data"]["filePath"] = f;
+         d["data"]["Param"].append(entry);
+         return t.Send(139, 140, d);
+       },
+       "{\"Failed\":[1],\"Success\":[]}\n", "{\"Failed\":[],\"Success\":[1]}\n"},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    for (const char* folder : {"C:\\lnk", "C:\\Lnk\\sub"}) EXPECT_EQ(w.send(*this, folder), w.refused) << folder;
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(Host("")), {}).size(), 2u) << "nothing outside";
+    for (const auto& [folder, file] : {std::pair{"C:\\inlink", "in/x.jpg"}, std::pair{"C:\\OUT", "out/x.jpg"}}) {
+      EXPECT_EQ(w.send(*this, folder), w.written) << folder;
+      EXPECT_EQ(Bytes(drive.Host(file)), "pic") << folder;
+      fs::remove(drive.Host(file));
+    }
+  }
+  EXPECT_EQ(Bytes(Host("secret.bin")), std::string(6000, 's'));
+}
+
 // A pane list longer than the panes a view can hold is answered at once,
 // as a command without the list.
 TEST_F(PagePaths, OverlongPaneListsAreRefusedAtOnce) {

@@ -78,8 +78,7 @@ std::string Box(const char* type, const std::string& body) {
   return std::string(head, 4) + type + body;
 }
 const std::string kOurMp4 = Box("ftyp", std::string("iso5\0\0\2\0iso5iso6mp41", 20)) +
-                            Box("moov", Box("mvhd", "m") + Box("mvex", "")) + Box("moof", "f") +
-                            Box("mdat", "picture");
+                            Box("moov", Box("mvhd", "m") + Box("mvex", "")) + Box("moof", "f") + Box("mdat", "picture");
 const std::string kCutMp4 = kOurMp4 + std::string("\0\0\1\0moof", 8);
 // Another program's download in progress: an MP4 as a browser fetches it.
 const std::string kTheirMp4 = Box("ftyp", std::string("isom\0\0\2\0isomiso2avc1mp41", 24)) + Box("free", "") +
@@ -97,12 +96,9 @@ TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
   fs::create_directories(down);
   fs::create_directories(OnC("Cam/Rec"));
   const std::map<std::string, std::string> theirs = {
-      {outside + "/linked.mp4", kCutMp4},
-      {outside + "/Downloads/z.mp4.part", kCutMp4},
-      {outside + "/Downloads/empty.mp4.part", ""},
-      {down + "/x.part", ""},
-      {down + "/y.mp4.part", kTheirMp4},
-      {down + "/note.kf.part", "text"},
+      {outside + "/linked.mp4", kCutMp4},          {outside + "/Downloads/z.mp4.part", kCutMp4},
+      {outside + "/Downloads/empty.mp4.part", ""}, {down + "/x.part", ""},
+      {down + "/y.mp4.part", kTheirMp4},           {down + "/note.kf.part", "text"},
   };
   for (const auto& [path, bytes] : theirs) Put(path, bytes);
   fs::create_symlink(outside + "/linked.mp4", down + "/linked.mp4.part");

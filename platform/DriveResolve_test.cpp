@@ -23,13 +23,13 @@ class DriveLinks : public ::testing::Test {
     root = fs::canonical(tmpl).string();
     for (const char* folder : {"/C/in", "/C/out", "/C/Mixed", "/outside"}) fs::create_directories(root + folder);
     for (const char* file : {"/C/in/a.txt", "/C/Mixed/File.TXT", "/outside/secret.bin"}) Put(root + file, "x");
-    fs::create_directory_symlink(root + "/outside", C("lnk"));         // a folder outside
+    fs::create_directory_symlink(root + "/outside", C("lnk"));            // a folder outside
     fs::create_symlink(root + "/outside/secret.bin", C("in/flink.bin"));  // a file outside
-    fs::create_directory_symlink(root + "/C/in", C("inlink"));         // inside, absolute
-    fs::create_directory_symlink("in", C("rel"));                      // inside, relative
-    fs::create_directory_symlink("..", C("up"));                       // the drive's parent
-    fs::create_symlink(root + "/outside/none.txt", C("dangling"));     // nowhere (outside)
-    fs::create_symlink("in/none.txt", C("in-dangling"));               // nowhere (inside)
+    fs::create_directory_symlink(root + "/C/in", C("inlink"));            // inside, absolute
+    fs::create_directory_symlink("in", C("rel"));                         // inside, relative
+    fs::create_directory_symlink("..", C("up"));                          // the drive's parent
+    fs::create_symlink(root + "/outside/none.txt", C("dangling"));        // nowhere (outside)
+    fs::create_symlink("in/none.txt", C("in-dangling"));                  // nowhere (inside)
     fs::create_symlink("loop", C("loop"));
     fs::create_directory_symlink(root + "/C", root + "/Clink");  // the drive's folder by a link
     DriveTable t;
@@ -120,10 +120,9 @@ TEST(SameNameAnyCase, LettersOfTheCommonScriptsMatchEitherCase) {
     const char* b;
     bool same;
   } cases[] = {
-      {"Record", "RECORD", true},   {"Ärger", "äRGER", true},  {"Łódź", "ŁÓDŹ", true},
-      {"ΣΟΦΙΑ", "σοφια", true},     {"ΟΔΟΣ", "οδος", true},  {"Привет", "ПРИВЕТ", true},
-      {"Ёлка", "ёлка", true},       {"straße", "STRASSE", false}, {"a", "b", false},
-      {"a.mp4", "a.mp4 ", false},   {"\xff", "\xdf", false},      {"", "", true},
+      {"Record", "RECORD", true}, {"Ärger", "äRGER", true},   {"Łódź", "ŁÓDŹ", true},  {"ΣΟΦΙΑ", "σοφια", true},
+      {"ΟΔΟΣ", "οδος", true},     {"Привет", "ПРИВЕТ", true}, {"Ёлка", "ёлка", true},  {"straße", "STRASSE", false},
+      {"a", "b", false},          {"a.mp4", "a.mp4 ", false}, {"\xff", "\xdf", false}, {"", "", true},
   };
   for (const auto& c : cases) EXPECT_EQ(SameNameAnyCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
