@@ -210,13 +210,26 @@ std::optional<Whole> WholeOf(Reader& r, Form form) {
   return std::nullopt;
 }
 
+// Cuts the part looked at (the same file still) back to `end`; it is opened
+// for writing only now that it is known to be ours.
+bool CutBack(const std::string& partPath, const struct stat& seen, uint64_t end) {
+  const int fd = ::open(partPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool same = ::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino;
+  const bool cut = same && ::ftruncate(fd, static_cast<off_t>(end)) == 0;
+  ::close(fd);
+  return cut;
+}
+
 }  // namespace
 
 PartOutcome RecoverPart(const std::string& partPath) {
   if (!IsPart(partPath)) return PartOutcome::Left;
   // A link is never a part of ours, whatever it points at; the file is held
-  // locked while it is looked at, so that its writer cannot start meanwhile.
-  const int fd = ::open(partPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // locked while it is looked at, so that its writer cannot start meanwhile,
+  // and is opened for writing only once it is known to be ours.
+  const int fd = ::open(partPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return PartOutcome::Left;
   struct Closer {
     int fd;
@@ -231,7 +244,7 @@ PartOutcome RecoverPart(const std::string& partPath) {
   const std::string name = partPath.substr(0, partPath.size() - std::strlen(kPartSuffix));
   struct stat taken {};
   if (::lstat(name.c_str(), &taken) == 0 || errno != ENOENT) return PartOutcome::Left;
-  if (reader.Size() > whole->end && ::ftruncate(fd, static_cast<off_t>(whole->end)) != 0) return PartOutcome::Left;
+  if (reader.Size() > whole->end && !CutBack(partPath, st, whole->end)) return PartOutcome::Left;
   // An AVI gets the index and counts its writer had no time for; without
   // them its pictures still play, as a recording of no length.
   CompleteAvi(partPath);
