@@ -1,6 +1,9 @@
 #include "platform/Shell.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "platform/Fs.h"
 #include "platform/Text.h"
@@ -10,8 +13,13 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A drive folder that is there: a path is mapped as the file system
+    // resolves it.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kxshell-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    drive = std::filesystem::canonical(tmpl).string();
     DriveTable t;
-    t.drives = {{'C', "/srv/kx/C", DriveKind::Fixed}};
+    t.drives = {{'C', drive, DriveKind::Fixed}};
     Fs::SetTable(t);
     ClearShellRequests();
   }
@@ -19,7 +27,10 @@ class ShellTest : public ::testing::Test {
     SetShellHandler(nullptr);
     ClearShellRequests();
     Fs::ResetTable();
+    std::error_code ec;
+    std::filesystem::remove_all(drive, ec);
   }
+  std::string drive;
 };
 
 TEST_F(ShellTest, RecordsRequestsAndHandsThemOn) {
@@ -54,8 +65,8 @@ TEST_F(ShellTest, TargetIsThePictureOrTheFile) {
   } cases[] = {
       {request(u"C:\\Windows\\System32//rundll32.exe",
                {u"C:\\Windows\\System32//shimgvw.dll", u"imageview_fullscreen", u"C:\\Pics\\a b;$(x).jpg"}),
-       "/srv/kx/C/Pics/a b;$(x).jpg"},
-      {request(u"C:\\Rec Files", {}), "/srv/kx/C/Rec Files"},
+       drive + "/Pics/a b;$(x).jpg"},
+      {request(u"C:\\Rec Files", {}), drive + "/Rec Files"},
       // Only paths on a drive reach the desktop: a host path, a relative
       // name or an option-like text from the page opens nothing.
       {request(u"/home/u/pics", {}), std::nullopt},
