@@ -114,6 +114,13 @@ TEST_F(DriveLinks, FileCallsGoWhereTheResolverSays) {
   EXPECT_FALSE(fs::exists(C("OUT")));
 }
 
+// A chooser's answer through a link out is outside the drives too.
+TEST_F(DriveLinks, AChosenFileBehindALinkOutIsOutside) {
+  EXPECT_EQ(Fs::DrivePathOfHostPath(C("lnk/secret.bin")), std::nullopt);
+  EXPECT_EQ(Fs::DrivePathOfHostPath(C("in/flink.bin")), std::nullopt);
+  EXPECT_EQ(Fs::DrivePathOfHostPath(C("inlink/a.txt")), u"C:\\inlink\\a.txt");
+}
+
 TEST(SameNameAnyCase, LettersOfTheCommonScriptsMatchEitherCase) {
   const struct {
     const char* a;

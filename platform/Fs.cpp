@@ -279,7 +279,8 @@ std::optional<std::u16string> Fs::DrivePathOfHostPath(std::string_view hostPath)
     if (!ec)
       drivePath = WithTable([&](const DriveTable& t) { return DrivePathOfParts(t, HostComponents(real), true); });
   }
-  if (!drivePath) return std::nullopt;
+  // A path that leads out of its drive by a link is outside it.
+  if (!drivePath || !Fs::DriveHostPath(*drivePath)) return std::nullopt;
   return Utf16FromUtf8(*drivePath);
 }
 

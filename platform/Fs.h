@@ -75,7 +75,7 @@ class Fs {
   // The drive path ("C:\Cam\a.jpg") of a host path that lies inside a
   // mapped drive's folder (the deepest such folder when drives nest), for a
   // path a chooser of the desktop hands back. nullopt for a
-  // relative path, one outside every drive, or a name holding `\` or a
+  // relative path, one outside every drive (also by a link), or a name holding `\` or a
   // control character, which would not read back as the same file.
   static std::optional<std::u16string> DrivePathOfHostPath(std::string_view hostPath);
 

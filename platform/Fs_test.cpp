@@ -136,6 +136,7 @@ TEST_F(FsTest, HostPathsInsideADriveBecomeDrivePaths) {
   EXPECT_EQ(Fs::DriveHostPathW(*Fs::DrivePathOfHostPath(root + "/C/Cam/a.jpg")), root + "/C/Cam/a.jpg");
   // A drive inside another's folder: the deeper one names the path.
   DriveTable nested = Fs::Table();
+  fs::create_directories(root + "/C/inner");
   nested.drives.push_back({'G', root + "/C/inner", DriveKind::Fixed});
   Fs::SetTable(nested);
   EXPECT_EQ(Fs::DrivePathOfHostPath(root + "/C/inner/a"), u"G:\\a");
