@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "recfile/AviIndex.h"
-#include "recfile/OutFile.h"
 #include "sdk/KxFrame.h"
 #include "sdk/KxRecordFile.h"
 #include "sdk/LeBytes.h"
