@@ -148,6 +148,15 @@ TEST_F(UserSettings, WriteTakesOnlyFoldersOnADrive) {
       std::string("D:\\a\0b", 6),
       "D:\\a\x7f"
       "b",
+      // One byte past what leaves the files' names room, in bytes of UTF-8.
+      "D:\\" + std::string(kMaxSettingsFolderBytes - 2, 'f'),
+      "D:\\" + std::string(kMaxSettingsFolderBytes / 2, 'f') +
+          [] {
+            std::string t;
+            for (std::size_t i = 0; i < kMaxSettingsFolderBytes / 4; ++i) t += "\xc3\xa9";
+            return t;
+          }(),
+      "D:\\" + std::string(10 << 20, 'f'),
   };
   for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
     for (const std::string& folder : refused) {
@@ -160,7 +169,9 @@ TEST_F(UserSettings, WriteTakesOnlyFoldersOnADrive) {
       EXPECT_EQ(Bytes(Cfg()), before);
     }
 
-  for (const char* folder : {"C:\\..\\..", "Q:\\x", "d:/R/", ""}) {
+  const std::string atBound = "D:\\" + std::string(kMaxSettingsFolderBytes - 3, 'f');
+  for (const std::string& folder :
+       {std::string("C:\\..\\.."), std::string("Q:\\x"), std::string("d:/R/"), std::string(), atBound}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(write(folder, "CapPath"), kDone);
     EXPECT_EQ(Settings().strCapPath.Utf8(), folder);

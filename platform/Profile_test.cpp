@@ -207,6 +207,10 @@ TEST_F(ProfileTest, SectionReadOnce) {
   EXPECT_EQ(int(numbers.Int(u"neg", 0)), -3);
   EXPECT_EQ(numbers.Int(u"missing", 7), 7u);
   EXPECT_TRUE(ProfileSection(u"none", kFile).Keys().empty());
+  Put("[A]\nk=first\nK=second\n");  // a key twice: its first line counts
+  const ProfileSection twice(u"A", kFile);
+  EXPECT_EQ(twice.Keys(), std::vector<std::u16string>{u"k"});
+  EXPECT_EQ(twice.Value(u"K"), Get(u"A", u"k"));
   EXPECT_TRUE(ProfileSection(u"Path", u"C:\\cfg\\missing.ini").Keys().empty());
 }
 
