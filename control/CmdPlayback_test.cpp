@@ -311,6 +311,46 @@ TEST_F(Playback, RefusedItemsAndNames) {
   EXPECT_TRUE(FilesUnder(drive.OnC("Down")).empty());
 }
 
+// A list longer than the queue's 4,097 slots (indexes 0 to 4096) is refused
+// whole and at once: no answer, no event, nothing queued, not even its valid
+// entries. A list of 4,097 is taken.
+TEST_F(Playback, ListLongerThanTheQueueIsRefusedWhole) {
+  TempDrive drive;
+  PageHarness page;
+  int id = Login(page);
+  const std::string ids = R"({"ID":)" + std::to_string(id);
+  const std::string item0 = Item(0, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1");
+  auto list = [&](std::size_t n, const std::string& filler) {
+    std::string text = "[" + item0;
+    for (std::size_t i = 1; i < n; ++i) text += "," + filler;
+    return text + "]";
+  };
+  for (const std::string& filler : {std::string(R"({"Index":1})"), std::string("5"), std::string("[]")}) {
+    SCOPED_TRACE(filler);
+    EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":)" + list(4098, filler) + "}")), "-1");
+  }
+  // The first event is the next command's, and slot 0 is free: the refused
+  // lists queued nothing.
+  EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":[)" + item0 + "]}")), "0");
+  Json::Value first = WaitFor(page, 2, 89);
+  ASSERT_EQ(first["Data"].size(), 1u);
+  EXPECT_EQ(first["Data"][0]["Status"], 102);
+
+  std::string full = "[";
+  for (int i = 0; i <= 4096; ++i)
+    full += (i ? "," : "") + Item(i, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1");
+  EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":)" + full + "]}")), "0");
+  Json::Value e;
+  page.WaitEvent([&](const FiredEvent&) {
+    for (const Json::Value& v : EventsOf(page, 2, 89))
+      if (v["Data"].size() == 4097u) e = v;
+    return !e.isNull();
+  });
+  ASSERT_EQ(e["Data"].size(), 4097u);
+  EXPECT_EQ(e["Data"][4096]["Status"], 102);
+  GetDeviceSessionMap()->StopAll();
+}
+
 // A download folder that is not a whole path on a drive (as a settings file
 // from elsewhere may hold) fails every item and makes nothing anywhere; one
 // on a drive that is absent today fails the same way.

@@ -38,10 +38,13 @@ std::optional<CString> ChosenEdition(const CommandArgs& args) {
 }
 
 // A folder the files are made in: a whole path on a drive, so that nothing
-// lands outside the drives, or empty (no folder: recordings, snapshots and
-// downloads are refused until one is set). A drive that is absent today is
-// kept; its uses fail until it is there.
-bool IsSettingsFolder(const std::string& folder) { return folder.empty() || Fs::IsDrivePath(folder); }
+// lands outside the drives, short enough for the files' names to fit the
+// path limit, or empty (no folder: recordings, snapshots and downloads are
+// refused until one is set). A drive that is absent today is kept; its uses
+// fail until it is there.
+bool IsSettingsFolder(const std::string& folder) {
+  return folder.empty() || (Fs::IsDrivePath(folder) && FolderLeavesRoomForFiles(Utf8ToWide(folder)));
+}
 
 }  // namespace
 
@@ -70,8 +73,9 @@ CString OnCmdBrowseFolder(CommandContext&, const CommandArgs&) {
 // when the settings file already exists and may be written (the file itself
 // is made by "MainType" 1), which the page is told with code 0 as before; a
 // write that the file then refuses is reported with code 4. A folder that is
-// not a drive path (a host path, a relative one, control characters) is
-// refused with code 3 before anything changes.
+// not a drive path (a host path, a relative one, control characters) or
+// leaves no room for the files' names is refused with code 3 before
+// anything changes. The keys are stored with one write of the file.
 CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
   for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
     if (!IsSettingsFolder(args.Text(key))) return ResultCode(kCodeRejected);
@@ -83,13 +87,8 @@ CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
   if (args.Given("CapFileType")) Settings().nCapFileType = args.Int("CapFileType");
   if (!UserConfigUsable()) return ResultCode(kCodeDone);
 
-  const CString file = UserConfigFile();
   auto number = [](int v) { return Utf16FromUtf8(std::to_string(v)); };
-  const struct {
-    const char16_t* section;
-    const char16_t* key;
-    std::u16string value;
-  } writes[] = {
+  const ProfileWrite writes[] = {
       {kRecFileTypeSection, kRecFileTypeKey, number(Settings().nRecFileType)},
       {kSwitchTimeSection, kSwitchTimeKey, number(Settings().nSwitchTime)},
       {kPathSection, u"RecPath", Settings().strRecPath.str()},
@@ -97,9 +96,7 @@ CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
       {kPathSection, u"DownPath", Settings().strDownPath.str()},
       {kCapFileTypeSection, kCapFileTypeKey, number(Settings().nCapFileType)},
   };
-  bool stored = true;
-  for (const auto& w : writes) stored = WritePrivateProfileStringW(w.section, w.key, w.value.c_str(), file) && stored;
-  return ResultCode(stored ? kCodeDone : kCodeNotStored);
+  return ResultCode(WritePrivateProfileKeys(writes, UserConfigFile()) ? kCodeDone : kCodeNotStored);
 }
 
 // A "Path" with a value of the wrong kind gets the answer of a command that

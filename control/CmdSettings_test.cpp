@@ -148,6 +148,15 @@ TEST_F(UserSettings, WriteTakesOnlyFoldersOnADrive) {
       std::string("D:\\a\0b", 6),
       "D:\\a\x7f"
       "b",
+      // One byte past what leaves the files' names room, in bytes of UTF-8.
+      "D:\\" + std::string(kMaxSettingsFolderBytes - 2, 'f'),
+      "D:\\" + std::string(kMaxSettingsFolderBytes / 2, 'f') +
+          [] {
+            std::string t;
+            for (std::size_t i = 0; i < kMaxSettingsFolderBytes / 4; ++i) t += "\xc3\xa9";
+            return t;
+          }(),
+      "D:\\" + std::string(10 << 20, 'f'),
   };
   for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
     for (const std::string& folder : refused) {
@@ -160,7 +169,9 @@ TEST_F(UserSettings, WriteTakesOnlyFoldersOnADrive) {
       EXPECT_EQ(Bytes(Cfg()), before);
     }
 
-  for (const char* folder : {"C:\\..\\..", "Q:\\x", "d:/R/", ""}) {
+  const std::string atBound = "D:\\" + std::string(kMaxSettingsFolderBytes - 3, 'f');
+  for (const std::string& folder :
+       {std::string("C:\\..\\.."), std::string("Q:\\x"), std::string("d:/R/"), std::string(), atBound}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(write(folder, "CapPath"), kDone);
     EXPECT_EQ(Settings().strCapPath.Utf8(), folder);
@@ -210,6 +221,12 @@ TEST_F(UserSettings, StoreRefusesWhatItCannotKeep) {
       {R"({"type":"read"})", "[]"},
       {R"({"type":"write","field":"S","arrWrite":{"key":"0","value":"x"}})", "err"},
       {R"({"type":"write","arrWrite":[]})", "err"},
+      // One entry that cannot be stored refuses the list.
+      {R"({"type":"write","field":"S","arrWrite":[{"key":"1","value":"b"},{"key":"2"}]})", "err"},
+      {R"({"type":"write","field":"S","arrWrite":[{"key":"1","value":"b"},5]})", "err"},
+      {R"({"type":"write","field":"S","arrWrite":[{"key":"","value":"b"}]})", "err"},
+      {R"({"type":"write","field":"S","arrWrite":[{"key":"1","value":7}]})", "err"},
+      {R"({"type":"write","field":"S","arrWrite":[{"key":"a=b","value":"c"}]})", "err"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
@@ -217,19 +234,90 @@ TEST_F(UserSettings, StoreRefusesWhatItCannotKeep) {
   }
   EXPECT_EQ(Bytes(Cfg()), "[S]\nnum=1\n0=kept\n");
 
-  // A line break would add lines or sections to the file: that entry is
-  // refused, the others are stored.
+  // A line break would add lines or sections to the file: the whole list is
+  // refused, and nothing of it is written.
   EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S","arrWrite":[)"
-                           R"({"key":"0","value":"a\n[T]\nk=v"},{"key":"1","value":"b"},{"key":"2"},5]}})")),
+                           R"({"key":"1","value":"b"},{"key":"0","value":"a\n[T]\nk=v"}]}})")),
             "err");
-  EXPECT_EQ(Value(u"S", u"num"), "4");
-  EXPECT_EQ(Value(u"S", u"0"), "kept");
-  EXPECT_EQ(Value(u"T", u"k"), "<none>");
-  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[\"kept\",\"b\"]\n");
+  EXPECT_EQ(Bytes(Cfg()), "[S]\nnum=1\n0=kept\n");
 
   // Absent entries store a count of zero.
   EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S"}})")), "suc");
   EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[]\n");
+}
+
+// The bounds of a store: entries per list, characters per section name, key
+// and value. At the bound the list is stored; past it "err" and the file is
+// as it was.
+TEST_F(UserSettings, StoreBounds) {
+  auto list = [](std::size_t entries, const std::string& value, const std::string& key = "") {
+    std::string text = "[";
+    for (std::size_t i = 0; i < entries; ++i)
+      text += (i ? "," : "") + std::string(R"({"key":")") + (key.empty() ? std::to_string(i) : key) + R"(","value":")" +
+              value + "\"}";
+    return text + "]";
+  };
+  const std::string v259(259, 'v'), v260(260, 'v');
+  const struct {
+    const char* name;
+    std::string field;
+    std::string entries;
+    const char* answer;
+    std::size_t readBack;  // elements a read then gives
+    bool whole = false;    // the first reads back as it was sent
+  } cases[] = {
+      {"1024 entries", "S", list(1024, "x"), "suc", 1024},
+      {"1025 entries", "S", list(1025, "x"), "err", 1},
+      {"value of 259", "S", list(1, v259), "suc", 1, true},
+      {"value of 260", "S", list(1, v260), "err", 1},
+      {"10 MB value", "S", list(1, std::string(10 << 20, 'v')), "err", 1},
+      {"two-byte characters count once", "S",
+       list(1,
+            [] {
+              std::string s;
+              for (int i = 0; i < 259; ++i) s += "\u00e9";
+              return s;
+            }()),
+       "suc", 1, true},
+      {"key of 259", "S", list(1, "x", std::string(259, 'k')), "suc", 1},
+      {"key of 260", "S", list(1, "x", std::string(260, 'k')), "err", 1},
+      {"section of 259", std::string(259, 's'), list(1, "x"), "suc", 1},
+      {"section of 260", std::string(260, 's'), list(1, "x"), "err", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Cfg(), "[S]\nnum=1\n0=kept\n");
+    const std::string before = Bytes(Cfg());
+    EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":")" + c.field + R"(","arrWrite":)" +
+                             c.entries + "}}")),
+              c.answer);
+    if (std::string(c.answer) == "err") { EXPECT_EQ(Bytes(Cfg()), before); }
+    Json::Value read = Parse(page.Send(R"({"MainType":149,"Data":{"type":"read","field":")" + c.field + "\"}}"));
+    EXPECT_EQ(read.size(), c.readBack);
+    if (c.whole) { EXPECT_EQ(read[0].asString().size(), Parse(c.entries)[0]["value"].asString().size()); }
+  }
+}
+
+// A store write is one rewrite of the file, however many entries it holds,
+// and so is a settings write of several keys.
+TEST_F(UserSettings, OneCommandWritesTheFileOnce) {
+  int writes = 0;
+  ProfileSetBeforeReplaceHook([&](const std::string&) { ++writes; });
+  std::string entries = "[";
+  for (int i = 0; i < 1000; ++i)
+    entries += (i ? "," : "") + std::string(R"({"key":")") + std::to_string(i) + R"(","value":"v"})";
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"S","arrWrite":)" + entries + "]}}")),
+            "suc");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(Parse(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")).size(), 1000u);
+  EXPECT_EQ(writes, 1);
+
+  EXPECT_EQ(Text(page.Send(kWrite)), kDone);  // six keys in four sections
+  EXPECT_EQ(writes, 2);
+  std::filesystem::remove(Cfg());
+  EXPECT_EQ(Text(page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX","Path":{"CapFileType":1}}})")), kDone);
+  EXPECT_EQ(writes, 3);  // a first start stores seven keys
+  ProfileSetBeforeReplaceHook(nullptr);
 }
 
 TEST_F(UserSettings, StoreTakesTextsInTheAnsiCodePage) {

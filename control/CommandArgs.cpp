@@ -56,6 +56,11 @@ CommandArgs::~CommandArgs() {
 void CommandArgs::Read(Arg& arg, const Json::Value& v) {
   arg.given = !v.isNull();
   if (!arg.given) return;
+  const std::size_t most = arg.spec.kind == ArgKind::PaneList ? kMaxPaneList : arg.spec.most;
+  if (most && v.isArray() && v.size() > most) {
+    m_refused = true;  // read as absent
+    return;
+  }
   switch (arg.spec.kind) {
     case ArgKind::Text:
     case ArgKind::DrivePath:
@@ -78,10 +83,6 @@ void CommandArgs::Read(Arg& arg, const Json::Value& v) {
     case ArgKind::PaneList:
     case ArgKind::Rgb:
     case ArgKind::DateParts:
-      if (arg.spec.kind == ArgKind::PaneList && v.isArray() && v.size() > kMaxPaneList) {
-        m_refused = true;  // read as absent
-        break;
-      }
       arg.taken = arg.spec.kind == ArgKind::PaneList ? v.isArray() : v.isObject();
       arg.value = &v;
       break;

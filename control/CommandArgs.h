@@ -51,10 +51,18 @@ struct ArgSpec {
   ArgNeed need;
   long long number = 0;      // the default of numbers and Bool; texts default to "", values to null
   const char* in = nullptr;  // the key lies in this member of "Data" rather than in "Data" itself
+  std::size_t most = 0;      // an array longer than this refuses the command at once (0: no bound)
 
   constexpr ArgSpec In(const char* parent) const {
     ArgSpec a = *this;
     a.in = parent;
+    return a;
+  }
+  // A list that can name no more than `n` things: a longer one is refused
+  // before any of its elements is looked at.
+  constexpr ArgSpec AtMost(std::size_t n) const {
+    ArgSpec a = *this;
+    a.most = n;
     return a;
   }
 };
@@ -87,8 +95,8 @@ class CommandArgs {
   int SubType() const { return m_subType; }
   // "Data" as the page sent it.
   const Json::Value& Data() const { return m_data; }
-  // Whether a Required, Optional or Present key, or a pane list longer than
-  // kMaxPaneList, made the command refused.
+  // Whether a Required, Optional or Present key, or a list longer than its
+  // bound (a pane list's is kMaxPaneList), made the command refused.
   bool Refused() const { return m_refused; }
 
   // Whether the key was there, not null, whatever its kind.

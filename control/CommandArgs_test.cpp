@@ -60,6 +60,12 @@ TEST(CommandArgs, NeedsAgainstAbsentAndOtherKinds) {
       {Required("k", K::Rgb), R"({"k":{"r":1}})", false, 0, ""},
       {Required("k", K::DateParts), R"({"k":"2026-12-15"})", true, 0, ""},
       {Required("k", K::DateParts), R"({"k":{"Year":2026}})", false, 0, ""},
+      // A bounded list: at its bound taken, past it the command is refused,
+      // whatever the key's need; what is no list is not counted.
+      {Lenient("k", K::Value).AtMost(2), R"({"k":[1,2]})", false, 0, ""},
+      {Lenient("k", K::Value).AtMost(2), R"({"k":[1,2,3]})", true, 0, ""},
+      {Lenient("k", K::Array).AtMost(2), R"({"k":[[],[],[]]})", true, 0, ""},
+      {Lenient("k", K::Value).AtMost(2), R"({"k":{"a":1,"b":2,"c":3}})", false, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.spec.key) + " in " + c.data);

@@ -6,6 +6,7 @@
 
 #include "control/Commands.h"
 #include "control/Results.h"
+#include "video/DownloadQueue.h"
 
 namespace {
 using K = ArgKind;
@@ -124,7 +125,8 @@ const CommandEntry kCommands[] = {
      87,
      OnCmdStartDownload,
      {kDeviceId, Lenient("downPsw", K::Text), Lenient("chnName", K::Text), Lenient("devFlag", K::Value),
-      Lenient("startArr", K::Value)}},
+      // The queue has slots 0 to kMaxIndex: a longer list cannot be queued.
+      Lenient("startArr", K::Value).AtMost(CDownloadQueue::kMaxIndex + 1)}},
     {75, 88, OnCmdStopDownload, {}},
     {75,
      153,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Json.h"
 #include "common/TextConv.h"
@@ -80,67 +81,84 @@ int PathNumber(const Json::Value& path, const char* key, int fallback) {
   return static_cast<int>(JsonAsIntIn(JsonMember(path, key), INT_MIN, INT_MAX).value_or(fallback));
 }
 
-// How much of the settings reached the file. The first write decides whether
-// the file can be used at all; a later failure is still reported, so that a
-// half-stored file is not taken for done.
-enum class Stored { None, Partly, All };
+// The edition's own base folder of a first start, for a page that names none.
+std::u16string DefaultBase() {
+  if (IsClientName(u"YUX")) return u"YUXCamera";
+  if (IsClientName(u"TRAVENDOR")) return kTravendorBase;
+  if (IsClientName(u"QUILLSTAR")) return u"Quillstar";
+  return u"";
+}
 
-// A first start: the folders follow the edition, the numbers the page.
-Stored CreateSettings(const Json::Value& path, const std::u16string& drive0) {
+// The first of the folders that leaves room for the files' names; the
+// folder the settings had when none does. `refused` notes that the page's
+// choice was not taken.
+std::u16string Fitting(std::initializer_list<std::u16string> choices, const CString& had, bool& refused) {
+  for (const std::u16string& folder : choices) {
+    if (FolderLeavesRoomForFiles(folder)) return folder;
+    refused = true;
+  }
+  return had.str();
+}
+
+// A first start: the folders follow the edition, the numbers the page; all
+// of it is stored with one write. A folder of the page's that leaves no room
+// for the files' names gives way to the edition's default.
+bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   PageFolders page(path);
   std::u16string drive = drive0, base = page.base;
-  if (IsClientName(u"YUX")) {
-    if (base.empty()) base = u"YUXCamera";
-  } else if (IsClientName(u"TRAVENDOR")) {
-    drive = u"C:";
-    if (base.empty()) base = kTravendorBase;
-  } else if (IsClientName(u"QUILLSTAR")) {
-    drive = u"C:";
-    if (base.empty()) base = u"Quillstar";
-  }
-  Settings().strRecPath = JoinFolder(drive, base, page.record);
-  Settings().strCapPath = JoinFolder(drive, base, page.capture);
-  Settings().strDownPath = JoinFolder(drive, base, page.download);
+  if (IsClientName(u"TRAVENDOR") || IsClientName(u"QUILLSTAR")) drive = u"C:";
+  if (base.empty()) base = DefaultBase();
+  const std::u16string fallback = DefaultBase();
+  UserSettings& s = Settings();
+  s.strRecPath =
+      Fitting({JoinFolder(drive, base, page.record), JoinFolder(drive, fallback, page.record)}, s.strRecPath, refused);
+  s.strCapPath = Fitting({JoinFolder(drive, base, page.capture), JoinFolder(drive, fallback, page.capture)},
+                         s.strCapPath, refused);
+  s.strDownPath = Fitting({JoinFolder(drive, base, page.download), JoinFolder(drive, fallback, page.download)},
+                          s.strDownPath, refused);
 
-  Settings().nRecFileType = PathNumber(path, "RecFileType", 0);
-  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return Stored::None;
-
+  s.nRecFileType = PathNumber(path, "RecFileType", 0);
   // A page that leaves the switch time out gets the file's own default
   // rather than zero minutes, which would rotate recordings without pause.
-  Settings().nSwitchTime = PathNumber(path, "SwitchTime", kDefaultSwitchTime);
-  Settings().nPlayBackRatio = PathNumber(path, "PlayBackRatio", kDefaultPlayBackRatio);
-  bool stored = WriteNumber(kSwitchTimeSection, kSwitchTimeKey, Settings().nSwitchTime);
-  stored = WriteNumber(kPlayBackRatioSection, kPlayBackRatioKey, Settings().nPlayBackRatio) && stored;
-  stored = WriteText(kPathSection, u"RecPath", Settings().strRecPath.str()) && stored;
-  stored = WriteText(kPathSection, u"CapPath", Settings().strCapPath.str()) && stored;
-  stored = WriteText(kPathSection, u"DownPath", Settings().strDownPath.str()) && stored;
+  s.nSwitchTime = PathNumber(path, "SwitchTime", kDefaultSwitchTime);
+  s.nPlayBackRatio = PathNumber(path, "PlayBackRatio", kDefaultPlayBackRatio);
+  std::vector<ProfileWrite> writes = {
+      {kRecFileTypeSection, kRecFileTypeKey, Decimal(s.nRecFileType)},
+      {kSwitchTimeSection, kSwitchTimeKey, Decimal(s.nSwitchTime)},
+      {kPlayBackRatioSection, kPlayBackRatioKey, Decimal(s.nPlayBackRatio)},
+      {kPathSection, u"RecPath", s.strRecPath.str()},
+      {kPathSection, u"CapPath", s.strCapPath.str()},
+      {kPathSection, u"DownPath", s.strDownPath.str()},
+  };
   if (JsonHas(path, "CapFileType")) {
-    Settings().nCapFileType = PathNumber(path, "CapFileType", 0);
-    stored = WriteNumber(kCapFileTypeSection, kCapFileTypeKey, Settings().nCapFileType) && stored;
+    s.nCapFileType = PathNumber(path, "CapFileType", 0);
+    writes.push_back({kCapFileTypeSection, kCapFileTypeKey, Decimal(s.nCapFileType)});
   }
-  return stored ? Stored::All : Stored::Partly;
+  return WritePrivateProfileKeys(writes, UserConfigFile()) != FALSE;
 }
 
-std::u16string ReadFolder(const char16_t* key, const std::u16string& drive0, const std::u16string& base,
-                          const std::u16string& sub) {
-  char16_t buffer[kPathChars] = {};
-  DWORD n = GetPrivateProfileStringW(kPathSection, key, u"", buffer, kPathChars, UserConfigFile());
-  if (n == 0) return JoinFolder(drive0, base, sub);
-  return std::u16string(buffer, n);
+// A stored folder, or the one made from the page's names when none is
+// stored; the folder the settings had when that leaves no room for files.
+std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, const std::u16string& drive0,
+                          const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
+  std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
+  return Fitting({value.empty() ? JoinFolder(drive0, base, sub) : value}, had, refused);
 }
 
-Stored ReadSettings(const Json::Value& path, const std::u16string& drive0) {
+bool ReadSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   Settings().nRecFileType = ReadNumber(kRecFileTypeSection, kRecFileTypeKey, kDefaultRecFileType);
   Settings().nSwitchTime = ReadNumber(kSwitchTimeSection, kSwitchTimeKey, kDefaultSwitchTime);
   Settings().nPlayBackRatio = ReadNumber(kPlayBackRatioSection, kPlayBackRatioKey, kDefaultPlayBackRatio);
   Settings().nCapFileType = ReadNumber(kCapFileTypeSection, kCapFileTypeKey, kDefaultCapFileType);
-  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return Stored::None;
+  if (!WriteNumber(kRecFileTypeSection, kRecFileTypeKey, Settings().nRecFileType)) return false;
 
   PageFolders page(path);
-  Settings().strRecPath = ReadFolder(u"RecPath", drive0, page.base, page.record);
-  Settings().strCapPath = ReadFolder(u"CapPath", drive0, page.base, page.capture);
-  Settings().strDownPath = ReadFolder(u"DownPath", drive0, page.base, page.download);
-  return Stored::All;
+  const ProfileSection stored(kPathSection, UserConfigFile());
+  UserSettings& s = Settings();
+  s.strRecPath = ReadFolder(stored, u"RecPath", drive0, page.base, page.record, s.strRecPath, refused);
+  s.strCapPath = ReadFolder(stored, u"CapPath", drive0, page.base, page.capture, s.strCapPath, refused);
+  s.strDownPath = ReadFolder(stored, u"DownPath", drive0, page.base, page.download, s.strDownPath, refused);
+  return true;
 }
 
 // The shell's file is only ever updated, never created, and left alone when
@@ -197,16 +215,21 @@ BOOL GetCandidateDrives(int& count, CString drives[26]) {
   return TRUE;
 }
 
+bool FolderLeavesRoomForFiles(const std::u16string& folder) {
+  return Utf8FromUtf16(folder).size() <= kMaxSettingsFolderBytes;
+}
+
 BOOL LoadUserConfig(const Json::Value& path) {
   int count = 0;
   CString drives[26];
   if (!GetCandidateDrives(count, drives)) return FALSE;
   const std::u16string& drive0 = drives[0].str();
 
-  Stored stored = UserConfigUsable() ? ReadSettings(path, drive0) : CreateSettings(path, drive0);
-  if (stored == Stored::None) return FALSE;
+  bool refused = false;
+  const bool stored = UserConfigUsable() ? ReadSettings(path, drive0, refused) : CreateSettings(path, drive0, refused);
+  if (!stored) return FALSE;
   UpdateUiType(path);
-  return stored == Stored::All ? TRUE : FALSE;
+  return refused ? FALSE : TRUE;
 }
 
 CString UserConfigFolder() {

@@ -5,6 +5,10 @@
 #pragma once
 #include <json/json.h>
 
+#include <cstddef>
+#include <string>
+
+#include "common/LocalFiles.h"
 #include "platform/Text.h"
 #include "platform/WinTypes.h"
 
@@ -38,15 +42,29 @@ inline constexpr const char16_t* kPathSection = u"Path";
 // drives) when the Windows folder cannot be read.
 BOOL GetCandidateDrives(int& count, CString drives[26]);
 
+// The names the control gives its files below a recording, snapshot or
+// download folder take up to 61 bytes: "\Preview\", a device folder of an
+// IPv4 address, "\20240201\" and "IP CH01_20240201123456.Qyux", or for a
+// download the device folder and "IPCH01_20240201080000_20240201093000.Qyux".
+inline constexpr std::size_t kFileNameRoom = 64;
+// So a folder takes at most this many bytes (UTF-8, the longest form a path
+// is handed on in) for every file name to fit the path limit.
+inline constexpr std::size_t kMaxSettingsFolderBytes = kMaxBuiltPathBytes - kFileNameRoom;
+// Whether a folder leaves that room; a folder that does not is never stored
+// ("MainType" 1 keeps the folders it had, 18/21 refuses it).
+bool FolderLeavesRoomForFiles(const std::u16string& folder);
+
 // Whether every member of the page's "Path" object (null: none) is of its
 // kind: texts for the folder names, numbers an int holds for the rest
 // ("RecFileType" not negative). Checked before anything is set or written.
 bool UserConfigPathIsValid(const Json::Value& path);
 
 // Loads the settings for the current edition: creates the file from the
-// page's "Path" object (null when the page sent none) when it is missing or
-// not writable, reads it otherwise, then updates cfg\execfg.ini. FALSE when
-// no drive is found or the file could not be written.
+// page's "Path" object (null when the page sent none) with one write when it
+// is missing or not writable, reads it otherwise, then updates
+// cfg\execfg.ini. FALSE when no drive is found, the file could not be
+// written, or a folder left no room for file names (the folders it had are
+// kept, the edition's defaults on a first start).
 BOOL LoadUserConfig(const Json::Value& path);
 
 // The folder of both files, ending in a separator: the control's own folder

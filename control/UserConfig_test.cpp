@@ -359,15 +359,59 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   EXPECT_EQ(g_strClientName.Utf8(), "YUX");
   EXPECT_FALSE(Exists(Cfg()));
 
-  // A later key the file refuses (a line break would split the file) is
-  // reported, and the file keeps its shape.
+  // A key the file refuses (a line break would split the file) refuses the
+  // one write of a first start: no file is made rather than half of one.
   SetDrives({{'C', Kind::Fixed}});
   EXPECT_EQ(
       Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","RecFileType":2}}})")),
       kNotStored);
-  EXPECT_EQ(Value(u"REC_FILETYPE", u"RecFileType"), "2");
-  EXPECT_EQ(Value(u"Path", u"RecPath"), "<none>");
+  EXPECT_FALSE(Exists(Cfg()));
   EXPECT_EQ(Settings().strRecPath.Utf8(), "C:\\a\nb\\");
+}
+
+// A folder that leaves no room for the names of the files made in it is not
+// stored: a first start takes the edition's default base instead, a later
+// one keeps the folders it had; either answers code 4.
+TEST_F(UserConfig, FoldersLeaveRoomForFileNames) {
+  const std::string atBound(kMaxSettingsFolderBytes - 7, 'f');  // "C:\" + it + "\Rec" fills the bound
+  std::string twoByte;                                          // fewer characters than the bound, more bytes
+  while (twoByte.size() <= atBound.size()) twoByte += "\xc3\xa9";
+  const std::string tooLongStored = "[Path]\nRecPath=C:\\" + atBound + "\\Reco\n";
+  const struct {
+    const char* name;
+    const char* edition;
+    std::string floder;
+    const char* existing;  // settings file before; null for none
+    std::string rec;       // the recording folder afterwards
+    const std::string& answer;
+  } cases[] = {
+      {"at the bound", "OEM010", atBound, nullptr, "C:\\" + atBound + "\\Rec", kDone},
+      {"one past it", "OEM010", atBound + "f", nullptr, "C:\\\\Rec", kNotStored},
+      {"300 bytes, YUX", "YUX", std::string(300, 'f'), nullptr, "C:\\YUXCamera\\Rec", kNotStored},
+      {"counted in UTF-8", "YUX", twoByte, nullptr, "C:\\YUXCamera\\Rec", kNotStored},
+      {"stored folders win", "YUX", std::string(300, 'f'), "[Path]\nRecPath=C:\\Mine\n", "C:\\Mine", kNotStored},
+      {"none stored: kept", "YUX", std::string(300, 'f'), "[SWITCHTIME]\nSwitchTime=7\n", "X:\\had", kNotStored},
+      {"too long stored: kept", "YUX", "Cam", tooLongStored.c_str(), "X:\\had", kNotStored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Cfg());
+    if (c.existing) Put(Cfg(), c.existing);
+    Settings().strRecPath = u"X:\\had";
+    Json::Value cmd;
+    cmd["MainType"] = 1;
+    cmd["Data"]["ClientName"] = c.edition;
+    cmd["Data"]["Path"]["Floder"] = c.floder;
+    cmd["Data"]["Path"]["Record"] = "Rec";
+    cmd["Data"]["Path"]["Capture"] = "Cap";
+    EXPECT_EQ(Code(page.Send(JsonWrite(cmd))), c.answer);
+    EXPECT_EQ(Settings().strRecPath.Utf8(), c.rec);
+    if (!c.existing) {
+      EXPECT_EQ(Value(u"Path", u"RecPath"), c.rec);  // a first start stores what it took
+    }
+    for (const CString* folder : {&Settings().strRecPath, &Settings().strCapPath, &Settings().strDownPath})
+      EXPECT_TRUE(FolderLeavesRoomForFiles(folder->str())) << folder->Utf8().size();
+  }
 }
 
 TEST_F(UserConfig, UiTypeOfTheShellsFile) {

@@ -15,7 +15,14 @@
 
 namespace {
 
-constexpr DWORD kValueChars = 260;
+// A value comes back in 260 characters with its end, so a longer one could
+// never be read whole: texts (section, keys, values) longer than this are
+// refused rather than stored and read back cut.
+constexpr std::size_t kMaxTextChars = 259;
+// A store holds the page's short lists (views, layouts). Every entry is a
+// line of the settings file, which each later settings write rewrites, so a
+// list is held to this many entries.
+constexpr Json::ArrayIndex kMaxEntries = 1024;
 
 // The page's texts are taken byte for byte in the ANSI code page, and read
 // back the same way, which is how stored files have always held them.
@@ -25,24 +32,6 @@ std::u16string AnsiToWide(const std::string& bytes) {
   std::vector<char16_t> buffer(static_cast<std::size_t>(needed) + 1, u'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, buffer.data(), needed);
   return std::u16string(buffer.data());
-}
-
-// The key names of a section, as the profile lists them.
-std::vector<std::u16string> SectionKeys(const std::u16string& section, const CString& file) {
-  std::vector<char16_t> buffer(4096);
-  for (;;) {
-    DWORD n = GetPrivateProfileStringW(section.c_str(), nullptr, u"", buffer.data(), DWORD(buffer.size()), file);
-    if (n + 2 < buffer.size() || buffer.size() >= (std::size_t(1) << 22)) {
-      std::vector<std::u16string> keys;
-      for (std::size_t i = 0; i < n && buffer[i];) {
-        std::u16string key(buffer.data() + i);
-        i += key.size() + 1;
-        keys.push_back(std::move(key));
-      }
-      return keys;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 // The index a key stands for when it is the plain decimal form of one.
@@ -57,44 +46,44 @@ std::optional<unsigned> KeyIndex(const std::u16string& key) {
   return unsigned(value);
 }
 
-// The values under "0" to num - 1, in order, leaving out empty ones. The keys
-// come from the section's own list, so a huge "num" costs nothing.
+// The values under "0" to num - 1, in order, leaving out empty ones, from
+// one read of the section. The keys come from the section's own list, so a
+// huge "num" costs nothing.
 CString ReadStore(const std::u16string& section) {
   if (!UserConfigUsable()) return CString(u"[]");
-  const CString file = UserConfigFile();
-  UINT num = GetPrivateProfileIntW(section.c_str(), u"num", 0, file);
+  const ProfileSection stored(section.c_str(), UserConfigFile());
+  const UINT num = stored.Int(u"num", 0);
   std::map<unsigned, std::u16string> present;
-  for (auto& key : SectionKeys(section, file))
-    if (auto index = KeyIndex(key); index && *index < num) present.emplace(*index, std::move(key));
+  for (const std::u16string& key : stored.Keys())
+    if (auto index = KeyIndex(key); index && *index < num) present.emplace(*index, key);
 
   Json::Value values(Json::arrayValue);
   for (const auto& [index, key] : present) {
-    char16_t buffer[kValueChars] = {};
-    DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), u"", buffer, kValueChars, file);
-    if (n > 0) values.append(WideToAnsi(std::u16string(buffer, n)));
+    std::u16string value = stored.Value(key.c_str()).value_or(u"").substr(0, kMaxTextChars);
+    if (!value.empty()) values.append(WideToAnsi(value));
   }
   return CString(JsonWriteWString(values));
 }
 
-// Stores "num" and every entry; "err" when an entry is not a key and value
-// text or the file refused a write (a read-only file, a text with a line
-// break), "suc" otherwise.
+// Stores "num" and every entry with one write of the file. "err", with
+// nothing written, when the list is too long or an entry is not a key and
+// value text within the bounds, or the file refused the write (a read-only
+// file, a text with a line break); "suc" otherwise.
 CString WriteStore(const std::u16string& section, const Json::Value& entries) {
-  const CString file = UserConfigFile();
-  if (!entries.isNull() && !entries.isArray()) return CString(u"err");
-  std::u16string count = Utf16FromUtf8(std::to_string(entries.size()));
-  bool stored = WritePrivateProfileStringW(section.c_str(), u"num", count.c_str(), file);
+  if (section.size() > kMaxTextChars || (!entries.isNull() && !entries.isArray()) || entries.size() > kMaxEntries)
+    return CString(u"err");
+  std::vector<ProfileWrite> writes;
+  writes.reserve(entries.size() + 1);
+  writes.push_back({section, u"num", Utf16FromUtf8(std::to_string(entries.size()))});
   for (const Json::Value& entry : entries) {
-    if (!entry.isObject() || !entry["key"].isString() || !entry["value"].isString() ||
-        entry["key"].asString().empty()) {
-      stored = false;
-      continue;
-    }
-    std::u16string key = AnsiToWide(entry["key"].asString());
-    std::u16string value = AnsiToWide(entry["value"].asString());
-    stored = WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file) && stored;
+    const Json::Value& key = JsonMember(entry, "key");
+    const Json::Value& value = JsonMember(entry, "value");
+    if (!key.isString() || !value.isString() || key.asString().empty()) return CString(u"err");
+    writes.push_back({section, AnsiToWide(key.asString()), AnsiToWide(value.asString())});
+    if (writes.back().key->size() > kMaxTextChars || writes.back().value->size() > kMaxTextChars)
+      return CString(u"err");
   }
-  return CString(stored ? u"suc" : u"err");
+  return CString(WritePrivateProfileKeys(writes, UserConfigFile()) ? u"suc" : u"err");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -240,10 +241,69 @@ bool Replace(const std::string& path, const std::string& data, const struct stat
   return true;
 }
 
-bool HasLineBreak(LPCWSTR text) {
-  for (; text && *text; ++text)
-    if (*text == u'\r' || *text == u'\n') return true;
-  return false;
+// Leading decimal number of a value (optional sign; text after the digits is
+// ignored, no digits gives 0); the default when it is missing or empty.
+UINT IntOf(const std::optional<std::u16string>& value, INT defaultValue) {
+  if (!value || value->empty()) return UINT(defaultValue);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < value->size() && ((*value)[i] == u'-' || (*value)[i] == u'+')) negative = (*value)[i++] == u'-';
+  UINT result = 0;
+  for (; i < value->size() && (*value)[i] >= u'0' && (*value)[i] <= u'9'; ++i)
+    result = result * 10u + UINT((*value)[i] - u'0');
+  return negative ? 0u - result : result;
+}
+
+// One change, its texts checked and trimmed: no key deletes the section, no
+// value the key.
+struct Edit {
+  std::string section;
+  std::optional<std::string> key;
+  std::optional<std::string> value;
+};
+
+// Nullopt when a text would change the file's structure: a line break
+// anywhere, a key holding "=" or starting with "[".
+// Texts end at their first NUL, as the wide-text calls read them.
+std::optional<Edit> EditOf(const ProfileWrite& w) {
+  auto text = [](const std::u16string& t) { return t.substr(0, t.find(u'\0')); };
+  auto breaks = [](const std::u16string& t) { return t.find_first_of(u"\r\n") != std::u16string::npos; };
+  const std::u16string section = text(w.section), key = w.key ? text(*w.key) : u"",
+                       value = w.value ? text(*w.value) : u"";
+  if (breaks(section) || breaks(key) || breaks(value)) return std::nullopt;
+  Edit e;
+  e.section = std::string(Trim(Utf8FromUtf16(section)));
+  if (w.key) {
+    e.key = std::string(Trim(Utf8FromUtf16(key)));
+    if (e.key->find('=') != std::string::npos || (!e.key->empty() && (*e.key)[0] == '[')) return std::nullopt;
+    if (w.value) e.value = Utf8FromUtf16(value);
+  }
+  return e;
+}
+
+void Apply(IniFile& ini, const Edit& e) {
+  const std::u16string sectionFold = Folded(e.section);
+  if (!e.key) {
+    for (auto range = FindSection(ini, sectionFold); range; range = FindSection(ini, sectionFold, range->first))
+      ini.lines.erase(ini.lines.begin() + long(range->first), ini.lines.begin() + long(range->second));
+    return;
+  }
+  auto range = FindSection(ini, sectionFold);
+  std::optional<std::size_t> at;
+  if (range) at = FindKey(ini, *range, Folded(*e.key));
+  if (!e.value) {
+    if (at) ini.lines.erase(ini.lines.begin() + long(*at));
+  } else if (at) {
+    ini.lines[*at] = ParseLine(ini.lines[*at].name + "=" + *e.value);
+  } else if (range) {
+    std::size_t insert = range->first + 1;
+    for (std::size_t i = range->first + 1; i < range->second; ++i)
+      if (ini.lines[i].kind == Line::Key) insert = i + 1;
+    ini.lines.insert(ini.lines.begin() + long(insert), ParseLine(*e.key + "=" + *e.value));
+  } else {
+    ini.lines.push_back(ParseLine("[" + e.section + "]"));
+    ini.lines.push_back(ParseLine(*e.key + "=" + *e.value));
+  }
 }
 
 template <typename Ch>
@@ -294,21 +354,24 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
   std::optional<std::u16string> value;
   if (auto host = ProfileHostPath(file))
     if (auto ini = Load(*host)) value = Lookup(*ini, section, key);
-  if (!value || value->empty()) return UINT(defaultValue);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < value->size() && ((*value)[i] == u'-' || (*value)[i] == u'+')) negative = (*value)[i++] == u'-';
-  UINT result = 0;
-  for (; i < value->size() && (*value)[i] >= u'0' && (*value)[i] <= u'9'; ++i)
-    result = result * 10u + UINT((*value)[i] - u'0');
-  return negative ? 0u - result : result;
+  return IntOf(value, defaultValue);
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
-  if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
-  std::string keyText = key ? std::string(Trim(Utf8FromUtf16(key))) : std::string();
-  if (key && (keyText.find('=') != std::string::npos || (!keyText.empty() && keyText[0] == '['))) return FALSE;
-  std::string sectionText(Trim(Utf8FromUtf16(section)));
+  if (!section) return FALSE;
+  ProfileWrite write{section, key ? std::optional<std::u16string>(key) : std::nullopt,
+                     value ? std::optional<std::u16string>(value) : std::nullopt};
+  return WritePrivateProfileKeys({&write, 1}, file);
+}
+
+BOOL WritePrivateProfileKeys(std::span<const ProfileWrite> writes, LPCWSTR file) {
+  std::vector<Edit> edits;
+  edits.reserve(writes.size());
+  for (const ProfileWrite& w : writes) {
+    auto edit = EditOf(w);
+    if (!edit) return FALSE;
+    edits.push_back(std::move(*edit));
+  }
   auto host = ProfileHostPath(file);
   if (!host) return FALSE;
 
@@ -321,38 +384,38 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
   struct stat st;
   bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || !FsHostWritable(path))) return FALSE;
-  if (!exists && (!key || !value)) return TRUE;  // nothing to delete
+  bool onlyDeletes = true;
+  for (const Edit& e : edits) onlyDeletes = onlyDeletes && (!e.key || !e.value);
+  if (!exists && onlyDeletes) return TRUE;  // nothing to delete
   auto ini = Load(path);
   if (!ini) return FALSE;
-
-  const std::u16string sectionFold = Folded(sectionText);
-  if (!key) {
-    for (auto range = FindSection(*ini, sectionFold); range; range = FindSection(*ini, sectionFold, range->first))
-      ini->lines.erase(ini->lines.begin() + long(range->first), ini->lines.begin() + long(range->second));
-  } else {
-    const std::u16string keyFold = Folded(keyText);
-    auto range = FindSection(*ini, sectionFold);
-    std::optional<std::size_t> at;
-    if (range) at = FindKey(*ini, *range, keyFold);
-    if (!value) {
-      if (at) ini->lines.erase(ini->lines.begin() + long(*at));
-    } else {
-      std::string valueText = Utf8FromUtf16(value);
-      if (at) {
-        ini->lines[*at] = ParseLine(ini->lines[*at].name + "=" + valueText);
-      } else if (range) {
-        std::size_t insert = range->first + 1;
-        for (std::size_t i = range->first + 1; i < range->second; ++i)
-          if (ini->lines[i].kind == Line::Key) insert = i + 1;
-        ini->lines.insert(ini->lines.begin() + long(insert), ParseLine(keyText + "=" + valueText));
-      } else {
-        ini->lines.push_back(ParseLine("[" + sectionText + "]"));
-        ini->lines.push_back(ParseLine(keyText + "=" + valueText));
-      }
-    }
-  }
+  for (const Edit& e : edits) Apply(*ini, e);
   return Replace(path, Serialize(*ini), exists ? &st : nullptr) ? TRUE : FALSE;
 }
+
+ProfileSection::ProfileSection(LPCWSTR section, LPCWSTR file) {
+  if (!section) return;
+  std::optional<IniFile> ini;
+  if (auto host = ProfileHostPath(file)) ini = Load(*host);
+  if (!ini) return;
+  auto range = FindSection(*ini, FoldedName(section));
+  if (!range) return;
+  for (std::size_t i = range->first + 1; i < range->second; ++i) {
+    const Line& line = ini->lines[i];
+    if (line.kind != Line::Key || m_values.count(line.fold)) continue;  // the first line of a key counts
+    m_keys.push_back(Utf16FromUtf8(line.name));
+    m_values.emplace(line.fold, Unquote(Utf16FromUtf8(line.value)));
+  }
+}
+
+std::optional<std::u16string> ProfileSection::Value(LPCWSTR key) const {
+  if (!key) return std::nullopt;
+  auto it = m_values.find(FoldedName(key));
+  if (it == m_values.end()) return std::nullopt;
+  return it->second;
+}
+
+UINT ProfileSection::Int(LPCWSTR key, INT defaultValue) const { return IntOf(Value(key), defaultValue); }
 
 void ProfileSetBeforeReplaceHook(std::function<void(const std::string& tempPath)> hook) {
   std::lock_guard lock(g_writeLock);

@@ -6,7 +6,12 @@
 // bare file name lies in the Windows folder, as on Windows.
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
 #include "platform/WinTypes.h"
 
 // Value of key in section, or the default (null means empty, trailing blanks
@@ -27,6 +32,35 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 // temporary file in the same folder that then replaces the old one, so an
 // interrupted write leaves the old file whole.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+
+// One change of a key: no key deletes the whole section, no value the key.
+struct ProfileWrite {
+  std::u16string section;
+  std::optional<std::u16string> key;
+  std::optional<std::u16string> value;
+};
+// Several changes, in order, with one rewrite of the file (one temporary
+// file, one sync), for commands that change several keys at once. Each is
+// checked as WritePrivateProfileStringW checks it; one refused change
+// refuses all (FALSE, file unchanged).
+BOOL WritePrivateProfileKeys(std::span<const ProfileWrite> writes, LPCWSTR file);
+
+// A section read with one read of the file, for commands that read many of
+// its keys. Missing file or section: no keys.
+class ProfileSection {
+ public:
+  ProfileSection(LPCWSTR section, LPCWSTR file);
+  // The key names as written, each once, in file order.
+  const std::vector<std::u16string>& Keys() const { return m_keys; }
+  // What GetPrivateProfileStringW (uncut, nullopt when missing) and
+  // GetPrivateProfileIntW would give.
+  std::optional<std::u16string> Value(LPCWSTR key) const;
+  UINT Int(LPCWSTR key, INT defaultValue) const;
+
+ private:
+  std::vector<std::u16string> m_keys;
+  std::map<std::u16string, std::u16string> m_values;  // by folded name
+};
 
 // Test seam: called with the temporary file's host path after it is written
 // and before it replaces the file. Empty function means none.

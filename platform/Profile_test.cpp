@@ -160,6 +160,60 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
   EXPECT_EQ(Get(u"Path", u"RecPath"), u"C:\\Cam\\Rec");
 }
 
+// Several keys with one rewrite: applied in order under the rules of one
+// key's write, and one refused change leaves the whole file alone.
+TEST_F(ProfileTest, SeveralKeysInOneWrite) {
+  Put(kSample);
+  int rewrites = 0;
+  ProfileSetBeforeReplaceHook([&](const std::string&) { ++rewrites; });
+  const ProfileWrite writes[] = {
+      {u"SWITCHTIME", u"SwitchTime", u"20"},
+      {u"Path", u"CapPath", u"C:\\Cap"},
+      {u"New", u"a", u"1"},
+      {u"new", u"A", u"2"},
+      {u"Path", u"Empty", std::nullopt},
+      {u"SWITCHTIME", std::nullopt, {}},
+  };
+  EXPECT_TRUE(WritePrivateProfileKeys(writes, kFile));
+  EXPECT_EQ(rewrites, 1);
+  std::string expected = kSample;
+  expected.replace(expected.find("Empty=\r\n"), 8, "CapPath=C:\\Cap\r\n");
+  expected.erase(expected.find("[SWITCHTIME]"));
+  EXPECT_EQ(Bytes(), expected + "[New]\r\na=2\r\n");
+
+  const std::string before = Bytes();
+  for (const ProfileWrite& bad : {ProfileWrite{u"Path", u"k", u"v\nw"}, ProfileWrite{u"Path", u"a=b", u"v"},
+                                  ProfileWrite{u"P\nath", std::nullopt, {}}}) {
+    const ProfileWrite pair[] = {{u"Path", u"RecPath", u"x"}, bad};
+    EXPECT_FALSE(WritePrivateProfileKeys(pair, kFile));
+  }
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(rewrites, 1);
+  ProfileSetBeforeReplaceHook(nullptr);
+}
+
+// A section read once answers as the single-key reads do.
+TEST_F(ProfileTest, SectionReadOnce) {
+  Put(kSample + std::string("recpath=second\r\n[Path]\r\nLater=1\r\n"));
+  const ProfileSection path(u"path", kFile);
+  EXPECT_EQ(path.Keys(), (std::vector<std::u16string>{u"RecPath", u"Quoted", u"Empty"}));
+  EXPECT_EQ(path.Value(u"RECPATH"), Get(u"Path", u"RecPath"));
+  EXPECT_EQ(path.Value(u"Quoted"), u"  x  ");
+  EXPECT_EQ(path.Value(u"Empty"), u"");
+  EXPECT_EQ(path.Value(u"Later"), std::nullopt);  // only the first section of a name counts
+  const ProfileSection numbers(u"SWITCHTIME", kFile);
+  EXPECT_EQ(numbers.Keys().size(), 5u);  // the second "recpath" is one of its own
+  EXPECT_EQ(numbers.Int(u"switchtime", 10), 15u);
+  EXPECT_EQ(int(numbers.Int(u"neg", 0)), -3);
+  EXPECT_EQ(numbers.Int(u"missing", 7), 7u);
+  EXPECT_TRUE(ProfileSection(u"none", kFile).Keys().empty());
+  Put("[A]\nk=first\nK=second\n");  // a key twice: its first line counts
+  const ProfileSection twice(u"A", kFile);
+  EXPECT_EQ(twice.Keys(), std::vector<std::u16string>{u"k"});
+  EXPECT_EQ(twice.Value(u"K"), Get(u"A", u"k"));
+  EXPECT_TRUE(ProfileSection(u"Path", u"C:\\cfg\\missing.ini").Keys().empty());
+}
+
 TEST_F(ProfileTest, KeepsPermissionsAndReadsBareNamesFromTheWindowsFolder) {
   Put("[A]\nk=1\n");
   ::chmod(Host().c_str(), 0640);
