@@ -145,10 +145,11 @@ pad_row 5
 title_is "Live view: picture opened" || fail "open the picture: $(state page_title)"
 pad_row 6
 title_is "Live view: folder opened" || fail "open the folder: $(state page_title)"
-wait_for 30 sh -c "[ \"\$(wc -l < '$scratch/viewer.args' 2>/dev/null)\" = 2 ]"
+opened() { [ "$(cat "$scratch/viewer.args" 2>/dev/null | wc -l)" = 2 ]; }
+wait_for 30 opened
 picture=$(head -n1 "$scratch/viewer.args" 2>/dev/null)
-case "$picture" in "$drive"/KxVideo/Capture/*.png) [ -s "$picture" ] && echo "ok: the picture opened: $picture" ;;
-  *) fail "the viewer opened '$picture'" ;; esac
+case "$picture" in "$drive"/KxVideo/Capture/*.png) ;; *) fail "the viewer opened '$picture'" ;; esac
+[ -s "$picture" ] && echo "ok: the picture opened: $picture" || fail "no picture at '$picture'"
 check "its folder opened" "$(sed -n 2p "$scratch/viewer.args")" "$(dirname "$picture")"
 [ -n "$shots" ] && [ -s "$picture" ] && cp "$picture" "$shots/snapshot.png"
 shoot live-snapshot-opened
