@@ -166,12 +166,13 @@ title_is "Playback: Seek to [34]:[0-9:]* on channel 1\. (at [34]:[0-9:]*)" 60 \
   && echo "ok: a click on the time line seeks ($(state page_title))" || fail "no seek: $(state page_title)"
 shoot playback-seek
 
-# Records: the day's list, then every record downloaded ("d"). The page
-# starts at today; the recorder's two short clips are on 2026-12-01.
+# Records: the day's list, then every record ticked ("a") and downloaded
+# ("d"). The page starts at today; the recorder's two short clips are on
+# 2026-12-01.
 open_page "records.html?day=2026-12-01"
 title_is "Records: 2 records found\." 60 || fail "no records: $(state page_title)"
 xdotool mousemove 1200 700 click 1
-xdotool key d
+xdotool key a d
 title_is "Records: All 2 downloaded\." 120 && echo "ok: downloaded" || fail "downloads: $(state page_title)"
 check "the downloaded files" "$(ls "$scratch"/home/drives/C/KxVideo/Download/127.0.0.1/*.mp4 2>/dev/null | wc -l)" 2
 shoot records-downloaded

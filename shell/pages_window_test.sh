@@ -6,7 +6,9 @@
 # crossing rule, privacy mask, on-screen display); talk started and stopped;
 # PTZ buttons beside the live video answered by the camera; the device's
 # messages listed as they come; a remote test and a firmware upgrade with
-# its progress, the file's path typed. Screenshots are left in SHOTS.
+# its progress, the file's path typed; a snapshot opened in the person's
+# picture viewer and folder; records downloaded one by one with their
+# progress, one cancelled. Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
@@ -14,13 +16,24 @@ scratch=$(mktemp -d /tmp/corvane-pages-XXXXXX)
 name=pages
 . "$(dirname "$0")/display.sh"
 . "$(dirname "$0")/corvane_run.sh"
+# Drive C and the person's picture viewer and file manager (a stand-in that
+# notes what it opens); the recorder of its backup is not used here.
+port=6010
+. "$(dirname "$0")/desktop.sh"
 # The firmware the upgrade sends, at the path the person types.
-mkdir -p "$scratch/home/drives/C/KxVideo"
-printf 'FW' > "$scratch/home/drives/C/KxVideo/firmware.sw"
+mkdir -p "$drive/KxVideo"
+printf 'FW' > "$drive/KxVideo/firmware.sw"
 start_corvane
 
 # The control's place, x y w h, once a screenshot showed it.
 place() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; }
+# shoot_new NAME: screenshots until the screen differs from the last one
+# taken before the action (its dark pixels in $before), kept as NAME.
+shoot_new() {
+  local i
+  for ((i = 0; i < 50; i++)); do shoot; [ "$(state dark_pixels)" != "$before" ] && break; done
+  shoot "$1"
+}
 # A press, a move in steps and a release, as a hand drags.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
@@ -91,19 +104,55 @@ for ((i = 0; i < 30; i++)); do
   [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
 done
 check "the live video moves" "$moving" yes
-xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
-wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no pane menu"
+# pane_menu: the pane's menu over the first pane (its items, from the top:
+# the three "All" streams, a line, MainStream at 74 pixels, SubStream, a
+# line, Show Bit Rate at 118).
+pane_menu() {
+  xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
+  wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no pane menu"
+}
+pane_menu
 shoot live-menu
+# Escape that only closes the menu leaves no full screen to report.
+xdotool key Escape
+wait_for 30 sh -c "grep -qx 'menu=0' '$scratch/state'" || fail "Escape left the menu open"
+title_is "Live view: menu closed" && echo "ok: Escape closed the menu and nothing more" || fail "Escape: $(state page_title)"
+pane_menu
 xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 118)) click 1
 title_is "Live view: bit rate on" && echo "ok: the page answered Show Bit Rate" || fail "bit rate: $(state page_title)"
 sleep 3  # the display refreshes once a second
 shoot live-bit-rate
+# The main stream for the pane: its new stream starts without the bit rate,
+# and the page asks for it again.
+pane_menu
+before=$(state dark_pixels)
+xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 74)) click 1
+title_is "Live view: stream 0, bit rate asked for again" \
+  && echo "ok: the bit rate asked for again after the stream change" || fail "stream change: $(state page_title)"
+shoot_new live-stream-change
 xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1
 title_is "Live view: PTZ done" && echo "ok: a PTZ click reached the camera" || fail "PTZ: $(state page_title)"
 shoot ptz-up
 xdotool mousemove $((x + w + 11 + 92 + 22)) $((y - 1 + 3 * 34 + 16)) click 1
 title_is "Live view: PTZ at preset 1" && echo "ok: the camera went to its preset" || fail "preset: $(state page_title)"
 shoot ptz-preset
+# A snapshot of the selected pane (the wide buttons under PTZ: rows 4 to 6),
+# then the picture and its folder opened in the person's programs.
+pad_row() { xdotool mousemove $((x + w + 11 + 68)) $((y - 1 + $1 * 34 + 16)) click 1; }
+pad_row 4
+title_is "Live view: snapshot saved" && echo "ok: a snapshot saved" || fail "snapshot: $(state page_title)"
+pad_row 5
+title_is "Live view: picture opened" || fail "open the picture: $(state page_title)"
+pad_row 6
+title_is "Live view: folder opened" || fail "open the folder: $(state page_title)"
+opened() { [ "$(cat "$scratch/viewer.args" 2>/dev/null | wc -l)" = 2 ]; }
+wait_for 30 opened
+picture=$(head -n1 "$scratch/viewer.args" 2>/dev/null)
+case "$picture" in "$drive"/KxVideo/Capture/*.png) ;; *) fail "the viewer opened '$picture'" ;; esac
+[ -s "$picture" ] && echo "ok: the picture opened: $picture" || fail "no picture at '$picture'"
+check "its folder opened" "$(sed -n 2p "$scratch/viewer.args")" "$(dirname "$picture")"
+[ -n "$shots" ] && [ -s "$picture" ] && cp "$picture" "$shots/snapshot.png"
+shoot live-snapshot-opened
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
@@ -125,6 +174,26 @@ wait_for 30 grown && echo "ok: the list grew with the device's answer ($before m
   || fail "asked: $(state page_title)"
 sleep 1
 shoot messages
+
+# Records: one downloads with its progress and is cancelled, leaving no
+# file; another downloads to its end. After the list the first row's tick
+# has the keys; Tab goes to its button, then to the next row's tick.
+open_page records.html
+title_is "Records: 12 records found\." 60 || fail "records: $(state page_title)"
+shoot; before=$(state dark_pixels)
+xdotool key Tab Tab Tab space  # record 2: channel 1, 08:00 to 08:02
+title_is "Records: Downloading record 2: [1-9][0-9]* %\." 30 && echo "ok: record 2 downloads with its progress" \
+  || fail "progress: $(state page_title)"
+shoot_new records-downloading
+before=$(state dark_pixels)
+xdotool key space
+title_is "Records: Record 2 cancelled\." 30 && echo "ok: record 2 cancelled" || fail "cancel: $(state page_title)"
+shoot_new records-cancelled
+xdotool key Tab Tab space  # record 3: channel 1, 12:30 to 12:31
+title_is "Records: Record 3 downloaded\." 60 && echo "ok: record 3 downloaded" || fail "record 3: $(state page_title)"
+check "only record 3's file" "$(ls "$drive/KxVideo/Download/127.0.0.1/" 2>&1)" "CH01_$(date -u +%Y%m%d)123000_123100.mp4"
+before=$(state dark_pixels)
+shoot_new records-downloaded
 
 # A remote test, then the upgrade from the file's typed path (the page also
 # takes the file dialog's choice); the progress ends at 100 %.

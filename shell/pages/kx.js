@@ -4,6 +4,9 @@
 var Kx = {
   // The built-in simulated recorder, unless the login page stored another.
   defaults: { ip: "127.0.0.1", port: 6000, user: "admin", password: "admin123" },
+  // The pages, as every page's links show them. The fallback page set's page
+  // links to them too: the build reads its links from these ["page.html",
+  // "Name"] pairs (shell/CMakeLists.txt), so they keep that form.
   pages: [["login.html", "Log in"], ["live.html", "Live and PTZ"], ["playback.html", "Playback"],
           ["records.html", "Records"], ["param.html", "Parameters"], ["regions.html", "Regions"],
           ["talk.html", "Talk"], ["messages.html", "Messages and alarms"], ["maintenance.html", "Test and upgrade"],
@@ -18,6 +21,17 @@ var Kx = {
     var answer = Kx.parse(Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user,
                                                               Password: a.password, Lan: 0 } }));
     return answer && answer.Data ? answer.Data.DeviceID : 0;
+  },
+  // The control's folders for recordings, snapshots and downloads: those
+  // not set yet (a fresh control has none, and refuses to save without them)
+  // are set to folders under C:\KxVideo, snapshots then as PNG pictures;
+  // what is set is kept.
+  folders: function (ocx) {
+    var a = Kx.parse(Kx.send(ocx, { MainType: 18, SubType: 19 })), d = (a && a.Data) || {};
+    if (d.RecPath && d.CapPath && d.PlayBackDownloadPath) return;
+    Kx.send(ocx, { MainType: 18, SubType: 21, Data: { RecPath: d.RecPath || "C:\\KxVideo\\Record",
+      CapPath: d.CapPath || "C:\\KxVideo\\Capture", PlayBackDownloadPath: d.PlayBackDownloadPath || "C:\\KxVideo\\Download",
+      RecFileType: d.RecFileType || 4, SwitchTime: d.SwitchTime || 10, CapFileType: d.CapPath ? d.CapFileType : 1 } });
   },
   // The device's channel count from its login event (at least one).
   channelCount: function (m) { return Math.max(1, (m.Data && m.Data.LoginRsp && m.Data.LoginRsp.ChannelNum) || 1); },
