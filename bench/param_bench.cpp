@@ -4,7 +4,7 @@
 // against the same page read called directly (its answer value, and that
 // value written as text, which the event road does once), and against the
 // record conversion alone, in the same run. A large answer (the I/O alarm
-// page, 8 records of 3632 bytes: about 86 KB of JSON) goes the whole road
+// page, 8 records of 3632 bytes: about 120 KB of JSON) goes the whole road
 // to a line as kxhost prints it, against writing that JSON once.
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,9 @@
 //              (main 704x576, sub 352x288, both 25 fps with a key frame
 //              every 25 frames); "encoding" is "light" (the default: cheap
 //              to make and decode) or "camera" (costs a decoder what a
-//              camera's stream does, at "kbps" or the usual rate for the size)
+//              camera's stream does, at "kbps" or the usual rate for the size);
+//              "start" is "key" (the default: each new stream begins at a key
+//              frame) or "running" (joins where the camera is, mid-group)
 //   "audio": bool (true)
 //   "card": "bars" (the default test card) or "flat" (plain grey)
 #include <json/json.h>
@@ -27,7 +29,7 @@ const Limit kLimits[] = {{"width", &StreamSpec::width, 16, 1920},
                          {"gop", &StreamSpec::gop, 1, 250},
                          {"kbps", &StreamSpec::kbps, 64, 20000}};
 
-bool ParseEncoding(const Json::Value& s, StreamSpec& spec, std::string& error) {
+bool ParseEncodingAndStart(const Json::Value& s, StreamSpec& spec, std::string& error) {
   if (s.isMember("encoding")) {
     const Json::Value& v = s["encoding"];
     if (!v.isString() || (v.asString() != "light" && v.asString() != "camera")) {
@@ -35,6 +37,14 @@ bool ParseEncoding(const Json::Value& s, StreamSpec& spec, std::string& error) {
       return false;
     }
     spec.camera = v.asString() == "camera";
+  }
+  if (s.isMember("start")) {
+    const Json::Value& v = s["start"];
+    if (!v.isString() || (v.asString() != "key" && v.asString() != "running")) {
+      error = "stream \"start\" must be \"key\" or \"running\"";
+      return false;
+    }
+    spec.joinRunning = v.asString() == "running";
   }
   if (s.isMember("kbps") && !spec.camera) {
     error = "stream \"kbps\" needs \"encoding\": \"camera\"";
@@ -87,7 +97,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
       }
       spec.*limit.field = v.asInt();
     }
-    if (!ParseEncoding(s, spec, error)) return false;
+    if (!ParseEncodingAndStart(s, spec, error)) return false;
     out.streams.push_back(spec);
   }
   return true;
