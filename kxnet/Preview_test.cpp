@@ -296,6 +296,8 @@ TEST(StreamProfile, BadStreamSettingsAreRefusedWithAReason) {
       R"("streams": [{"fps": 0}])",
       R"("streams": [{"gop": "5"}])",
       R"("streams": [7])",
+      R"("streams": [{"start": "now"}])",
+      R"("streams": [{"start": true}])",
       R"("audio": 1)",
       R"("card": "grey")",
       R"("card": true)",

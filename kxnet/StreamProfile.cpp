@@ -29,22 +29,26 @@ const Limit kLimits[] = {{"width", &StreamSpec::width, 16, 1920},
                          {"gop", &StreamSpec::gop, 1, 250},
                          {"kbps", &StreamSpec::kbps, 64, 20000}};
 
-bool ParseEncodingAndStart(const Json::Value& s, StreamSpec& spec, std::string& error) {
-  if (s.isMember("encoding")) {
-    const Json::Value& v = s["encoding"];
-    if (!v.isString() || (v.asString() != "light" && v.asString() != "camera")) {
-      error = "stream \"encoding\" must be \"light\" or \"camera\"";
+// Keys that take one of two words, the second setting a flag.
+struct Choice {
+  const char* key;
+  const char* no;
+  const char* yes;
+  bool StreamSpec::*flag;
+};
+
+const Choice kChoices[] = {{"encoding", "light", "camera", &StreamSpec::camera},
+                           {"start", "key", "running", &StreamSpec::joinRunning}};
+
+bool ParseChoices(const Json::Value& s, StreamSpec& spec, std::string& error) {
+  for (const Choice& c : kChoices) {
+    if (!s.isMember(c.key)) continue;
+    const Json::Value& v = s[c.key];
+    if (!v.isString() || (v.asString() != c.no && v.asString() != c.yes)) {
+      error = std::string("stream \"") + c.key + "\" must be \"" + c.no + "\" or \"" + c.yes + "\"";
       return false;
     }
-    spec.camera = v.asString() == "camera";
-  }
-  if (s.isMember("start")) {
-    const Json::Value& v = s["start"];
-    if (!v.isString() || (v.asString() != "key" && v.asString() != "running")) {
-      error = "stream \"start\" must be \"key\" or \"running\"";
-      return false;
-    }
-    spec.joinRunning = v.asString() == "running";
+    spec.*c.flag = v.asString() == c.yes;
   }
   if (s.isMember("kbps") && !spec.camera) {
     error = "stream \"kbps\" needs \"encoding\": \"camera\"";
@@ -97,7 +101,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
       }
       spec.*limit.field = v.asInt();
     }
-    if (!ParseEncodingAndStart(s, spec, error)) return false;
+    if (!ParseChoices(s, spec, error)) return false;
     out.streams.push_back(spec);
   }
   return true;

@@ -50,8 +50,8 @@ flowing() {
 }
 
 # kxhost --show: logs in, 16 panes; after its last line it keeps showing them
-# until its window is closed, which is when it is measured. The comment is
-# printed once every pane has drawn two pictures.
+# until its window is closed, which is when it is measured. The let's line
+# is printed (at once) when every pane has drawn two pictures.
 cat > "$scratch/grid.kxs" <<'KXS'
 {"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123","Lan":0}}
 {"host":"wait","match":{"MainType":0,"SubType":101}}
@@ -60,13 +60,13 @@ cat > "$scratch/grid.kxs" <<'KXS'
 {"MainType":5,"SubType":102,"Data":{"bFullscreen":true}}
 {"MainType":5,"SubType":6,"Data":{"ID":1,"chnArr":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]}}
 {"host":"drawn","frames":2,"windows":16,"timeout":60000}
-# every pane drew
+{"host":"let","name":"every_pane_drew","from":"event","path":"MainType"}
 KXS
 start_kxhost() {
   KX_HOME="$scratch/home-kxhost" KX_REGISTRY_FILE="$scratch/kxhost-registry.json" KX_PICTURE_COUNT_FILE="$scratch/pictures" \
     setsid "$bin/kxhost" --register "$bin/libKxVideo.so" --show --size 640x360 "$scratch/grid.kxs" >"$scratch/kxhost.out" 2>&1 &
   run=$!
-  wait_for 90 grep -q 'every pane drew' "$scratch/kxhost.out" || echo "kxhost: not every pane drew ($(tail -n 2 "$scratch/kxhost.out" | tr '\n' ' '))" >&2
+  wait_for 90 grep -q 'every_pane_drew' "$scratch/kxhost.out" || echo "kxhost: not every pane drew ($(tail -n 2 "$scratch/kxhost.out" | tr '\n' ' '))" >&2
 }
 
 # Corvane on the sample live page with 16 panes.
