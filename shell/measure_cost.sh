@@ -81,7 +81,7 @@ start_corvane() {
   KX_HOME="$scratch/home-corvane" KX_REGISTRY_FILE="$scratch/corvane/registry.json" KX_PICTURE_COUNT_FILE="$scratch/pictures" \
     CORVANE_TEST_STATE="$scratch/state" setsid "$scratch/corvane/Corvane" >"$scratch/corvane.log" 2>&1 &
   run=$!
-  wait_for 90 grep -q '^loaded=1' "$scratch/state" || echo "Corvane: the first page did not load" >&2
+  wait_for 90 grep -q "^loaded=1" "$scratch/state" 2>/dev/null || echo "Corvane: the first page did not load" >&2
   echo "file://$scratch/corvane/www5/live.html?panes=16" > "$scratch/state.open"
   kill -USR2 "$run"
 }
