@@ -97,14 +97,15 @@ inline double CpuRatio(const Tally& path, const Tally& base) {
 }
 
 // The counters of a video bench: cpu_ratio, and the pictures each side
-// showed a second per pane by the wall clock (shown_fps, base_shown_fps)
+// showed a second per pane by the wall clock (`shownName`, base_shown_fps)
 // against the source's rate (source_fps).
-inline void VideoCounters(benchmark::State& state, const Tally& path, const Tally& base, int panes, int sourceFps) {
+inline void VideoCounters(benchmark::State& state, const Tally& path, const Tally& base, int panes, int sourceFps,
+                          const char* shownName = "shown_fps") {
   state.SetIterationTime(path.cpu);
   state.counters["frames"] = path.done;
   state.counters["base_frames"] = base.done;
   state.counters["cpu_ratio"] = CpuRatio(path, base);
-  if (path.wall > 0 && panes > 0) state.counters["shown_fps"] = path.done / path.wall / panes;
+  if (path.wall > 0 && panes > 0) state.counters[shownName] = path.done / path.wall / panes;
   if (base.wall > 0 && panes > 0) state.counters["base_shown_fps"] = base.done / base.wall / panes;
   state.counters["source_fps"] = sourceFps;
 }

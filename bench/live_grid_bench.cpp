@@ -10,11 +10,15 @@
 // thread a pane decoding with libavcodec at 25 fps and scaling each picture
 // to its pane's size in BGRA with libswscale (a pane on the hidden page
 // only decodes).
-// Figures per case: cpu_ratio (CPU time per picture shown, whole path over
-// baseline), cpu_ratio_no_compose (the same without the grid's composition,
-// which the baseline does not do), shown_fps (pictures a shown pane showed
-// a second by the wall clock; base_shown_fps the baseline's, source_fps
-// the streams'), worst_drop_pct (the shown pane that showed the fewest of
+// Figures per case: cpu_ratio (CPU time per picture handed to a pane, whole
+// path over baseline), cpu_ratio_no_compose (the same without the grid's
+// composition, which the baseline does not do), handed_fps (pictures the
+// player handed to a shown pane's surface a second by the wall clock;
+// base_shown_fps the baseline's pictures scaled, source_fps the streams'),
+// composes_per_s (compositions of the window a second), composed_fps (a
+// shown pane's pictures that reached a composition a second: a picture
+// replaced before the next composition never reached the screen),
+// worst_drop_pct (the shown pane that was handed the fewest of
 // the frames its stream sent in a slice's wall time), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
 // resident memory grown by the open panes, per pane; the largest of the
@@ -105,9 +109,19 @@ std::vector<int> Shown(const CPreViewDlg& grid, int panes) {
   return shown;
 }
 
+// The played time of the picture each shown pane holds now (0: none yet):
+// cheap enough to read before every composition.
+std::vector<int64_t> PlayedTimes(const CPreViewDlg& grid, int panes) {
+  std::vector<int64_t> played(static_cast<size_t>(panes), 0);
+  for (int i = 0; i < panes; ++i) KxPlayTestShownTime(grid.Pane(i)->Surface().m_hWnd, &played[static_cast<size_t>(i)]);
+  return played;
+}
+
 struct PathFigures {
   double cpu = 0, composeCpu = 0, wall = 0, worstDrop = 0, memPerPane = 0;
-  int64_t shown = 0;
+  int64_t shown = 0;                     // pictures handed to the shown panes' surfaces
+  int64_t composes = 0;                  // compositions of the window
+  int64_t composed = 0;                  // pictures of shown panes that reached a composition
   std::vector<kxbench::PaneSize> sizes;  // of the panes on show
 };
 
@@ -152,11 +166,18 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
       std::chrono::seconds(60));
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   const std::vector<int> before = Shown(*grid, c.shown);
+  std::vector<int64_t> lastComposed = PlayedTimes(*grid, c.shown);
   const double cpu = kxbench::ProcessCpu();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 1; i <= frames; ++i) {
     const double composeStart = kxbench::ThreadCpu();
+    // A pane whose picture changed since the last composition brings a
+    // new one into this one (a newer may yet arrive during the copy).
+    const std::vector<int64_t> played = PlayedTimes(*grid, c.shown);
+    for (size_t p = 0; p < played.size(); ++p) f.composed += played[p] != lastComposed[p];
+    lastComposed = played;
     ComposeWindowInto(root, image);
+    ++f.composes;
     f.composeCpu += kxbench::ThreadCpu() - composeStart;
     PumpUntil([] { return false; },
               std::chrono::duration_cast<std::chrono::milliseconds>(start + std::chrono::milliseconds(1000 * i / kFps) -
@@ -215,6 +236,8 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
         [&] {
           const PathFigures slice = WholePath(c, *session, frames);
           path.composeCpu += slice.composeCpu;
+          path.composes += slice.composes;
+          path.composed += slice.composed;
           path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
           path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
           path.sizes = slice.sizes;
@@ -224,7 +247,11 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
     });
     const kxbench::Tally& whole = sums[0];
     const kxbench::Tally& base = sums[1];
-    kxbench::VideoCounters(state, whole, base, c.shown, kFps);
+    kxbench::VideoCounters(state, whole, base, c.shown, kFps, "handed_fps");
+    if (whole.wall > 0) {
+      state.counters["composes_per_s"] = static_cast<double>(path.composes) / whole.wall;
+      state.counters["composed_fps"] = static_cast<double>(path.composed) / whole.wall / c.shown;
+    }
     state.counters["worst_drop_pct"] = path.worstDrop;
     state.counters["cores"] = whole.wall > 0 ? whole.cpu / whole.wall : 0;
     state.counters["mem_per_pane_mb"] = path.memPerPane;

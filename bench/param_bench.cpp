@@ -4,8 +4,9 @@
 // against the same page read called directly (its answer value, and that
 // value written as text, which the event road does once), and against the
 // record conversion alone, in the same run. A large answer (the I/O alarm
-// page, 8 records of 3632 bytes: about 86 KB of JSON) goes the whole road
-// to a line as kxhost prints it, against writing that JSON once.
+// page, 8 records of 3632 bytes: about 120 KB of JSON) goes the whole road
+// to a line as kxhost prints it, against writing that JSON once, and
+// against the page's read with its answer written straight from the records.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -226,7 +227,7 @@ Rig& TheRig() {
 // value alone, the record conversion alone, and writing the answer event
 // and copying its value, all in alternating slices (bench/Slices.h) and
 // measured as the process's CPU time: the road runs on several threads.
-double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0;
+double g_queued = 0, g_direct = 0, g_value = 0, g_convert = 0, g_large = 0, g_largeWrite = 0, g_largeRead = 0;
 constexpr auto kCpu = kxbench::CpuOf::kProcess;
 
 void BM_ParameterGet(benchmark::State& state) {
@@ -277,8 +278,9 @@ void BM_ParameterGet(benchmark::State& state) {
 }
 BENCHMARK(BM_ParameterGet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The large answer: the whole road to kxhost's line, against its JSON
-// written once.
+// The large answer: the whole road to kxhost's line, against its JSON tree
+// written once by the library's writer, and against the page's read with
+// its answer written straight from the records (which the road does).
 void BM_LargeAnswer(benchmark::State& state) {
   Rig& rig = TheRig();
   std::unique_ptr<CParamBase> page = CPageRegistry::Global().Create(kNewIOPage);
@@ -300,6 +302,7 @@ void BM_LargeAnswer(benchmark::State& state) {
           return t;
         },
         [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(JsonWrite(ev)); }, span, kCpu); },
+        [&] { return kxbench::Repeat([&] { benchmark::DoNotOptimize(page->QueryForEvent(rig.Call())); }, span, kCpu); },
     });
     if (!answered) state.SkipWithError("no answer event");
     state.SetIterationTime(sums[0].cpu);
@@ -308,6 +311,11 @@ void BM_LargeAnswer(benchmark::State& state) {
     state.counters["ms_road"] = g_large;
     state.counters["ms_written_once"] = g_largeWrite;
     state.counters["ratio"] = kxbench::CpuRatio(sums[0], sums[1]);
+    // The page's own read, its answer written straight from the records as
+    // the road has it written: what the road adds to that.
+    g_largeRead = 1e3 * sums[2].CpuPer();
+    state.counters["ms_page_read_written"] = g_largeRead;
+    state.counters["ratio_to_page_read"] = kxbench::CpuRatio(sums[0], sums[2]);
     state.SetLabel(std::to_string(JsonWrite(ev).size()) + " bytes");
   }
 }
@@ -325,7 +333,9 @@ int main(int argc, char** argv) {
         "(%.0f us the value alone, %.0f us conversion only), ratio %.2fx (goal <= 2x), %.2fx to the value\n",
         g_queued, g_direct, g_value, g_convert, g_queued / g_direct, g_queued / g_value);
   if (g_large > 0 && g_largeWrite > 0)
-    std::printf("large answer: %.1f ms CPU to kxhost's line, %.2f ms writing its JSON once, ratio %.1fx (goal <= 3x)\n",
-                g_large, g_largeWrite, g_large / g_largeWrite);
+    std::printf(
+        "large answer: %.2f ms CPU to kxhost's line, %.2f ms writing its JSON tree once, ratio %.2fx (goal <= 3x); "
+        "%.2f ms the page's read written straight from its records, ratio %.2fx\n",
+        g_large, g_largeWrite, g_large / g_largeWrite, g_largeRead, g_largeRead > 0 ? g_large / g_largeRead : 0);
   benchmark::Shutdown();
 }

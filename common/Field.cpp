@@ -1,5 +1,8 @@
 #include "common/Field.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FieldText.h"
+#include "common/Json.h"
 #include "sdk/LeBytes.h"
 
 namespace pf {
@@ -288,6 +293,91 @@ Json::Value ShowRecord(FieldList fields, const uint8_t* base, size_t size) {
   Json::Value out(Json::objectValue);
   ShowFields(fields, base, size, FieldCtx{nullptr, base, size}, out);
   return out;
+}
+
+namespace {
+
+template <class Int>
+void AppendInteger(Int value, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// A key made of printable ASCII other than the quote and the backslash is
+// written as it stands; any other through the writer, which escapes it.
+void AppendKey(std::string_view key, std::string& out) {
+  const bool plain =
+      std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (!plain) return AppendValueText(Json::Value(std::string(key)), out);
+  out += '"';
+  out += key;
+  out += '"';
+}
+
+void AppendShownText(const Field& f, const uint8_t* base, size_t size, size_t off, const FieldCtx& ctx,
+                     std::string& out) {
+  if (f.kind != Kind::Object) return AppendValueText(ShowOne(f, base, size, off, ctx), out);
+  MemberTexts members;
+  if (off <= size) ShowFieldsAsText(f.Members(), base + off, size - off, ctx, members);
+  else ShowFieldsAsText(f.Members(), nullptr, 0, ctx, members);
+  AppendObjectText(members, out);
+}
+
+}  // namespace
+
+void AppendValueText(const Json::Value& value, std::string& out) {
+  switch (value.type()) {
+    case Json::intValue:
+      return AppendInteger(value.asLargestInt(), out);
+    case Json::uintValue:
+      return AppendInteger(value.asLargestUInt(), out);
+    case Json::booleanValue:
+      out += value.asBool() ? "true" : "false";
+      return;
+    case Json::nullValue:
+      out += "null";
+      return;
+    default: {
+      // Texts, reals and what codecs build: rare, and the writer's own form.
+      const std::string text = JsonWrite(value);
+      out.append(text, 0, text.size() - 1);
+    }
+  }
+}
+
+void ShowFieldsAsText(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx, MemberTexts& members) {
+  for (const Field& f : fields) {
+    if ((f.flags & kWriteOnly) || (f.showIf && !f.showIf(ctx))) continue;
+    std::string text;
+    if (f.count == 0) {
+      AppendShownText(f, base, size, f.offset, ctx, text);
+    } else {
+      const uint32_t n = Length(f, ctx);
+      if (n == 0 && (f.flags & kOmitEmpty)) continue;
+      text += '[';
+      for (uint32_t k = 0; k < n; ++k) {
+        if (k) text += ',';
+        AppendShownText(f, base, size, f.offset + size_t{k} * f.Step(), ctx, text);
+      }
+      text += ']';
+    }
+    members.emplace_back(f.key, std::move(text));
+  }
+}
+
+void AppendObjectText(MemberTexts& members, std::string& out) {
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out += '{';
+  bool first = true;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+    if (!first) out += ',';
+    first = false;
+    AppendKey(members[i].first, out);
+    out += ':';
+    out += members[i].second;
+  }
+  out += '}';
 }
 
 bool TakeFields(FieldList fields, const Json::Value& obj, uint8_t* base, size_t size, const FieldCtx& ctx) {

@@ -258,6 +258,35 @@ TEST_F(PreviewTest, BitRateCountsTheLastSecondsOfData) {
   KxNetStopPreview(login, &preview);
 }
 
+// A stream joining a running camera begins at the frame it films now, so
+// the first key frame comes at the next group, not at once.
+TEST_F(NetTest, AStreamJoiningARunningCameraBeginsMidGroup) {
+  Json::Value profile = TestProfile();
+  profile["address"] = "10.1.1.2";
+  profile["streams"][0]["start"] = "running";
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  UseTestClock();
+  Recorder rec;
+  KxHandle login = Start(rec, "admin", "pw-admin", true, "10.1.1.2");
+  ASSERT_TRUE(rec.WaitStatusCount(1));
+  // Into frame span 3 of a group of 5 (50 fps: 20 ms spans).
+  const auto span = std::chrono::microseconds(20000);
+  const auto since = std::chrono::duration_cast<std::chrono::microseconds>(clock->Now().time_since_epoch());
+  int64_t frame = since / span + 1;
+  while (frame % 5 != 3) ++frame;
+  clock->AdvanceTo(ClockTime(frame * span + std::chrono::microseconds(1000)));
+  StreamLog log;
+  PreviewParam p = log.Param(0, 0);
+  KxHandle preview = KxNetStartPreview(login, &p);
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return log.VideoCount() >= 6; }, std::chrono::milliseconds(20)));
+  const std::vector<kxframe::Header> video = log.Video();
+  const std::vector<bool> keys{video[0].key, video[1].key, video[2].key, video[3].key, video[4].key, video[5].key};
+  EXPECT_EQ((std::vector<bool>{false, false, true, false, false, false}), keys);
+  KxNetStopPreview(login, &preview);
+  KxNetConnectionStop(&login);
+}
+
 TEST(StreamProfile, BadStreamSettingsAreRefusedWithAReason) {
   const char* bad[] = {
       R"("streams": {})",
@@ -267,6 +296,8 @@ TEST(StreamProfile, BadStreamSettingsAreRefusedWithAReason) {
       R"("streams": [{"fps": 0}])",
       R"("streams": [{"gop": "5"}])",
       R"("streams": [7])",
+      R"("streams": [{"start": "now"}])",
+      R"("streams": [{"start": true}])",
       R"("audio": 1)",
       R"("card": "grey")",
       R"("card": true)",

@@ -77,6 +77,10 @@ struct StreamSpec {
   int gop = 25;         // frames from one key frame to the next
   bool camera = false;  // encoded as a camera's stream (LoopEncoding::kCamera)
   int kbps = 0;         // the camera stream's bit rate; 0: usual for its size
+  // A new stream joins the camera's running picture sequence at the frame
+  // being filmed (mostly within a group, so the first key frame is still
+  // to come) instead of beginning at a key frame.
+  bool joinRunning = false;
 };
 
 struct DeviceProfile {

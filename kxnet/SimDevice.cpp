@@ -306,10 +306,19 @@ void SimDevice::Restore(Bytes block) {
   m_backup = std::move(block);
 }
 
-bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, LoopSpec& spec) {
-  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return false;
+namespace {
+// The stream of a type; a type past the end uses the last. Null for none.
+const StreamSpec* StreamOfType(const DeviceProfile& profile, int channel, int streamType) {
+  if (channel < 0 || channel >= profile.channels || streamType < 0 || profile.streams.empty()) return nullptr;
   const size_t last = profile.streams.size() - 1;
-  const StreamSpec& stream = profile.streams[static_cast<size_t>(streamType) < last ? streamType : last];
+  return &profile.streams[static_cast<size_t>(streamType) < last ? streamType : last];
+}
+}  // namespace
+
+bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, LoopSpec& spec) {
+  const StreamSpec* found = StreamOfType(profile, channel, streamType);
+  if (!found) return false;
+  const StreamSpec& stream = *found;
   spec.text.device = profile.name;
   spec.text.channel = channel;
   spec.text.streamType = streamType;
@@ -326,7 +335,8 @@ bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, Loo
 std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
   LoopSpec spec;
   if (!StreamSpecOf(m_device->Profile(), channel, streamType, spec)) return nullptr;
-  return std::make_unique<SimStream>(spec, m_device->Profile().audio);
+  const bool running = StreamOfType(m_device->Profile(), channel, streamType)->joinRunning;
+  return std::make_unique<SimStream>(spec, m_device->Profile().audio, running);
 }
 
 RemoteTestScript SimLink::RemoteTest(int testId) {

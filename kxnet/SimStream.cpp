@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include "platform/Clock.h"
 #include "sdk/G711.h"
 #include "sdk/KxFrame.h"
 
@@ -16,6 +17,11 @@ uint64_t NowUs() {
 }
 
 }  // namespace
+
+uint64_t FilmedNow(int fps) {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(::Now().time_since_epoch()).count();
+  return static_cast<uint64_t>(us) * static_cast<uint64_t>(fps) / 1000000ULL;
+}
 
 const Bytes& ToneFrame(int fps) {
   static std::mutex mutex;
@@ -30,13 +36,15 @@ const Bytes& ToneFrame(int fps) {
   return tone;
 }
 
-SimStream::SimStream(LoopSpec spec, bool audio) : m_spec(std::move(spec)), m_audio(audio) {}
+SimStream::SimStream(LoopSpec spec, bool audio, bool joinRunning)
+    : m_spec(std::move(spec)), m_audio(audio), m_joinRunning(joinRunning) {}
 
 bool SimStream::Next(Bytes& frame, uint64_t& timestampUs) {
   if (!m_loop) {
     m_loop = CachedLoop(m_spec);
     if (!m_loop || m_loop->frames.empty()) return false;
     m_startUs = NowUs();
+    if (m_joinRunning) m_first = FilmedNow(m_loop->fps) % m_loop->frames.size();
   }
   // Frame n of the stream, whatever loop it is in, was filmed n frame spans
   // after the start.
@@ -53,7 +61,7 @@ bool SimStream::Next(Bytes& frame, uint64_t& timestampUs) {
     m_soundDue = false;
     return true;
   }
-  const size_t i = m_frame % m_loop->frames.size();
+  const size_t i = (m_first + m_frame) % m_loop->frames.size();
   const Bytes& data = m_loop->frames[i];
   h.kind = kxframe::kVideo;
   h.codec = kxframe::kH264;

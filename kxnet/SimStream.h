@@ -1,6 +1,9 @@
 // The live stream of a simulated channel: its encoded loop sent over and
 // over, each video frame followed by the sound of the same span, with
 // timestamps that run on from the device's clock at the stream's start.
+// A stream begins at the loop's first key frame, or, joining the running
+// camera, at the frame the camera films now (FilmedNow, within the loop),
+// so that a joining stream mostly begins within a group.
 #pragma once
 #include "kxnet/DeviceModel.h"
 #include "kxnet/H264Loop.h"
@@ -9,7 +12,7 @@ namespace kxnet {
 
 class SimStream : public StreamSource {
  public:
-  SimStream(LoopSpec spec, bool audio);
+  SimStream(LoopSpec spec, bool audio, bool joinRunning = false);
   // Encodes the loop on first use (on the reader's thread), or takes it from
   // the cache.
   bool Next(Bytes& frame, uint64_t& timestampUs) override;
@@ -17,11 +20,17 @@ class SimStream : public StreamSource {
  private:
   const LoopSpec m_spec;
   const bool m_audio;
+  const bool m_joinRunning;
   std::shared_ptr<const EncodedLoop> m_loop;
   uint64_t m_startUs = 0;
+  uint64_t m_first = 0;  // the loop frame the stream began at
   uint64_t m_frame = 0;  // video frames sent
   bool m_soundDue = false;
 };
+
+// The frame a running camera of `fps` films now: frame spans since the
+// epoch of the library's clock (platform/Clock.h).
+uint64_t FilmedNow(int fps);
 
 // One video frame's span of a 400 Hz tone, G.711 A-law at 8 kHz.
 const Bytes& ToneFrame(int fps);

@@ -4,7 +4,9 @@
 //              (main 704x576, sub 352x288, both 25 fps with a key frame
 //              every 25 frames); "encoding" is "light" (the default: cheap
 //              to make and decode) or "camera" (costs a decoder what a
-//              camera's stream does, at "kbps" or the usual rate for the size)
+//              camera's stream does, at "kbps" or the usual rate for the size);
+//              "start" is "key" (the default: each new stream begins at a key
+//              frame) or "running" (joins where the camera is, mid-group)
 //   "audio": bool (true)
 //   "card": "bars" (the default test card) or "flat" (plain grey)
 #include <json/json.h>
@@ -27,14 +29,26 @@ const Limit kLimits[] = {{"width", &StreamSpec::width, 16, 1920},
                          {"gop", &StreamSpec::gop, 1, 250},
                          {"kbps", &StreamSpec::kbps, 64, 20000}};
 
-bool ParseEncoding(const Json::Value& s, StreamSpec& spec, std::string& error) {
-  if (s.isMember("encoding")) {
-    const Json::Value& v = s["encoding"];
-    if (!v.isString() || (v.asString() != "light" && v.asString() != "camera")) {
-      error = "stream \"encoding\" must be \"light\" or \"camera\"";
+// Keys that take one of two words, the second setting a flag.
+struct Choice {
+  const char* key;
+  const char* no;
+  const char* yes;
+  bool StreamSpec::*flag;
+};
+
+const Choice kChoices[] = {{"encoding", "light", "camera", &StreamSpec::camera},
+                           {"start", "key", "running", &StreamSpec::joinRunning}};
+
+bool ParseChoices(const Json::Value& s, StreamSpec& spec, std::string& error) {
+  for (const Choice& c : kChoices) {
+    if (!s.isMember(c.key)) continue;
+    const Json::Value& v = s[c.key];
+    if (!v.isString() || (v.asString() != c.no && v.asString() != c.yes)) {
+      error = std::string("stream \"") + c.key + "\" must be \"" + c.no + "\" or \"" + c.yes + "\"";
       return false;
     }
-    spec.camera = v.asString() == "camera";
+    spec.*c.flag = v.asString() == c.yes;
   }
   if (s.isMember("kbps") && !spec.camera) {
     error = "stream \"kbps\" needs \"encoding\": \"camera\"";
@@ -87,7 +101,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
       }
       spec.*limit.field = v.asInt();
     }
-    if (!ParseEncoding(s, spec, error)) return false;
+    if (!ParseChoices(s, spec, error)) return false;
     out.streams.push_back(spec);
   }
   return true;

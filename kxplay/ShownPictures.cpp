@@ -1,8 +1,14 @@
 #include "kxplay/ShownPictures.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <thread>
+#include "platform/Clock.h"
 #include "platform/Surface.h"
 #include "sdk/KxPlayTest.h"
 
@@ -24,9 +30,35 @@ Counts& TheCounts() {
   return *counts;
 }
 
+std::atomic<uint64_t> g_pictures{0};  // every window's, never forgotten
+
+// With KX_PICTURE_COUNT_FILE set, the pictures put into windows in the whole
+// process so far are written to that file once a second as
+// "pictures=N" (replaced whole): a script measuring what live video costs
+// (shell/measure_cost.sh) counts them from outside.
+void StartCountFile() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const char* path = std::getenv("KX_PICTURE_COUNT_FILE");
+    if (!path || !*path) return;
+    std::thread([file = std::string(path)] {
+      for (;;) {
+        SleepUntil(Now() + std::chrono::seconds(1));
+        const std::string next = file + ".next";
+        if (FILE* f = std::fopen(next.c_str(), "w")) {
+          std::fprintf(f, "pictures=%llu\n", static_cast<unsigned long long>(g_pictures.load()));
+          if (std::fclose(f) == 0) std::rename(next.c_str(), file.c_str());
+        }
+      }
+    }).detach();
+  });
+}
+
 }  // namespace
 
 void CountShown(HWND window, uint64_t playedUs) {
+  ++g_pictures;
+  StartCountFile();
   Counts& c = TheCounts();
   std::lock_guard<std::mutex> lock(c.mutex);
   Shown& s = c.shown[window];

@@ -25,23 +25,31 @@ enum class PageStatus : uint8_t {
 };
 
 // What a read answers: a JSON value, or a status word. Written to text only
-// once, as part of the answer event.
+// once, as part of the answer event; a value may come already written
+// (Written), straight from the records, for an answer event only.
 class PageAnswer {
  public:
   PageAnswer(PageStatus status) : m_status(status) {}
   PageAnswer(Json::Value value) : m_value(std::move(value)) {}
   PageAnswer(const char*) = delete;  // a word is a status, not a JSON string
+  // A value as JsonWrite writes it, without the line feed.
+  static PageAnswer Written(std::string text);
 
   PageStatus Status() const { return m_status; }
   bool Ok() const { return m_status == PageStatus::Value; }
   const Json::Value& Value() const& { return m_value; }
   Json::Value Value() && { return std::move(m_value); }
-  // The "ParamData" of the answer event: the value, or the word.
+  // The "ParamData" of the answer event: the value, or the word; a written
+  // value read back.
   Json::Value ParamData() &&;
+  // The same written as JsonWrite writes it, without the line feed.
+  std::string ParamDataText() &&;
 
  private:
   PageStatus m_status = PageStatus::Value;
   Json::Value m_value;
+  bool m_written = false;
+  std::string m_text;  // the written value
 };
 
 // The third argument of every factory-defaults query.
@@ -70,6 +78,9 @@ class CParamBase {
 
   virtual PageAnswer QueryJson(const PageCall& call, const Json::Value& request);
   virtual PageAnswer Query(const PageCall& call, int bDefault);
+  // Query of the current values for an answer event, which only writes the
+  // value: a page may answer it Written. Query unless a page does so.
+  virtual PageAnswer QueryForEvent(const PageCall& call);
   virtual PageAnswer GetJson(const PageCall& call);
   virtual PageAnswer QueryChannel(const PageCall& call, int channel);
   virtual PageAnswer QueryChannelEx(const PageCall& call, int subCommand);

@@ -108,13 +108,14 @@ int CParamManager::SetParam(int page, const std::string& text, int subType) {
   return SetParamLocked(device.get(), page, subType, param, text);
 }
 
-PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, const Json::Value& param, int subType) {
+PageAnswer CParamManager::GetParamLocked(CDeviceSession* device, int pageId, const Json::Value& param, int subType,
+                                         bool forEvent) {
   auto it = m_Pages.find(pageId);
   if (it == m_Pages.end() || !device) return PageStatus::Err;
   CParamBase* page = it->second.get();
   // The page sees the leased device for this call only.
   const PageCall call(*device);
-  if (subType == 1000) return page->Query(call, 0);
+  if (subType == 1000) return forEvent ? page->QueryForEvent(call) : page->Query(call, 0);
   if (subType == 900) return page->QueryJson(call, param);
   if (subType == 1200) return page->Query(call, 1);
   if (subType == 1100) return page->Search(call);
@@ -147,8 +148,17 @@ void CParamManager::ServeTask(ParamTask& task) {
     std::string password = task.SubType == kSubTypePassword ? JsonWrite(task.Param) : std::string();
     paramData = Json::Value(Json::objectValue);
     paramData["result"] = SetParamLocked(device.get(), task.Page, task.SubType, task.Param, password);
-  } else {
+  } else if (!m_sink) {
     // "no_right" travels as a word too: the page would otherwise wait forever.
+    // The answer is written once, into the event's text, a large list of
+    // records straight from the records.
+    PageAnswer answer = GetParamLocked(device.get(), task.Page, task.Param, task.SubType, true);
+    if (!device) return;
+    device->PostEventData(
+        kSubTypeGetAnswer, kMainTypeParamAnswer,
+        "{\"Page\":" + std::to_string(task.Page) + ",\"ParamData\":" + std::move(answer).ParamDataText() + "}");
+    return;
+  } else {
     paramData = GetParamLocked(device.get(), task.Page, task.Param, task.SubType).ParamData();
   }
   if (!device) return;  // no device: the request gets no answer

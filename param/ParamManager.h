@@ -70,7 +70,9 @@ class CParamManager {
 
  private:
   void ServeTask(ParamTask& task);
-  PageAnswer GetParamLocked(CDeviceSession* device, int page, const Json::Value& param, int subType);
+  // `forEvent`: the answer only goes into an answer event (QueryForEvent).
+  PageAnswer GetParamLocked(CDeviceSession* device, int page, const Json::Value& param, int subType,
+                            bool forEvent = false);
   // `password` is what a password write (800) takes.
   int SetParamLocked(CDeviceSession* device, int page, int subType, const Json::Value& param,
                      const std::string& password);

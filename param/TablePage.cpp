@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string.h>  // explicit_bzero
 
+#include <typeinfo>
+
+#include "common/FieldText.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
 
@@ -120,6 +123,26 @@ Json::Value CTablePage::ShowElements(const PageCall& call, const uint8_t* base, 
   return list;
 }
 
+std::string CTablePage::WriteElements(const PageCall& call, const uint8_t* base, size_t records) const {
+  const FieldOwner owner{*this, &call};
+  const bool whole = (m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize;
+  std::string text = "[";
+  MemberTexts members;
+  for (size_t e = 0; e < ElementCount(records); ++e) {
+    const Place at = PlaceOf(e, records);
+    const uint8_t* record = base + at.record * m_layout.itemSize;
+    members.clear();
+    if (m_layout.indexKey) members.emplace_back(m_layout.indexKey, std::to_string(e));
+    ShowFieldsAsText(at.fields, record, m_layout.itemSize, Ctx(owner, record, m_layout.itemSize), members);
+    if (whole)
+      ShowFieldsAsText(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(owner, m_Whole.data(), m_Whole.size()),
+                       members);
+    if (e) text += ',';
+    AppendObjectText(members, text);
+  }
+  return text + "]";
+}
+
 bool CTablePage::TakeElement(const PageCall& call, const Json::Value& list, size_t index, uint8_t* base,
                              size_t records) const {
   const FieldOwner owner{*this, &call};
@@ -148,6 +171,17 @@ PageAnswer CTablePage::Query(const PageCall& call, int bDefault) {
       return QueryBuffers(call, defaults);
   }
   return PageStatus::Err;
+}
+
+PageAnswer CTablePage::QueryForEvent(const PageCall& call) {
+  // A page with a class of its own may show its records otherwise.
+  const bool onlyLayout = typeid(*this) == typeid(CTablePage);
+  if (!onlyLayout || !(m_layout.ops & kOpQuery) || m_layout.form != Form::Records || m_layout.recordsKey)
+    return Query(call, 0);
+  PageStatus refused = ReadRecords(call, false);
+  if (refused != PageStatus::Value) return refused;
+  NoteDevice(call);
+  return PageAnswer::Written(WriteElements(call, m_Items.Data(), m_Items.Count()));
 }
 
 PageStatus CTablePage::ReadRecords(const PageCall& call, bool defaults) {

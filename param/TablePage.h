@@ -25,6 +25,9 @@ class CTablePage : public CParamBase {
   using CParamBase::Set;
   using CParamBase::SetChannel;
   PageAnswer Query(const PageCall& call, int bDefault) override;
+  // A page that is only its layout answers a records read whose answer is
+  // the list Written, each element straight from its record.
+  PageAnswer QueryForEvent(const PageCall& call) override;
   PageAnswer QueryChannel(const PageCall& call, int channel) override;
   int Set(const PageCall& call, const Json::Value& param) override;
   int SetChannel(const PageCall& call, int channel, const Json::Value& param) override;
@@ -71,6 +74,8 @@ class CTablePage : public CParamBase {
   // `call` is null when cached records are shown outside a call.
   Json::Value ShowElements(const PageCall& call, const uint8_t* base, size_t records);
   Json::Value ShowElement(const PageCall* call, size_t index, const uint8_t* record, pf::FieldList fields) const;
+  // The same elements written as JsonWrite writes their tree.
+  std::string WriteElements(const PageCall& call, const uint8_t* base, size_t records) const;
   // The common fields of `block` (the block, the whole buffer).
   Json::Value ShowWhole(const PageCall& call, const std::vector<uint8_t>& block) const;
   // Writes element `index` of `list` into its record; false: a wrong kind.

@@ -118,6 +118,17 @@ void CDeviceSession::PostEvent(int subType, int mainType, Json::Value data, int)
   for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
 }
 
+void CDeviceSession::PostEventData(int subType, int mainType, const std::string& dataText) {
+  std::lock_guard<std::mutex> lock(m_csSubscribers);
+  if (m_Subscribers.empty()) return;
+  // Members in the writer's order: "Data", "MainType", "SubType".
+  std::string text = "{";
+  if (CarriesData(mainType)) text += "\"Data\":" + dataText + ",";
+  text += "\"MainType\":" + std::to_string(mainType) + ",\"SubType\":" + std::to_string(subType) + "}\n";
+  const PreparedEvent prepared{Utf16FromUtf8(text), mainType == 16};
+  for (CEventTarget* target : m_Subscribers) PostPreparedEvent(target, prepared);
+}
+
 // ---- Release ----
 
 bool CDeviceSession::ReleaseSubscriber(CEventTarget* target) {

@@ -63,6 +63,11 @@ class CDeviceSession {
   // comes first; the fourth argument is not read.
   // The data is taken by value: a large answer moved in is not copied.
   void PostEvent(int subType, int mainType, Json::Value data = Json::Value(), int reserved = 0);
+  // The same with the data already written as JsonWrite writes it (no line
+  // feed): the event's text is put together around it, never parsed nor
+  // written again. Not for the login event, which each subscriber reads
+  // afresh.
+  void PostEventData(int subType, int mainType, const std::string& dataText);
   void AddSubscriber(CEventTarget* target);
   // Null removes every subscriber.
   void RemoveSubscriber(CEventTarget* target);

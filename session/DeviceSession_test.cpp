@@ -249,6 +249,10 @@ TEST_F(Sessions, EventShapesByMainType) {
     s->PostEvent(c.sub, c.main, data, 0);
     ASSERT_TRUE(page.WaitEvent([&](const FiredEvent&) { return page.Events().size() > before; }));
     EXPECT_EQ(page.Events().back().text, std::string(c.text) + "\n");
+    // Data already written makes the very same text.
+    s->PostEventData(c.sub, c.main, R"({"k":1})");
+    ASSERT_TRUE(page.WaitEvent([&](const FiredEvent&) { return page.Events().size() > before + 1; }));
+    EXPECT_EQ(page.Events().back().text, std::string(c.text) + "\n") << "written data";
   }
 }
 

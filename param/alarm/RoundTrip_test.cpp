@@ -96,6 +96,11 @@ void RoundTrip(const PageLayout& layout, int outputs, int deviceKind) {
   // A write takes what the read shows, or its records where they stand
   // under a key of their own.
   const Json::Value& shown = answer.Value();
+  // An answer event's value, written straight from the records where the
+  // page does so, is the text of the tree.
+  std::string tree = JsonWrite(shown);
+  tree.pop_back();
+  EXPECT_EQ(page->QueryForEvent(sim.Call()).ParamDataText(), tree);
   ASSERT_EQ(page->Set(sim.Call(), layout.recordsKey ? shown[layout.recordsKey] : shown), ParamResultDone);
   std::vector<KxNetTestWrite> writes = Writes();
   ASSERT_EQ(writes.size(), 1u);
