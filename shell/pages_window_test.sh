@@ -46,10 +46,9 @@ region() {
   title_is "Regions: channel 1 $name read from the device: $empty" 90 \
     || { fail "$name: not read ($(state page_title))"; return; }
   place
-  sleep 1  # the pane's first pictures
+  moves 30 "" control0_hash || fail "$name: no pictures in the pane"
   drag $((x + w * $5 / 100)) $((y + h * $6 / 100)) $((x + w * $7 / 100)) $((y + h * $8 / 100))
-  sleep 0.5
-  shoot "regions-$kind-drawn"
+  moves 30 "regions-$kind-drawn" control0_hash  # a picture composed after the drag
   wide_button 0
   title_is "Regions: channel 1 $name saved and read back the same: $drawn" 60 \
     && echo "ok: $name drawn, saved and read back equal ($(state page_title))" || fail "$name: $(state page_title)"
@@ -85,19 +84,23 @@ place
 # The pane's menu: "Show Bit Rate" (the last item, 118 pixels below the
 # menu's top) asks the page to act, and the page turns the display on. The
 # item is there once the pane plays: its pictures move.
-moving=no
-for ((i = 0; i < 30; i++)); do
-  shoot; a=$(state control0_hash); sleep 1; shoot; b=$(state control0_hash)
-  [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
-done
-check "the live video moves" "$moving" yes
+check "the live video moves" "$(moves 60 "" control0_hash && echo yes)" yes
 xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
 wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no pane menu"
 shoot live-menu
 xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 118)) click 1
 title_is "Live view: bit rate on" && echo "ok: the page answered Show Bit Rate" || fail "bit rate: $(state page_title)"
-sleep 3  # the display refreshes once a second
-shoot live-bit-rate
+# The rate is drawn in white in the first pane's title strip, beside the
+# channel's name, where the second pane's strip has nothing.
+probe "$((x + w / 8)),$((y + 12)),$((w * 3 / 8 - 12)),12" "$((x + w * 5 / 8)),$((y + 12)),$((w * 3 / 8 - 12)),12"
+rate_drawn() {
+  shoot live-bit-rate
+  local rate beside
+  rate=$(state probe0 | cut -d, -f2) beside=$(state probe1 | cut -d, -f2)
+  [ -n "$rate" ] && ((rate > ${beside:-0}))
+}
+wait_for 30 rate_drawn && echo "ok: the bit rate is drawn" || fail "no bit rate drawn on the pane"
+probe
 xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1
 title_is "Live view: PTZ done" && echo "ok: a PTZ click reached the camera" || fail "PTZ: $(state page_title)"
 shoot ptz-up
@@ -108,8 +111,14 @@ shoot ptz-preset
 # shows no "No video" pane).
 open_page "live.html?panes=16"
 title_is "Live view: playing" 60 || fail "16 panes: $(state page_title)"
-sleep 5
-shoot live-16
+place
+panes=()
+for ((i = 0; i < 16; i++)); do
+  panes+=("$((x + 10 + (w - 20) * (i % 4) / 4)),$((y + 10 + (h - 20) * (i / 4) / 4)),$(((w - 20) / 4)),$(((h - 20) / 4))")
+done
+probe "${panes[@]}"
+moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not every pane of 16 plays"
+probe
 
 # Messages: the recorder's status and channel list arrive after the login;
 # asked for its status, it sends it again and the list grows.
@@ -123,8 +132,7 @@ wide_button 1
 grown() { [ "$(messages)" -gt "$before" ] && state page_title | grep -q "the last 610 device status\.$"; }
 wait_for 30 grown && echo "ok: the list grew with the device's answer ($before messages, then $(state page_title))" \
   || fail "asked: $(state page_title)"
-sleep 1
-shoot messages
+still messages
 
 # A remote test, then the upgrade from the file's typed path (the page also
 # takes the file dialog's choice); the progress ends at 100 %.
