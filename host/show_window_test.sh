@@ -29,12 +29,11 @@ kx=$!
 pids+=($kx)
 exec 4>"$scratch/script"
 send() { printf '%s\n' "$1" >&4; }
-finish() {
-  # The script ends; the window would stay open for the person: it goes.
+logs=("$scratch/out" "$scratch/err")
+# The script ends; the window would stay open for the person: it goes.
+at_finish() {
   exec 4>&-
   kill -KILL "$kx" 2>/dev/null
-  if ((failures)); then echo "kxhost output:"; tail -n 30 "$scratch/out"; echo "errors:"; tail -n 20 "$scratch/err"; fi
-  exit $((failures > 0))
 }
 # out_has TEXT: kxhost printed a line holding TEXT.
 out_has() { grep -qF -- "$1" "$scratch/out"; }
@@ -52,7 +51,7 @@ wid=$(chooser "Please select the param file") || fail "no file-open chooser"
 type_path "$wid" "$drive/params/camera.bin"
 wait_for 30 out_has '"Code\":0,\"Data\":\"C:\\\\params\\\\camera.bin\"' || fail "file open: $(line_after "$n" answer)"
 
-# Escape: the Part's cancel, {"Code":0}. The chooser is open while the
+# Escape: the cancel answer, {"Code":0}. The chooser is open while the
 # login runs: its event reaches the page meanwhile.
 n=$(lines)
 send '{"MainType":3,"Data":{"IP":"127.0.0.1","Port":6031,"UserName":"admin","Password":"admin123","Lan":0}}'
@@ -149,7 +148,7 @@ else
   ((MENU_X + MENU_WIDTH > MAIN_X + MAIN_WIDTH || MENU_Y + MENU_HEIGHT > MAIN_Y + MAIN_HEIGHT)) ||
     fail "the menu lies inside the control"
   check "the menu's three items" "$MENU_HEIGHT" "60"
-  sleep 1
+  wait_for 10 sh -c "xwininfo -id $menu | grep -q IsViewable"
   [ -n "$shots" ] && scrot -o "$shots/menu.png"
 fi
 send '{"host":"menu","choose":"All MobileStream"}'

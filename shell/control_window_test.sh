@@ -37,16 +37,9 @@ title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" ||
 }
 check "one control on the live page" "$(state controls)" 1
 
-# Moving video inside the element: two screenshots a second apart differ
-# there. The first pictures may take a moment on a loaded machine.
-moving=no
-for ((i = 0; i < 30; i++)); do
-  shoot; a=$(state control0_hash)
-  sleep 1
-  shoot live-a-second-later; b=$(state control0_hash)
-  [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
-done
-check "the video moves inside the element" "$moving" yes
+# Moving video inside the element: screenshots differ there. The first
+# pictures may take a moment on a loaded machine.
+check "the video moves inside the element" "$(moves 60 live-moved control0_hash && echo yes)" yes
 x=$(rect 1) y=$(rect 2) w=$(rect 3) h=$(rect 4)
 echo "element at $x,$y size ${w}x$h"
 check "the element's size" "${w}x$h" 640x360
@@ -77,11 +70,8 @@ in_element() {
   IFS=, read -r a b c d <<<"$(state control0_green)"
   [ -n "$c" ] && [ "$a" -ge "$x" ] && [ "$c" -lt $((x + w)) ] && [ "$d" -lt $((y + h)) ]
 }
-for ((i = 0; i < 60; i++)); do
-  shoot
-  in_element && break
-  sleep 0.5
-done
+back_in_element() { shoot && in_element; }
+wait_for 30 back_in_element
 IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 small=$((gx1 - gx0))
 check "the selection back inside the element after full screen" "$(in_element && echo yes)" yes
@@ -95,11 +85,8 @@ grown() {
   IFS=, read -r a b c d <<<"$(state control0_green)"
   [ -n "$c" ] && [ $((c - a)) -gt $((small * 14 / 10)) ]
 }
-for ((i = 0; i < 120; i++)); do
-  shoot larger
-  grown && break
-  sleep 0.5
-done
+larger() { shoot larger && grown; }
+wait_for 60 larger
 check "the element grew" "$(state control0 | cut -d, -f3,4)" 960,540
 IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 check "the grid grew with it (selected pane ${small} then $((gx1 - gx0)) wide)" "$((gx1 - gx0 > small * 14 / 10))" 1
@@ -112,12 +99,15 @@ x=$(rect 1) y=$(rect 2) w=$(rect 3) h=$(rect 4)
 cx=$((x + w / 4)) cy=$((y + h / 4))
 xdotool mousemove $cx $cy click 3
 wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" && echo "ok: the pane's menu" || fail "no menu"
-sleep 0.5
-menu_at=""
-for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$cand")"
-  [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 300 ] && menu_at="$X,$Y"
-done
+menu_window() {
+  menu_at=""
+  for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$cand")"
+    [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -lt 300 ] && menu_at="$X,$Y"
+  done
+  [ -n "$menu_at" ]
+}
+wait_for 10 menu_window
 echo "right click at $cx,$cy; menu at ${menu_at:-nowhere}"
 check "the menu opens at the cursor after the resize" "$menu_at" "$cx,$cy"
 shoot menu
@@ -128,11 +118,13 @@ title_is "Live view: menu closed" && echo "ok: a click outside closed the menu" 
 # Leaving the page lets its control go: its streams stop.
 xdotool key b
 wait_for 30 sh -c "grep -q '^uri=.*/login.html$' '$scratch/state'" || fail "the login page did not open again"
-wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
-check "only the login page's control is left" "$(state controls)" 1
 wait_for 30 sh -c "[ \$(ls /proc/$corvane/task | wc -l) -le $((before + 2)) ]" \
   && echo "ok: the streams' threads are gone ($(threads) threads, $before before the login)" \
   || fail "threads left running: $(threads), $before before the login"
+# The live page had one control as well: the count is read once its
+# streams have gone.
+wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
+check "only the login page's control is left" "$(state controls)" 1
 
 # Two controls on one page, each with its own login and events.
 open_page two.html
@@ -142,14 +134,7 @@ da=$(sed -n 's/.*a device \([0-9]*\),.*/\1/p' <<<"$t"); db=$(sed -n 's/.*b devic
 check "two controls, two logins" "$((da != db))" 1
 check "two controls embedded" "$(state controls)" 2
 # Each control shows its own channel: the video moves inside both elements.
-moving=no
-for ((i = 0; i < 30; i++)); do
-  shoot; a0=$(state control0_hash) a1=$(state control1_hash)
-  sleep 1
-  shoot two-controls; b0=$(state control0_hash) b1=$(state control1_hash)
-  [ -n "$a0" ] && [ -n "$a1" ] && [ "$a0" != "$b0" ] && [ "$a1" != "$b1" ] && { moving=yes; break; }
-done
-check "the video moves inside both controls" "$moving" yes
+check "the video moves inside both controls" "$(moves 60 two-controls control0_hash control1_hash && echo yes)" yes
 
 # Playback: the page finds today's records and plays them; a click on the
 # time line under the video seeks there, and the played time follows.

@@ -1,5 +1,6 @@
 # Sourced by the window tests of the person's desktop (Corvane, kxhost
-# --show), after display.sh and start_display, with `port` naming the port
+# --show), after display.sh and before the program starts (it sets the
+# program's environment), with `port` naming the port
 # of the recorder to log in to: a drive C: in the scratch folder with a
 # parameter file, a picture and a backup folder, a stand-in picture viewer
 # and file manager set as the desktop's default through the XDG settings

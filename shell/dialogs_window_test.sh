@@ -14,43 +14,18 @@ set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
 shots=${3:-}
-bin=$(dirname "$program")
 scratch=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
+name=dialogs
 . "$(dirname "$0")/display.sh"
-[ -n "$shots" ] && mkdir -p "$shots"
-
-cp "$program" "$scratch/Corvane"
-cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+. "$(dirname "$0")/corvane_run.sh"
 cp "$pages"/dialogs.html "$scratch/www5/"
-ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
-mkdir "$scratch/cfg"
-printf '[MAIN]\nWindowText=Corvane dialogs test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
-echo '{}' > "$scratch/registry.json"
-
-start_display
 # The page logs in to the built-in recorder's address: here it has a backup.
 port=6000
 . "$(dirname "$0")/desktop.sh"
-export KX_REGISTRY_FILE="$scratch/registry.json"
-LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
-  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
-corvane=$!
-pids+=($corvane)
-finish() {
-  if ((failures)); then
-    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; grep -v dconf "$scratch/corvane.log" | tail -n 30
-    echo "dialogs window test: $failures check(s) failed"; exit 1
-  fi
-  echo "dialogs window test: passed"; exit 0
-}
-wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
-echo "file://$scratch/www5/dialogs.html" > "$scratch/state.open"
-kill -USR2 "$corvane"
-title_is() { wait_for "${2:-30}" sh -c "grep -qxF 'page_title=$1' '$scratch/state'"; }
+start_corvane
+open_page dialogs.html
 title() { state page_title; }
 title_is "dialogs: ready" 60 || { fail "the page did not log in: '$(title)'"; finish; }
-wid=$(xdotool search --onlyvisible --name '^Corvane dialogs test$' | head -n1)
 # A key for the page: a click on the page first gives it the keys back from
 # whatever had them when the last dialog closed.
 page_key() { activate "$wid" && xdotool mousemove 200 300 click 1 sleep 0.3 key "$1"; }
@@ -60,17 +35,20 @@ page_key o
 c=$(chooser "Please select the param file") || fail "no file-open chooser"
 check "the chooser is modal over the window" "$(xprop -id "$c" WM_TRANSIENT_FOR | grep -c "$(printf '0x%x' "$wid")")" 1
 type_path "$c" "$drive/params/camera.bin"
-title_is 'open: {"Code":0,"Data":"C:\\params\\camera.bin"}' || fail "file open: '$(title)'"
+title_is -F 'open: {"Code":0,"Data":"C:\\params\\camera.bin"}' || fail "file open: '$(title)'"
 # Escape: the cancel answer.
 page_key o
 c=$(chooser "Please select the param file") || fail "no chooser for Escape"
 activate "$c" && xdotool key Escape
-title_is 'open: {"Code":0}' || fail "Escape: '$(title)'"
-# Beside the drives: cancelled.
+title_is -F 'open: {"Code":0}' || fail "Escape: '$(title)'"
+# Beside the drives: cancelled. Escape gave the same answer: the title is
+# set to another text first, so that only this dialog's answer matches.
+page_key x
+title_is "key x" || fail "no key before the pick outside the drives: '$(title)'"
 page_key o
 c=$(chooser "Please select the param file") || fail "no chooser"
 type_path "$c" "$scratch/elsewhere/outside.bin"
-title_is 'open: {"Code":0}' || fail "outside the drives: '$(title)'"
+title_is -F 'open: {"Code":0}' || fail "outside the drives: '$(title)'"
 # Folders.
 page_key f
 c=$(chooser "Please select the param file") || fail "no folder chooser"
@@ -78,17 +56,17 @@ c=$(chooser "Please select the param file") || fail "no folder chooser"
 type_path "$c" "$drive/params/"
 sleep 1
 gone "Please select the param file" || { activate "$c" && xdotool key Return; }
-title_is 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
+title_is -F 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
 type_path "$c" "$drive/pics/"
 sleep 1
 gone "Select Folder" || { activate "$c" && xdotool key Return; }
-title_is 'settings folder: {"Code":0,"Data":{"Path":"C:\\pics"}}' || fail "settings folder: '$(title)'"
+title_is -F 'settings folder: {"Code":0,"Data":{"Path":"C:\\pics"}}' || fail "settings folder: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
 activate "$c" && xdotool key Escape
-title_is 'settings folder: {"Code":3,"Data":"null"}' || fail "settings folder Escape: '$(title)'"
+title_is -F 'settings folder: {"Code":3,"Data":"null"}' || fail "settings folder Escape: '$(title)'"
 
 # The backup: saved through the save dialog, after the question whether the
 # new file is to be made; the page hears "suc" and the file holds the data.
@@ -119,24 +97,20 @@ echo "viewer ran with:"; cat "$scratch/viewer.args"
 
 # The pane's menu near the control's bottom right corner: a popup window of
 # its own, whole past the control's edge; a click there picks an item.
-shoot() { # a new screenshot: the state's control rectangles are measured on it
-  local n; n=$(state shots)
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
-  sleep 0.3  # the state file is rewritten every 200 ms
-}
-shoot
+shoot  # the state's control rectangles are measured on a screenshot
 IFS=, read -r x y w h <<<"$(state control0)"
 check "the control's size" "${w}x$h" 320x180
 xdotool mousemove $((x + w - 30)) $((y + h - 20)) click 3
 wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no menu"
-sleep 0.5
-popup=""
-for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
-  eval "$(xdotool getwindowgeometry --shell "$cand")"
-  [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -le 100 ] && popup=$cand && PX=$X PY=$Y PW=$WIDTH PH=$HEIGHT
-done
-if [ -z "$popup" ]; then
+menu_window() {
+  popup=""
+  for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$cand")"
+    [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -le 100 ] && popup=$cand && PX=$X PY=$Y PW=$WIDTH PH=$HEIGHT
+  done
+  [ -n "$popup" ]
+}
+if ! wait_for 10 menu_window; then
   fail "no menu window"
 else
   echo "control at $x,$y ${w}x$h; menu at $PX,$PY ${PW}x$PH"

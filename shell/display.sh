@@ -1,6 +1,7 @@
 # Sourced by the window tests: a private Xvfb with a window manager, and
-# the helpers the tests share. Sets DISPLAY; `pids` lists what to stop,
-# `scratch` must name the test's folder.
+# the helpers every window test shares (Corvane's own are in corvane_run.sh).
+# Sets DISPLAY; `pids` lists what to stop, `scratch` must name the test's
+# folder.
 pids=()
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
@@ -9,6 +10,23 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# finish: ends the test with its verdict. A test that must stop something
+# first (a program that would stay for the person) defines `at_finish`; on a
+# failure the files named in `logs` (set by the test or its starter) are
+# shown, each to its last 40 lines.
+logs=()
+finish() {
+  if declare -F at_finish >/dev/null; then at_finish; fi
+  local test f
+  test=$(basename "$0" .sh)
+  if ((failures)); then
+    for f in "${logs[@]}"; do
+      echo "== ${f#"$scratch"/}:"; grep -v dconf "$f" 2>/dev/null | tail -n 40
+    done
+    echo "$test: $failures check(s) failed"; exit 1
+  fi
+  echo "$test: passed"; exit 0
+}
 check() { # check NAME ACTUAL EXPECTED
   if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi
 }

@@ -27,13 +27,6 @@ start_corvane
 
 # The control's place, x y w h, once a screenshot showed it.
 place() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; }
-# shoot_new NAME: screenshots until the screen differs from the last one
-# taken before the action (its dark pixels in $before), kept as NAME.
-shoot_new() {
-  local i
-  for ((i = 0; i < 50; i++)); do shoot; [ "$(state dark_pixels)" != "$before" ] && break; done
-  shoot "$1"
-}
 # A press, a move in steps and a release, as a hand drags.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
@@ -59,10 +52,9 @@ region() {
   title_is "Regions: channel 1 $name read from the device: $empty" 90 \
     || { fail "$name: not read ($(state page_title))"; return; }
   place
-  sleep 1  # the pane's first pictures
+  moves 30 "" control0_hash || fail "$name: no pictures in the pane"
   drag $((x + w * $5 / 100)) $((y + h * $6 / 100)) $((x + w * $7 / 100)) $((y + h * $8 / 100))
-  sleep 0.5
-  shoot "regions-$kind-drawn"
+  moves 30 "regions-$kind-drawn" control0_hash  # a picture composed after the drag
   wide_button 0
   title_is "Regions: channel 1 $name saved and read back the same: $drawn" 60 \
     && echo "ok: $name drawn, saved and read back equal ($(state page_title))" || fail "$name: $(state page_title)"
@@ -98,12 +90,7 @@ place
 # The pane's menu: "Show Bit Rate" (the last item, 118 pixels below the
 # menu's top) asks the page to act, and the page turns the display on. The
 # item is there once the pane plays: its pictures move.
-moving=no
-for ((i = 0; i < 30; i++)); do
-  shoot; a=$(state control0_hash); sleep 1; shoot; b=$(state control0_hash)
-  [ -n "$a" ] && [ "$a" != "$b" ] && { moving=yes; break; }
-done
-check "the live video moves" "$moving" yes
+check "the live video moves" "$(moves 60 "" control0_hash && echo yes)" yes
 # pane_menu: the pane's menu over the first pane (its items, from the top:
 # the three "All" streams, a line, MainStream at 74 pixels, SubStream, a
 # line, Show Bit Rate at 118).
@@ -120,16 +107,29 @@ title_is "Live view: menu closed" && echo "ok: Escape closed the menu and nothin
 pane_menu
 xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 118)) click 1
 title_is "Live view: bit rate on" && echo "ok: the page answered Show Bit Rate" || fail "bit rate: $(state page_title)"
-sleep 3  # the display refreshes once a second
-shoot live-bit-rate
-# The main stream for the pane: its new stream starts without the bit rate,
-# and the page asks for it again.
+# The rate is drawn in white in the first pane's title strip, beside the
+# channel's name, where the second pane's strip has nothing.
+probe "$((x + w / 8)),$((y + 12)),$((w * 3 / 8 - 12)),12" "$((x + w * 5 / 8)),$((y + 12)),$((w * 3 / 8 - 12)),12"
+rate_drawn() {
+  shoot "$1"
+  local rate beside
+  rate=$(state probe0 | cut -d, -f2) beside=$(state probe1 | cut -d, -f2)
+  [ -n "$rate" ] && ((rate > ${beside:-0}))
+}
+wait_for 30 rate_drawn live-bit-rate && echo "ok: the bit rate is drawn" || fail "no bit rate drawn on the pane"
+# The main stream for the pane: the pane starts its new stream without the
+# bit rate, and the page says how to have it back; Show Bit Rate again
+# brings it back.
 pane_menu
-before=$(state dark_pixels)
 xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 74)) click 1
-title_is "Live view: stream 0, bit rate asked for again" \
-  && echo "ok: the bit rate asked for again after the stream change" || fail "stream change: $(state page_title)"
-shoot_new live-stream-change
+title_is "Live view: stream 0, bit rate off" \
+  && echo "ok: the page says the stream change turned the bit rate off" || fail "stream change: $(state page_title)"
+shoot live-stream-change
+pane_menu
+xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 118)) click 1
+title_is "Live view: bit rate on" && echo "ok: Show Bit Rate again after the stream change" || fail "bit rate again: $(state page_title)"
+wait_for 30 rate_drawn live-bit-rate-again && echo "ok: the bit rate is drawn again" || fail "no bit rate after the stream change"
+probe
 xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1
 title_is "Live view: PTZ done" && echo "ok: a PTZ click reached the camera" || fail "PTZ: $(state page_title)"
 shoot ptz-up
@@ -157,8 +157,14 @@ shoot live-snapshot-opened
 # shows no "No video" pane).
 open_page "live.html?panes=16"
 title_is "Live view: playing" 60 || fail "16 panes: $(state page_title)"
-sleep 5
-shoot live-16
+place
+panes=()
+for ((i = 0; i < 16; i++)); do
+  panes+=("$((x + 10 + (w - 20) * (i % 4) / 4)),$((y + 10 + (h - 20) * (i / 4) / 4)),$(((w - 20) / 4)),$(((h - 20) / 4))")
+done
+probe "${panes[@]}"
+moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not every pane of 16 plays"
+probe
 
 # Messages: the recorder's status and channel list arrive after the login;
 # asked for its status, it sends it again and the list grows.
@@ -172,8 +178,7 @@ wide_button 1
 grown() { [ "$(messages)" -gt "$before" ] && state page_title | grep -q "the last 610 device status\.$"; }
 wait_for 30 grown && echo "ok: the list grew with the device's answer ($before messages, then $(state page_title))" \
   || fail "asked: $(state page_title)"
-sleep 1
-shoot messages
+still messages
 
 # Records: one downloads with its progress and is cancelled, leaving no
 # file; another downloads to its end. After the list the first row's tick

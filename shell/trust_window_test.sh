@@ -15,18 +15,13 @@ set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
 shots=${3:-}
-bin=$(dirname "$program")
 scratch=$(mktemp -d /tmp/corvane-trust-XXXXXX)
+name=trust
 . "$(dirname "$0")/display.sh"
-
-cp "$program" "$scratch/Corvane"
-cp -r "$bin/www" "$bin/www5" "$bin/corvane-extensions" "$scratch/"
+. "$(dirname "$0")/corvane_run.sh"
 cp "$pages"/*.html "$scratch/www5/"
-ln -s "$bin/libKxVideo.so" "$scratch/libKxVideo.so"
-mkdir "$scratch/cfg" "$scratch/home" "$scratch/run" "$scratch/web" "$scratch/outside"
+mkdir "$scratch/run" "$scratch/web" "$scratch/outside"
 chmod 700 "$scratch/run"
-printf '[MAIN]\nWindowText=Corvane trust test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
-echo '{}' > "$scratch/registry.json"
 # The foreign page, served by a local web server and lying in another folder.
 cp "$pages/foreign.html" "$scratch/web/"
 cp "$pages/foreign.html" "$scratch/outside/"
@@ -41,41 +36,13 @@ printf '[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nMimeT
   "$scratch/browser.sh" > "$scratch/xdg-data/applications/test-browser.desktop"
 printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\n' \
   > "$scratch/xdg-config/mimeapps.list"
-[ -n "$shots" ] && mkdir -p "$shots"
 
-start_display
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/web" >"$scratch/web.log" 2>&1 &
 pids+=($!)
-export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
 export XDG_RUNTIME_DIR="$scratch/run" XDG_DATA_HOME="$scratch/xdg-data" XDG_CONFIG_HOME="$scratch/xdg-config"
 export XDG_DATA_DIRS="$scratch/xdg-data:/usr/local/share:/usr/share"
-LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
-  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
-corvane=$!
-pids+=($corvane)
-finish() {
-  if ((failures)); then
-    echo "state:"; cat "$scratch/state"; echo "corvane.log:"; tail -n 40 "$scratch/corvane.log"
-    echo "trust window test: $failures check(s) failed"; exit 1
-  fi
-  echo "trust window test: passed"; exit 0
-}
-wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
-shoot() { # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png
-  local n; n=$(state shots)
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
-  sleep 0.3
-  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
-  return 0
-}
-title_matches() { grep -qx "page_title=$1" "$scratch/state" 2>/dev/null; }
-title_is() { wait_for "${2:-30}" title_matches "$1"; }
-open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
-open_page() { open_url "file://$scratch/www5/$1"; }
-wid=$(xdotool search --onlyvisible --name '^Corvane trust test$' | head -n1)
+start_corvane
 
 # The set's own page has a working control.
 open_page "trust.html?port=$port&outside=$scratch/outside/foreign.html"
@@ -101,12 +68,12 @@ title_is "trust: renewed 1, control answers 0" && echo "ok: a broken line is mad
   || fail "after a broken line: $(state page_title)"
 
 # Neither foreign page gets a control, even shown in the window.
-refusal="foreign: KxVideo: only the program's own pages may embed the control; this page is not one of them"
+refusal="KxVideo: only the program's own pages may embed the control; this page is not one of them"
 open_url "http://127.0.0.1:$port/foreign.html"
-title_is "$refusal" && echo "ok: the web server's page gets no control" || fail "web page: $(state page_title)"
+title_is "foreign http: $refusal" && echo "ok: the web server's page gets no control" || fail "web page: $(state page_title)"
 check "no control for the web page" "$(state controls)" 0
 open_url "file://$scratch/outside/foreign.html"
-title_is "$refusal" && echo "ok: the other folder's page gets no control" || fail "other folder: $(state page_title)"
+title_is "foreign file: $refusal" && echo "ok: the other folder's page gets no control" || fail "other folder: $(state page_title)"
 check "no control for the other folder's page" "$(state controls)" 0
 
 # A call too large is refused alone: the next call works, and so does the next page.
@@ -138,14 +105,12 @@ activate "$full" || fail "the full-screen window did not take the keyboard"
 xdotool key alt+F4
 wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Alt+F4 left full screen" || fail "still full screen"
 title_is "Live view: escape" && echo "ok: the page heard it as Escape" || fail "the page: $(state page_title)"
-back=no
-for ((i = 0; i < 40; i++)); do
+grid_back() {
   shoot alt-f4-grid-back
   IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
-  [ -n "$gx1" ] && [ "$gx0" -ge "$x" ] && [ "$gx1" -lt $((x + w)) ] && { back=yes; break; }
-  sleep 0.5
-done
-check "the grid is back in the page" "$back" yes
+  [ -n "$gx1" ] && [ "$gx0" -ge "$x" ] && [ "$gx1" -lt $((x + w)) ]
+}
+check "the grid is back in the page" "$(wait_for 30 grid_back && echo yes)" yes
 check "no full-screen window left" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' | wc -l)" 0
 
 # A connection that never says hello is closed.

@@ -8,15 +8,14 @@
 set -uo pipefail
 program=$(readlink -f "$1")
 png=${2:-}
-bin=$(dirname "$program")
+shots=""
+name=window
 scratch=$(mktemp -d /tmp/corvane-window-XXXXXX)
 . "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/corvane_run.sh"
 
-# The program lies in its own folder with the sample pages and a settings file.
-cp "$program" "$scratch/Corvane"
-cp -r "$bin/www" "$bin/www5" "$scratch/"
-mkdir "$scratch/cfg"
-printf '[MAIN]\nWindowText=Corvane window test\nUIType=50\n' > "$scratch/cfg/execfg.ini"
+# The settings file is kept to compare; the registry has the browser's
+# version, under which the program writes its emulation value.
 cp "$scratch/cfg/execfg.ini" "$scratch/execfg.before"
 cat > "$scratch/registry.json" <<'JSON'
 {"keys":{"hklm":{"name":"HKLM","keys":{"software":{"name":"SOFTWARE","keys":{"microsoft":{"name":"Microsoft","keys":{
@@ -24,33 +23,11 @@ cat > "$scratch/registry.json" <<'JSON'
 "keys":{"main":{"name":"MAIN","keys":{"featurecontrol":{"name":"FeatureControl","keys":{
 "feature_browser_emulation":{"name":"FEATURE_BROWSER_EMULATION"}}}}}}}}}}}}}}}
 JSON
+start_corvane
 
-start_display
-
-export KX_REGISTRY_FILE="$scratch/registry.json" NO_AT_BRIDGE=1
-LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
-  "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
-corvane=$!
-pids+=($corvane)
-if ! wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null"; then
-  echo "FAIL: the page did not load within 90 s"; cat "$scratch/state" "$scratch/corvane.log" 2>/dev/null
-  exit 1
-fi
-# Asks the program for another screenshot and waits for it.
-shoot() {
-  local shots; shots=$(state shots)
-  kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$shots' '$scratch/state'"
-}
 # The page may be painted later than the first screenshot: ask again.
-drawn() { (($(state dark_pixels) > 3000)); }
-for ((i = 0; i < 30; i++)); do
-  drawn && break
-  sleep 1
-  shoot
-done
-if drawn; then echo "ok: the page is drawn ($(state dark_pixels) dark pixels, screenshot $(state shots))"; else fail "the page looks blank"; fi
+drawn() { shoot && (($(state dark_pixels) > 3000)); }
+if wait_for 30 drawn; then echo "ok: the page is drawn ($(state dark_pixels) dark pixels, screenshot $(state shots))"; else fail "the page looks blank"; fi
 
 # What start-up decided.
 check "title" "$(state title)" "Corvane window test"
@@ -60,8 +37,7 @@ check "settings file untouched" "$(cmp -s "$scratch/cfg/execfg.ini" "$scratch/ex
 check "emulation value written" "$(grep -c '"11001"' "$scratch/registry.json")" 1
 
 # The window as the window manager sees it.
-wid=$(xdotool search --onlyvisible --name '^Corvane window test$' | head -n1)
-[ -n "$wid" ] || { fail "no visible window with the title"; exit 1; }
+[ -n "$wid" ] || { fail "no visible window with the title"; finish; }
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
 check "minimum size hint" "$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints")" "minimum size: 800 by 570"
 wmstate=$(xprop -id "$wid" _NET_WM_STATE)
@@ -70,10 +46,10 @@ check "opens maximised" "$(grep -c '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_
 # Keys: a plain key reaches the page, Enter and Escape do not and close nothing.
 activate "$wid" || fail "the window did not take the keyboard"
 xdotool key --delay 100 a
-wait_for 10 sh -c "grep -qx 'page_title=Corvane sample: www5; keys: a' '$scratch/state'"
+title_is -F "Corvane sample: www5; keys: a" 10
 check "a plain key reaches the page" "$(state page_title)" "Corvane sample: www5; keys: a"
 xdotool key --delay 100 Escape Return KP_Enter Escape b
-wait_for 10 sh -c "grep -q 'keys: a b$' '$scratch/state'"
+title_is -F "Corvane sample: www5; keys: a b" 10
 check "Enter and Escape stay out of the page" "$(state page_title)" "Corvane sample: www5; keys: a b"
 check "still running after Enter and Escape" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
 check "window still shown" "$(xdotool search --onlyvisible --name '^Corvane window test$' | head -n1)" "$wid"
@@ -99,9 +75,4 @@ check "closing the window ends it" "$(kill -0 "$corvane" 2>/dev/null && echo run
 wait "$corvane"
 check "exit status" "$?" 0
 
-if ((failures)); then
-  echo "corvane.log:"; cat "$scratch/corvane.log"
-  echo "window test: $failures check(s) failed"
-  exit 1
-fi
-echo "window test: passed"
+finish

@@ -64,15 +64,44 @@ bool ShowsOnly(CBasicVideoDlg& pane, std::uint32_t rgb) {
   return only;
 }
 
+// The pane's title strip (the top 20 rows) as the screen shows it.
+std::vector<std::uint32_t> TitleStrip(CBasicVideoDlg& pane) {
+  UpdateWindow(pane.m_hWnd);
+  std::vector<std::uint32_t> strip;
+  cairo_surface_t* shot = ComposeWindow(pane.m_hWnd);
+  if (!shot) return strip;
+  for (int y = 0; y < 20; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(shot) +
+                                                             y * cairo_image_surface_get_stride(shot));
+    for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) strip.push_back(row[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(shot);
+  return strip;
+}
+
 TEST_F(PaneTest, AStoppedPaneShowsItsBackgroundAndIdleText) {
   CBasicVideoDlg& pane = NewPane(1);
+  PaneLook look = pane.Look();
+  look.titleShown = 1;
+  look.titleHeight = 20;
+  look.titleColor = 0xFF000080;
+  look.titleText = u"CH";
+  look.idleText = u"No video";
+  pane.SetLook(look);
+  pane.MoveWindow(RECT{0, 0, 160, 120});
   pane.SetSurfaceColor(0xFF204060);
+  const std::vector<std::uint32_t> idle = TitleStrip(pane);
+  ASSERT_FALSE(idle.empty());
+  EXPECT_NE(idle, std::vector<std::uint32_t>(idle.size(), 0x000080)) << "the idle text is drawn";
   ASSERT_EQ(0, pane.StartLive(deviceId, 0));
   ASSERT_TRUE(Shown(pane));
   ASSERT_FALSE(ShowsOnly(pane, 0x204060)) << "video shows";
+  EXPECT_TRUE(PumpUntil([&] { return TitleStrip(pane) != idle; }, std::chrono::seconds(10)))
+      << "the channel's name while it plays";
   EXPECT_EQ(0, pane.StopLive());
   EXPECT_TRUE(PumpUntil([&] { return ShowsOnly(pane, 0x204060); }, std::chrono::seconds(10)))
       << "the last picture stays";
+  EXPECT_TRUE(PumpUntil([&] { return TitleStrip(pane) == idle; }, std::chrono::seconds(10))) << "the idle text again";
 }
 
 TEST_F(PaneTest, AnUnknownSessionAnswers3AndKeepsTheDeviceId) {

@@ -45,25 +45,56 @@ long DarkPixels(GdkPixbuf* picture) {
 // The pure green the sample pages select panes with.
 bool SelectionGreen(const guchar* p) { return p[0] < 40 && p[1] > 200 && p[2] < 40; }
 
-// What a screenshot shows inside one control's screen rectangle.
-std::string DescribeControl(GdkPixbuf* picture, int n, int x, int y, int w, int h) {
-  const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
-  const guchar* pixels = gdk_pixbuf_read_pixels(picture);
+// What one rectangle of a screenshot shows: a hash of its pixels, the box
+// of its selection-green pixels, and how many pixels are near white (text
+// drawn in white).
+struct Seen {
   unsigned long long hash = 1469598103934665603ull;
   int gx0 = 1 << 30, gy0 = 1 << 30, gx1 = -1, gy1 = -1;
+  long white = 0;
+};
+
+Seen Look(GdkPixbuf* picture, int x, int y, int w, int h) {
+  const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
+  const guchar* pixels = gdk_pixbuf_read_pixels(picture);
+  Seen seen;
   for (int row = std::max(0, y); row < std::min(y + h, gdk_pixbuf_get_height(picture)); ++row)
     for (int col = std::max(0, x); col < std::min(x + w, gdk_pixbuf_get_width(picture)); ++col) {
       const guchar* p = pixels + row * stride + col * channels;
-      for (int c = 0; c < 3; ++c) hash = (hash ^ p[c]) * 1099511628211ull;
+      for (int c = 0; c < 3; ++c) seen.hash = (seen.hash ^ p[c]) * 1099511628211ull;
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++seen.white;
       if (!SelectionGreen(p)) continue;
-      gx0 = std::min(gx0, col), gy0 = std::min(gy0, row), gx1 = std::max(gx1, col), gy1 = std::max(gy1, row);
+      seen.gx0 = std::min(seen.gx0, col), seen.gy0 = std::min(seen.gy0, row);
+      seen.gx1 = std::max(seen.gx1, col), seen.gy1 = std::max(seen.gy1, row);
     }
-  std::string name = "control" + std::to_string(n);
-  std::string out = name + "=" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
-                    std::to_string(h) + "\n" + name + "_hash=" + std::to_string(hash) + "\n" + name + "_green=";
-  if (gx1 >= 0)
-    out += std::to_string(gx0) + "," + std::to_string(gy0) + "," + std::to_string(gx1) + "," + std::to_string(gy1);
-  return out + "\n";
+  return seen;
+}
+
+std::string Four(int a, int b, int c, int d) {
+  return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d);
+}
+
+// What a screenshot shows inside one control's screen rectangle.
+std::string DescribeControl(GdkPixbuf* picture, int n, int x, int y, int w, int h) {
+  const Seen seen = Look(picture, x, y, w, h);
+  const std::string name = "control" + std::to_string(n);
+  return name + "=" + Four(x, y, w, h) + "\n" + name + "_hash=" + std::to_string(seen.hash) + "\n" + name +
+         "_green=" + (seen.gx1 >= 0 ? Four(seen.gx0, seen.gy0, seen.gx1, seen.gy1) : "") + "\n";
+}
+
+// The rectangles x,y,w,h the test asks about, one a line of FILE.probes.
+std::vector<std::string> Probes(GdkPixbuf* picture, const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  std::string line;
+  int x = 0, y = 0, w = 0, h = 0;
+  while (std::getline(in, line))
+    if (std::sscanf(line.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4) {
+      const Seen seen = Look(picture, x, y, w, h);
+      lines.push_back("probe" + std::to_string(lines.size()) + "=" + std::to_string(seen.hash) + "," +
+                      std::to_string(seen.white) + "\n");
+    }
+  return lines;
 }
 
 }  // namespace
@@ -133,6 +164,7 @@ void ShellTestHook::TakeShot(ShellTestHook* hook) {
         hook->m_controlLines.push_back(
             DescribeControl(picture, n++, ox + vx + r.left, oy + vy + r.top, r.right - r.left, r.bottom - r.top));
     }
+    if (!hook->m_statePath.empty()) hook->m_probeLines = Probes(picture, hook->m_statePath + ".probes");
     if (gdk_pixbuf_save(picture, hook->m_shotPath.c_str(), "png", nullptr, nullptr)) ++hook->m_shots;
     g_object_unref(picture);
   }
@@ -175,6 +207,7 @@ void ShellTestHook::WriteState() const {
         << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n'
         << "menu=" << (m_controls && m_controls->MenuOpen() ? 1 : 0) << '\n';
     for (const std::string& lines : m_controlLines) out << lines;
+    for (const std::string& line : m_probeLines) out << line;
   }
   std::rename(temp.c_str(), m_statePath.c_str());
 }

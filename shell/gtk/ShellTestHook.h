@@ -9,6 +9,10 @@
 //                            rectangle x,y,w,h), controlN_hash (of its pixels in
 //                            the last screenshot), controlN_green (the box
 //                            x0,y0,x1,y1 of its selection-green pixels there)
+//                            and for each rectangle x,y,w,h a line of
+//                            FILE.probes names, K from 0: probeK (the hash of
+//                            its pixels in the last screenshot, then the count
+//                            of near-white ones there: text drawn in white)
 //   and on each SIGUSR2 open the address written in FILE.open as the
 //                            program's own choice (the page policy lets it
 //                            be), or with "break-lines" there close the
@@ -56,6 +60,7 @@ class ShellTestHook {
   int m_shots = 0;                          // screenshots saved
   long m_darkPixels = 0;                    // in the last one
   std::vector<std::string> m_controlLines;  // what the last one shows of the controls
+  std::vector<std::string> m_probeLines;    // and of the rectangles the test asked about
   guint m_stateTimer = 0;
   guint m_shotTimer = 0;
   guint m_shotSignal = 0;
