@@ -27,6 +27,11 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -218,9 +223,10 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     gchar* chosen = gtk_file_chooser_get_filename(chooser);
     const std::string host = chosen ? chosen : "";
     g_free(chosen);
-    // File-system folders only: a name typed for a folder that is not
-    // there chooses nothing yet.
+    // Existing folders and files only: a name typed for one that is not
+    // there chooses nothing yet, and the chooser stays open.
     if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
+    if (request.kind == DialogRequest::Kind::OpenFile && !IsFile(host)) continue;
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
         !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this))
       continue;

@@ -79,6 +79,14 @@ type_path "$c" "$drive/params/"
 sleep 1
 gone "Please select the param file" || { activate "$c" && xdotool key Return; }
 title_is 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
+# A file name that is not there: the chooser stays open on it. Escape,
+# typed after the name, reaches the chooser only if the name left it open;
+# the page then gets the cancel answer, not the missing file.
+page_key o
+c=$(chooser "Please select the param file") || fail "no chooser for a missing file"
+type_path "$c" "$drive/params/nothere.bin"
+xdotool key Escape
+title_is 'open: {"Code":0}' || fail "a missing file: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
 type_path "$c" "$drive/pics/"
