@@ -9,6 +9,8 @@
 
 #include <thread>
 
+#include "desktop/FileKind.h"
+
 extern char** environ;
 
 namespace {
@@ -48,11 +50,6 @@ bool NamedAsPicture(const std::string& path) {
   const bool image = IsImageType(type);
   g_free(type);
   return image;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

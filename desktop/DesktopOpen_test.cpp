@@ -37,7 +37,9 @@ class DesktopOpenTest : public ::testing::Test {
     Fs::ResetTable();
     fs::remove_all(drive);
   }
-  void Put(const std::string& name, const std::string& bytes) { std::ofstream(drive / name, std::ios::binary) << bytes; }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(drive / name, std::ios::binary) << bytes;
+  }
 };
 
 ShellRequest Picture(const std::u16string& path) {

@@ -1,13 +1,12 @@
 #include "desktop/GtkDialogs.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 
 #include "desktop/ChooserFilter.h"
+#include "desktop/FileKind.h"
 #include "platform/Fs.h"
 #include "platform/Text.h"
 
@@ -21,21 +20,6 @@ struct GtkDialogs::Job {
 };
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // A dialog asked for without a title is named by its kind, as the system's
 // own are ("Browse For Folder" over an empty text).

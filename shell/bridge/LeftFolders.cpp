@@ -15,8 +15,7 @@ namespace {
 
 bool IsSocketFolderName(const char* name) {
   const std::size_t prefix = sizeof kSocketFolderPattern - 1 - 6;  // "corvane-"
-  return std::strlen(name) == sizeof kSocketFolderPattern - 1 &&
-         std::strncmp(name, kSocketFolderPattern, prefix) == 0;
+  return std::strlen(name) == sizeof kSocketFolderPattern - 1 && std::strncmp(name, kSocketFolderPattern, prefix) == 0;
 }
 
 // Whether a connection to the socket is refused: nobody listens on it.

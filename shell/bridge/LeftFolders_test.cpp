@@ -24,7 +24,7 @@ int Socket(const fs::path& folder, bool listening) {
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, path.c_str());
   EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
-  if (listening) EXPECT_EQ(::listen(fd, 1), 0);
+  if (listening) { EXPECT_EQ(::listen(fd, 1), 0); }
   return fd;
 }
 
