@@ -28,12 +28,12 @@ TEST(RecordIndex, TodayStopsAtTheDevicesClock) {
     int64_t nowMinute;
     const char* spans;  // minutes of the day
   } cases[] = {
-      {0, ""},                                  // midnight: nothing yet
-      {1, "0-1 "},                              // the night has just begun
-      {4 * 60, "0-240 "},                       // recording the night
-      {7 * 60, "0-360 "},                       // between clips
-      {8 * 60 + 1, "0-360 480-481 "},           // in the motion clip
-      {12 * 60 + 30, "0-360 480-482 "},         // the alarm starts at this very second
+      {0, ""},                           // midnight: nothing yet
+      {1, "0-1 "},                       // the night has just begun
+      {4 * 60, "0-240 "},                // recording the night
+      {7 * 60, "0-360 "},                // between clips
+      {8 * 60 + 1, "0-360 480-481 "},    // in the motion clip
+      {12 * 60 + 30, "0-360 480-482 "},  // the alarm starts at this very second
       {15 * 60 + 30, "0-360 480-482 750-751 900-930 "},
       {23 * 60 + 59, "0-360 480-482 750-751 900-960 "},
   };
