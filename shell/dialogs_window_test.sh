@@ -80,12 +80,17 @@ sleep 1
 gone "Please select the param file" || { activate "$c" && xdotool key Return; }
 title_is 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
 # A file name that is not there: the chooser stays open on it. Escape,
-# typed after the name, reaches the chooser only if the name left it open;
-# the page then gets the cancel answer, not the missing file.
+# typed after the name, reaches the chooser only if the name left it open
+# (the first leaves the typed name, the next the chooser); the page then
+# gets the cancel answer, not the missing file.
 page_key o
 c=$(chooser "Please select the param file") || fail "no chooser for a missing file"
 type_path "$c" "$drive/params/nothere.bin"
-xdotool key Escape
+for _ in 1 2 3; do
+  gone "Please select the param file" && break
+  activate "$c" && xdotool key Escape
+  wait_for 5 gone "Please select the param file"
+done
 title_is 'open: {"Code":0}' || fail "a missing file: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
