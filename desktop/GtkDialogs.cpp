@@ -90,6 +90,18 @@ bool MayCreate(GtkWindow* over, const std::string& path, GCallback onKey, gpoint
   return yes;
 }
 
+// A file dialog takes only a file that exists: a name typed for one that is
+// not there is said so, and the chooser stays open.
+void SayNotFound(GtkWindow* over, const std::string& path, GCallback onKey, gpointer data) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  GtkWidget* say = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+                                          "%s\nFile not found.\nCheck the file name and try again.", name.c_str());
+  gtk_window_set_title(GTK_WINDOW(say), gtk_window_get_title(over));
+  WatchKeys(say, onKey, data);
+  gtk_dialog_run(GTK_DIALOG(say));
+  gtk_widget_destroy(say);
+}
+
 }  // namespace
 
 std::shared_ptr<GtkDialogs> GtkDialogs::OnThisThread(std::function<GtkWindow*()> parent, StrayKey strayKey) {
@@ -210,7 +222,10 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     // Existing folders and files only: a name typed for one that is not
     // there chooses nothing yet, and the chooser stays open.
     if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
-    if (request.kind == DialogRequest::Kind::OpenFile && !IsFile(host)) continue;
+    if (request.kind == DialogRequest::Kind::OpenFile && !IsFile(host)) {
+      if (!host.empty()) SayNotFound(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this);
+      continue;
+    }
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
         !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this))
       continue;

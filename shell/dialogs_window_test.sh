@@ -79,13 +79,20 @@ type_path "$c" "$drive/params/"
 sleep 1
 gone "Please select the param file" || { activate "$c" && xdotool key Return; }
 title_is 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
-# A file name that is not there: the chooser stays open on it. Escape,
-# typed after the name, reaches the chooser only if the name left it open
-# (the first leaves the typed name, the next the chooser); the page then
-# gets the cancel answer, not the missing file.
+# A file name that is not there: the chooser says so and stays open on it;
+# Escape then leaves the typed name, then the chooser, and the page gets the
+# cancel answer, not the missing file.
 page_key o
 c=$(chooser "Please select the param file") || fail "no chooser for a missing file"
 type_path "$c" "$drive/params/nothere.bin"
+choosers() { xdotool search --onlyvisible --name '^Please select the param file$' 2>/dev/null | wc -l; }
+said() { [ "$(choosers)" -ge 2 ]; }
+unsaid() { ! said; }
+wait_for 30 said || fail "no word that the file is not there"
+[ -n "$shots" ] && scrot -o "$shots/open-missing-file.png"
+xdotool key Return  # OK
+wait_for 30 unsaid || fail "the word stays"
+check "the chooser stays open on a missing file" "$(choosers)" 1
 for _ in 1 2 3; do
   gone "Please select the param file" && break
   activate "$c" && xdotool key Escape
