@@ -18,7 +18,7 @@ CString OnCmdAudio(CommandContext&, const CommandArgs& args) {
         session->StopTalk();
         return ResultCode(0);
       }
-      // A channel the device does not have fails as a refused start.
+      // A channel without a talk route of its own talks with the device.
       return ResultCode(session->StartTalk(args.Int("Channel"), args.Int("fullTalk"), args.Int("deviceTalk")) == 0 ? 0
                                                                                                                    : 3);
     case 98:

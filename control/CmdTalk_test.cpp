@@ -134,6 +134,10 @@ TEST_F(TalkTest, TargetAndRateOfTheTalk) {
       {R"(,"Switch":1,"Channel":5,"deviceTalk":1)", 0, 0, 0, 0, 8000},
       {R"(,"Switch":7,"Channel":3,"fullTalk":null)", 0, 0, 0, 0, 8000},
       {R"(,"Switch":1,"Channel":8,"deviceTalk":1)", 0, 0, 0, 0, 8000},
+      // Past the device's 8 channels: no route of its own, so the device.
+      {R"(,"Switch":1,"Channel":8)", 0, 0, 0, 0, 8000},
+      {R"(,"Switch":1,"Channel":8,"deviceTalk":2)", 0, 0, 0, 0, 16000},
+      {R"(,"Switch":1,"Channel":256,"fullTalk":1)", 0, 0, 0, 0, 8000},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Code(page.Send(Talk(id, 0, c.data))), 0) << c.data;
@@ -183,10 +187,9 @@ TEST_F(TalkTest, StartsThatChangeNothingAndStartsThatFail) {
   EXPECT_EQ(Calls(start).size(), 2u);
   EXPECT_EQ(Session(id)->TalkPlayer(), 0);
   EXPECT_EQ(KxPlayTestPlayerCount(), players);
-  // A channel the device does not have (it has 8): Code 3, as a failed
-  // start, before a player is made or the device is asked.
-  for (const char* channel : {R"(,"Switch":1,"Channel":-1)", R"(,"Switch":1,"Channel":8)",
-                              R"(,"Switch":1,"Channel":8,"deviceTalk":2)", R"(,"Switch":1,"Channel":256)"}) {
+  // A negative channel names none: Code 3, as a failed start, before a
+  // player is made or the device is asked.
+  for (const char* channel : {R"(,"Switch":1,"Channel":-1)", R"(,"Switch":1,"Channel":-8,"deviceTalk":2)"}) {
     EXPECT_EQ(Code(page.Send(Talk(id, 0, channel))), 3) << channel;
     EXPECT_EQ(Calls(start).size(), 2u) << channel;
     EXPECT_EQ(KxPlayTestPlayerCount(), players) << channel;

@@ -81,11 +81,9 @@ TEST_F(ImpossibleRequests, AreRefusedAndChangeNothing) {
       // Split modes are 0 to 14, whole numbers.
       {R"({"MainType":5,"SubType":58,"Data":{"ShowMode":2.5}})", kRefused1},
       {R"({"MainType":5,"SubType":58,"Data":{"ShowMode":-1}})", kRefused1},
-      // A talk names one of the device's own channels.
+      // A talk names no negative channel.
       {Talk(R"(,"Channel":-1)"), kRefused3},
-      {Talk(R"(,"Channel":1000)"), kRefused3},
-      {Talk(R"(,"Channel":2147483647)"), kRefused3},
-      {Talk(R"(,"Channel":255)"), kRefused3},
+      {Talk(R"(,"Channel":-2147483648)"), kRefused3},
       // Months and days no calendar has: the month search's refusal is
       // Code 3, the day search's no answer.
       {Month(R"("Year":1900,"Month":2)", R"("Year":2024,"Month":2,"Day":29)"), kRefused3},
@@ -132,8 +130,13 @@ TEST_F(ImpossibleRequests, TheirPossibleNeighboursRun) {
   ASSERT_FALSE(WaitFor(*harness, 2, 13, 2).isNull());
   EXPECT_EQ(harness->Send(Play(R"("Year":2024,"Month":2,"Day":1,"Hour":8,"Minute":0)")),
             "{\"Code\":0,\"Data\":[{\"Channel\":1,\"Code\":0}]}\n");
-  EXPECT_EQ(harness->Send(Talk(R"(,"Channel":0)")), kDone);
-  EXPECT_EQ(Calls("KxNetStartDualtalk").size(), 1u);
+  // A channel past the device's talks with the device itself.
+  const std::string stop = R"({"MainType":101,"SubType":0,"Data":{"ID":)" + id + R"(,"Switch":0}})";
+  for (const char* channel : {R"(,"Channel":0)", R"(,"Channel":255)", R"(,"Channel":2147483647)"}) {
+    EXPECT_EQ(harness->Send(Talk(channel)), kDone) << channel;
+    harness->Send(stop);
+  }
+  EXPECT_EQ(Calls("KxNetStartDualtalk").size(), 3u);
 }
 
 }  // namespace

@@ -1,9 +1,70 @@
 #include "desktop/DesktopOpen.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "desktop/FileKind.h"
+
+extern char** environ;
+
+namespace {
+
+// Enough of the file for the desktop's content sniffing.
+constexpr std::size_t kHeadBytes = 4096;
+
+bool IsImageType(const char* contentType) {
+  gchar* mime = contentType ? g_content_type_get_mime_type(contentType) : nullptr;
+  const bool image = mime && g_str_has_prefix(mime, "image/");
+  g_free(mime);
+  return image;
+}
+
+// Whether the file's first bytes are a picture's: what the file holds
+// decides, not what it is called.
+bool HoldsPicture(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  guchar head[kHeadBytes];
+  ssize_t got = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (got <= 0) return false;
+  gboolean uncertain = FALSE;
+  gchar* type = g_content_type_guess(nullptr, head, static_cast<gsize>(got), &uncertain);
+  const bool image = !uncertain && IsImageType(type);
+  g_free(type);
+  return image;
+}
+
+// Whether the name alone gives a picture's type, as a handler that goes by
+// the name would see it.
+bool NamedAsPicture(const std::string& path) {
+  gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
+  const bool image = IsImageType(type);
+  g_free(type);
+  return image;
+}
+
+}  // namespace
+
+std::optional<std::string> ShowableTarget(const ShellRequest& request) {
+  auto target = ShellTarget(request);
+  if (!target) return std::nullopt;
+  const bool showable =
+      IsPictureRequest(request) ? HoldsPicture(*target) && NamedAsPicture(*target) : IsFolder(*target);
+  if (!showable) return std::nullopt;
+  return target;
+}
 
 bool OpenWithDesktop(const ShellRequest& request) {
-  auto target = ShellTarget(request);
+  auto target = ShowableTarget(request);
   if (!target) return false;
   GFile* file = g_file_new_for_path(target->c_str());
   GError* error = nullptr;
@@ -16,4 +77,19 @@ bool OpenWithDesktop(const ShellRequest& request) {
   if (error) g_error_free(error);
   g_object_unref(file);
   return ok;
+}
+
+bool OpenWithXdg(const ShellRequest& request) {
+  auto target = ShowableTarget(request);
+  if (!target) return false;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), target->data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // Reaped in the background so the caller never waits for the desktop.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }

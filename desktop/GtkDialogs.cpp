@@ -1,13 +1,12 @@
 #include "desktop/GtkDialogs.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 
 #include "desktop/ChooserFilter.h"
+#include "desktop/FileKind.h"
 #include "platform/Fs.h"
 #include "platform/Text.h"
 
@@ -21,16 +20,6 @@ struct GtkDialogs::Job {
 };
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // A dialog asked for without a title is named by its kind, as the system's
 // own are ("Browse For Folder" over an empty text).
@@ -100,6 +89,24 @@ bool MayCreate(GtkWindow* over, const std::string& path, GCallback onKey, gpoint
   gtk_widget_destroy(ask);
   return yes;
 }
+
+// A word to the person over the chooser, which then stays open: a name typed
+// for a file that is not there, a pick beside the drives.
+void Say(GtkWindow* over, const std::string& text, GCallback onKey, gpointer data) {
+  GtkWidget* say =
+      gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(say), gtk_window_get_title(over));
+  WatchKeys(say, onKey, data);
+  gtk_dialog_run(GTK_DIALOG(say));
+  gtk_widget_destroy(say);
+}
+
+std::string NotFoundText(const std::string& path) {
+  return path.substr(path.rfind('/') + 1) + "\nFile not found.\nCheck the file name and try again.";
+}
+
+// The page reaches files only on the control's drives.
+constexpr const char* kOnlyOnTheDrives = "Only files and folders on the drives can be chosen.";
 
 }  // namespace
 
@@ -218,15 +225,23 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     gchar* chosen = gtk_file_chooser_get_filename(chooser);
     const std::string host = chosen ? chosen : "";
     g_free(chosen);
-    // File-system folders only: a name typed for a folder that is not
-    // there chooses nothing yet.
+    // Existing folders and files only: a name typed for one that is not
+    // there chooses nothing yet, and the chooser stays open.
     if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
+    if (request.kind == DialogRequest::Kind::OpenFile && !IsFile(host)) {
+      if (!host.empty()) Say(GTK_WINDOW(dialog), NotFoundText(host), G_CALLBACK(OnKey), this);
+      continue;
+    }
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
         !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this))
       continue;
-    // Only the drives: a place beside them is the person's cancel.
-    if (auto drive = Fs::DrivePathOfHostPath(host)) answer = *drive;
-    break;
+    // Only the drives: a place beside them is said so, and the person picks
+    // again or cancels.
+    if (auto drive = Fs::DrivePathOfHostPath(host)) {
+      answer = *drive;
+      break;
+    }
+    if (!host.empty()) Say(GTK_WINDOW(dialog), kOnlyOnTheDrives, G_CALLBACK(OnKey), this);
   }
   gtk_widget_destroy(dialog);
   return answer;

@@ -92,7 +92,7 @@ const HostStep kSteps[] = {
     {"mouse", MouseStep},     {"screenshot", ScreenshotStep},
     {"menu", MenuStep},       {"pointer", PointerStep},
     {"drawn", DrawnStep},     {"pixels", PixelsStep},
-    {"played", PlayedStep},
+    {"played", PlayedStep},   {"talk", TalkStep},
 };
 // clang-format on
 

@@ -20,6 +20,7 @@ bool HoldStep(Host& host, const Json::Value& step);
 bool UnholdStep(Host& host, const Json::Value& step);
 bool InjectStep(Host& host, const Json::Value& step);
 bool WrittenStep(Host& host, const Json::Value& step);
+bool TalkStep(Host& host, const Json::Value& step);
 
 bool DialogStep(Host& host, const Json::Value& step);
 // kxhost --show: dialogs without a prepared answer open GTK's file chooser

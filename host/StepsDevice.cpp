@@ -2,6 +2,7 @@
 // A device is named by "ip" and "port" (the built-in demo recorder,
 // 127.0.0.1:6000, when left out); steps on a link act on the newest login
 // to it. Each step prints {"device":step,...,"result":n} and fails on 0.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -138,6 +139,26 @@ bool InjectStep(Host&, const Json::Value& step) {
   if (JsonHas(step, "records")) KxNetTestInjectPartial(call.c_str(), JsonInt(step, "records"), result);
   else KxNetTestInjectResult(call.c_str(), result);
   return Report("inject", step, 1);
+}
+
+// {"host":"talk"}: whom the device's latest talk is with (the target it was
+// asked for) and the rate it hears, once it has heard a frame (within
+// "timeout" ms, 5000).
+bool TalkStep(Host&, const Json::Value& step) {
+  Device d(step);
+  KxNetTestTalk talk;
+  bool found = false;
+  PumpUntil([&] { return (found = KxNetTestTalkHeard(d.ip, d.port, talk)) && talk.heard > 0; },
+            std::chrono::milliseconds(JsonInt(step, "timeout", 5000)));
+  Json::Value line(Json::objectValue);
+  line["with"] = !found                   ? "nobody"
+                 : talk.analogChannelTalk ? "analog channel"
+                 : talk.channelTalk       ? "IP channel"
+                                          : "the device";
+  if (talk.analogChannelTalk || talk.channelTalk) line["channel"] = talk.channel;
+  line["fullTalk"] = talk.fullTalk;
+  line["rate"] = talk.rate;
+  return Report("talk", step, found && talk.heard > 0 ? 1 : 0, line);
 }
 
 // {"host":"written","type":716}: the bytes of the last write of that

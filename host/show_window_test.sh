@@ -64,11 +64,23 @@ activate "$wid" && xdotool key Escape
 wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF '\"answer\":\"{\\\"Code\\\":0}'" ||
   fail "Escape: $(line_after "$n" answer)"
 
-# A file beside the drives is no drive path: cancelled as well.
+# A file beside the drives is no drive path: the chooser says so and stays
+# open; OK, then Escape (the typed name, then the chooser): cancelled.
 n=$(lines)
 send '{"MainType":54,"SubType":56}'
 wid=$(chooser "Please select the param file") || fail "no chooser"
 type_path "$wid" "$scratch/elsewhere/outside.bin"
+said() { [ "$(xdotool search --onlyvisible --name '^Please select the param file$' 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_for 30 said || fail "no word on a pick outside the drives"
+xdotool key Return # OK
+unsaid() { ! said; }
+wait_for 30 unsaid || fail "the word on a pick outside the drives stays"
+check "the chooser stays open on a pick outside the drives" "$(line_after "$n" '"dialog"')" ""
+for _ in 1 2 3; do
+  gone "Please select the param file" && break
+  activate "$wid" && xdotool key Escape
+  wait_for 5 gone "Please select the param file"
+done
 wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF '\"answer\":null'" || fail "outside the drives: $(line_after "$n" dialog)"
 
 # Folder browse: the folder's drive path.

@@ -21,6 +21,15 @@ const DaySlot kBuiltInDay[] = {
     {12 * 3600 + 1800, 12 * 3600 + 1860, kRecordAlarm},
 };
 
+// The device has recorded nothing after its own clock: a segment that starts
+// later is not there yet, one that runs past it is still being recorded and
+// ends, so far, at `now`.
+bool UpToNow(RecordSegment& s, int64_t now) {
+  if (s.begin >= now) return false;
+  s.end = std::min(s.end, now);
+  return true;
+}
+
 bool Matches(const RecordSegment& s, int channel, int64_t from, int64_t to, int32_t typeMask) {
   return (s.channel < 0 || s.channel == channel) && s.end >= from && s.begin <= to &&
          (typeMask == -1 || (s.type & static_cast<uint32_t>(typeMask)) != 0);
@@ -65,13 +74,13 @@ std::vector<RecordSegment> FindSegments(const RecordIndex& index, int channel, i
     const int64_t day = today - d * kDay;
     for (const DaySlot& slot : kBuiltInDay) {
       RecordSegment s{channel, day + slot.begin, day + slot.end, slot.type};
-      if (Matches(s, channel, from, to, typeMask)) found.push_back(s);
+      if (UpToNow(s, now) && Matches(s, channel, from, to, typeMask)) found.push_back(s);
     }
   }
-  for (const RecordSegment& s : index.segments) {
-    if (!Matches(s, channel, from, to, typeMask)) continue;
+  for (RecordSegment s : index.segments) {
+    if (!UpToNow(s, now) || !Matches(s, channel, from, to, typeMask)) continue;
+    s.channel = channel;
     found.push_back(s);
-    found.back().channel = channel;
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const RecordSegment& a, const RecordSegment& b) { return a.begin < b.begin; });

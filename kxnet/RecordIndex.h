@@ -36,6 +36,7 @@ uint32_t SegmentFileSize(const RecordSegment& segment);
 
 // The segments of `channel` that touch [from, to] and have a type bit in
 // `typeMask` (-1: any), in time order, the built-in days made for `now`.
+// Nothing after `now` is listed: a segment still running ends at `now`.
 std::vector<RecordSegment> FindSegments(const RecordIndex& index, int channel, int64_t from, int64_t to,
                                         int32_t typeMask, int64_t now);
 

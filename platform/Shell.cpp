@@ -1,16 +1,10 @@
 #include "platform/Shell.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/Fs.h"
 #include "platform/Text.h"
-
-extern char** environ;
 
 namespace {
 constexpr std::size_t kKeptRequests = 256;
@@ -31,13 +25,14 @@ std::u16string_view LastComponent(std::u16string_view path) {
   return at == std::u16string_view::npos ? path : path.substr(at + 1);
 }
 
+}  // namespace
+
 // The system picture viewer is started as rundll32 with the viewer library,
 // its entry point and the picture.
-bool IsPictureViewer(const ShellRequest& r) {
+bool IsPictureRequest(const ShellRequest& r) {
   return Lower(LastComponent(r.file)) == u"rundll32.exe" && r.parameters.size() >= 3 &&
          Lower(LastComponent(r.parameters[0])) == u"shimgvw.dll" && Lower(r.parameters[1]) == u"imageview_fullscreen";
 }
-}  // namespace
 
 HINSTANCE ShellExecuteW(HWND owner, const char16_t* verb, const char16_t* file,
                         const std::vector<std::u16string>& parameters, const char16_t* directory, int show) {
@@ -76,25 +71,10 @@ void ClearShellRequests() {
 }
 
 std::optional<std::string> ShellTarget(const ShellRequest& request) {
-  const std::u16string& target = IsPictureViewer(request) ? request.parameters[2] : request.file;
+  const std::u16string& target = IsPictureRequest(request) ? request.parameters[2] : request.file;
   // Only the drives: no page text names a host path or an option.
   if (!Fs::IsDrivePathW(UpToNul(std::u16string_view(target)))) return std::nullopt;
   auto host = Fs::HostPathW(target);
   if (!host || host->empty() || (*host)[0] != '/') return std::nullopt;
   return host;
-}
-
-bool OpenWithXdg(const ShellRequest& request) {
-  auto target = ShellTarget(request);
-  if (!target) return false;
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), target->data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // Reaped in the background so the caller never waits for the desktop.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
 }

@@ -1,6 +1,6 @@
 // "Open this folder / show this picture" requests to the desktop shell.
-// Every request is recorded; a host may also hand requests on (OpenWithXdg
-// does so with an argument vector, never through a shell command line).
+// Every request is recorded; a host may also hand requests on (the desktop's
+// handlers, desktop/DesktopOpen.h).
 #pragma once
 #include <functional>
 #include <optional>
@@ -35,11 +35,11 @@ ShellHandler SetShellHandler(ShellHandler handler);
 std::vector<ShellRequest> ShellRequests();
 void ClearShellRequests();
 
+// Whether the request asks the system picture viewer to show a picture;
+// any other asks to open the file (a folder) itself.
+bool IsPictureRequest(const ShellRequest& request);
 // What a desktop would open for the request, in host form: the picture of a
 // request to the system picture viewer, otherwise the file itself. nullopt
 // unless that is a whole path on a mapped drive (C:\...): no page text
 // names a host path or an option.
 std::optional<std::string> ShellTarget(const ShellRequest& request);
-// Starts xdg-open with the target as its one argument and does not wait.
-// False when there is no target or xdg-open cannot be started.
-bool OpenWithXdg(const ShellRequest& request);

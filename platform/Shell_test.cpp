@@ -79,7 +79,6 @@ TEST_F(ShellTest, TargetIsThePictureOrTheFile) {
       {request(u"", {}), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ShellTarget(c.request), c.target) << Utf8FromUtf16(c.request.file);
-  EXPECT_FALSE(OpenWithXdg(request(u"", {})));
 }
 
 }  // namespace

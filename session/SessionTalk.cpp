@@ -13,9 +13,9 @@ int CDeviceSession::StartTalk(int channel, int fullTalk, int deviceTalk) {
   std::lock_guard<std::mutex> lock(m_csTalk);
   if (m_hTalkPlayer.load() != 0) return 0;
   const DeviceInfo info = DeviceInfoCopy();
-  // A channel the device does not have fails as a start the device refused,
-  // before the device is asked.
-  if (!TalkChannelExists(info.data(), info.size(), channel, deviceTalk)) return -1;
+  // A negative channel fails as a start the device refused, before the
+  // device is asked.
+  if (!TalkChannelAllowed(channel, deviceTalk)) return -1;
   const KxPlayer player = KxPlayCreatePlayInstance(KXPLAY_TALK);
   // Without a player there is nothing to talk through: the device is not asked.
   if (player == 0) return -1;

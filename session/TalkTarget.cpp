@@ -33,7 +33,4 @@ TalkTarget ChooseTalkTarget(const std::uint8_t* info, std::size_t size, int devi
   return target;
 }
 
-bool TalkChannelExists(const std::uint8_t* info, std::size_t size, int channel, int deviceTalk) {
-  if (deviceTalk == 1 || channel == 0) return true;
-  return channel > 0 && channel < le::U8(info, size, kChannelNumAt);
-}
+bool TalkChannelAllowed(int channel, int deviceTalk) { return deviceTalk == 1 || channel >= 0; }

@@ -20,7 +20,8 @@ struct TalkTarget {
 TalkTarget ChooseTalkTarget(const std::uint8_t* info, std::size_t size, int deviceKind, int channel, int fullTalk,
                             int deviceTalk);
 
-// Whether the page's channel names something to talk with: talk with the
-// device itself ("deviceTalk" 1, or channel 0, the page's default) always
-// does; any other channel must be one of the device's "ChannelNum".
-bool TalkChannelExists(const std::uint8_t* info, std::size_t size, int channel, int deviceTalk);
+// Whether the page's channel can be talked on. Every channel number can: one
+// without a talk route of its own (past "ChannelNum" too) talks with the
+// device itself. A negative number names no channel and is refused, unless
+// "deviceTalk" 1 asks for the device itself anyway.
+bool TalkChannelAllowed(int channel, int deviceTalk);

@@ -56,22 +56,17 @@ TEST(TalkTarget, FollowsTheDeviceAndThePagesChoice) {
         << c.name;
 }
 
-TEST(TalkTarget, AChannelMustBeOneTheDeviceHas) {
-  const DeviceInfo eight = Info(8, 2, 4, 4);
+TEST(TalkTarget, OnlyANegativeChannelIsRefused) {
+  // Channels past the device's talk with the device itself; a negative one
+  // names nothing, unless the device itself is asked for.
   struct Case {
     int channel, deviceTalk;
-    bool exists;
+    bool allowed;
   } cases[] = {
-      {0, 0, true}, {7, 0, true},  {8, 0, false}, {-1, 0, false}, {255, 2, false},
-      {8, 1, true}, {-5, 1, true}, {3, 2, true},  {8, 2, false},
+      {0, 0, true}, {8, 0, true}, {255, 2, true}, {1 << 30, 0, true}, {-1, 0, false}, {-1, 2, false}, {-5, 1, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TalkChannelExists(eight.data(), eight.size(), c.channel, c.deviceTalk), c.exists)
-        << c.channel << " " << c.deviceTalk;
-  // Without device information only the device itself is there.
-  const DeviceInfo none = Info(0, 0, 0, 0);
-  EXPECT_TRUE(TalkChannelExists(none.data(), none.size(), 0, 0));
-  EXPECT_FALSE(TalkChannelExists(none.data(), none.size(), 1, 0));
+    EXPECT_EQ(TalkChannelAllowed(c.channel, c.deviceTalk), c.allowed) << c.channel << " " << c.deviceTalk;
 }
 
 }  // namespace

@@ -41,14 +41,35 @@ page_key o
 c=$(chooser "Please select the param file") || fail "no chooser for Escape"
 activate "$c" && xdotool key Escape
 title_is -F 'open: {"Code":0}' || fail "Escape: '$(title)'"
-# Beside the drives: cancelled. Escape gave the same answer: the title is
-# set to another text first, so that only this dialog's answer matches.
-page_key x
-title_is "key x" || fail "no key before the pick outside the drives: '$(title)'"
-page_key o
-c=$(chooser "Please select the param file") || fail "no chooser"
-type_path "$c" "$scratch/elsewhere/outside.bin"
-title_is -F 'open: {"Code":0}' || fail "outside the drives: '$(title)'"
+# A pick the chooser does not take (WHAT): it says why over itself and
+# stays open; OK, then Escape leaves the typed name, then the chooser, and
+# the page gets the cancel answer. Escape gave the same answer before: the
+# title is set to another text first, so that only this dialog's answer
+# matches.
+choosers() { xdotool search --onlyvisible --name '^Please select the param file$' 2>/dev/null | wc -l; }
+said() { [ "$(choosers)" -ge 2 ]; }
+unsaid() { ! said; }
+refused() {
+  local what=$1 path=$2 shot=$3
+  page_key x
+  title_is "key x" || fail "no key before $what: '$(title)'"
+  page_key o
+  c=$(chooser "Please select the param file") || fail "no chooser for $what"
+  type_path "$c" "$path"
+  wait_for 30 said || fail "no word on $what"
+  [ -n "$shots" ] && scrot -o "$shots/$shot.png"
+  xdotool key Return # OK
+  wait_for 30 unsaid || fail "the word on $what stays"
+  check "the chooser stays open on $what" "$(choosers)" 1
+  for _ in 1 2 3; do
+    gone "Please select the param file" && break
+    activate "$c" && xdotool key Escape
+    wait_for 5 gone "Please select the param file"
+  done
+  title_is -F 'open: {"Code":0}' || fail "$what: '$(title)'"
+}
+refused "a pick outside the drives" "$scratch/elsewhere/outside.bin" open-outside-drives
+refused "a missing file" "$drive/params/nothere.bin" open-missing-file
 # Folders.
 page_key f
 c=$(chooser "Please select the param file") || fail "no folder chooser"

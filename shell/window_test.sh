@@ -40,6 +40,8 @@ check "emulation value written" "$(grep -c '"11001"' "$scratch/registry.json")" 
 [ -n "$wid" ] || { fail "no visible window with the title"; finish; }
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
 check "minimum size hint" "$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints")" "minimum size: 800 by 570"
+check "the program's icon, small and big" "$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')" \
+  "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (128 x 128) "
 wmstate=$(xprop -id "$wid" _NET_WM_STATE)
 check "opens maximised" "$(grep -c '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT' <<<"$wmstate")" 1
 

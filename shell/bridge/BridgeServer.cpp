@@ -1,5 +1,7 @@
 #include "shell/bridge/BridgeServer.h"
 
+#include "shell/bridge/LeftFolders.h"
+
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 #include <sys/random.h>
@@ -79,6 +81,8 @@ BridgeServer::~BridgeServer() {
 void BridgeServer::RemoveFolder() {
   if (!m_path.empty()) g_unlink(m_path.c_str());
   if (!m_folder.empty()) g_rmdir(m_folder.c_str());
+  if (m_folderLock >= 0) ::close(m_folderLock);
+  m_folderLock = -1;
   m_path.clear();
   m_folder.clear();
 }
@@ -106,15 +110,22 @@ bool BridgeServer::TakeToken(const std::string& token) {
 }
 
 bool BridgeServer::Listen(std::string* error) {
+  // A Corvane killed outright could not take its folder away: it goes now.
+  const std::string runtime = g_get_user_runtime_dir(), tmp = g_get_tmp_dir();
+  RemoveLeftSocketFolders(runtime);
+  if (tmp != runtime) RemoveLeftSocketFolders(tmp);
   // mkdtemp makes the folder 0700: no other user can reach the socket in it.
-  std::string folder = std::string(g_get_user_runtime_dir()) + "/corvane-XXXXXX";
-  if (!g_mkdtemp(folder.data())) folder = std::string(g_get_tmp_dir()) + "/corvane-XXXXXX";
+  std::string folder = runtime + "/" + kSocketFolderPattern;
+  if (!g_mkdtemp(folder.data())) folder = tmp + "/" + kSocketFolderPattern;
   if (!g_mkdtemp(folder.data()) && access(folder.c_str(), F_OK) != 0) {
     *error = std::string("no private folder: ") + std::strerror(errno);
     return false;
   }
   m_folder = folder;
-  m_path = folder + "/controls";
+  // Held while this program lives, so that no other start takes the folder
+  // for one left behind.
+  m_folderLock = LockSocketFolder(folder);
+  m_path = folder + "/" + kSocketName;
   sockaddr_un addr{};
   if (m_path.size() >= sizeof addr.sun_path) {
     *error = "the socket path is too long";

@@ -79,6 +79,7 @@ class BridgeServer {
   std::string m_folder, m_path;
   std::deque<std::string> m_tokens;
   int m_listen = -1;
+  int m_folderLock = -1;  // held for the folder's life (LeftFolders.h)
   guint m_acceptWatch = 0;
   ConnectionId m_nextId = 0;
   std::map<ConnectionId, std::unique_ptr<Connection>> m_connections;

@@ -7,9 +7,11 @@
 
 #include "platform/WinTypes.h"
 #include "shell/gtk/QuenbyDlg.h"
+#include "shell/gtk/WindowIcon.h"
 
 int CQuenbyApp::InitInstance(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  UseProgramIcon();
   CQuenbyDlg dlg;
   dlg.DoModal();
   return FALSE;
