@@ -183,7 +183,10 @@ still messages
 # Records: one downloads with its progress and is cancelled, leaving no
 # file; another downloads to its end. After the list the first row's tick
 # has the keys; Tab goes to its button, then to the next row's tick.
-open_page records.html
+# Yesterday's: a day whose records have all ended (today's end at the
+# recorder's clock).
+day=$(date -u -d yesterday +%F)
+open_page "records.html?day=$day"
 title_is "Records: 12 records found\." 60 || fail "records: $(state page_title)"
 shoot; before=$(state dark_pixels)
 xdotool key Tab Tab Tab space  # record 2: channel 1, 08:00 to 08:02
@@ -196,7 +199,7 @@ title_is "Records: Record 2 cancelled\." 30 && echo "ok: record 2 cancelled" || 
 shoot_new records-cancelled
 xdotool key Tab Tab space  # record 3: channel 1, 12:30 to 12:31
 title_is "Records: Record 3 downloaded\." 60 && echo "ok: record 3 downloaded" || fail "record 3: $(state page_title)"
-check "only record 3's file" "$(ls "$drive/KxVideo/Download/127.0.0.1/" 2>&1)" "CH01_$(date -u +%Y%m%d)123000_123100.mp4"
+check "only record 3's file" "$(ls "$drive/KxVideo/Download/127.0.0.1/" 2>&1)" "CH01_${day//-/}123000_123100.mp4"
 before=$(state dark_pixels)
 shoot_new records-downloaded
 
