@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "platform/MenuTrack.h"
 #include "platform/Mouse.h"
 #include "testing/TestPlatform.h"
 #include "video/PaneTestSupport.h"
@@ -155,6 +156,41 @@ TEST_F(GridPage, PagingSelectionAndWindowOrder) {
   EXPECT_EQ(Preview(12345), R"({"Code":3,"Data":"null"})"
                             "\n")
       << "an unlisted SubType";
+}
+
+// A pane's menu waits in a nested loop while the page's calls go on; a
+// split change then may delete the pane the menu belongs to. That menu ends
+// as if dismissed and nothing acts on the deleted pane; the menu of a pane
+// the change keeps works as ever.
+TEST_F(GridPage, ASplitChangeWhileAPanesMenuIsOpen) {
+  Layout(R"({"videoNums":4,"showMode":1})");
+  struct Case {
+    int pane;
+    bool kept;
+  } cases[] = {{5, false}, {1, true}};
+  for (const Case& c : cases) {
+    Preview(58, R"({"ShowMode":2})");
+    ASSERT_EQ(Grid().PaneCount(), 6);
+    bool openAfter = false, picked = false;
+    SetMenuChooser([&](MenuTracking& menu) {
+      Preview(58, R"({"ShowMode":1})");  // four a page: panes 4 and 5 go
+      openAfter = menu.IsOpen();
+      picked = menu.ChooseText(u"All SubStream");
+    });
+    EXPECT_EQ(Preview(50005, R"({"Channel":)" + std::to_string(c.pane) + "}"), R"({"Code":3,"Data":"null"})"
+                                                                               "\n");
+    SetMenuChooser(nullptr);
+    EXPECT_EQ(Grid().PaneCount(), 4);
+    EXPECT_EQ(openAfter, c.kept) << c.pane;
+    EXPECT_EQ(picked, c.kept) << c.pane;
+  }
+  // The kept pane's event comes after any the deleted pane might have sent.
+  ASSERT_TRUE(PumpUntil([&] { return !PaneEvents(8).empty(); }, std::chrono::seconds(5)));
+  const std::vector<Json::Value> events = PaneEvents(8);
+  ASSERT_EQ(events.size(), 1u) << "only the kept pane's choice";
+  EXPECT_EQ(events[0]["Data"]["Channel"].asInt(), 1);
+  EXPECT_EQ(events[0]["Data"]["All"].asInt(), 1);
+  EXPECT_EQ(events[0]["Data"]["stream"].asInt(), 1);
 }
 
 TEST_F(GridPage, FullScreenByCommandDoubleClickAndEscape) {

@@ -58,6 +58,18 @@ void CloseAll(Tracking& t) {
   t.open = false;
 }
 
+// The menu of this thread while it is open. A menu whose owner window was
+// destroyed meanwhile (the nested loop ran what removed it) ends as if
+// dismissed: nothing is chosen for an owner that is gone, and its items
+// are no longer drawn through it.
+Tracking* OpenTracking() {
+  if (!t_active || !t_active->open) return nullptr;
+  if (IsWindow(t_active->owner)) return t_active;
+  t_active->chosen = 0;
+  CloseAll(*t_active);
+  return nullptr;
+}
+
 // The deepest open popup holding the point, with the item there.
 int PopupAt(Tracking& t, POINT screen, int* item) {
   for (int level = static_cast<int>(t.popups.size()) - 1; level >= 0; --level) {
@@ -92,20 +104,21 @@ void Hover(Tracking& t, int level, int index) {
 
 }  // namespace
 
-bool MenuTracking::IsOpen() const { return t_active && t_active->open; }
+bool MenuTracking::IsOpen() const { return OpenTracking() != nullptr; }
 
 std::vector<MenuEntry> MenuTracking::Items() const {
   std::vector<MenuEntry> out;
-  if (IsOpen()) CollectItems(t_active->popups.front()->menu, 0, &out);
+  if (Tracking* t = OpenTracking()) CollectItems(t->popups.front()->menu, 0, &out);
   return out;
 }
 
 bool MenuTracking::Choose(UINT id) {
-  if (!IsOpen() || id == 0) return false;
+  Tracking* t = OpenTracking();
+  if (!t || id == 0) return false;
   for (const auto& e : Items())
     if (e.id == id && Pickable(e)) {
-      t_active->chosen = id;
-      CloseAll(*t_active);
+      t->chosen = id;
+      CloseAll(*t);
       return true;
     }
   return false;
@@ -120,7 +133,7 @@ bool MenuTracking::ChooseText(const std::u16string& text) {
 }
 
 void MenuTracking::Dismiss() {
-  if (IsOpen()) CloseAll(*t_active);
+  if (Tracking* t = OpenTracking()) CloseAll(*t);
 }
 
 MenuChooser SetMenuChooser(MenuChooser chooser) {
@@ -148,6 +161,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (chooser) chooser(view);
   CloseAll(t);
   t_active = nullptr;
+  // The owner may have gone after the pick, before the chooser returned.
+  if (!IsWindow(owner)) t.chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);
   if (t.chosen && !(flags & TPM_NONOTIFY)) PostMessageW(owner, WM_COMMAND, t.chosen, 0);
   return TRUE;
@@ -161,7 +176,7 @@ std::vector<HWND> OpenMenuWindows() {
 }
 
 bool RouteMouseToMenu(UINT msg, POINT screen) {
-  if (!t_active || !t_active->open) return false;
+  if (!OpenTracking()) return false;
   Tracking& t = *t_active;
   int item = -1;
   const int level = PopupAt(t, screen, &item);

@@ -23,7 +23,9 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 // owner-drawn items. With TPM_RETURNCMD returns the chosen command (0 for
 // none); otherwise posts WM_COMMAND(id) to the owner when there is a choice
 // and returns TRUE. FALSE for no menu, no owner, or a menu already open on
-// this thread.
+// this thread. The menu waits in a nested loop that runs everything else of
+// the thread: an owner destroyed meanwhile ends the menu with no choice
+// (0), so the code that opened it may read that as "nothing to do".
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 // One item of an open menu as a chooser sees it.

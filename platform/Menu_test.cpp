@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 #include "platform/Drawing.h"
 #include "platform/MenuClass.h"
 #include "platform/MenuTrack.h"
@@ -136,6 +138,25 @@ TEST_F(MenuTest, WithoutAChooserTheMenuIsDismissed) {
   EXPECT_TRUE(owner.commands.empty());
   EXPECT_FALSE(TrackPopupMenu(nullptr, 0, 0, 0, 0, owner.GetSafeHwnd(), nullptr));
   EXPECT_FALSE(TrackPopupMenu(menu.GetSafeHmenu(), 0, 0, 0, 0, nullptr, nullptr));
+}
+
+// The chooser's loop may run what destroys the owner: the menu ends with
+// no choice, picked before the owner went or not.
+TEST_F(MenuTest, AnOwnerDestroyedWhileTheMenuIsOpenEndsIt) {
+  for (const bool pickFirst : {false, true}) {
+    auto gone = std::make_unique<Owner>();
+    bool openAfter = true, picked = true;
+    SetMenuChooser([&](MenuTracking& t) {
+      if (pickFirst) EXPECT_TRUE(t.Choose(12));
+      gone.reset();
+      openAfter = t.IsOpen();
+      picked = t.Choose(11);
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, gone.get()), 0) << pickFirst;
+    EXPECT_FALSE(openAfter);
+    EXPECT_FALSE(picked);
+    EXPECT_TRUE(OpenMenuWindows().empty());
+  }
 }
 
 TEST_F(MenuTest, TheMouseHighlightsPicksAndDismisses) {

@@ -225,6 +225,9 @@ void CBasicVideoDlg::ShowContextMenu(const Json::Value& streams) {
   }
   POINT cursor{};
   GetCursorPos(&cursor);
+  // The menu's loop runs the page's calls: one may delete this pane. Its
+  // window goes with it, which ends the menu with no choice, so a choice
+  // means the pane is still here; without one, touch nothing of it.
   const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
   if (chosen) OnMenuCommand(chosen);
 }
