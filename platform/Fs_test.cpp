@@ -272,6 +272,7 @@ TEST_F(FsTest, CreateDirectoryAndAccess) {
 TEST_F(FsTest, ReadsWhileTheTableChanges) {
   DriveTable other = Fs::Table();
   other.drives[0].hostFolder = root + "/C2";
+  fs::create_directories(other.drives[0].hostFolder);  // a missing drive folder maps nothing
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
   std::atomic<int> bad{0};

@@ -147,7 +147,7 @@ TEST_F(MenuTest, AnOwnerDestroyedWhileTheMenuIsOpenEndsIt) {
     auto gone = std::make_unique<Owner>();
     bool openAfter = true, picked = true;
     SetMenuChooser([&](MenuTracking& t) {
-      if (pickFirst) EXPECT_TRUE(t.Choose(12));
+      if (pickFirst) { EXPECT_TRUE(t.Choose(12)); }
       gone.reset();
       openAfter = t.IsOpen();
       picked = t.Choose(11);
