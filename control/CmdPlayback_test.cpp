@@ -325,7 +325,9 @@ TEST_F(Playback, ListLongerThanTheQueueIsRefusedWhole) {
     for (std::size_t i = 1; i < n; ++i) text += "," + filler;
     return text + "]";
   };
-  for (const std::string& filler : {std::string(R"({"Index":1})"), std::string("5"), std::string("[]")}) {
+  // The last is a text of over a megabyte: refused on its text, unparsed.
+  const std::string padded = R"({"Index":1,"Pad":")" + std::string(300, 'x') + R"("})";
+  for (const std::string& filler : {std::string(R"({"Index":1})"), std::string("5"), std::string("[]"), padded}) {
     SCOPED_TRACE(filler);
     EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":)" + list(4098, filler) + "}")), "-1");
   }
@@ -339,7 +341,9 @@ TEST_F(Playback, ListLongerThanTheQueueIsRefusedWhole) {
   std::string full = "[";
   for (int i = 0; i <= 4096; ++i)
     full += (i ? "," : "") + Item(i, 1, "8,\"Minute\":0,\"Second\":0", "8,\"Minute\":0,\"Second\":1");
-  EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":)" + full + "]}")), "0");
+  // Over a megabyte of text too, so the look before the parse lets it by.
+  EXPECT_EQ(page.Send(Cmd(87, ids + R"(,"startArr":)" + full + "]" + std::string(std::size_t{1} << 20, ' ') + "}")),
+            "0");
   Json::Value e;
   page.WaitEvent([&](const FiredEvent&) {
     for (const Json::Value& v : EventsOf(page, 2, 89))

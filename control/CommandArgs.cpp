@@ -56,7 +56,7 @@ CommandArgs::~CommandArgs() {
 void CommandArgs::Read(Arg& arg, const Json::Value& v) {
   arg.given = !v.isNull();
   if (!arg.given) return;
-  const std::size_t most = arg.spec.kind == ArgKind::PaneList ? kMaxPaneList : arg.spec.most;
+  const std::size_t most = ListBound(arg.spec);
   if (most && v.isArray() && v.size() > most) {
     m_refused = true;  // read as absent
     return;

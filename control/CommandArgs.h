@@ -85,6 +85,10 @@ class CommandArgs {
   // longer than that names no panes that can exist, and refuses the command
   // before any pane is looked at.
   static constexpr std::size_t kMaxPaneList = 256;
+  // The longest list `spec` takes (0: no bound).
+  static constexpr std::size_t ListBound(const ArgSpec& spec) {
+    return spec.kind == ArgKind::PaneList ? kMaxPaneList : spec.most;
+  }
 
   // Reads every key of `specs` from `data`, which must outlive the arguments.
   CommandArgs(ArgList specs, int subType, const Json::Value& data);

@@ -1,6 +1,7 @@
 #include "control/Dispatcher.h"
 
 #include "common/Json.h"
+#include "control/CommandSkim.h"
 #include "control/CommandTable.h"
 #include "control/Results.h"
 
@@ -15,9 +16,29 @@ bool ReadEnvelopeInt(const Json::Value& root, const char* key, int* out) {
   *out = JsonAsInt32Bits(v).value_or(0);
   return true;
 }
+
+// Below this length the parse is quick, and the text is not skimmed first.
+constexpr std::size_t kSkimFrom = std::size_t{1} << 20;
+
+// The row's fixed answer when the text holds a list longer than the row
+// takes: refused on the text, before the parse builds a tree of every item.
+std::optional<CString> RefusedOnItsText(const std::string& utf8) {
+  if (utf8.size() < kSkimFrom) return std::nullopt;
+  const auto skim = SkimCommand(utf8);
+  if (!skim) return std::nullopt;
+  const CommandEntry* entry = FindCommand(skim->mainType, skim->subType);
+  if (!entry || !entry->handler || entry->fixed.form == FixedAnswer::kByHandler) return std::nullopt;
+  for (const ArgSpec& spec : entry->args) {
+    const std::size_t most = CommandArgs::ListBound(spec);
+    const auto size = most ? skim->ListSize(spec.in, spec.key) : std::nullopt;
+    if (size && *size > most) return entry->fixed.Answer();
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<CString> DispatchCommand(CommandContext& ctx, const std::string& utf8) {
+  if (auto refused = RefusedOnItsText(utf8)) return refused;
   Json::Value root;
   if (!JsonParse(utf8, root)) return std::nullopt;
   int mainType = 0, subType = 0;
