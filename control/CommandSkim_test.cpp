@@ -8,7 +8,8 @@ namespace {
 
 std::string Lists(const CommandSkim& s) {
   std::string out;
-  for (const auto& l : s.lists) out += (out.empty() ? "" : " ") + l.in + (l.in.empty() ? "" : ".") + l.key + "=" + std::to_string(l.size);
+  for (const auto& l : s.lists)
+    out += (out.empty() ? "" : " ") + l.in + (l.in.empty() ? "" : ".") + l.key + "=" + std::to_string(l.size);
   return out;
 }
 
@@ -21,8 +22,9 @@ TEST(CommandSkim, FindsTheEnvelopeAndTheListsOfData) {
     const char* lists;
   } cases[] = {
       {R"({"MainType":75,"SubType":87,"Data":{"ID":1,"startArr":[{"a":[1,2,3]},2,[],"]"]}})", 75, 87, "startArr=4"},
-      {" \n{ \"SubType\" : 9 , \"Data\" : { \"chArr\" : [ ] , \"x\" : { \"l\" : [ 1 , { } ] } } , \"MainType\" : -5 }\r\n", -5,
-       9, "chArr=0 x.l=2"},
+      {" \n{ \"SubType\" : 9 , \"Data\" : { \"chArr\" : [ ] , \"x\" : { \"l\" : [ 1 , { } ] } } , \"MainType\" : -5 "
+       "}\r\n",
+       -5, 9, "chArr=0 x.l=2"},
       {R"({"MainType":5,"Data":{"a":{"b":{"c":[1]}},"s":"[,]\"\\\u0041"}})", 5, 0, ""},
       {R"({"Data":[1,2],"MainType":1})", 1, 0, ""},
       {R"({"MainType":3,"SubType":1,"Data":{"p":[1.5e3,-0.25,true,false,null]}})", 3, 1, "p=5"},
