@@ -22,5 +22,5 @@
 std::optional<std::string> ResolveBeneath(const std::string& driveFolder, const std::vector<std::string_view>& parts);
 
 // Whether two names are one on the drives: equal, or equal but for the case
-// of their letters (ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic).
+// of their letters (platform/CaseFold.h, as settings keys compare).
 bool SameNameAnyCase(std::string_view a, std::string_view b);

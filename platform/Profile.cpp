@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/Fs.h"
 #include "platform/Text.h"
 
@@ -21,22 +22,6 @@ namespace {
 std::mutex g_writeLock;  // one read-modify-write at a time in this process
 std::function<void(const std::string&)> g_beforeReplace;
 std::atomic<unsigned> g_tempCounter{0};
-
-// Case folding for names: ASCII, Latin-1, Greek and Cyrillic capitals.
-char16_t Fold(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return char16_t(c + 32);
-  if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
-  if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
-  return c;
-}
-
-std::u16string Folded(std::string_view utf8) {
-  std::u16string s = Utf16FromUtf8(utf8);
-  for (auto& c : s) c = Fold(c);
-  return s;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -50,7 +35,7 @@ struct Line {
   enum Kind { Other, Section, Key } kind = Other;
   std::string raw;      // the line as stored, without its line end
   std::string name;     // section or key name as written
-  std::u16string fold;  // its folded form for comparisons
+  std::u32string fold;  // its folded form for comparisons
   std::string value;    // trimmed value text of a key
 };
 
@@ -74,7 +59,7 @@ Line ParseLine(std::string raw) {
     line.name = std::string(Trim(s.substr(0, eq)));
     line.value = std::string(Trim(s.substr(eq + 1)));
   }
-  line.fold = Folded(line.name);
+  line.fold = FoldedName(line.name);
   line.raw = std::move(raw);
   return line;
 }
@@ -140,7 +125,7 @@ std::optional<IniFile> Load(const std::string& path) {
 
 // Index range [begin, end) of the lines of the first section named so
 // (begin is its header), or nullopt.
-std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniFile& ini, const std::u16string& fold,
+std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniFile& ini, const std::u32string& fold,
                                                                std::size_t from = 0) {
   for (std::size_t i = from; i < ini.lines.size(); ++i) {
     if (ini.lines[i].kind != Line::Section || ini.lines[i].fold != fold) continue;
@@ -152,7 +137,7 @@ std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniFile& in
 }
 
 std::optional<std::size_t> FindKey(const IniFile& ini, std::pair<std::size_t, std::size_t> range,
-                                   const std::u16string& fold) {
+                                   const std::u32string& fold) {
   for (std::size_t i = range.first + 1; i < range.second; ++i)
     if (ini.lines[i].kind == Line::Key && ini.lines[i].fold == fold) return i;
   return std::nullopt;
@@ -165,19 +150,20 @@ std::u16string Unquote(std::u16string v) {
 }
 
 // The value of a key, nullopt when missing.
-std::u16string FoldedName(LPCWSTR name) { return Folded(Trim(Utf8FromUtf16(name))); }
+std::u32string FoldedWide(LPCWSTR name) { return FoldedName(Trim(Utf8FromUtf16(name))); }
 
 std::optional<std::u16string> Lookup(const IniFile& ini, LPCWSTR section, LPCWSTR key) {
-  auto range = FindSection(ini, FoldedName(section));
+  auto range = FindSection(ini, FoldedWide(section));
   if (!range) return std::nullopt;
-  auto at = FindKey(ini, *range, FoldedName(key));
+  auto at = FindKey(ini, *range, FoldedWide(key));
   if (!at) return std::nullopt;
   return Unquote(Utf16FromUtf8(ini.lines[*at].value));
 }
 
 // Names for the listing form, each once, in file order.
 std::vector<std::u16string> Names(const IniFile& ini, LPCWSTR section) {
-  std::vector<std::u16string> out, seen;
+  std::vector<std::u16string> out;
+  std::vector<std::u32string> seen;
   auto add = [&](const Line& line) {
     for (const auto& s : seen)
       if (s == line.fold) return;
@@ -189,7 +175,7 @@ std::vector<std::u16string> Names(const IniFile& ini, LPCWSTR section) {
       if (line.kind == Line::Section) add(line);
     return out;
   }
-  auto range = FindSection(ini, FoldedName(section));
+  auto range = FindSection(ini, FoldedWide(section));
   if (range)
     for (std::size_t i = range->first + 1; i < range->second; ++i)
       if (ini.lines[i].kind == Line::Key) add(ini.lines[i]);
@@ -282,7 +268,7 @@ std::optional<Edit> EditOf(const ProfileWrite& w) {
 }
 
 void Apply(IniFile& ini, const Edit& e) {
-  const std::u16string sectionFold = Folded(e.section);
+  const std::u32string sectionFold = FoldedName(e.section);
   if (!e.key) {
     for (auto range = FindSection(ini, sectionFold); range; range = FindSection(ini, sectionFold, range->first))
       ini.lines.erase(ini.lines.begin() + long(range->first), ini.lines.begin() + long(range->second));
@@ -290,7 +276,7 @@ void Apply(IniFile& ini, const Edit& e) {
   }
   auto range = FindSection(ini, sectionFold);
   std::optional<std::size_t> at;
-  if (range) at = FindKey(ini, *range, Folded(*e.key));
+  if (range) at = FindKey(ini, *range, FoldedName(*e.key));
   if (!e.value) {
     if (at) ini.lines.erase(ini.lines.begin() + long(*at));
   } else if (at) {
@@ -398,7 +384,7 @@ ProfileSection::ProfileSection(LPCWSTR section, LPCWSTR file) {
   std::optional<IniFile> ini;
   if (auto host = ProfileHostPath(file)) ini = Load(*host);
   if (!ini) return;
-  auto range = FindSection(*ini, FoldedName(section));
+  auto range = FindSection(*ini, FoldedWide(section));
   if (!range) return;
   for (std::size_t i = range->first + 1; i < range->second; ++i) {
     const Line& line = ini->lines[i];
@@ -410,7 +396,7 @@ ProfileSection::ProfileSection(LPCWSTR section, LPCWSTR file) {
 
 std::optional<std::u16string> ProfileSection::Value(LPCWSTR key) const {
   if (!key) return std::nullopt;
-  auto it = m_values.find(FoldedName(key));
+  auto it = m_values.find(FoldedWide(key));
   if (it == m_values.end()) return std::nullopt;
   return it->second;
 }

@@ -1,5 +1,6 @@
 // Windows private-profile ("ini") files with their reading and writing rules.
-// Sections and keys compare without case; values are trimmed of blanks and of
+// Sections and keys compare without case (platform/CaseFold.h, as names on the
+// drives do); values are trimmed of blanks and of
 // one pair of enclosing quotes on reading. Files are UTF-8 on disk (a UTF-8
 // byte-order mark is skipped, a UTF-16LE file with its mark is read too and
 // rewritten as UTF-8). Paths go through the drive table (platform/Fs.h); a
@@ -59,7 +60,7 @@ class ProfileSection {
 
  private:
   std::vector<std::u16string> m_keys;
-  std::map<std::u16string, std::u16string> m_values;  // by folded name
+  std::map<std::u32string, std::u16string> m_values;  // by folded name (platform/CaseFold.h)
 };
 
 // Test seam: called with the temporary file's host path after it is written
