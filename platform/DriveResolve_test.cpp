@@ -121,6 +121,17 @@ TEST_F(DriveLinks, AChosenFileBehindALinkOutIsOutside) {
   EXPECT_EQ(Fs::DrivePathOfHostPath(C("inlink/a.txt")), u"C:\\inlink\\a.txt");
 }
 
+// Of entries that differ only in case, a name there in none of their cases
+// finds the first by byte order, whatever order the folder lists them in,
+// so that every call of one path reaches the same file.
+TEST_F(DriveLinks, OfNamesDifferingOnlyInCaseTheFirstByByteOrderIsFound) {
+  for (const char* folder : {"day", "Day", "DAY", "dAy"}) fs::create_directories(C("in/") + folder);
+  for (const char* file : {"rec.mp4", "Rec.mp4", "reC.mp4", "REC.mp4", "rEc.mp4"}) Put(C("in/DAY/") + file, "x");
+  EXPECT_EQ(Fs::DriveHostPath("C:\\in\\DAy\\REc.MP4"), C("in/DAY/REC.mp4"));
+  EXPECT_EQ(Fs::DriveHostPath("C:\\in\\dAY\\made.jpg"), C("in/DAY/made.jpg"));
+  EXPECT_EQ(Fs::DriveHostPath("C:\\in\\day\\rec.MP4"), C("in/day/rec.MP4")) << "a folder there as written is itself";
+}
+
 TEST(SameNameAnyCase, LettersOfTheCommonScriptsMatchEitherCase) {
   const struct {
     const char* a;
