@@ -78,6 +78,37 @@ uint32_t Length(const Field& f, const FieldCtx& ctx) {
   return n < f.count ? n : f.count;
 }
 
+// What a record shows, the same for the tree (ShowFields) and the text
+// (ShowFieldsAsText): no field written only or whose condition fails; a
+// single value, or a list of the field's length, left out when it is empty
+// and the field says so. `single(f)` or `list(f, n)` is called for each.
+template <class Single, class List>
+void ForEachShown(FieldList fields, const FieldCtx& ctx, Single&& single, List&& list) {
+  for (const Field& f : fields) {
+    if ((f.flags & kWriteOnly) || (f.showIf && !f.showIf(ctx))) continue;
+    if (f.count == 0) {
+      single(f);
+      continue;
+    }
+    const uint32_t n = Length(f, ctx);
+    if (n == 0 && (f.flags & kOmitEmpty)) continue;
+    list(f, n);
+  }
+}
+
+// Where element `k` of a list field lies in its record.
+size_t ElementOffset(const Field& f, uint32_t k) { return f.offset + size_t{k} * f.Step(); }
+
+// An object's members are read from its place on; past the end of the
+// record they read as zero, as every field does there.
+struct MemberBytes {
+  const uint8_t* base;
+  size_t size;
+};
+MemberBytes MembersAt(const uint8_t* base, size_t size, size_t off) {
+  return off <= size ? MemberBytes{base + off, size - off} : MemberBytes{nullptr, 0};
+}
+
 // The member `key` of an object, or null; never adds the member.
 const Json::Value& Member(const Json::Value& obj, const char* key) {
   if (!obj.isObject()) return Json::Value::nullSingleton();
@@ -139,10 +170,9 @@ Json::Value ShowOne(const Field& f, const uint8_t* base, size_t size, size_t off
     case Kind::Bits:
       return Json::Value(static_cast<Json::Int>(le::Bits(base, size, off, f.low, f.bits)));
     case Kind::Object: {
-      // Members beyond the record read as zero, as every field does.
       Json::Value obj(Json::objectValue);
-      if (off <= size) ShowFields(f.Members(), base + off, size - off, ctx, obj);
-      else ShowFields(f.Members(), nullptr, 0, ctx, obj);
+      const MemberBytes members = MembersAt(base, size, off);
+      ShowFields(f.Members(), members.base, members.size, ctx, obj);
       return obj;
     }
     case Kind::Codec: {
@@ -275,18 +305,13 @@ uint32_t KindWidth(Kind k) {
 }  // namespace
 
 void ShowFields(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx, Json::Value& out) {
-  for (const Field& f : fields) {
-    if ((f.flags & kWriteOnly) || (f.showIf && !f.showIf(ctx))) continue;
-    if (f.count == 0) {
-      out[f.key] = ShowOne(f, base, size, f.offset, ctx);
-      continue;
-    }
-    uint32_t n = Length(f, ctx);
-    if (n == 0 && (f.flags & kOmitEmpty)) continue;
-    Json::Value list(Json::arrayValue);
-    for (uint32_t k = 0; k < n; ++k) list.append(ShowOne(f, base, size, f.offset + size_t{k} * f.Step(), ctx));
-    out[f.key] = std::move(list);
-  }
+  ForEachShown(
+      fields, ctx, [&](const Field& f) { out[f.key] = ShowOne(f, base, size, f.offset, ctx); },
+      [&](const Field& f, uint32_t n) {
+        Json::Value list(Json::arrayValue);
+        for (uint32_t k = 0; k < n; ++k) list.append(ShowOne(f, base, size, ElementOffset(f, k), ctx));
+        out[f.key] = std::move(list);
+      });
 }
 
 Json::Value ShowRecord(FieldList fields, const uint8_t* base, size_t size) {
@@ -318,8 +343,8 @@ void AppendShownText(const Field& f, const uint8_t* base, size_t size, size_t of
                      std::string& out) {
   if (f.kind != Kind::Object) return AppendValueText(ShowOne(f, base, size, off, ctx), out);
   MemberTexts members;
-  if (off <= size) ShowFieldsAsText(f.Members(), base + off, size - off, ctx, members);
-  else ShowFieldsAsText(f.Members(), nullptr, 0, ctx, members);
+  const MemberBytes at = MembersAt(base, size, off);
+  ShowFieldsAsText(f.Members(), at.base, at.size, ctx, members);
   AppendObjectText(members, out);
 }
 
@@ -346,23 +371,21 @@ void AppendValueText(const Json::Value& value, std::string& out) {
 }
 
 void ShowFieldsAsText(FieldList fields, const uint8_t* base, size_t size, const FieldCtx& ctx, MemberTexts& members) {
-  for (const Field& f : fields) {
-    if ((f.flags & kWriteOnly) || (f.showIf && !f.showIf(ctx))) continue;
-    std::string text;
-    if (f.count == 0) {
-      AppendShownText(f, base, size, f.offset, ctx, text);
-    } else {
-      const uint32_t n = Length(f, ctx);
-      if (n == 0 && (f.flags & kOmitEmpty)) continue;
-      text += '[';
-      for (uint32_t k = 0; k < n; ++k) {
-        if (k) text += ',';
-        AppendShownText(f, base, size, f.offset + size_t{k} * f.Step(), ctx, text);
-      }
-      text += ']';
-    }
-    members.emplace_back(f.key, std::move(text));
-  }
+  ForEachShown(
+      fields, ctx,
+      [&](const Field& f) {
+        std::string text;
+        AppendShownText(f, base, size, f.offset, ctx, text);
+        members.emplace_back(f.key, std::move(text));
+      },
+      [&](const Field& f, uint32_t n) {
+        std::string text = "[";
+        for (uint32_t k = 0; k < n; ++k) {
+          if (k) text += ',';
+          AppendShownText(f, base, size, ElementOffset(f, k), ctx, text);
+        }
+        members.emplace_back(f.key, text + ']');
+      });
 }
 
 void AppendObjectText(MemberTexts& members, std::string& out) {

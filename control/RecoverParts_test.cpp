@@ -87,7 +87,9 @@ const std::string kTheirMp4 = Box("ftyp", std::string("isom\0\0\2\0isomiso2avc1m
 // Recovery reaches nothing through a link and touches only parts of ours:
 // a linked part, a linked folder in the download folder and a download folder
 // that is itself a link out keep every byte; another program's parts on the
-// drive stay as they are, empty or not; our own part is recovered.
+// drive stay as they are, empty or not, and so do parts whose name names no
+// container when their bytes are none of ours (a program being downloaded,
+// a start code before no picture header); our own parts are recovered.
 TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
   namespace fs = std::filesystem;
   const std::string outside = platform.drive.root + "/theirs";
@@ -99,12 +101,15 @@ TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
       {outside + "/linked.mp4", kCutMp4},          {outside + "/Downloads/z.mp4.part", kCutMp4},
       {outside + "/Downloads/empty.mp4.part", ""}, {down + "/x.part", ""},
       {down + "/y.mp4.part", kTheirMp4},           {down + "/note.kf.part", "text"},
+      {down + "/setup.part", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 14)},
+      {down + "/stream.part", std::string("\0\0\0\1\xe7\x42\0\x1f", 8) + "picture"},
   };
   for (const auto& [path, bytes] : theirs) Put(path, bytes);
   fs::create_symlink(outside + "/linked.mp4", down + "/linked.mp4.part");
   fs::create_directory_symlink(outside + "/Downloads", down + "/sub");
   fs::create_directory_symlink(outside + "/Downloads", OnC("lnk"));
   Put(down + "/ours.mp4.part", kCutMp4);
+  Put(down + "/clip.part", kPicture);
   Put(OnC("Cam/Rec/empty.mp4.part"), "");
 
   for (const char* downPath : {"C:\\lnk", "C:\\Cam\\Down"}) {
@@ -114,10 +119,12 @@ TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
     for (const auto& [path, bytes] : theirs) EXPECT_EQ(Bytes(path), bytes) << path;
     EXPECT_TRUE(fs::is_symlink(down + "/linked.mp4.part"));
     EXPECT_FALSE(Exists(down + "/linked.mp4"));
-    for (const char* made : {"/x", "/y.mp4", "/note.kf", "/sub/z.mp4"}) EXPECT_FALSE(Exists(down + made)) << made;
+    for (const char* made : {"/x", "/y.mp4", "/note.kf", "/sub/z.mp4", "/setup", "/stream"})
+      EXPECT_FALSE(Exists(down + made)) << made;
   }
   EXPECT_EQ(Bytes(down + "/ours.mp4"), kOurMp4) << "cut back to its whole fragment";
   EXPECT_FALSE(Exists(down + "/ours.mp4.part"));
+  EXPECT_EQ(Bytes(down + "/clip"), kPicture) << "raw pictures of ours under a name without extension";
   EXPECT_TRUE(Exists(OnC("Cam/Rec/empty.mp4.part"))) << "an empty part could be anyone's";
 }
 

@@ -62,6 +62,8 @@ std::string CheckPageLayout(const PageLayout& s) {
     return name + ": a size word kept as read without a block";
   if ((s.flags & kAllChannels) && s.form != Form::Block) return name + ": a channel selection on a page without block";
   if (s.recordsKey && !records) return name + ": a records key on a page without record list";
+  if ((s.flags & kWrittenAnswer) && !(records && !s.recordsKey && (s.ops & kOpQuery)))
+    return name + ": a written answer on a page whose answer is no record list";
   if (s.queryChannels && !records) return name + ": a channel selection on a page without record list";
   if (!s.views.empty() && !s.itemFields.empty()) return name + ": views and record fields both";
   if (!s.views.empty() && (s.ops & (kOpQueryChannel | kOpSetChannel)))

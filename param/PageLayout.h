@@ -46,6 +46,10 @@ enum PageFlag : uint16_t {
   kSizeAsRead = 1 << 8,          // Block, Buffers: the block's size word goes back as the device gave it
   kAllChannels = 1 << 9,         // Block: the read selects every channel, not by the block
   kBooleansAsNumbers = 1 << 10,  // a write reads every boolean as 1 or 0 (param/BooleansAsNumbers.h)
+  kWrittenAnswer = 1 << 11,      // Records, its list the whole answer: a read whose answer only goes out in
+                                 // an event is written straight from the records, with no tree built (the
+                                 // same text). Only for a page that is its layout alone: a class that shows
+                                 // its records otherwise would not be asked.
 };
 
 // Devices of one kind that keep the page's records under another type.

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string.h>  // explicit_bzero
 
-#include <typeinfo>
-
 #include "common/FieldText.h"
 #include "sdk/LeBytes.h"
 #include "session/DeviceSession.h"
@@ -97,13 +95,23 @@ CTablePage::Place CTablePage::PlaceOf(size_t element, size_t records) const {
   return {record, m_layout.views.empty() ? m_layout.itemFields : m_layout.views[view]};
 }
 
-Json::Value CTablePage::ShowElement(const PageCall* call, size_t index, const uint8_t* record, FieldList fields) const {
-  const FieldOwner owner{*this, call};
-  Json::Value out(Json::objectValue);
-  if (m_layout.indexKey) out[m_layout.indexKey] = static_cast<Json::Int>(index);
-  ShowFields(fields, record, m_layout.itemSize, Ctx(owner, record, m_layout.itemSize), out);
+template <class PutIndex, class Show>
+void CTablePage::ShowParts(const FieldOwner& owner, size_t index, const uint8_t* record, FieldList fields,
+                           PutIndex&& putIndex, Show&& show) const {
+  if (m_layout.indexKey) putIndex(m_layout.indexKey, index);
+  show(fields, record, m_layout.itemSize, Ctx(owner, record, m_layout.itemSize));
   if ((m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize)
-    ShowFields(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(owner, m_Whole.data(), m_Whole.size()), out);
+    show(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(owner, m_Whole.data(), m_Whole.size()));
+}
+
+Json::Value CTablePage::ShowElement(const PageCall* call, size_t index, const uint8_t* record, FieldList fields) const {
+  Json::Value out(Json::objectValue);
+  ShowParts(
+      FieldOwner{*this, call}, index, record, fields,
+      [&](const char* key, size_t i) { out[key] = static_cast<Json::Int>(i); },
+      [&](FieldList shown, const uint8_t* bytes, size_t size, const FieldCtx& ctx) {
+        ShowFields(shown, bytes, size, ctx, out);
+      });
   return out;
 }
 
@@ -125,18 +133,17 @@ Json::Value CTablePage::ShowElements(const PageCall& call, const uint8_t* base, 
 
 std::string CTablePage::WriteElements(const PageCall& call, const uint8_t* base, size_t records) const {
   const FieldOwner owner{*this, &call};
-  const bool whole = (m_layout.flags & kWholeInRecords) && m_Whole.size() == m_layout.wholeSize;
   std::string text = "[";
   MemberTexts members;
   for (size_t e = 0; e < ElementCount(records); ++e) {
     const Place at = PlaceOf(e, records);
-    const uint8_t* record = base + at.record * m_layout.itemSize;
     members.clear();
-    if (m_layout.indexKey) members.emplace_back(m_layout.indexKey, std::to_string(e));
-    ShowFieldsAsText(at.fields, record, m_layout.itemSize, Ctx(owner, record, m_layout.itemSize), members);
-    if (whole)
-      ShowFieldsAsText(m_layout.wholeFields, m_Whole.data(), m_Whole.size(), Ctx(owner, m_Whole.data(), m_Whole.size()),
-                       members);
+    ShowParts(
+        owner, e, base + at.record * m_layout.itemSize, at.fields,
+        [&](const char* key, size_t i) { members.emplace_back(key, std::to_string(i)); },
+        [&](FieldList shown, const uint8_t* bytes, size_t size, const FieldCtx& ctx) {
+          ShowFieldsAsText(shown, bytes, size, ctx, members);
+        });
     if (e) text += ',';
     AppendObjectText(members, text);
   }
@@ -174,10 +181,7 @@ PageAnswer CTablePage::Query(const PageCall& call, int bDefault) {
 }
 
 PageAnswer CTablePage::QueryForEvent(const PageCall& call) {
-  // A page with a class of its own may show its records otherwise.
-  const bool onlyLayout = typeid(*this) == typeid(CTablePage);
-  if (!onlyLayout || !(m_layout.ops & kOpQuery) || m_layout.form != Form::Records || m_layout.recordsKey)
-    return Query(call, 0);
+  if (!(m_layout.flags & kWrittenAnswer)) return Query(call, 0);
   PageStatus refused = ReadRecords(call, false);
   if (refused != PageStatus::Value) return refused;
   NoteDevice(call);

@@ -25,8 +25,8 @@ class CTablePage : public CParamBase {
   using CParamBase::Set;
   using CParamBase::SetChannel;
   PageAnswer Query(const PageCall& call, int bDefault) override;
-  // A page that is only its layout answers a records read whose answer is
-  // the list Written, each element straight from its record.
+  // A page whose layout says kWrittenAnswer answers the list Written, each
+  // element straight from its record; any other as Query does.
   PageAnswer QueryForEvent(const PageCall& call) override;
   PageAnswer QueryChannel(const PageCall& call, int channel) override;
   int Set(const PageCall& call, const Json::Value& param) override;
@@ -76,6 +76,13 @@ class CTablePage : public CParamBase {
   Json::Value ShowElement(const PageCall* call, size_t index, const uint8_t* record, pf::FieldList fields) const;
   // The same elements written as JsonWrite writes their tree.
   std::string WriteElements(const PageCall& call, const uint8_t* base, size_t records) const;
+  // What element `index` shows, the same for the tree and the text:
+  // `putIndex(key, index)` under the layout's index key, then
+  // `show(fields, bytes, size, ctx)` for the record's fields and, where the
+  // common block shows in every record, for the block's.
+  template <class PutIndex, class Show>
+  void ShowParts(const FieldOwner& owner, size_t index, const uint8_t* record, pf::FieldList fields,
+                 PutIndex&& putIndex, Show&& show) const;
   // The common fields of `block` (the block, the whole buffer).
   Json::Value ShowWhole(const PageCall& call, const std::vector<uint8_t>& block) const;
   // Writes element `index` of `list` into its record; false: a wrong kind.

@@ -390,9 +390,15 @@ TEST(PageTables, EveryTableIsSound) {
   shownOnlyWithoutBlock.flags = kRecordsShownOnly;
   PageLayout noMaskOfABlock = kToyBlockLayout;
   noMaskOfABlock.flags = kNoChannelMask;
+  PageLayout writtenBlock = kToyBlockLayout;
+  writtenBlock.flags = kWrittenAnswer;
+  PageLayout writtenUnderAKey = kToyCommonLayout;
+  writtenUnderAKey.recordsKey = "List";
+  writtenUnderAKey.flags = kWrittenAnswer;
   for (const PageLayout& bad :
        {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords, readOnlyWithoutBlock,
-        recordsKeyOnBuffers, kindWithoutType, channelsOfABlock, shownOnlyWithoutBlock, noMaskOfABlock})
+        recordsKeyOnBuffers, kindWithoutType, channelsOfABlock, shownOnlyWithoutBlock, noMaskOfABlock, writtenBlock,
+        writtenUnderAKey})
     EXPECT_NE(CheckPageLayout(bad), "");
 }
 

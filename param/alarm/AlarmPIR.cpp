@@ -31,7 +31,7 @@ constexpr PageLayout kLayout{.name = "AlarmPIR",
                              .paramType = 723,
                              .itemSize = 472,
                              .itemFields = kFields,
-                             .ops = kOpQuery | kOpQueryChannel | kOpSet};
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -22,7 +22,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392, .itemFields = kFields};
+    .name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -37,7 +37,7 @@ constexpr PageLayout kLayout{.name = "EmailPlan",
                              .wholeSize = 1924,
                              .itemFields = kFields,
                              .wholeFields = kBlockFields,
-                             .flags = kWholeInRecords};
+                             .flags = kWholeInRecords | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

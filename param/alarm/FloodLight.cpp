@@ -44,7 +44,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "FloodLight", .pageId = 838, .paramType = 838, .itemSize = 624, .itemFields = kFields};
+    .name = "FloodLight", .pageId = 838, .paramType = 838, .itemSize = 624, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

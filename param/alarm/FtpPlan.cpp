@@ -16,7 +16,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "FtpPlan", .pageId = 866, .paramType = 866, .itemSize = 456, .itemFields = kFields};
+    .name = "FtpPlan", .pageId = 866, .paramType = 866, .itemSize = 456, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

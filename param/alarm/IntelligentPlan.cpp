@@ -76,7 +76,7 @@ constexpr PageLayout kLayout{.name = "IntelligentPlan",
                              .paramType = recplan::kParamType,
                              .itemSize = recplan::kRecordSize,
                              .itemFields = kFields,
-                             .flags = kReadBeforeWrite};
+                             .flags = kReadBeforeWrite | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

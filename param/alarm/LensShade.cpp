@@ -37,7 +37,7 @@ constexpr PageLayout kLayout{.name = "LensShade",
                              .paramType = 592,
                              .itemSize = 88,
                              .itemFields = kFields,
-                             .flags = kNoDefaults,
+                             .flags = kNoDefaults | kWrittenAnswer,
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 

@@ -41,7 +41,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "SoundAlarm", .pageId = 861, .paramType = 861, .itemSize = 664, .itemFields = kFields};
+    .name = "SoundAlarm", .pageId = 861, .paramType = 861, .itemSize = 664, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -34,7 +34,7 @@ constexpr Field kTail[] = {
 constexpr auto kFields = Join(rule::kHead, kTail);
 
 constexpr PageLayout kLayout{
-    .name = "GoodsLostLegacy", .pageId = 568, .paramType = 568, .itemSize = 432, .itemFields = kFields};
+    .name = "GoodsLostLegacy", .pageId = 568, .paramType = 568, .itemSize = 432, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -37,7 +37,7 @@ constexpr PageLayout kLayout{.name = "IntelligentNewUser",
                              .paramType = 826,
                              .itemSize = 208,
                              .itemFields = kFields,
-                             .flags = kBooleansAsNumbers};
+                             .flags = kBooleansAsNumbers | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -47,7 +47,7 @@ constexpr PageLayout kLayout{.name = "IntrusionDetection",
                              .paramType = 725,
                              .itemSize = 200,
                              .itemFields = kFields,
-                             .flags = kBooleansAsNumbers};
+                             .flags = kBooleansAsNumbers | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

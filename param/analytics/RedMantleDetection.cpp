@@ -35,7 +35,7 @@ constexpr PageLayout kLayout{.name = "RedMantleDetection",
                              .paramType = 726,
                              .itemSize = 80,
                              .itemFields = kFields,
-                             .flags = kBooleansAsNumbers};
+                             .flags = kBooleansAsNumbers | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

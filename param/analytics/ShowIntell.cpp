@@ -21,7 +21,7 @@ constexpr PageLayout kLayout{.name = "ShowIntell",
                              .itemSize = 288,
                              .itemFields = kFields,
                              .ops = kOpQuery,
-                             .flags = kNoDefaults};
+                             .flags = kNoDefaults | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -38,7 +38,7 @@ constexpr PageLayout kLayout{.name = "TessaroFD",
                              .itemSize = 96,
                              .itemFields = kFields,
                              // The web page may send any value, the switches above all, as true or false.
-                             .flags = kNoDefaults | kBooleansAsNumbers,
+                             .flags = kNoDefaults | kBooleansAsNumbers | kWrittenAnswer,
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 

@@ -18,7 +18,7 @@ constexpr PageLayout kLayout{.name = "TypeMeterRecognition",
                              .paramType = 724,
                              .itemSize = 48,
                              .itemFields = kFields,
-                             .flags = kBooleansAsNumbers};
+                             .flags = kBooleansAsNumbers | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -36,7 +36,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "CaptureSet", .pageId = 598, .paramType = 598, .itemSize = 344, .itemFields = kFields};
+    .name = "CaptureSet", .pageId = 598, .paramType = 598, .itemSize = 344, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

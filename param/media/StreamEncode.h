@@ -71,6 +71,6 @@ inline constexpr pf::PageLayout kMainEncode{.name = "MainEncode",
                                             .pageId = 570,
                                             .paramType = 570,
                                             .itemSize = kStreamRecordSize,
-                                            .itemFields = kMainStreamFields};
+                                            .itemFields = kMainStreamFields, .flags = pf::kWrittenAnswer};
 
 }  // namespace media

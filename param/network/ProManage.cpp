@@ -24,7 +24,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "ProManage", .pageId = 589, .paramType = 589, .itemSize = 284, .itemFields = kFields};
+    .name = "ProManage", .pageId = 589, .paramType = 589, .itemSize = 284, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 }  // namespace KX_FILE_ID
 }  // namespace

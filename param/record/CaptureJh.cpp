@@ -18,7 +18,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "CaptureJh", .pageId = 599, .paramType = 599, .itemSize = 396, .itemFields = kFields};
+    .name = "CaptureJh", .pageId = 599, .paramType = 599, .itemSize = 396, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

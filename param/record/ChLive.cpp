@@ -88,7 +88,7 @@ constexpr PageLayout kLayout{.name = "ChLive",
                              .itemSize = 1696,
                              .itemFields = kFields,
                              .ops = kOpQuery | kOpQueryChannel | kOpSet,
-                             .flags = kDefaultsNoRight};
+                             .flags = kDefaultsNoRight | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -45,7 +45,7 @@ constexpr PageLayout kLayout{.name = "RecPlan",
                              .paramType = kParamType,
                              .itemSize = kRecordSize,
                              .itemFields = kFields,
-                             .flags = kReadBeforeWrite};
+                             .flags = kReadBeforeWrite | kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

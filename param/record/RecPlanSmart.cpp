@@ -14,7 +14,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "RecPlanSmart", .pageId = 585, .paramType = 585, .itemSize = 392, .itemFields = kFields};
+    .name = "RecPlanSmart", .pageId = 585, .paramType = 585, .itemSize = 392, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

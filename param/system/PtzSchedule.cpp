@@ -23,7 +23,7 @@ constexpr Field kFields[] = {
 };
 
 constexpr PageLayout kLayout{
-    .name = "PtzSchedule", .pageId = 868, .paramType = 868, .itemSize = 1560, .itemFields = kFields};
+    .name = "PtzSchedule", .pageId = 868, .paramType = 868, .itemSize = 1560, .itemFields = kFields, .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 }  // namespace KX_FILE_ID
 }  // namespace

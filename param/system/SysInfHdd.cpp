@@ -39,7 +39,7 @@ constexpr PageLayout kLayout{.name = "SysInfHdd",
                              .wholeSize = 912,
                              .itemFields = kDisk,
                              .wholeFields = kCommon,
-                             .flags = kWholeInRecords | kRecordsShownOnly | kNoChannelMask,
+                             .flags = kWholeInRecords | kRecordsShownOnly | kNoChannelMask | kWrittenAnswer,
                              .indexKey = nullptr};
 KX_REGISTER_TABLE(kLayout);
 
