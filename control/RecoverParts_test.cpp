@@ -98,9 +98,12 @@ TEST_F(Recovery, TouchesOnlyItsOwnPartsAndNothingThroughALink) {
   fs::create_directories(down);
   fs::create_directories(OnC("Cam/Rec"));
   const std::map<std::string, std::string> theirs = {
-      {outside + "/linked.mp4", kCutMp4},          {outside + "/Downloads/z.mp4.part", kCutMp4},
-      {outside + "/Downloads/empty.mp4.part", ""}, {down + "/x.part", ""},
-      {down + "/y.mp4.part", kTheirMp4},           {down + "/note.kf.part", "text"},
+      {outside + "/linked.mp4", kCutMp4},
+      {outside + "/Downloads/z.mp4.part", kCutMp4},
+      {outside + "/Downloads/empty.mp4.part", ""},
+      {down + "/x.part", ""},
+      {down + "/y.mp4.part", kTheirMp4},
+      {down + "/note.kf.part", "text"},
       {down + "/setup.part", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 14)},
       {down + "/stream.part", std::string("\0\0\0\1\xe7\x42\0\x1f", 8) + "picture"},
   };

@@ -395,10 +395,9 @@ TEST(PageTables, EveryTableIsSound) {
   PageLayout writtenUnderAKey = kToyCommonLayout;
   writtenUnderAKey.recordsKey = "List";
   writtenUnderAKey.flags = kWrittenAnswer;
-  for (const PageLayout& bad :
-       {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords, readOnlyWithoutBlock,
-        recordsKeyOnBuffers, kindWithoutType, channelsOfABlock, shownOnlyWithoutBlock, noMaskOfABlock, writtenBlock,
-        writtenUnderAKey})
+  for (const PageLayout& bad : {noRecord, indexClash, sizeWord, tooShort, viewsAndFields, badOrder, orderOfRecords,
+                                readOnlyWithoutBlock, recordsKeyOnBuffers, kindWithoutType, channelsOfABlock,
+                                shownOnlyWithoutBlock, noMaskOfABlock, writtenBlock, writtenUnderAKey})
     EXPECT_NE(CheckPageLayout(bad), "");
 }
 

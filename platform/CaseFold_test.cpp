@@ -23,16 +23,21 @@ TEST(CaseFold, SettingsKeysAndDriveNamesFoldAlike) {
     const char* asked;
     bool same;
   } cases[] = {
-      {"Łódź", "ŁÓDŹ", true},        // Latin Extended-A, pairs from an even code
-      {"Ĺĳ Ňŉ", "ĺĲ ňŉ", true},      // ... and from an odd one
-      {"ŽŸ", "žÿ", true},            // the last pairs, and Ÿ outside its block
-      {"ΟΔΟΣ", "οδος", true},        // final sigma is sigma
-      {"ΪΫ", "ϊϋ", true},            // capitals with dialytika
-      {"Ärger", "äRGER", true},      // Latin-1
-      {"Ёлка", "ёЛКА", true},        // Cyrillic
-      {"İ", "i", false},             // dotted and dotless i stand apart
+      // Latin Extended-A: pairs from an even code, from an odd one, the last
+      // pairs, and Ÿ outside its block.
+      {"Łódź", "ŁÓDŹ", true},
+      {"Ĺĳ Ňŉ", "ĺĲ ňŉ", true},
+      {"ŽŸ", "žÿ", true},
+      // Greek: final sigma is sigma; the capitals with dialytika.
+      {"ΟΔΟΣ", "οδος", true},
+      {"ΪΫ", "ϊϋ", true},
+      // Latin-1 and Cyrillic.
+      {"Ärger", "äRGER", true},
+      {"Ёлка", "ёЛКА", true},
+      // Dotted and dotless i stand apart; no letter becomes two.
+      {"İ", "i", false},
       {"ı", "I", false},
-      {"straße", "STRASSE", false},  // no letter becomes two
+      {"straße", "STRASSE", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " / " + c.asked);

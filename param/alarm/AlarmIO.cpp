@@ -44,7 +44,8 @@ constexpr PageLayout kLayout{.name = "AlarmIO",
                              .paramType = 518,
                              .itemSize = 136,
                              .itemFields = kFields,
-                             .flags = kWrittenAnswer, .kindType = {.deviceKind = 4, .paramType = 531}};
+                             .flags = kWrittenAnswer,
+                             .kindType = {.deviceKind = 4, .paramType = 531}};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -34,7 +34,8 @@ constexpr PageLayout kLayout{.name = "AlarmMotion",
                              .paramType = 516,
                              .itemSize = 440,
                              .itemFields = kFields,
-                             .ops = kOpQuery | kOpQueryChannel | kOpSet, .flags = kWrittenAnswer};
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

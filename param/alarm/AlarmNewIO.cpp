@@ -43,8 +43,13 @@ constexpr auto kInput1 = Input<1>();
 constexpr auto kInput2 = Input<2>();
 constexpr FieldList kInputs[] = {kInput0, kInput1, kInput2};
 
-constexpr PageLayout kLayout{
-    .name = "AlarmNewIO", .pageId = 808, .paramType = 808, .itemSize = 3632, .flags = kWrittenAnswer, .indexKey = nullptr, .views = kInputs};
+constexpr PageLayout kLayout{.name = "AlarmNewIO",
+                             .pageId = 808,
+                             .paramType = 808,
+                             .itemSize = 3632,
+                             .flags = kWrittenAnswer,
+                             .indexKey = nullptr,
+                             .views = kInputs};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

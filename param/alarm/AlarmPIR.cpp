@@ -31,7 +31,8 @@ constexpr PageLayout kLayout{.name = "AlarmPIR",
                              .paramType = 723,
                              .itemSize = 472,
                              .itemFields = kFields,
-                             .ops = kOpQuery | kOpQueryChannel | kOpSet, .flags = kWrittenAnswer};
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

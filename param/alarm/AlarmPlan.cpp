@@ -21,8 +21,12 @@ constexpr Field kFields[] = {
     Week("Alarm8", kDays, {.bit = 7}, "Alarm"),
 };
 
-constexpr PageLayout kLayout{
-    .name = "AlarmPlan", .pageId = 716, .paramType = 716, .itemSize = 392, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "AlarmPlan",
+                             .pageId = 716,
+                             .paramType = 716,
+                             .itemSize = 392,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

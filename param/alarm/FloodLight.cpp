@@ -43,8 +43,12 @@ constexpr Field kFields[] = {
     U8("PageBit", 613).ReadOnly(),
 };
 
-constexpr PageLayout kLayout{
-    .name = "FloodLight", .pageId = 838, .paramType = 838, .itemSize = 624, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "FloodLight",
+                             .pageId = 838,
+                             .paramType = 838,
+                             .itemSize = 624,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -15,8 +15,12 @@ constexpr Field kFields[] = {
     Week("Alarm", kDays, {.bit = 2}), Week("Pir", kDays, {.bit = 3}),    Week("Intelligent", kDays, {.bit = 4}),
 };
 
-constexpr PageLayout kLayout{
-    .name = "FtpPlan", .pageId = 866, .paramType = 866, .itemSize = 456, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "FtpPlan",
+                             .pageId = 866,
+                             .paramType = 866,
+                             .itemSize = 456,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

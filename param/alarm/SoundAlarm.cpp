@@ -40,8 +40,12 @@ constexpr Field kFields[] = {
     lk::CloudVideoUpload(461),
 };
 
-constexpr PageLayout kLayout{
-    .name = "SoundAlarm", .pageId = 861, .paramType = 861, .itemSize = 664, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "SoundAlarm",
+                             .pageId = 861,
+                             .paramType = 861,
+                             .itemSize = 664,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -33,8 +33,12 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(rule::kHead, kTail);
 
-constexpr PageLayout kLayout{
-    .name = "GoodsLostLegacy", .pageId = 568, .paramType = 568, .itemSize = 432, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "GoodsLostLegacy",
+                             .pageId = 568,
+                             .paramType = 568,
+                             .itemSize = 432,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -23,8 +23,12 @@ constexpr Field kOwn[] = {
 };
 constexpr auto kFields = Join(rule::kHead, rule::kCountingScene, kOwn, rule::kCountingLinkage);
 
-constexpr PageLayout kLayout{
-    .name = "HumanDetection", .pageId = 705, .paramType = 705, .itemSize = 440, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "HumanDetection",
+                             .pageId = 705,
+                             .paramType = 705,
+                             .itemSize = 440,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -11,8 +11,12 @@ namespace KX_FILE_ID {
 constexpr Field kLines[] = {rule::Shapes("RuleLine", 32, 32, rule::kWholeShape)};
 constexpr auto kFields = Join(rule::kHead, rule::kCountingScene, kLines, rule::kCountingLinkage);
 
-constexpr PageLayout kLayout{
-    .name = "PeopleCrossCounting", .pageId = 707, .paramType = 707, .itemSize = 440, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "PeopleCrossCounting",
+                             .pageId = 707,
+                             .paramType = 707,
+                             .itemSize = 440,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -31,10 +31,18 @@ constexpr Field kTail[] = {
 };
 constexpr auto kFields = Join(rule::kHead, kTail);
 
-constexpr PageLayout kLineLayout{
-    .name = "PerimeterLine", .pageId = 566, .paramType = 566, .itemSize = 424, .itemFields = kFields, .flags = kWrittenAnswer};
-constexpr PageLayout kZoneLayout{
-    .name = "PerimeterZone", .pageId = 703, .paramType = 703, .itemSize = 424, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLineLayout{.name = "PerimeterLine",
+                                 .pageId = 566,
+                                 .paramType = 566,
+                                 .itemSize = 424,
+                                 .itemFields = kFields,
+                                 .flags = kWrittenAnswer};
+constexpr PageLayout kZoneLayout{.name = "PerimeterZone",
+                                 .pageId = 703,
+                                 .paramType = 703,
+                                 .itemSize = 424,
+                                 .itemFields = kFields,
+                                 .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLineLayout);
 KX_REGISTER_TABLE(kZoneLayout);
 

@@ -35,8 +35,12 @@ constexpr Field kFields[] = {
     Interval("FTPCapInterv", 164),
 };
 
-constexpr PageLayout kLayout{
-    .name = "CaptureSet", .pageId = 598, .paramType = 598, .itemSize = 344, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "CaptureSet",
+                             .pageId = 598,
+                             .paramType = 598,
+                             .itemSize = 344,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -71,6 +71,7 @@ inline constexpr pf::PageLayout kMainEncode{.name = "MainEncode",
                                             .pageId = 570,
                                             .paramType = 570,
                                             .itemSize = kStreamRecordSize,
-                                            .itemFields = kMainStreamFields, .flags = pf::kWrittenAnswer};
+                                            .itemFields = kMainStreamFields,
+                                            .flags = pf::kWrittenAnswer};
 
 }  // namespace media

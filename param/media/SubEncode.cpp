@@ -9,8 +9,12 @@ using namespace pf;
 
 constexpr auto kFields = media::Join(media::StreamFields(0), std::array<Field, 1>{U8("VideoSwitch", 116)});
 
-constexpr PageLayout kLayout{
-    .name = "SubEncode", .pageId = 571, .paramType = 571, .itemSize = media::kStreamRecordSize, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "SubEncode",
+                             .pageId = 571,
+                             .paramType = 571,
+                             .itemSize = media::kStreamRecordSize,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 }  // namespace KX_FILE_ID
 }  // namespace

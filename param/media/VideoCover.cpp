@@ -72,7 +72,8 @@ constexpr PageLayout kLayout{.name = "VideoCover",
                              .paramType = 509,
                              .itemSize = 308,
                              .itemFields = kFields,
-                             .ops = kOpQuery | kOpQueryChannel | kOpSet, .flags = kWrittenAnswer};
+                             .ops = kOpQuery | kOpQueryChannel | kOpSet,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

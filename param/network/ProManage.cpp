@@ -23,8 +23,12 @@ constexpr Field kFields[] = {
     Text("SubSourcePath", 164, 120),
 };
 
-constexpr PageLayout kLayout{
-    .name = "ProManage", .pageId = 589, .paramType = 589, .itemSize = 284, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "ProManage",
+                             .pageId = 589,
+                             .paramType = 589,
+                             .itemSize = 284,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 }  // namespace KX_FILE_ID
 }  // namespace

@@ -17,8 +17,12 @@ constexpr Field kFields[] = {
     Week("Alarm", kDays, {.bit = 2}),  Week("Pir", kDays, {.bit = 7}),
 };
 
-constexpr PageLayout kLayout{
-    .name = "CaptureJh", .pageId = 599, .paramType = 599, .itemSize = 396, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "CaptureJh",
+                             .pageId = 599,
+                             .paramType = 599,
+                             .itemSize = 396,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

@@ -13,8 +13,12 @@ constexpr Field kFields[] = {
     Week("Smart", 8, {.bit = 0, .write = SlotWrite::Reset, .fill = 0x3F}),
 };
 
-constexpr PageLayout kLayout{
-    .name = "RecPlanSmart", .pageId = 585, .paramType = 585, .itemSize = 392, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "RecPlanSmart",
+                             .pageId = 585,
+                             .paramType = 585,
+                             .itemSize = 392,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 
 }  // namespace KX_FILE_ID

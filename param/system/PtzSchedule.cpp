@@ -22,8 +22,12 @@ constexpr Field kFields[] = {
     U8("CruiseSwhich", 1548),
 };
 
-constexpr PageLayout kLayout{
-    .name = "PtzSchedule", .pageId = 868, .paramType = 868, .itemSize = 1560, .itemFields = kFields, .flags = kWrittenAnswer};
+constexpr PageLayout kLayout{.name = "PtzSchedule",
+                             .pageId = 868,
+                             .paramType = 868,
+                             .itemSize = 1560,
+                             .itemFields = kFields,
+                             .flags = kWrittenAnswer};
 KX_REGISTER_TABLE(kLayout);
 }  // namespace KX_FILE_ID
 }  // namespace
