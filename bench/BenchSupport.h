@@ -146,9 +146,12 @@ struct PaneSize {
 // column narrower, as a careful player scales it: libswscale's generic
 // path for odd widths costs some four times as much); a pane of no size
 // (one not on show) only decodes. Paced at `fps` as players play, else back
-// to back. Adds the pictures to `shown`.
+// to back. Adds the pictures to `shown`; `put`, when given, gets each scaled
+// picture (its rows, their stride, its width and height), for a baseline
+// that also puts it on a screen.
+using PutPicture = std::function<void(const uint8_t* bgra, int stride, int width, int height)>;
 inline void DecodeAndScale(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
-                           bool paced, PaneSize pane, std::atomic<int64_t>& shown) {
+                           bool paced, PaneSize pane, std::atomic<int64_t>& shown, const PutPicture& put = {}) {
   // Rows aligned as av_image_alloc aligns them: libswscale's vector code
   // wants that, and any player's image would have it.
   uint8_t* dst[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -177,7 +180,9 @@ inline void DecodeAndScale(int count, const std::function<const std::vector<uint
       const int filter = pane.width <= frame->width && pane.height <= frame->height ? SWS_AREA : SWS_BILINEAR;
       sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                  pane.width, pane.height, AV_PIX_FMT_BGRA, filter, nullptr, nullptr, nullptr);
-      if (sws && sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) > 0) ++shown;
+      if (!sws || sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0) continue;
+      if (put) put(dst[0], dstStride[0], pane.width, pane.height);
+      ++shown;
     }
   }
   sws_freeContext(sws);

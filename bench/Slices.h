@@ -97,16 +97,15 @@ inline double CpuRatio(const Tally& path, const Tally& base) {
 }
 
 // The counters of a video bench: cpu_ratio, and the pictures each side
-// showed a second per pane by the wall clock (`shownName`, base_shown_fps)
-// against the source's rate (source_fps).
-inline void VideoCounters(benchmark::State& state, const Tally& path, const Tally& base, int panes, int sourceFps,
-                          const char* shownName = "shown_fps") {
+// handed to a pane a second per pane by the wall clock (handed_fps,
+// base_handed_fps) against the source's rate (source_fps).
+inline void VideoCounters(benchmark::State& state, const Tally& path, const Tally& base, int panes, int sourceFps) {
   state.SetIterationTime(path.cpu);
   state.counters["frames"] = path.done;
   state.counters["base_frames"] = base.done;
   state.counters["cpu_ratio"] = CpuRatio(path, base);
-  if (path.wall > 0 && panes > 0) state.counters[shownName] = path.done / path.wall / panes;
-  if (base.wall > 0 && panes > 0) state.counters["base_shown_fps"] = base.done / base.wall / panes;
+  if (path.wall > 0 && panes > 0) state.counters["handed_fps"] = path.done / path.wall / panes;
+  if (base.wall > 0 && panes > 0) state.counters["base_handed_fps"] = base.done / base.wall / panes;
   state.counters["source_fps"] = sourceFps;
 }
 

@@ -7,17 +7,21 @@
 // player decode and scale into the pane, the pane's overlay, the
 // bit-rate and frame-rate overlays refreshed every second, the grid
 // composed at 25 fps) and then the baseline every player must pay: one
-// thread a pane decoding with libavcodec at 25 fps and scaling each picture
-// to its pane's size in BGRA with libswscale (a pane on the hidden page
-// only decodes).
+// thread a pane decoding with libavcodec at 25 fps, scaling each picture
+// to its pane's size in BGRA with libswscale and copying it to the pane's
+// place in a window-sized image, as putting it on a screen costs (a pane on
+// the hidden page only decodes).
 // Figures per case: cpu_ratio (CPU time per picture handed to a pane, whole
-// path over baseline), cpu_ratio_no_compose (the same without the grid's
-// composition, which the baseline does not do), handed_fps (pictures the
+// path over baseline), cpu_ratio_no_compose (the same with neither the
+// grid's composition nor the baseline's copies), handed_fps (pictures the
 // player handed to a shown pane's surface a second by the wall clock;
-// base_shown_fps the baseline's pictures scaled, source_fps the streams'),
-// composes_per_s (compositions of the window a second), composed_fps (a
-// shown pane's pictures that reached a composition a second: a picture
-// replaced before the next composition never reached the screen),
+// base_handed_fps the baseline's pictures scaled and copied, source_fps the
+// streams'), composes_per_s (compositions of the window a second),
+// max_compose_gap_ms (the longest wait between two compositions: a stall
+// the count hides, since the loop composes back to back to catch up after
+// one), composed_fps (a shown pane's pictures that reached a composition a
+// second: a picture replaced before the next composition never reached the
+// screen),
 // worst_drop_pct (the shown pane that was handed the fewest of
 // the frames its stream sent in a slice's wall time), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +46,7 @@
 #include "common/Json.h"
 #include "kxnet/H264Loop.h"
 #include "platform/Compose.h"
+#include "platform/Cursor.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/WindowTree.h"
@@ -119,11 +125,22 @@ std::vector<int64_t> PlayedTimes(const CPreViewDlg& grid, int panes) {
 
 struct PathFigures {
   double cpu = 0, composeCpu = 0, wall = 0, worstDrop = 0, memPerPane = 0;
-  int64_t shown = 0;                     // pictures handed to the shown panes' surfaces
-  int64_t composes = 0;                  // compositions of the window
-  int64_t composed = 0;                  // pictures of shown panes that reached a composition
-  std::vector<kxbench::PaneSize> sizes;  // of the panes on show
+  double maxComposeGap = 0;  // seconds between two compositions, the longest
+  int64_t shown = 0;         // pictures handed to the shown panes' surfaces
+  int64_t composes = 0;      // compositions of the window
+  int64_t composed = 0;      // pictures of shown panes that reached a composition
+  std::vector<RECT> places;  // of the panes on show, in the window
 };
+
+// Where a pane's surface lies in the window.
+RECT PlaceIn(HWND root, HWND surface) {
+  RECT window{}, client{};
+  GetWindowRect(surface, &window);
+  GetClientRect(surface, &client);
+  POINT origin{window.left, window.top};
+  ScreenToClient(root, &origin);
+  return {origin.x, origin.y, origin.x + RectWidth(client), origin.y + RectHeight(client)};
+}
 
 // One slice of `frames` frame intervals of the whole path, from a grid
 // opened for it.
@@ -139,11 +156,7 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   layout["StreamType"] = c.streamType;
   grid->CreatePreview(root, layout);
   PumpMessages();
-  for (int i = 0; i < c.shown; ++i) {
-    RECT r{};
-    GetClientRect(grid->Pane(i)->Surface().m_hWnd, &r);
-    f.sizes.push_back({RectWidth(r), RectHeight(r)});
-  }
+  for (int i = 0; i < c.shown; ++i) f.places.push_back(PlaceIn(root, grid->Pane(i)->Surface().m_hWnd));
   const double residentBefore = kxbench::ResidentBytes();
   OpenLiveRequest open;
   open.deviceId = static_cast<unsigned>(session.DeviceId());
@@ -169,7 +182,11 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   std::vector<int64_t> lastComposed = PlayedTimes(*grid, c.shown);
   const double cpu = kxbench::ProcessCpu();
   const auto start = std::chrono::steady_clock::now();
+  auto lastCompose = start;
   for (int i = 1; i <= frames; ++i) {
+    const auto now = std::chrono::steady_clock::now();
+    if (i > 1) f.maxComposeGap = std::max(f.maxComposeGap, std::chrono::duration<double>(now - lastCompose).count());
+    lastCompose = now;
     const double composeStart = kxbench::ThreadCpu();
     // A pane whose picture changed since the last composition brings a
     // new one into this one (a newer may yet arrive during the copy).
@@ -204,8 +221,12 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
 }
 
 // One slice of the baseline: a thread a pane, paced at 25 fps; panes on
-// show scale. Its pictures are those of the panes on show.
-kxbench::Tally Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>& sizes, int frames) {
+// show scale and copy each picture to their place in one window-sized
+// image. Its pictures are those of the panes on show; `copyCpu` gets the
+// CPU time of the copies.
+kxbench::Tally Baseline(const GridCase& c, const std::vector<RECT>& places, int frames, double& copyCpu) {
+  std::vector<uint8_t> screen(static_cast<size_t>(kWidth) * kHeight * 4);
+  std::vector<double> copies(static_cast<size_t>(c.open), 0.0);
   const kxbench::Stopwatch watch;
   std::atomic<int64_t> scaled{0}, hidden{0};
   std::vector<std::thread> threads;
@@ -213,11 +234,24 @@ kxbench::Tally Baseline(const GridCase& c, const std::vector<kxbench::PaneSize>&
     threads.emplace_back([&, i] {
       auto loop = Loop(i, c.streamType);
       const bool onShow = i < c.shown;
+      const RECT place = onShow ? places[static_cast<size_t>(i)] : RECT{};
+      const auto put = [&, place, i](const uint8_t* bgra, int stride, int width, int height) {
+        const double cpu = kxbench::ThreadCpu();
+        const int left = std::clamp(static_cast<int>(place.left), 0, kWidth);
+        const int top = std::clamp(static_cast<int>(place.top), 0, kHeight);
+        const size_t bytes = static_cast<size_t>(std::min(width, kWidth - left)) * 4;
+        for (int y = 0; y < std::min(height, kHeight - top); ++y)
+          std::memcpy(&screen[(static_cast<size_t>(top + y) * kWidth + left) * 4],
+                      bgra + static_cast<ptrdiff_t>(y) * stride, bytes);
+        copies[static_cast<size_t>(i)] += kxbench::ThreadCpu() - cpu;
+      };
       kxbench::DecodeAndScale(
           frames, [&](int n) -> const std::vector<uint8_t>& { return loop->frames[n % loop->frames.size()]; }, kFps,
-          true, onShow ? sizes[static_cast<size_t>(i)] : kxbench::PaneSize{}, onShow ? scaled : hidden);
+          true, onShow ? kxbench::PaneSize{RectWidth(place), RectHeight(place)} : kxbench::PaneSize{},
+          onShow ? scaled : hidden, onShow ? kxbench::PutPicture(put) : kxbench::PutPicture());
     });
   for (auto& t : threads) t.join();
+  for (double cpu : copies) copyCpu += cpu;
   return watch.Stop(static_cast<double>(scaled));
 }
 
@@ -232,34 +266,37 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
   const int frames = static_cast<int>(kxbench::SliceSeconds() * kFps);
   for (auto _ : state) {
     PathFigures path;
+    double baseCopyCpu = 0;
     const std::vector<kxbench::Tally> sums = kxbench::Alternate({
         [&] {
           const PathFigures slice = WholePath(c, *session, frames);
           path.composeCpu += slice.composeCpu;
           path.composes += slice.composes;
           path.composed += slice.composed;
+          path.maxComposeGap = std::max(path.maxComposeGap, slice.maxComposeGap);
           path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
           path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
-          path.sizes = slice.sizes;
+          path.places = slice.places;
           return kxbench::Tally{slice.cpu, slice.wall, static_cast<double>(slice.shown)};
         },
-        [&] { return Baseline(c, path.sizes, frames); },
+        [&] { return Baseline(c, path.places, frames, baseCopyCpu); },
     });
     const kxbench::Tally& whole = sums[0];
     const kxbench::Tally& base = sums[1];
-    kxbench::VideoCounters(state, whole, base, c.shown, kFps, "handed_fps");
+    kxbench::VideoCounters(state, whole, base, c.shown, kFps);
     if (whole.wall > 0) {
       state.counters["composes_per_s"] = static_cast<double>(path.composes) / whole.wall;
       state.counters["composed_fps"] = static_cast<double>(path.composed) / whole.wall / c.shown;
     }
+    state.counters["max_compose_gap_ms"] = 1000 * path.maxComposeGap;
     state.counters["worst_drop_pct"] = path.worstDrop;
     state.counters["cores"] = whole.wall > 0 ? whole.cpu / whole.wall : 0;
     state.counters["mem_per_pane_mb"] = path.memPerPane;
-    state.counters["pane_w"] = path.sizes.empty() ? 0 : path.sizes[0].width;
-    state.counters["pane_h"] = path.sizes.empty() ? 0 : path.sizes[0].height;
+    state.counters["pane_w"] = path.places.empty() ? 0 : RectWidth(path.places[0]);
+    state.counters["pane_h"] = path.places.empty() ? 0 : RectHeight(path.places[0]);
     if (whole.done > 0 && base.done > 0) {
-      state.counters["cpu_ratio_no_compose"] =
-          kxbench::CpuRatio({whole.cpu - path.composeCpu, whole.wall, whole.done}, base);
+      state.counters["cpu_ratio_no_compose"] = kxbench::CpuRatio({whole.cpu - path.composeCpu, whole.wall, whole.done},
+                                                                 {base.cpu - baseCopyCpu, base.wall, base.done});
       state.counters["ms_per_picture"] = 1000 * whole.CpuPer();
       state.counters["base_ms_per_picture"] = 1000 * base.CpuPer();
     }

@@ -7,8 +7,8 @@
 // with libswscale, one thread a stream at 25 fps. The three run in
 // alternating slices (bench/Slices.h), measured as the process's CPU time;
 // the figure is their ratio per picture (cpu_ratio), with the ratio to
-// decoding back to back on one thread beside it, the pictures a pane showed
-// a second by the wall clock (shown_fps, against source_fps), and the
+// decoding back to back on one thread beside it, the pictures handed to a
+// pane a second by the wall clock (handed_fps, against source_fps), and the
 // process's resident memory grown by the open panes, per pane
 // (mem_per_pane_mb). KX_BENCH_SECONDS sets the span of video (default 10
 // s), KX_BENCH_ROUNDS the slices (default 4).

@@ -7,8 +7,8 @@
 // libavcodec and scaling each picture to the same size in BGRA with
 // libswscale, paced at 25 fps in 16 threads. The two run in alternating
 // slices (bench/Slices.h), measured as the process's CPU time; the figure
-// is their ratio per picture (cpu_ratio), with the pictures a pane showed a
-// second by the wall clock (shown_fps, against source_fps). Beside them: the
+// is their ratio per picture (cpu_ratio), with the pictures handed to a pane
+// a second by the wall clock (handed_fps, against source_fps). Beside them: the
 // largest gap seen between any pane's played time and the master's, in
 // frame intervals, sampled as the test thread wakes once every pane shows
 // pictures: the largest sample (max_gap_frames), the 95th percentile and
