@@ -135,12 +135,12 @@ TEST_F(CommandRobustness, TheSameAnswerUnderAndOverAMegabyte) {
       {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"":{"startArr":)" + list(5000, item) + R"(},"startArr":)" +
            list(1, item) + "}}",
        "0"},
-      {R"({"MainType":5,"SubType":6,"Data":{"ID":1,"":{"chnArr":)" + list(257, "0") + "}}}", "{\"Code\":1,\"Data\":\"null\"}\n"},
+      {R"({"MainType":5,"SubType":6,"Data":{"ID":1,"":{"chnArr":)" + list(257, "0") + "}}}",
+       "{\"Code\":1,\"Data\":\"null\"}\n"},
       // Texts the parser refuses are no command, however long their lists.
       {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"s":"\ud800","startArr":)" + list(5000, item) + "}}",
        std::nullopt},
-      {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"n":1e999,"startArr":)" + list(5000, item) + "}}",
-       std::nullopt},
+      {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"n":1e999,"startArr":)" + list(5000, item) + "}}", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

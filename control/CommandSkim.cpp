@@ -203,7 +203,8 @@ class Skimmer {
       bool ok = false;
       switch (level) {
         case Level::Root:
-          ok = Value(key == "Data" ? Level::Data : Level::Deeper, false, std::nullopt, key, envelope ? &integer : nullptr);
+          ok = Value(key == "Data" ? Level::Data : Level::Deeper, false, std::nullopt, key,
+                     envelope ? &integer : nullptr);
           break;
         case Level::Data:  // a list in "Data", or an object whose lists are read
           ok = Value(Level::InData, true, std::nullopt, key, nullptr);

@@ -149,9 +149,9 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
     const char16_t* section;
     const char16_t* key;
     const char16_t* value;
-  } refused[] = {{u"Pa\nth", u"k", u"v"},      {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
-                 {u"Path", u"k", u"v\r\n[X]"}, {u"Path", u"a=b", u"v"}, {u"Path", u"[X]", u"v"},
-                 {u"Pa\rth", nullptr, nullptr}, {u"M]x", u"k", u"v"},     {u"]", nullptr, nullptr}};
+  } refused[] = {{u"Pa\nth", u"k", u"v"},       {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
+                 {u"Path", u"k", u"v\r\n[X]"},  {u"Path", u"a=b", u"v"}, {u"Path", u"[X]", u"v"},
+                 {u"Pa\rth", nullptr, nullptr}, {u"M]x", u"k", u"v"},    {u"]", nullptr, nullptr}};
   for (const auto& r : refused) EXPECT_FALSE(WritePrivateProfileStringW(r.section, r.key, r.value, kFile));
   EXPECT_EQ(Bytes(), kSample);
 
@@ -168,10 +168,9 @@ TEST_F(ProfileTest, ValuesThatReadBack) {
     std::u16string value;
     bool readsBack;
   } cases[] = {
-      {u"", true},          {u"a b", true},      {u"a=b;c]", true},  {u"\"x", true},      {u"'x\"", true},
-      {u"\"", true},        {u"x\"y\"", true},    {u" x", false},     {u"x ", false},      {u"\tx", false},
-      {u"x\t", false},      {u"\"x\"", false},   {u"''", false},     {u"\" x \"", false},
-      {std::u16string(u"a\0b", 3), false},
+      {u"", true},     {u"a b", true},    {u"a=b;c]", true}, {u"\"x", true},      {u"'x\"", true},
+      {u"\"", true},   {u"x\"y\"", true}, {u" x", false},    {u"x ", false},      {u"\tx", false},
+      {u"x\t", false}, {u"\"x\"", false}, {u"''", false},    {u"\" x \"", false}, {std::u16string(u"a\0b", 3), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8FromUtf16(c.value));
