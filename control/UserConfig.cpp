@@ -45,9 +45,10 @@ int ReadNumber(const char16_t* section, const char16_t* key, int fallback) {
 
 std::u16string Member(const Json::Value& path, const char* key) { return Utf8ToWide(JsonString(path, key)); }
 
-// Windows-form folder "<drive>\<base>\<sub>".
+// Windows-form folder "<drive>\<base>\<sub>"; an empty base or sub adds
+// no separator of its own, so that no folder holds two in a row.
 std::u16string JoinFolder(const std::u16string& drive, const std::u16string& base, const std::u16string& sub) {
-  return drive + u"\\" + base + u"\\" + sub;
+  return drive + u"\\" + base + (base.empty() || sub.empty() ? u"" : u"\\") + sub;
 }
 
 struct PageFolders {
@@ -101,15 +102,16 @@ std::u16string Fitting(std::initializer_list<std::u16string> choices, const CStr
 }
 
 // A first start: the folders follow the edition, the numbers the page; all
-// of it is stored with one write. A folder of the page's that leaves no room
-// for the files' names gives way to the edition's default.
+// of it is stored with one write, and taken only once stored. A folder of
+// the page's that leaves no room for the files' names gives way to the
+// edition's default.
 bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   PageFolders page(path);
   std::u16string drive = drive0, base = page.base;
   if (IsClientName(u"TRAVENDOR") || IsClientName(u"QUILLSTAR")) drive = u"C:";
   if (base.empty()) base = DefaultBase();
   const std::u16string fallback = DefaultBase();
-  UserSettings& s = Settings();
+  UserSettings s = Settings();
   s.strRecPath =
       Fitting({JoinFolder(drive, base, page.record), JoinFolder(drive, fallback, page.record)}, s.strRecPath, refused);
   s.strCapPath = Fitting({JoinFolder(drive, base, page.capture), JoinFolder(drive, fallback, page.capture)},
@@ -134,7 +136,9 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
     s.nCapFileType = PathNumber(path, "CapFileType", 0);
     writes.push_back({kCapFileTypeSection, kCapFileTypeKey, Decimal(s.nCapFileType)});
   }
-  return WritePrivateProfileKeys(writes, UserConfigFile()) != FALSE;
+  if (!WritePrivateProfileKeys(writes, UserConfigFile())) return false;
+  Settings() = s;
+  return true;
 }
 
 // A stored folder, or the one made from the page's names when none is
