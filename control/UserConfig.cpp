@@ -142,11 +142,17 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
 }
 
 // A stored folder, or the one made from the page's names when none is
-// stored; the folder the settings had when that leaves no room for files.
+// stored; the folder the settings had when that leaves no room for files,
+// or holds a line break, which the file could never store.
 std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, const std::u16string& drive0,
                           const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
   std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
-  return Fitting({value.empty() ? JoinFolder(drive0, base, sub) : value}, had, refused);
+  if (value.empty()) value = JoinFolder(drive0, base, sub);
+  if (value.find_first_of(u"\r\n") != std::u16string::npos) {
+    refused = true;
+    return had.str();
+  }
+  return Fitting({value}, had, refused);
 }
 
 bool ReadSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {

@@ -375,6 +375,12 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
             kNotStored);
   EXPECT_FALSE(Exists(Cfg()));
   EXPECT_EQ(shown(), before);
+  // A later start makes the folders the file lacks from the page's names; a
+  // folder no file could store is not taken there either.
+  Put(Cfg(), content);
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\rb","Record":"R"}}})")),
+            kNotStored);
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\had");
 }
 
 // A folder that leaves no room for the names of the files made in it is not
