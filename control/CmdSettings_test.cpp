@@ -246,6 +246,48 @@ TEST_F(UserSettings, StoreRefusesWhatItCannotKeep) {
   EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":"S"}})")), "[]\n");
 }
 
+// A list refused for any one of its entries, or for its field, writes
+// nothing of it: not its good entries, not its count. The file does not hold
+// the field before, so a write of those alone would show.
+TEST_F(UserSettings, StoreRefusalWritesNothing) {
+  const std::string fixture = "[T]\nnum=1\n0=other\n";
+  const std::string good = R"({"key":"0","value":"a"},{"key":"1","value":"b"})";
+  const struct {
+    const char* name;
+    std::string field;
+    std::string bad;  // the entry after the good ones
+  } cases[] = {
+      {"a value past 259 characters", "S", R"({"key":"2","value":")" + std::string(260, 'v') + "\"}"},
+      {"a key past 259 characters", "S", R"({"key":")" + std::string(260, 'k') + R"(","value":"c"})"},
+      {"a value that is no text", "S", R"({"key":"2","value":2})"},
+      {"a key holding =", "S", R"({"key":"a=b","value":"c"})"},
+      {"a line break", "S", R"({"key":"2","value":"c\n[T]\nnum=9"})"},
+      {"a blank before", "S", R"({"key":"2","value":" c"})"},
+      {"a blank after", "S", R"({"key":"2","value":"c\t"})"},
+      {"a value in quotes", "S", R"({"key":"2","value":"\"c\""})"},
+      {"a value in single quotes", "S", R"({"key":"2","value":"'c'"})"},
+      {"a NUL in a value", "S", R"({"key":"2","value":"c\u0000d"})"},
+      {"a NUL in a key", "S", R"({"key":"2\u0000x","value":"c"})"},
+      {"a NUL in the field", R"(S\u0000x)", R"({"key":"2","value":"c"})"},
+      {"a field holding ]", "M]x", R"({"key":"2","value":"c"})"},
+      {"a field holding ] only", "]", R"({"key":"2","value":"c"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Cfg(), fixture);
+    EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":")" + c.field + R"(","arrWrite":[)" +
+                             good + "," + c.bad + "]}}")),
+              "err");
+    EXPECT_EQ(Bytes(Cfg()), fixture);
+    EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"read","field":")" + c.field + "\"}}")), "[]\n");
+  }
+  // Without a file, none is made.
+  std::filesystem::remove(Cfg());
+  EXPECT_EQ(Text(page.Send(R"({"MainType":149,"Data":{"type":"write","field":"M]x","arrWrite":[)" + good + "]}}")),
+            "err");
+  EXPECT_FALSE(Exists(Cfg()));
+}
+
 // The bounds of a store: entries per list, characters per section name, key
 // and value. At the bound the list is stored; past it "err" and the file is
 // as it was.

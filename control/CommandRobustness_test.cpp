@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -113,6 +114,40 @@ TEST_F(CommandRobustness, EveryRowAnswersValuesOfEveryKind) {
   std::cout << rows << " rows, " << sent << " commands sent\n";
   EXPECT_EQ(page.Send(R"({"MainType":91})"), "0") << "the control still answers after " << sent << " commands";
   EXPECT_EQ(page.Send(R"({"MainType":4,"Data":{"ID":"x"}})"), "0");
+}
+
+// A long text is looked at before it is parsed, so that an overlong list is
+// refused at once; the look never answers otherwise than the parse would.
+// Each text is sent as it is and padded past a megabyte.
+TEST_F(CommandRobustness, TheSameAnswerUnderAndOverAMegabyte) {
+  auto list = [](int n, const std::string& item) {
+    std::string text = "[";
+    for (int i = 0; i < n; ++i) text += (i ? "," : "") + item;
+    return text + "]";
+  };
+  // Items no session takes: the download queue answers and fetches nothing.
+  const std::string item = R"({"Index":-1,"Chn":1})";
+  const struct {
+    std::string text;
+    std::optional<std::string> answer;
+  } cases[] = {
+      // Lists in a member named "" are not the lists of "Data" itself.
+      {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"":{"startArr":)" + list(5000, item) + R"(},"startArr":)" +
+           list(1, item) + "}}",
+       "0"},
+      {R"({"MainType":5,"SubType":6,"Data":{"ID":1,"":{"chnArr":)" + list(257, "0") + "}}}",
+       "{\"Code\":1,\"Data\":\"null\"}\n"},
+      // Texts the parser refuses are no command, however long their lists.
+      {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"s":"\ud800","startArr":)" + list(5000, item) + "}}",
+       std::nullopt},
+      {R"({"MainType":75,"SubType":87,"Data":{"ID":999,"n":1e999,"startArr":)" + list(5000, item) + "}}", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    const std::string padded = c.text.substr(0, c.text.size() - 1) + std::string(std::size_t{1} << 20, ' ') + "}";
+    EXPECT_EQ(page.Send(c.text), c.answer);
+    EXPECT_EQ(page.Send(padded), c.answer);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "control/CommandSkim.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <set>
@@ -39,6 +40,18 @@ class Skimmer {
     return true;
   }
 
+  // The four hex digits at `at`, as a number.
+  bool Hex4(std::size_t at, unsigned* unit) const {
+    if (at + 4 > m_text.size()) return false;
+    *unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+      const char c = m_text[i];
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+      *unit = *unit * 16 + unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return true;
+  }
+
   // A string; its text when it holds no escape (keys are compared as written).
   bool String(std::string_view* plain) {
     if (!At('"')) return false;
@@ -56,11 +69,15 @@ class Skimmer {
         if (++m_pos >= m_text.size()) return false;
         const char e = m_text[m_pos];
         if (e == 'u') {
-          for (int i = 1; i <= 4; ++i) {
-            if (m_pos + i >= m_text.size() || !std::isxdigit(static_cast<unsigned char>(m_text[m_pos + i])))
-              return false;
-          }
+          unsigned unit = 0;
+          if (!Hex4(m_pos + 1, &unit)) return false;
           m_pos += 4;
+          // The parser takes the escape after a high surrogate as its pair
+          // and refuses the text when there is none.
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (m_text.substr(m_pos + 1, 2) != "\\u" || !Hex4(m_pos + 3, &unit)) return false;
+            m_pos += 6;
+          }
         } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
           return false;
         }
@@ -70,34 +87,59 @@ class Skimmer {
     return false;
   }
 
-  // A number as JSON writes it; its value when it is a plain integer of int's range.
+  // A number as JSON writes it; its value when it is a plain integer of
+  // int's range. False for a number that may reach 1e308: the parser
+  // refuses one beyond the double's range, and those are left to it.
   bool Number(std::optional<int>* integer) {
     const std::size_t start = m_pos;
     if (At('-')) ++m_pos;
-    const std::size_t digits = m_pos;
-    while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-    if (m_pos == digits) return false;
-    bool plain = true;
+    const std::size_t whole = Digits();
+    if (whole == 0) return false;
+    const std::size_t wholeEnd = m_pos;
+    std::size_t fracStart = m_pos, fraction = 0;
     if (At('.')) {
-      plain = false;
-      const std::size_t frac = ++m_pos;
-      while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-      if (m_pos == frac) return false;
+      fracStart = ++m_pos;
+      if ((fraction = Digits()) == 0) return false;
     }
+    long long exponent = 0;
     if (At('e') || At('E')) {
-      plain = false;
       ++m_pos;
+      const bool negative = At('-');
       if (At('+') || At('-')) ++m_pos;
-      const std::size_t exp = m_pos;
-      while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-      if (m_pos == exp) return false;
+      const std::size_t from = m_pos;
+      if (Digits() == 0) return false;
+      for (std::size_t i = from; i < m_pos; ++i)  // past a million, every exponent acts alike
+        exponent = std::min(exponent * 10 + (m_text[i] - '0'), 1'000'000LL);
+      if (negative) exponent = -exponent;
     }
+    if (Magnitude(m_text.substr(start, wholeEnd - start), m_text.substr(fracStart, fraction), exponent) > 308)
+      return false;
+    const bool plain = wholeEnd == m_pos;
     if (integer && plain) {
       int v = 0;
       const auto [end, ec] = std::from_chars(m_text.data() + start, m_text.data() + m_pos, v);
       if (ec == std::errc() && end == m_text.data() + m_pos) *integer = v;
     }
     return true;
+  }
+
+  // The digits at the position, passed; how many.
+  std::size_t Digits() {
+    const std::size_t from = m_pos;
+    while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+    return m_pos - from;
+  }
+
+  // The power of ten a number's size lies below (a number in [10^(m-1), 10^m)
+  // gives m), from its whole digits (a sign allowed), fraction digits and
+  // exponent; 0 for zero.
+  static long long Magnitude(std::string_view whole, std::string_view fraction, long long exponent) {
+    if (!whole.empty() && whole.front() == '-') whole.remove_prefix(1);
+    const std::size_t first = whole.find_first_not_of('0');
+    if (first != std::string_view::npos) return static_cast<long long>(whole.size() - first) + exponent;
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    if (zeros == std::string_view::npos) return 0;
+    return exponent - static_cast<long long>(zeros);
   }
 
   bool Word(std::string_view w) {
@@ -108,7 +150,8 @@ class Skimmer {
 
   // Any value. An object in it is read at `level`; a list in it is noted
   // when `noted` (as the list `key` in `in`).
-  bool Value(Level level, bool noted, std::string_view in, std::string_view key, std::optional<int>* integer) {
+  bool Value(Level level, bool noted, std::optional<std::string_view> in, std::string_view key,
+             std::optional<int>* integer) {
     if (++m_depth > kMaxDepth) return false;
     bool ok = false;
     if (At('{')) {
@@ -116,7 +159,9 @@ class Skimmer {
     } else if (At('[')) {
       std::size_t size = 0;
       ok = Array(&size);
-      if (ok && noted) m_skim.lists.push_back({std::string(in), std::string(key), size});
+      if (ok && noted) {
+        m_skim.lists.push_back({in ? std::optional<std::string>(*in) : std::nullopt, std::string(key), size});
+      }
     } else if (At('"')) {
       ok = String(nullptr);
     } else if (At('-') || (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))) {
@@ -133,7 +178,7 @@ class Skimmer {
     Space();
     if (At(']')) return ++m_pos, true;
     for (;;) {
-      if (!Value(Level::Deeper, false, "", "", nullptr)) return false;
+      if (!Value(Level::Deeper, false, std::nullopt, "", nullptr)) return false;
       ++*size;
       if (Take(']')) return true;
       if (!Take(',')) return false;
@@ -158,16 +203,17 @@ class Skimmer {
       bool ok = false;
       switch (level) {
         case Level::Root:
-          ok = Value(key == "Data" ? Level::Data : Level::Deeper, false, "", key, envelope ? &integer : nullptr);
+          ok = Value(key == "Data" ? Level::Data : Level::Deeper, false, std::nullopt, key,
+                     envelope ? &integer : nullptr);
           break;
         case Level::Data:  // a list in "Data", or an object whose lists are read
-          ok = Value(Level::InData, true, "", key, nullptr);
+          ok = Value(Level::InData, true, std::nullopt, key, nullptr);
           break;
         case Level::InData:  // a list in a member of "Data"
           ok = Value(Level::Deeper, true, name, key, nullptr);
           break;
         case Level::Deeper:
-          ok = Value(Level::Deeper, false, "", "", nullptr);
+          ok = Value(Level::Deeper, false, std::nullopt, "", nullptr);
           break;
       }
       if (!ok) return false;
@@ -189,9 +235,8 @@ class Skimmer {
 }  // namespace
 
 std::optional<std::size_t> CommandSkim::ListSize(const char* in, const char* key) const {
-  const std::string_view wantIn = in ? in : "";
   for (const List& l : lists)
-    if (l.in == wantIn && l.key == key) return l.size;
+    if ((in ? l.in == std::string_view(in) : !l.in) && l.key == key) return l.size;
   return std::nullopt;
 }
 

@@ -7,7 +7,9 @@
 //
 // The skim answers only when it is sure: the text must be one plain JSON
 // object (no comments, nothing after it, no key written twice or with an
-// escape in the objects it reads); anything else is left to the parser.
+// escape in the objects it reads) that the parser would take too (no high
+// surrogate escape without its pair, no number that may reach 1e308);
+// anything else is left to the parser.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -19,14 +21,14 @@ struct CommandSkim {
   int mainType = 0;
   int subType = 0;
   struct List {
-    std::string in;  // the member of "Data" holding it; empty: "Data" itself
+    std::optional<std::string> in;  // the member of "Data" holding it; none: "Data" itself
     std::string key;
     std::size_t size = 0;
   };
   std::vector<List> lists;
 
-  // The length of the list at `key` (in `in`, a member of "Data"), or
-  // nullopt when there is no list there.
+  // The length of the list at `key` (in `in`, a member of "Data"; null:
+  // in "Data" itself), or nullopt when there is no list there.
   std::optional<std::size_t> ListSize(const char* in, const char* key) const;
 };
 

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "common/Json.h"
+
 namespace {
 
 std::string Lists(const CommandSkim& s) {
   std::string out;
   for (const auto& l : s.lists)
-    out += (out.empty() ? "" : " ") + l.in + (l.in.empty() ? "" : ".") + l.key + "=" + std::to_string(l.size);
+    out += (out.empty() ? "" : " ") + (l.in ? *l.in + "." : "") + l.key + "=" + std::to_string(l.size);
   return out;
 }
 
@@ -28,6 +30,9 @@ TEST(CommandSkim, FindsTheEnvelopeAndTheListsOfData) {
       {R"({"MainType":5,"Data":{"a":{"b":{"c":[1]}},"s":"[,]\"\\\u0041"}})", 5, 0, ""},
       {R"({"Data":[1,2],"MainType":1})", 1, 0, ""},
       {R"({"MainType":3,"SubType":1,"Data":{"p":[1.5e3,-0.25,true,false,null]}})", 3, 1, "p=5"},
+      // A member named "" is a member like any other, not "Data" itself.
+      {R"({"MainType":75,"SubType":87,"Data":{"ID":1,"":{"startArr":[1,2,3]},"startArr":[1]}})", 75, 87,
+       ".startArr=3 startArr=1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -42,6 +47,51 @@ TEST(CommandSkim, FindsTheEnvelopeAndTheListsOfData) {
   EXPECT_EQ(s->ListSize("x", "l"), 2u);
   EXPECT_EQ(s->ListSize(nullptr, "l"), 1u);
   EXPECT_EQ(s->ListSize(nullptr, "x"), std::nullopt);
+  EXPECT_EQ(s->ListSize("", "l"), std::nullopt);
+  const auto blank = SkimCommand(R"({"MainType":5,"Data":{"":{"l":[1,2]},"l":[1]}})");
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->ListSize("", "l"), 2u);
+  EXPECT_EQ(blank->ListSize(nullptr, "l"), 1u);
+}
+
+// Whatever the skim reads, the parser takes too: a text the parser refuses
+// (a high surrogate without its pair, a number past the double's range) is
+// left to it. Near those edges the skim may give up where the parser would
+// take the text, never the other way.
+TEST(CommandSkim, TakesNothingTheParserRefuses) {
+  const struct {
+    std::string value;
+    bool parses, skimmed;
+  } cases[] = {
+      {R"("\ud800")", false, false},
+      {R"("\uDBFFx")", false, false},
+      {R"("\ud800\n1234")", false, false},
+      {R"("\ud800\u12")", false, false},
+      {R"("\ud83d\ude00")", true, true},
+      {R"("\ud800\u0041")", true, true},  // any escape completes the pair
+      {R"("\ud800\ud800\u0041")", true, true},
+      {R"("\udc00")", true, true},  // a lone low surrogate is taken
+      {"1e999", false, false},
+      {"-1e999", false, false},
+      {"1.8e308", false, false},
+      {"0.5e309", false, false},
+      {"1e99999999999999999999999", false, false},
+      {"1" + std::string(400, '0'), false, false},
+      {"1e308", true, false},
+      {"9.9e307", true, true},
+      {"-0.00000e999", true, true},
+      {"0.01e-99999999999999999999", true, true},
+      {"1e-999", true, true},
+      {"0." + std::string(400, '0') + "1e400", true, true},
+      {"123456789012345678901234567890", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string text = R"({"MainType":1,"Data":{"v":)" + c.value + R"(,"l":[1]}})";
+    Json::Value parsed;
+    EXPECT_EQ(JsonParse(text, parsed), c.parses);
+    EXPECT_EQ(SkimCommand(text).has_value(), c.skimmed);
+  }
 }
 
 // Whatever the parser might read otherwise is left to it.

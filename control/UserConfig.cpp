@@ -45,9 +45,10 @@ int ReadNumber(const char16_t* section, const char16_t* key, int fallback) {
 
 std::u16string Member(const Json::Value& path, const char* key) { return Utf8ToWide(JsonString(path, key)); }
 
-// Windows-form folder "<drive>\<base>\<sub>".
+// Windows-form folder "<drive>\<base>\<sub>"; an empty base or sub adds
+// no separator of its own, so that no folder holds two in a row.
 std::u16string JoinFolder(const std::u16string& drive, const std::u16string& base, const std::u16string& sub) {
-  return drive + u"\\" + base + u"\\" + sub;
+  return drive + u"\\" + base + (base.empty() || sub.empty() ? u"" : u"\\") + sub;
 }
 
 struct PageFolders {
@@ -101,15 +102,16 @@ std::u16string Fitting(std::initializer_list<std::u16string> choices, const CStr
 }
 
 // A first start: the folders follow the edition, the numbers the page; all
-// of it is stored with one write. A folder of the page's that leaves no room
-// for the files' names gives way to the edition's default.
+// of it is stored with one write, and taken only once stored. A folder of
+// the page's that leaves no room for the files' names gives way to the
+// edition's default.
 bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   PageFolders page(path);
   std::u16string drive = drive0, base = page.base;
   if (IsClientName(u"TRAVENDOR") || IsClientName(u"QUILLSTAR")) drive = u"C:";
   if (base.empty()) base = DefaultBase();
   const std::u16string fallback = DefaultBase();
-  UserSettings& s = Settings();
+  UserSettings s = Settings();
   s.strRecPath =
       Fitting({JoinFolder(drive, base, page.record), JoinFolder(drive, fallback, page.record)}, s.strRecPath, refused);
   s.strCapPath = Fitting({JoinFolder(drive, base, page.capture), JoinFolder(drive, fallback, page.capture)},
@@ -134,15 +136,23 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
     s.nCapFileType = PathNumber(path, "CapFileType", 0);
     writes.push_back({kCapFileTypeSection, kCapFileTypeKey, Decimal(s.nCapFileType)});
   }
-  return WritePrivateProfileKeys(writes, UserConfigFile()) != FALSE;
+  if (!WritePrivateProfileKeys(writes, UserConfigFile())) return false;
+  Settings() = s;
+  return true;
 }
 
 // A stored folder, or the one made from the page's names when none is
-// stored; the folder the settings had when that leaves no room for files.
+// stored; the folder the settings had when that leaves no room for files,
+// or holds a line break, which the file could never store.
 std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, const std::u16string& drive0,
                           const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
   std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
-  return Fitting({value.empty() ? JoinFolder(drive0, base, sub) : value}, had, refused);
+  if (value.empty()) value = JoinFolder(drive0, base, sub);
+  if (value.find_first_of(u"\r\n") != std::u16string::npos) {
+    refused = true;
+    return had.str();
+  }
+  return Fitting({value}, had, refused);
 }
 
 bool ReadSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {

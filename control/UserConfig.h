@@ -64,7 +64,10 @@ bool UserConfigPathIsValid(const Json::Value& path);
 // is missing or not writable, reads it otherwise, then updates
 // cfg\execfg.ini. FALSE when no drive is found, the file could not be
 // written, or a folder left no room for file names (the folders it had are
-// kept, the edition's defaults on a first start).
+// kept, the edition's defaults on a first start). A first start whose file
+// could not be written changes no setting; a later one does not take a
+// folder made from the page's names that holds a line break, which the file
+// could never store.
 BOOL LoadUserConfig(const Json::Value& path);
 
 // The folder of both files, ending in a separator: the control's own folder

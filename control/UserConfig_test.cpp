@@ -170,8 +170,8 @@ TEST_F(UserConfig, EditionsFoldersAndExistingFiles) {
        "C:\\Windows",
        "",
        nullptr,
-       "C:\\\\Rec",
-       "C:\\\\Cap",
+       "C:\\Rec",  // no empty folder name between two separators
+       "C:\\Cap",
        15,
        2},
       // An existing file wins over the page; what it lacks takes the
@@ -242,7 +242,7 @@ TEST_F(UserConfig, FirstStartWithoutNumbersOrPath) {
   EXPECT_EQ(Settings().nRecFileType, 0);
   EXPECT_EQ(Settings().nSwitchTime, 10);  // the file's default, not zero minutes
   EXPECT_EQ(Value(u"CAP_FILETYPE", u"CapFileType"), "<none>");
-  EXPECT_EQ(Value(u"Path", u"DownPath"), "C:\\\\");
+  EXPECT_EQ(Value(u"Path", u"DownPath"), "C:\\");
   // The second start reads what the first one stored.
   ASSERT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"VELMORA","Path":{"SwitchTime":3}}})")), kDone);
   EXPECT_EQ(Settings().nSwitchTime, 10);
@@ -344,6 +344,13 @@ TEST_F(UserConfig, PathValuesOfTheWrongKindChangeNothing) {
 }
 
 TEST_F(UserConfig, SettingsThatCannotBeStored) {
+  // What the page is shown of the settings: a first start that stores
+  // nothing changes none of it.
+  Settings().strRecPath = u"X:\\had";
+  Settings().nSwitchTime = 7;
+  auto shown = [&] { return Code(page.Send(R"({"MainType":18,"SubType":19})")); };
+  const std::string before = shown();
+
   // A read-only file is taken as no file; its first write then fails.
   const std::string content = "[SWITCHTIME]\nSwitchTime=7\n";
   Put(Cfg(), content);
@@ -351,6 +358,7 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"TORVA","Path":{"SwitchTime":20}}})")), kNotStored);
   EXPECT_EQ(g_strClientName.Utf8(), "TORVA");  // the edition is set all the same
   EXPECT_EQ(Bytes(Cfg()), content);
+  EXPECT_EQ(shown(), before);
 
   // No drive at all: the Windows folder cannot be read.
   std::filesystem::remove(Cfg());
@@ -362,11 +370,17 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   // A key the file refuses (a line break would split the file) refuses the
   // one write of a first start: no file is made rather than half of one.
   SetDrives({{'C', Kind::Fixed}});
-  EXPECT_EQ(
-      Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","RecFileType":2}}})")),
-      kNotStored);
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","Record":"R",)"
+                           R"("RecFileType":2,"SwitchTime":20,"CapFileType":1}}})")),
+            kNotStored);
   EXPECT_FALSE(Exists(Cfg()));
-  EXPECT_EQ(Settings().strRecPath.Utf8(), "C:\\a\nb\\");
+  EXPECT_EQ(shown(), before);
+  // A later start makes the folders the file lacks from the page's names; a
+  // folder no file could store is not taken there either.
+  Put(Cfg(), content);
+  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\rb","Record":"R"}}})")),
+            kNotStored);
+  EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\had");
 }
 
 // A folder that leaves no room for the names of the files made in it is not
@@ -386,7 +400,7 @@ TEST_F(UserConfig, FoldersLeaveRoomForFileNames) {
     const std::string& answer;
   } cases[] = {
       {"at the bound", "OEM010", atBound, nullptr, "C:\\" + atBound + "\\Rec", kDone},
-      {"one past it", "OEM010", atBound + "f", nullptr, "C:\\\\Rec", kNotStored},
+      {"one past it", "OEM010", atBound + "f", nullptr, "C:\\Rec", kNotStored},
       {"300 bytes, YUX", "YUX", std::string(300, 'f'), nullptr, "C:\\YUXCamera\\Rec", kNotStored},
       {"counted in UTF-8", "YUX", twoByte, nullptr, "C:\\YUXCamera\\Rec", kNotStored},
       {"stored folders win", "YUX", std::string(300, 'f'), "[Path]\nRecPath=C:\\Mine\n", "C:\\Mine", kNotStored},

@@ -34,6 +34,13 @@ std::u16string AnsiToWide(const std::string& bytes) {
   return std::u16string(buffer.data());
 }
 
+// A text of the page to be stored, or nullopt when it holds a NUL, where
+// the stored text would end.
+std::optional<std::u16string> StoredText(const std::string& bytes) {
+  if (bytes.find('\0') != std::string::npos) return std::nullopt;
+  return AnsiToWide(bytes);
+}
+
 // The index a key stands for when it is the plain decimal form of one.
 std::optional<unsigned> KeyIndex(const std::u16string& key) {
   if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == u'0')) return std::nullopt;
@@ -67,21 +74,27 @@ CString ReadStore(const std::u16string& section) {
 
 // Stores "num" and every entry with one write of the file. "err", with
 // nothing written, when the list is too long or an entry is not a key and
-// value text within the bounds, or the file refused the write (a read-only
-// file, a text with a line break); "suc" otherwise.
-CString WriteStore(const std::u16string& section, const Json::Value& entries) {
-  if (section.size() > kMaxTextChars || (!entries.isNull() && !entries.isArray()) || entries.size() > kMaxEntries)
+// value text within the bounds, a text would not read back as it was sent
+// (a NUL, a value with blanks at its ends or in quotes), or the file refused
+// the write (a read-only file, a line break, a section holding "]"); "suc"
+// otherwise.
+CString WriteStore(const std::string& field, const Json::Value& entries) {
+  const std::optional<std::u16string> section = StoredText(field);
+  if (!section || section->size() > kMaxTextChars || (!entries.isNull() && !entries.isArray()) ||
+      entries.size() > kMaxEntries)
     return CString(u"err");
   std::vector<ProfileWrite> writes;
   writes.reserve(entries.size() + 1);
-  writes.push_back({section, u"num", Utf16FromUtf8(std::to_string(entries.size()))});
+  writes.push_back({*section, u"num", Utf16FromUtf8(std::to_string(entries.size()))});
   for (const Json::Value& entry : entries) {
     const Json::Value& key = JsonMember(entry, "key");
     const Json::Value& value = JsonMember(entry, "value");
     if (!key.isString() || !value.isString() || key.asString().empty()) return CString(u"err");
-    writes.push_back({section, AnsiToWide(key.asString()), AnsiToWide(value.asString())});
-    if (writes.back().key->size() > kMaxTextChars || writes.back().value->size() > kMaxTextChars)
+    const std::optional<std::u16string> keyText = StoredText(key.asString()), valueText = StoredText(value.asString());
+    if (!keyText || !valueText || keyText->size() > kMaxTextChars || valueText->size() > kMaxTextChars ||
+        !ProfileValueReadsBack(*valueText))
       return CString(u"err");
+    writes.push_back({*section, *keyText, *valueText});
   }
   return CString(WritePrivateProfileKeys(writes, UserConfigFile()) ? u"suc" : u"err");
 }
@@ -92,6 +105,6 @@ CString OnCmdUserStore(CommandContext&, const CommandArgs& args) {
   const std::string& type = args.Text("type");
   if (type != "read" && type != "write") return NoAnswer();
   if (!args.Taken("field")) return CString(type == "read" ? u"[]" : u"err");
-  std::u16string section = AnsiToWide(args.Text("field"));
-  return type == "read" ? ReadStore(section) : WriteStore(section, args.Value("arrWrite"));
+  if (type == "read") return ReadStore(AnsiToWide(args.Text("field")));
+  return WriteStore(args.Text("field"), args.Value("arrWrite"));
 }

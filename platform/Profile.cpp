@@ -249,7 +249,8 @@ struct Edit {
 };
 
 // Nullopt when a text would change the file's structure: a line break
-// anywhere, a key holding "=" or starting with "[".
+// anywhere, a key holding "=" or starting with "[", a section holding "]"
+// (which would end its name early for a reader that takes the first).
 // Texts end at their first NUL, as the wide-text calls read them.
 std::optional<Edit> EditOf(const ProfileWrite& w) {
   auto text = [](const std::u16string& t) { return t.substr(0, t.find(u'\0')); };
@@ -259,6 +260,7 @@ std::optional<Edit> EditOf(const ProfileWrite& w) {
   if (breaks(section) || breaks(key) || breaks(value)) return std::nullopt;
   Edit e;
   e.section = std::string(Trim(Utf8FromUtf16(section)));
+  if (e.section.find(']') != std::string::npos) return std::nullopt;
   if (w.key) {
     e.key = std::string(Trim(Utf8FromUtf16(key)));
     if (e.key->find('=') != std::string::npos || (!e.key->empty() && (*e.key)[0] == '[')) return std::nullopt;
@@ -402,6 +404,13 @@ std::optional<std::u16string> ProfileSection::Value(LPCWSTR key) const {
 }
 
 UINT ProfileSection::Int(LPCWSTR key, INT defaultValue) const { return IntOf(Value(key), defaultValue); }
+
+bool ProfileValueReadsBack(std::u16string_view value) {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  if (value.find(u'\0') != std::u16string_view::npos) return false;
+  if (!value.empty() && (blank(value.front()) || blank(value.back()))) return false;
+  return Unquote(std::u16string(value)) == value;
+}
 
 void ProfileSetBeforeReplaceHook(std::function<void(const std::string& tempPath)> hook) {
   std::lock_guard lock(g_writeLock);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -44,6 +45,11 @@ struct ProfileWrite {
 // checked as WritePrivateProfileStringW checks it; one refused change
 // refuses all (FALSE, file unchanged).
 BOOL WritePrivateProfileKeys(std::span<const ProfileWrite> writes, LPCWSTR file);
+
+// Whether a value written so reads back as it was: reading takes the blanks
+// off its ends and one pair of enclosing quotes, and a text ends at its
+// first NUL.
+bool ProfileValueReadsBack(std::u16string_view value);
 
 // A section read with one read of the file, for commands that read many of
 // its keys. Missing file or section: no keys.

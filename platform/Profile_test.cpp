@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/Fs.h"
+#include "platform/Text.h"
 #include "testing/TempDrive.h"
 
 namespace fs = std::filesystem;
@@ -147,9 +149,9 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
     const char16_t* section;
     const char16_t* key;
     const char16_t* value;
-  } refused[] = {{u"Pa\nth", u"k", u"v"},      {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
-                 {u"Path", u"k", u"v\r\n[X]"}, {u"Path", u"a=b", u"v"}, {u"Path", u"[X]", u"v"},
-                 {u"Pa\rth", nullptr, nullptr}};
+  } refused[] = {{u"Pa\nth", u"k", u"v"},       {u"Path", u"k\r", u"v"}, {u"Path", u"k", u"v\nw"},
+                 {u"Path", u"k", u"v\r\n[X]"},  {u"Path", u"a=b", u"v"}, {u"Path", u"[X]", u"v"},
+                 {u"Pa\rth", nullptr, nullptr}, {u"M]x", u"k", u"v"},    {u"]", nullptr, nullptr}};
   for (const auto& r : refused) EXPECT_FALSE(WritePrivateProfileStringW(r.section, r.key, r.value, kFile));
   EXPECT_EQ(Bytes(), kSample);
 
@@ -158,6 +160,24 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
   EXPECT_FALSE(WritePrivateProfileStringW(u"Path", nullptr, nullptr, kFile));
   EXPECT_EQ(Bytes(), kSample);
   EXPECT_EQ(Get(u"Path", u"RecPath"), u"C:\\Cam\\Rec");
+}
+
+// Whether a value reads back as it was written, as the reader itself tells.
+TEST_F(ProfileTest, ValuesThatReadBack) {
+  const struct {
+    std::u16string value;
+    bool readsBack;
+  } cases[] = {
+      {u"", true},     {u"a b", true},    {u"a=b;c]", true}, {u"\"x", true},      {u"'x\"", true},
+      {u"\"", true},   {u"x\"y\"", true}, {u" x", false},    {u"x ", false},      {u"\tx", false},
+      {u"x\t", false}, {u"\"x\"", false}, {u"''", false},    {u"\" x \"", false}, {std::u16string(u"a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8FromUtf16(c.value));
+    EXPECT_EQ(ProfileValueReadsBack(c.value), c.readsBack);
+    ASSERT_TRUE(WritePrivateProfileKeys(std::vector<ProfileWrite>{{u"S", u"k", c.value}}, kFile));
+    EXPECT_EQ(Get(u"S", u"k") == c.value, c.readsBack);
+  }
 }
 
 // Several keys with one rewrite: applied in order under the rules of one
