@@ -149,6 +149,7 @@ struct MenuRow {
   MenuOpener opener;
   MenuInside inside;
 };
+void PrintTo(const MenuRow& row, std::ostream* out) { *out << row.name; }
 
 class MenuOverAGoneViewRow : public MenuOverAGoneView, public ::testing::WithParamInterface<MenuRow> {};
 
@@ -175,7 +176,9 @@ TEST_P(MenuOverAGoneViewRow, TheWindowUnderTheMenuGoesWhileItIsOpen) {
   const std::string paneMenuAnswer = "{\"Code\":3,\"Data\":\"null\"}\n";
   if (row.opener == MenuOpener::PaneMenuInEvent) {
     onEvent = [&](const std::string& text) {
-      if (text.find(R"("SubType":50005)") != std::string::npos && !opened) EXPECT_EQ(Send(paneMenu), paneMenuAnswer);
+      if (text.find(R"("SubType":50005)") != std::string::npos && !opened) {
+        EXPECT_EQ(Send(paneMenu), paneMenuAnswer);
+      }
     };
   }
   if (click.x >= 0) {
@@ -190,8 +193,11 @@ TEST_P(MenuOverAGoneViewRow, TheWindowUnderTheMenuGoesWhileItIsOpen) {
   EXPECT_FALSE(IsWindow(view)) << "the view went inside the loop";
   // The page's menu belongs to the page and stays open; a pane's ends with its pane.
   EXPECT_EQ(openAfter, row.opener != MenuOpener::PaneMenu && row.opener != MenuOpener::PaneMenuInEvent);
-  if (row.inside == MenuInside::ControlClosed) EXPECT_FALSE(IsWindow(ctrl));
-  else EXPECT_EQ(Send(WithId(R"({"MainType":4)")), "0") << "the control still answers";
+  if (row.inside == MenuInside::ControlClosed) {
+    EXPECT_FALSE(IsWindow(ctrl));
+  } else {
+    EXPECT_EQ(Send(WithId(R"({"MainType":4)")), "0") << "the control still answers";
+  }
 }
 
 const MenuRow kMenuRows[] = {

@@ -14,12 +14,12 @@ BOOL CWnd::CreatePlatform(const WindowParams& params) {
   if (m_hWnd) return FALSE;
   // The platform keeps the procedure, not the object: it may outlive `this`.
   HWND h = CreatePlatformWindow(
-      params, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT { return Handle(hwnd, msg, w, l); });
+      params, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT { return Receive(hwnd, msg, w, l); });
   m_hWnd = h;
   return h ? TRUE : FALSE;
 }
 
-LRESULT CWnd::Handle(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+LRESULT CWnd::Receive(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   if (!m_hWnd) m_hWnd = hwnd;  // WM_CREATE arrives before the call returns
   // A handler that sends to itself nests: the frames stack.
   Frame frame{msg, w, l, m_frames};

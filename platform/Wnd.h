@@ -64,7 +64,8 @@ class CWnd {
     Frame* outer = nullptr;
     bool alive = true;
   };
-  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The window procedure the platform calls: WindowProc inside a frame.
+  LRESULT Receive(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   Frame* m_frames = nullptr;
 };
