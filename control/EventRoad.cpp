@@ -10,22 +10,25 @@
 #include "control/KxVideoCtrl.h"
 #include "video/PreViewDlg.h"
 
+// The page's handler of an event runs inside the firing, and may drop the
+// control (a page that removes its element): nothing of it is touched after
+// an event is fired.
 LRESULT CKxVideoCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_JSON_EVENT: {
       std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
-      if (!text) break;
+      if (!text) return 0;
       if (lParam == kRouteImg) FireSendImgDataToWeb(text->str());
       else if (lParam == kRouteMsg) FireSendMsgToWeb(text->str());
       else FireWebEvent(text->GetString());
-      break;
+      return 0;
     }
     case WM_ESC_PRESSED: {
       Json::Value event;
       event["MainType"] = 15;
       event["SubType"] = 50003;
       FireWebEvent(Utf8ToWide(JsonWrite(event)).c_str());
-      break;
+      return 0;
     }
     case WM_SIZE:
       OnSize(static_cast<UINT>(wParam), static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));

@@ -7,25 +7,31 @@ const MessageMap CWnd::kMessages{nullptr, {}};
 CWnd::~CWnd() {
   if (m_hWnd) ::DestroyWindow(m_hWnd);
   m_hWnd = nullptr;
+  for (Frame* f = m_frames; f; f = f->outer) f->alive = false;
 }
 
 BOOL CWnd::CreatePlatform(const WindowParams& params) {
   if (m_hWnd) return FALSE;
-  HWND h = CreatePlatformWindow(params, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-    if (!m_hWnd) m_hWnd = hwnd;  // WM_CREATE arrives before the call returns
-    // Kept for Default(); a handler that sends to itself nests.
-    Current outer = m_current;
-    m_current = Current{msg, w, l};
-    LRESULT r = WindowProc(msg, w, l);
-    m_current = outer;
-    if (msg == WM_DESTROY) {
-      m_hWnd = nullptr;
-      PostNcDestroy();
-    }
-    return r;
-  });
+  // The platform keeps the procedure, not the object: it may outlive `this`.
+  HWND h = CreatePlatformWindow(
+      params, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT { return Receive(hwnd, msg, w, l); });
   m_hWnd = h;
   return h ? TRUE : FALSE;
+}
+
+LRESULT CWnd::Receive(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (!m_hWnd) m_hWnd = hwnd;  // WM_CREATE arrives before the call returns
+  // A handler that sends to itself nests: the frames stack.
+  Frame frame{msg, w, l, m_frames};
+  m_frames = &frame;
+  const LRESULT r = WindowProc(msg, w, l);
+  if (!frame.alive) return r;  // deleted inside its own message
+  m_frames = frame.outer;
+  if (msg == WM_DESTROY) {
+    m_hWnd = nullptr;
+    PostNcDestroy();
+  }
+  return r;
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -42,4 +48,7 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return m_hWnd ? ::DefWindowProcW(m_hWnd, msg, wParam, lParam) : 0;
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(m_current.msg, m_current.wParam, m_current.lParam); }
+LRESULT CWnd::Default() {
+  const Frame current = m_frames ? *m_frames : Frame{};
+  return DefWindowProc(current.msg, current.wParam, current.lParam);
+}

@@ -52,9 +52,20 @@ class CWnd {
   virtual void PostNcDestroy() {}
 
  private:
-  struct Current {
+  // One per message this window is handling, innermost first: what Default()
+  // hands on, and whether the object outlived the handler. A handler may run
+  // a nested loop (a menu, a dialog) in which the page deletes the window's
+  // object; the destructor marks every frame still on the stack, and the
+  // window procedure then touches nothing of the object on its way out.
+  struct Frame {
     UINT msg = WM_NULL;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-  } m_current;
+    Frame* outer = nullptr;
+    bool alive = true;
+  };
+  // The window procedure the platform calls: WindowProc inside a frame.
+  LRESULT Receive(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  Frame* m_frames = nullptr;
 };

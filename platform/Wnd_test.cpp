@@ -1,10 +1,12 @@
 // Message maps: each message reaches its handler with its parameters
 // unpacked, derived tables fall back to their base's, and everything else
-// reaches DefWindowProc.
+// reaches DefWindowProc; an object deleted inside its own message is not
+// touched again.
 #include "platform/Wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,62 @@ TEST(MessageMap, WindowProcOverridesStillWork) {
   EXPECT_EQ(pane.SendMessage(WM_PANE_PING, 1, 2), 99);
   EXPECT_EQ(pane.early, 1);
   EXPECT_EQ(pane.calls, (std::vector<std::string>{"ping 1 2"}));
+}
+
+// A handler may run a loop (a menu, a dialog) in which the page deletes the
+// window's object. Here the loop runs inside a message the window sent itself
+// from another of its messages: neither message touches the object on its
+// way out (the sanitizer builds see any access), and a window that outlives
+// the nested message still hands its own message on with Default().
+constexpr UINT WM_OUTER = WM_USER + 10;
+constexpr UINT WM_INNER = WM_USER + 11;
+
+class CLoopPane : public CWnd {
+ public:
+  const std::function<void()>* loop = nullptr;  // outlives the pane
+  std::vector<UINT>* defaults = nullptr;
+
+ protected:
+  const MessageMap& GetMessageMap() const override { return kMessages; }
+  LRESULT DefWindowProc(UINT msg, WPARAM, LPARAM) override {
+    defaults->push_back(msg);
+    return 7;
+  }
+  static const MessageMap kMessages;
+  LRESULT OnOuter(WPARAM, LPARAM) {
+    const HWND self = m_hWnd;
+    ::SendMessageW(self, WM_INNER, 0, 0);
+    if (!IsWindow(self)) return 1;  // gone with its object
+    return Default();
+  }
+  LRESULT OnInner(WPARAM, LPARAM) {
+    (*loop)();
+    return 0;
+  }
+};
+
+const MessageMap CLoopPane::kMessages{
+    &CWnd::kMessages, {on::Message(WM_OUTER, &CLoopPane::OnOuter), on::Message(WM_INNER, &CLoopPane::OnInner)}};
+
+TEST(WindowProcedure, AnObjectDeletedInsideItsOwnMessageIsNotTouchedAgain) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted inside" : "kept");
+    std::vector<UINT> defaults;
+    auto* pane = new CLoopPane;
+    const std::function<void()> loop = [&] {
+      if (deleted) delete pane;
+    };
+    pane->loop = &loop;
+    pane->defaults = &defaults;
+    ASSERT_TRUE(pane->CreatePlatform(WindowParams{}));
+    const HWND window = pane->GetSafeHwnd();
+    defaults.clear();
+    EXPECT_EQ(::SendMessageW(window, WM_OUTER, 0, 0), deleted ? 1 : 7);
+    EXPECT_EQ(IsWindow(window) != 0, !deleted);
+    if (deleted) continue;
+    EXPECT_EQ(defaults, (std::vector<UINT>{WM_OUTER})) << "the outer message, not the nested one";
+    delete pane;
+  }
 }
 
 }  // namespace
