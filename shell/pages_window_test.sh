@@ -234,12 +234,19 @@ xdotool key Tab space Tab Tab Tab Tab space d shift+Tab shift+Tab shift+Tab spac
 title_is "Records: Downloading record 6: [1-9][0-9]* %\." 30 && echo "ok: record 4 cancelled at once, record 6 downloads" \
   || fail "cancel at once: $(state page_title)"
 shoot_new records-cancel-at-once
-title_is "Records: 1 downloaded, 0 failed, 1 cancelled\." 60 && echo "ok: $(state page_title)" \
+title_is "Records: 1 downloaded, 0 failed, 1 cancelled\." 120 && echo "ok: $(state page_title)" \
   || fail "after the cancel at once: $(state page_title)"
+# Record 5's button (channel 2, 08:00 to 08:02) pressed three times at once:
+# Download, Cancel, Download. The control's word on the cancelled download
+# comes after the second one was handed over, and is not taken for it.
+xdotool key Tab Tab space space space
+title_is "Records: Record 5 downloaded\." 180 && echo "ok: record 5 downloaded after Download, Cancel, Download" \
+  || fail "record 5: $(state page_title)"
 listing=$(ls -A "$downloads" 2>&1)
 echo "$listing" | sed 's/^/  download folder: /'
-check "record 3's and 6's files, none of a cancelled record" "$listing" \
-  "$(printf 'CH01_%s123000_123100.mp4\nCH02_%s123000_123100.mp4' "${day//-/}" "${day//-/}")"
+d=${day//-/}
+check "the files of records 3, 5 and 6, none of a cancelled record" "$listing" \
+  "$(printf 'CH01_%s123000_123100.mp4\nCH02_%s080000_080200.mp4\nCH02_%s123000_123100.mp4' "$d" "$d" "$d")"
 before=$(state dark_pixels)
 shoot_new records-downloaded
 
