@@ -8,7 +8,9 @@
 # messages listed as they come; a remote test and a firmware upgrade with
 # its progress, the file's path typed; a snapshot opened in the person's
 # picture viewer and folder; records downloaded one by one with their
-# progress, one cancelled. Screenshots are left in SHOTS.
+# progress, cancelled while they run and at once after Download (a row's
+# Cancel, "Cancel every download"), leaving no file and no row waiting.
+# Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
