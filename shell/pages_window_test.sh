@@ -8,7 +8,9 @@
 # messages listed as they come; a remote test and a firmware upgrade with
 # its progress, the file's path typed; a snapshot opened in the person's
 # picture viewer and folder; records downloaded one by one with their
-# progress, one cancelled. Screenshots are left in SHOTS.
+# progress, cancelled while they run and at once after Download (a row's
+# Cancel, "Cancel every download"), leaving no file and no row waiting.
+# Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
@@ -42,6 +44,18 @@ drag() {
 # wide pad's button in row N (from 0).
 wide_button() { xdotool mousemove $((x + w + 11 + 90)) $((y - 1 + $1 * 34 + 16)) click 1; }
 activate "$wid" || fail "the window did not take the keyboard"
+# tab: the keys to the next field or button of the page, once a screenshot
+# shows them there (the pages whose control shows nothing are used with keys:
+# each gives the keys to its first button after the login).
+tab() {
+  probe "0,60,640,400"
+  shoot
+  local was; was=$(state probe0 | cut -d, -f1)
+  xdotool key Tab
+  moved() { shoot; [ "$(state probe0 | cut -d, -f1)" != "$was" ]; }
+  wait_for 10 moved || fail "Tab moved nothing on $(state page_title)"
+  probe
+}
 
 # Regions: each editor over channel 1's live video reads the device's
 # regions, a drag draws, Save writes the device's page and reads it back.
@@ -72,14 +86,14 @@ region 5 "privacy mask" "0 masks" "1 mask" 30 30 60 60
 region 3 "on-screen display" "name at 0,0, time at 0,0" "name at [0-9]*,[0-9]*, time at [0-9]*,[0-9]*" 1 2 40 50
 case "$(state page_title)" in *"name at 0,0, time at 0,0") fail "no display item moved" ;; esac
 
-# Talk: the buttons beside the page's (hidden) control.
+# Talk: after the login the keys are at "Start talking", then Tab to "Stop".
 open_page talk.html
 title_is "Talk: Logged in: not talking\." 60 || fail "talk: $(state page_title)"
-place
-wide_button 1
+xdotool key space
 title_is "Talk: Talking with the device\." && echo "ok: talk started" || fail "talk start: $(state page_title)"
 shoot talk-started
-wide_button 2
+tab
+xdotool key space
 title_is "Talk: Talk stopped\." && echo "ok: talk stopped" || fail "talk stop: $(state page_title)"
 
 # The live page: the pane menu's bit rate; PTZ beside the video, a click on
@@ -142,9 +156,9 @@ pad_row() { xdotool mousemove $((x + w + 11 + 68)) $((y - 1 + $1 * 34 + 16)) cli
 pad_row 4
 title_is "Live view: snapshot saved" && echo "ok: a snapshot saved" || fail "snapshot: $(state page_title)"
 pad_row 5
-title_is "Live view: picture opened" || fail "open the picture: $(state page_title)"
+title_is "Live view: asked to open the picture" || fail "open the picture: $(state page_title)"
 pad_row 6
-title_is "Live view: folder opened" || fail "open the folder: $(state page_title)"
+title_is "Live view: asked to open the folder" || fail "open the folder: $(state page_title)"
 opened() { [ "$(cat "$scratch/viewer.args" 2>/dev/null | wc -l)" = 2 ]; }
 wait_for 30 opened
 picture=$(head -n1 "$scratch/viewer.args" 2>/dev/null)
@@ -167,29 +181,43 @@ moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not 
 probe
 
 # Messages: the recorder's status and channel list arrive after the login;
-# asked for its status, it sends it again and the list grows.
+# asked for its status (the keys are at that button), it sends it again
+# and the list grows.
 open_page messages.html
 title_is "Messages and alarms: Listening: [0-9]* received, [1-9][0-9]* messages*, the last 610 device status\." 60 \
   && echo "ok: the device's messages are listed ($(state page_title))" || fail "messages: $(state page_title)"
-place
 messages() { state page_title | sed -n 's/.* received, \([0-9]*\) message.*/\1/p'; }
 before=$(messages)
-wide_button 1
+xdotool key space
 grown() { [ "$(messages)" -gt "$before" ] && state page_title | grep -q "the last 610 device status\.$"; }
 wait_for 30 grown && echo "ok: the list grew with the device's answer ($before messages, then $(state page_title))" \
   || fail "asked: $(state page_title)"
 still messages
 
-# Records: one downloads with its progress and is cancelled, leaving no
-# file; another downloads to its end. After the list the first row's tick
-# has the keys; Tab goes to its button, then to the next row's tick.
-# Yesterday's: a day whose records have all ended (today's end at the
-# recorder's clock).
+# Records. After the list the first row's tick has the keys; Tab goes to
+# its button, then to the next row's tick. Yesterday's: a day whose records
+# have all ended (today's end at the recorder's clock). Each channel has
+# three, 00:00 to 06:00, 08:00 to 08:02 and 12:30 to 12:31: rows 1 to 3 are
+# channel 1's, rows 4 to 6 channel 2's.
 day=$(date -u -d yesterday +%F)
+downloads="$drive/KxVideo/Download/127.0.0.1"
 open_page "records.html?day=$day"
 title_is "Records: 12 records found\." 60 || fail "records: $(state page_title)"
 shoot; before=$(state dark_pixels)
-xdotool key Tab Tab Tab space  # record 2: channel 1, 08:00 to 08:02
+# Every record ticked (a) and downloaded (d), and at once "Cancel every
+# download" (before the control said a word on the first record): shift+Tab
+# goes to the box that ticks every record, then to that button, which the
+# downloads enabled. Nothing is left to run: the next download starts.
+xdotool key a d shift+Tab shift+Tab space
+title_is "Records: Every download cancelled\." 30 && echo "ok: every download cancelled at once" \
+  || fail "cancel every: $(state page_title)"
+shoot_new records-cancel-every-at-once
+# The keys went on to the box that ticks every record: space unticks them.
+# Record 2's button (channel 1, 08:00 to 08:02): it downloads with its
+# progress and is cancelled, leaving no file; record 3 (12:30 to 12:31)
+# downloads to its end.
+before=$(state dark_pixels)
+xdotool key space Tab Tab Tab Tab space
 title_is "Records: Downloading record 2: [1-9][0-9]* %\." 30 && echo "ok: record 2 downloads with its progress" \
   || fail "progress: $(state page_title)"
 shoot_new records-downloading
@@ -197,23 +225,46 @@ before=$(state dark_pixels)
 xdotool key space
 title_is "Records: Record 2 cancelled\." 30 && echo "ok: record 2 cancelled" || fail "cancel: $(state page_title)"
 shoot_new records-cancelled
-xdotool key Tab Tab space  # record 3: channel 1, 12:30 to 12:31
+xdotool key Tab Tab space
 title_is "Records: Record 3 downloaded\." 60 && echo "ok: record 3 downloaded" || fail "record 3: $(state page_title)"
-check "only record 3's file" "$(ls "$drive/KxVideo/Download/127.0.0.1/" 2>&1)" "CH01_${day//-/}123000_123100.mp4"
+check "only record 3's file" "$(ls "$downloads" 2>&1)" "CH01_${day//-/}123000_123100.mp4"
+# Records 4 (channel 2's six hours) and 6 ticked and downloaded (d), and at
+# once the Cancel on record 4 (three shift+Tabs back from record 6's tick):
+# record 4 stops, record 6 downloads to its end, no row stays waiting.
+before=$(state dark_pixels)
+xdotool key Tab space Tab Tab Tab Tab space d shift+Tab shift+Tab shift+Tab space
+title_is "Records: Downloading record 6: [1-9][0-9]* %\." 30 && echo "ok: record 4 cancelled at once, record 6 downloads" \
+  || fail "cancel at once: $(state page_title)"
+shoot_new records-cancel-at-once
+title_is "Records: 1 downloaded, 0 failed, 1 cancelled\." 120 && echo "ok: $(state page_title)" \
+  || fail "after the cancel at once: $(state page_title)"
+# Record 5's button (channel 2, 08:00 to 08:02) pressed three times at once:
+# Download, Cancel, Download. The control's word on the cancelled download
+# comes after the second one was handed over, and is not taken for it.
+xdotool key Tab Tab space space space
+title_is "Records: Record 5 downloaded\." 180 && echo "ok: record 5 downloaded after Download, Cancel, Download" \
+  || fail "record 5: $(state page_title)"
+listing=$(ls -A "$downloads" 2>&1)
+echo "$listing" | sed 's/^/  download folder: /'
+d=${day//-/}
+check "the files of records 3, 5 and 6, none of a cancelled record" "$listing" \
+  "$(printf 'CH01_%s123000_123100.mp4\nCH02_%s080000_080200.mp4\nCH02_%s123000_123100.mp4' "$d" "$d" "$d")"
 before=$(state dark_pixels)
 shoot_new records-downloaded
 
-# A remote test, then the upgrade from the file's typed path (the page also
-# takes the file dialog's choice); the progress ends at 100 %.
+# A remote test (the keys are at "Run the test"), then the upgrade from the
+# file's typed path (the page also takes the file dialog's choice: Tab
+# passes that button); the progress ends at 100 %.
 open_page maintenance.html
 title_is "Test and upgrade: Logged in\." 60 || fail "maintenance: $(state page_title)"
-place
-wide_button 1
+xdotool key space
 title_is "Test and upgrade: Test 309 answered: 0 % done\." && echo "ok: the remote test answered" || fail "test: $(state page_title)"
-wide_button 2
+tab
 xdotool key ctrl+a
 xdotool type --delay 60 'C:\KxVideo\firmware.sw'
-wide_button 4
+tab
+tab
+xdotool key space
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with progress" || fail "upgrade: $(state page_title)"
 shoot upgrade
 
