@@ -19,6 +19,9 @@ cp "$pages"/dialogs.html "$scratch/www5/"
 mkdir "$scratch/run"
 chmod 700 "$scratch/run"
 export XDG_RUNTIME_DIR="$scratch/run"
+# Under AddressSanitizer each end is checked for leaks: whole stacks, so
+# that the suppressions (lsan.supp) see which library allocated.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # The page logs in to the built-in recorder's address: here it has a backup.
 port=6000
 . "$(dirname "$0")/desktop.sh"
