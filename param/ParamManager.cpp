@@ -140,7 +140,8 @@ int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subTyp
 }
 
 void CParamManager::ServeTask(ParamTask& task) {
-  UserWait::BindThread(&m_waitingForUser, [this] { m_csPages.Wake(); }, m_stopping.get_token());
+  UserWait::BindThread(
+      &m_waitingForUser, [this] { m_csPages.Wake(); }, m_stopping.get_token());
   std::lock_guard lock(m_csPages);
   // The lease keeps the session alive until its answer has been handed on.
   auto device = LeaseDevice();
