@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stop_token>
 
 #include "param/system/SystemTestSupport.h"
 #include "platform/Dialogs.h"
+#include "testing/Eventually.h"
 #include "testing/PageHarness.h"
 #include "testing/TempDrive.h"
 
@@ -186,14 +188,18 @@ TEST_F(Backups, ANamelessImportAfterAnExportSendsTheDeliveredBlock) {
   EXPECT_EQ(KxNetTestCallCount("KxNetRemoteParamImportNew"), 0);
 }
 
-// A dialog that stays open until the test closes it.
+// A dialog that stays open until the test closes it or its asker cancels
+// it; a guard in real time ends a wait that nothing would end.
 class HeldDialog : public DialogProvider {
  public:
-  std::optional<std::u16string> Show(const DialogRequest&) override {
+  std::optional<std::u16string> Show(const DialogRequest& request) override {
     std::unique_lock<std::mutex> lock(m_mu);
     m_open = true;
     m_cv.notify_all();
-    m_cv.wait(lock, [&] { return m_closed; });
+    if (!m_cv.wait_for(lock, request.cancel, kEventuallyGuard, [&] { return m_closed; })) {
+      (request.cancel.stop_requested() ? m_cancelled : m_abandoned) = true;
+      return std::nullopt;
+    }
     return m_answer;
   }
   bool WaitOpen() {
@@ -206,24 +212,38 @@ class HeldDialog : public DialogProvider {
     m_closed = true;
     m_cv.notify_all();
   }
+  bool Cancelled() {
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_cancelled;
+  }
+  bool Abandoned() {
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_abandoned;
+  }
 
  private:
   std::mutex m_mu;
-  std::condition_variable m_cv;
-  bool m_open = false, m_closed = false;
+  std::condition_variable_any m_cv;
+  bool m_open = false, m_closed = false, m_cancelled = false, m_abandoned = false;
   std::u16string m_answer;
 };
+
+// The device the end-to-end tests log in to: its backup block holds `data`
+// under the name cfg.bin.
+void AddBackupDevice(const Bytes& data) {
+  KxNetTestReset();
+  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
+                                                          WithBackup(Backup(2000, "cfg.bin", data)), 4))
+                                    .c_str()),
+            1);
+}
 
 TEST(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
   TempDrive drive;
   auto dialog = std::make_shared<HeldDialog>();
   SetDialogProvider(dialog);
   const Bytes data = DataOf(2000, 8);
-  KxNetTestReset();
-  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
-                                                          WithBackup(Backup(2000, "cfg.bin", data)), 4))
-                                    .c_str()),
-            1);
+  ASSERT_NO_FATAL_FAILURE(AddBackupDevice(data));
   {
     PageHarness page;
     ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
@@ -244,6 +264,29 @@ TEST(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
     // With the dialog closed, the synchronous write is served again.
     EXPECT_EQ(page.Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
               "{\"Code\":0,\"Data\":\"null\"}\n");
+  }
+  SetDialogProvider(nullptr);
+  KxNetTestReset();
+}
+
+// The control's teardown never waits for the person: the save dialog the
+// worker waits for ends as a Cancel, and nothing is written.
+TEST(BackupEndToEnd, ATeardownWhileTheSaveDialogIsOpenEndsItAsACancel) {
+  TempDrive drive;
+  auto dialog = std::make_shared<HeldDialog>();
+  SetDialogProvider(dialog);
+  ASSERT_NO_FATAL_FAILURE(AddBackupDevice(DataOf(2000, 8)));
+  {
+    PageHarness page;
+    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
+    EXPECT_EQ(
+        page.Send(R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})"),
+        "0");
+    ASSERT_TRUE(dialog->WaitOpen());
+    page.Send(R"({"MainType":4})");
+    EXPECT_TRUE(dialog->Cancelled());
+    EXPECT_FALSE(dialog->Abandoned()) << "the teardown waited for the dialog";
+    EXPECT_FALSE(std::filesystem::exists(drive.OnC("b/cfg.bin")));
   }
   SetDialogProvider(nullptr);
   KxNetTestReset();
