@@ -2,9 +2,10 @@
 # ending_window_test.sh CORVANE PAGES [SHOTS]
 # Corvane ends cleanly whatever is open when it is asked to, under a private
 # Xvfb, on the test page dialogs.html: with a pane's menu open it is closed
-# by the window manager, then sent SIGTERM, then SIGINT; with the file
-# chooser open it is sent SIGTERM; each time it ends with status 0, no
-# sanitizer report and its socket's folder gone. The control torn down
+# by the window manager, then sent SIGTERM, then SIGINT; in full screen on
+# the live page and with the file chooser open it is sent SIGTERM; each
+# time it ends with status 0, no sanitizer report and its socket's folder
+# gone. The control torn down
 # while the backup's save dialog is open returns at once: the dialog ends
 # as a Cancel. Screenshots are left in the folder SHOTS.
 set -uo pipefail
@@ -71,6 +72,17 @@ for how in close TERM INT; do
   ended "menu and $how"
   run_corvane
 done
+
+# Full screen on the live page, then SIGTERM.
+open_page live.html
+title_is "Live view: playing" 60 || fail "no live video: '$(title)'"
+shoot
+IFS=, read -r x y w h <<<"$(state control0)"
+"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
+wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || fail "no full screen"
+kill -TERM "$corvane"
+ended "full screen and TERM"
+run_corvane
 
 # The file chooser open, then SIGTERM: the dialog ends as a Cancel and the
 # program with it.
