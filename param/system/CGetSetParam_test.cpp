@@ -228,68 +228,63 @@ class HeldDialog : public DialogProvider {
   std::u16string m_answer;
 };
 
-// The device the end-to-end tests log in to: its backup block holds `data`
-// under the name cfg.bin.
-void AddBackupDevice(const Bytes& data) {
-  KxNetTestReset();
-  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
-                                                          WithBackup(Backup(2000, "cfg.bin", data)), 4))
-                                    .c_str()),
-            1);
-}
-
-TEST(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
-  TempDrive drive;
-  auto dialog = std::make_shared<HeldDialog>();
-  SetDialogProvider(dialog);
-  const Bytes data = DataOf(2000, 8);
-  ASSERT_NO_FATAL_FAILURE(AddBackupDevice(data));
-  {
-    PageHarness page;
-    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
-    EXPECT_EQ(
-        page.Send(R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})"),
-        "0");
-    ASSERT_TRUE(dialog->WaitOpen());
-    // The user-interface thread does not wait behind the open dialog.
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(page.Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
-              "{\"Code\":1,\"Data\":\"null\"}\n");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    dialog->Close(u"C:\\out.bin");
-    auto got = page.WaitEventContaining("\"SubType\":34");
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->text, "{\"Data\":{\"Page\":161121,\"ParamData\":\"suc\"},\"MainType\":5,\"SubType\":34}\n");
-    EXPECT_EQ(FileBytes(drive.OnC("out.bin")), data);
-    // With the dialog closed, the synchronous write is served again.
-    EXPECT_EQ(page.Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
-              "{\"Code\":0,\"Data\":\"null\"}\n");
+// A page logged in through the control to a device whose backup block
+// holds `data` under the name cfg.bin; the save dialog stays open until the
+// test closes it.
+struct BackupEndToEnd : ::testing::Test {
+  void SetUp() override {
+    SetDialogProvider(dialog);
+    KxNetTestReset();
+    ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
+                                                            WithBackup(Backup(2000, "cfg.bin", data)), 4))
+                                      .c_str()),
+              1);
+    page = std::make_unique<PageHarness>();
+    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(*page));
   }
-  SetDialogProvider(nullptr);
-  KxNetTestReset();
+  void TearDown() override {
+    page.reset();
+    SetDialogProvider(nullptr);
+    KxNetTestReset();
+  }
+  // Asks for the export into C:\b; true once its save dialog is open.
+  bool ExportAsked() {
+    return page->Send(
+               R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})") ==
+               "0" &&
+           dialog->WaitOpen();
+  }
+  TempDrive drive;
+  std::shared_ptr<HeldDialog> dialog = std::make_shared<HeldDialog>();
+  const Bytes data = DataOf(2000, 8);
+  std::unique_ptr<PageHarness> page;
+};
+
+TEST_F(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
+  ASSERT_TRUE(ExportAsked());
+  // The user-interface thread does not wait behind the open dialog.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(page->Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
+            "{\"Code\":1,\"Data\":\"null\"}\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  dialog->Close(u"C:\\out.bin");
+  auto got = page->WaitEventContaining("\"SubType\":34");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->text, "{\"Data\":{\"Page\":161121,\"ParamData\":\"suc\"},\"MainType\":5,\"SubType\":34}\n");
+  EXPECT_EQ(FileBytes(drive.OnC("out.bin")), data);
+  // With the dialog closed, the synchronous write is served again.
+  EXPECT_EQ(page->Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
+            "{\"Code\":0,\"Data\":\"null\"}\n");
 }
 
 // The control's teardown never waits for the person: the save dialog the
 // worker waits for ends as a Cancel, and nothing is written.
-TEST(BackupEndToEnd, ATeardownWhileTheSaveDialogIsOpenEndsItAsACancel) {
-  TempDrive drive;
-  auto dialog = std::make_shared<HeldDialog>();
-  SetDialogProvider(dialog);
-  ASSERT_NO_FATAL_FAILURE(AddBackupDevice(DataOf(2000, 8)));
-  {
-    PageHarness page;
-    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
-    EXPECT_EQ(
-        page.Send(R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})"),
-        "0");
-    ASSERT_TRUE(dialog->WaitOpen());
-    page.Send(R"({"MainType":4})");
-    EXPECT_TRUE(dialog->Cancelled());
-    EXPECT_FALSE(dialog->Abandoned()) << "the teardown waited for the dialog";
-    EXPECT_FALSE(std::filesystem::exists(drive.OnC("b/cfg.bin")));
-  }
-  SetDialogProvider(nullptr);
-  KxNetTestReset();
+TEST_F(BackupEndToEnd, ATeardownWhileTheSaveDialogIsOpenEndsItAsACancel) {
+  ASSERT_TRUE(ExportAsked());
+  page->Send(R"({"MainType":4})");
+  EXPECT_TRUE(dialog->Cancelled());
+  EXPECT_FALSE(dialog->Abandoned()) << "the teardown waited for the dialog";
+  EXPECT_FALSE(std::filesystem::exists(drive.OnC("b/cfg.bin")));
 }
 
 }  // namespace
