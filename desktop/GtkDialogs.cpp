@@ -1,5 +1,6 @@
 #include "desktop/GtkDialogs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -13,13 +14,18 @@
 struct GtkDialogs::Job {
   GtkDialogs* provider = nullptr;
   DialogRequest request;
+  Open open;  // GTK's thread
   std::optional<std::u16string> answer;
+  bool abandoned = false;  // cancelled: the asker took no answer
   std::atomic<bool> done{false};
   std::mutex mu;
   std::condition_variable cv;
 };
 
 namespace {
+
+// Runs one modal dialog (the chooser, or a question over it) to its response.
+using RunDialog = std::function<int(GtkWidget* dialog)>;
 
 // A dialog asked for without a title is named by its kind, as the system's
 // own are ("Browse For Folder" over an empty text).
@@ -78,26 +84,26 @@ void WatchKeys(GtkWidget* dialog, GCallback onKey, gpointer data) {
 }
 
 // A save dialog asks before it makes a file that is not there yet.
-bool MayCreate(GtkWindow* over, const std::string& path, GCallback onKey, gpointer data) {
+bool MayCreate(GtkWindow* over, const std::string& path, GCallback onKey, gpointer data, const RunDialog& run) {
   const std::string name = path.substr(path.rfind('/') + 1);
   GtkWidget* ask = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
                                           "%s does not exist.\nDo you want to create it?", name.c_str());
   gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(over));
   WatchKeys(ask, onKey, data);
   gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
-  const bool yes = gtk_dialog_run(GTK_DIALOG(ask)) == GTK_RESPONSE_YES;
+  const bool yes = run(ask) == GTK_RESPONSE_YES;
   gtk_widget_destroy(ask);
   return yes;
 }
 
 // A word to the person over the chooser, which then stays open: a name typed
 // for a file that is not there, a pick beside the drives.
-void Say(GtkWindow* over, const std::string& text, GCallback onKey, gpointer data) {
+void Say(GtkWindow* over, const std::string& text, GCallback onKey, gpointer data, const RunDialog& run) {
   GtkWidget* say =
       gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(say), gtk_window_get_title(over));
   WatchKeys(say, onKey, data);
-  gtk_dialog_run(GTK_DIALOG(say));
+  run(say);
   gtk_widget_destroy(say);
 }
 
@@ -161,31 +167,66 @@ GtkDialogs::~GtkDialogs() {
 }
 
 gboolean GtkDialogs::RunJob(gpointer data) {
-  auto* job = static_cast<std::shared_ptr<Job>*>(data);
-  Job& j = **job;
-  j.answer = j.provider->Run(j.request);
+  std::unique_ptr<std::shared_ptr<Job>> hold(static_cast<std::shared_ptr<Job>*>(data));
+  Job& j = **hold;
+  std::optional<std::u16string> answer;
+  if (!j.open.cancelled && !j.provider->m_ending) answer = j.provider->Run(j.request, j.open);
   {
     std::lock_guard lock(j.mu);
+    j.answer = std::move(answer);
     j.done = true;
   }
   j.cv.notify_all();
-  delete job;
   return G_SOURCE_REMOVE;
 }
 
+gboolean GtkDialogs::CancelJob(gpointer data) {
+  std::unique_ptr<std::shared_ptr<Job>> hold(static_cast<std::shared_ptr<Job>*>(data));
+  Cancel((*hold)->open);
+  return G_SOURCE_REMOVE;
+}
+
+// The dialog on top answers Cancel; its nested loop returns once what runs
+// above it on the stack has, and the chooser is not shown again.
+void GtkDialogs::Cancel(Open& open) {
+  open.cancelled = true;
+  if (open.current) gtk_dialog_response(GTK_DIALOG(open.current), GTK_RESPONSE_CANCEL);
+}
+
+void GtkDialogs::EndAll() {
+  m_ending = true;
+  for (Open* open : std::vector<Open*>(m_open)) Cancel(*open);
+}
+
 std::optional<std::u16string> GtkDialogs::Show(const DialogRequest& request) {
-  if (std::this_thread::get_id() == m_gtkThread) return Run(request);
+  if (m_ending || request.cancel.stop_requested()) return std::nullopt;
   auto job = std::make_shared<Job>();
   job->provider = this;
   job->request = request;
-  g_main_context_invoke(m_context, RunJob, new std::shared_ptr<Job>(job));
-  if (std::this_thread::get_id() == m_uiThread && m_uiWait) {
-    m_uiWait([&job] { return job->done.load(); });
+  // A cancel frees the asker at once; the chooser closes on GTK's thread
+  // (at once when that is this thread and its loop is running).
+  std::stop_callback stop(request.cancel, [job, context = m_context] {
+    {
+      std::lock_guard lock(job->mu);
+      job->abandoned = true;
+      job->done = true;
+    }
+    job->cv.notify_all();
+    g_main_context_invoke(context, CancelJob, new std::shared_ptr<Job>(job));
+  });
+  if (std::this_thread::get_id() == m_gtkThread) {
+    RunJob(new std::shared_ptr<Job>(job));
   } else {
-    std::unique_lock lock(job->mu);
-    job->cv.wait(lock, [&job] { return job->done.load(); });
+    g_main_context_invoke(m_context, RunJob, new std::shared_ptr<Job>(job));
+    if (std::this_thread::get_id() == m_uiThread && m_uiWait) {
+      m_uiWait([&job] { return job->done.load(); });
+    } else {
+      std::unique_lock lock(job->mu);
+      job->cv.wait(lock, [&job] { return job->done.load(); });
+    }
   }
-  return job->answer;
+  std::lock_guard lock(job->mu);
+  return job->abandoned ? std::nullopt : job->answer;
 }
 
 // GTK hands a key event for any window of the dialog's group to the dialog
@@ -199,7 +240,7 @@ gboolean GtkDialogs::OnKey(GtkWidget* dialog, GdkEventKey* key, gpointer self) {
   return dialogs->m_strayKey(key) ? TRUE : FALSE;
 }
 
-std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
+std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request, Open& open) {
   static const struct {
     GtkFileChooserAction action;
     const char* accept;
@@ -220,8 +261,18 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
   if (request.kind != DialogRequest::Kind::BrowseFolder) AddFilters(chooser, request.filter);
   StartAt(chooser, request, firstDrive);
 
+  // Open while it runs: ending the program, or the asker's cancel, ends it.
+  m_open.push_back(&open);
+  const RunDialog run = [&open](GtkWidget* shown) {
+    if (open.cancelled) return static_cast<int>(GTK_RESPONSE_CANCEL);
+    GtkWidget* under = open.current;
+    open.current = shown;
+    const int response = gtk_dialog_run(GTK_DIALOG(shown));
+    open.current = under;
+    return open.cancelled ? static_cast<int>(GTK_RESPONSE_CANCEL) : response;
+  };
   std::optional<std::u16string> answer;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  while (run(dialog) == GTK_RESPONSE_ACCEPT) {
     gchar* chosen = gtk_file_chooser_get_filename(chooser);
     const std::string host = chosen ? chosen : "";
     g_free(chosen);
@@ -229,11 +280,11 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
     // there chooses nothing yet, and the chooser stays open.
     if (request.kind == DialogRequest::Kind::BrowseFolder && !IsFolder(host)) continue;
     if (request.kind == DialogRequest::Kind::OpenFile && !IsFile(host)) {
-      if (!host.empty()) Say(GTK_WINDOW(dialog), NotFoundText(host), G_CALLBACK(OnKey), this);
+      if (!host.empty()) Say(GTK_WINDOW(dialog), NotFoundText(host), G_CALLBACK(OnKey), this, run);
       continue;
     }
     if (request.kind == DialogRequest::Kind::SaveFile && !host.empty() && !Exists(host) &&
-        !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this))
+        !MayCreate(GTK_WINDOW(dialog), host, G_CALLBACK(OnKey), this, run))
       continue;
     // Only the drives: a place beside them is said so, and the person picks
     // again or cancels.
@@ -241,8 +292,9 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request) {
       answer = *drive;
       break;
     }
-    if (!host.empty()) Say(GTK_WINDOW(dialog), kOnlyOnTheDrives, G_CALLBACK(OnKey), this);
+    if (!host.empty()) Say(GTK_WINDOW(dialog), kOnlyOnTheDrives, G_CALLBACK(OnKey), this, run);
   }
+  m_open.erase(std::find(m_open.begin(), m_open.end(), &open));
   gtk_widget_destroy(dialog);
   return answer;
 }

@@ -9,10 +9,12 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Dialogs.h"
 
@@ -36,15 +38,32 @@ class GtkDialogs : public DialogProvider {
   static std::shared_ptr<GtkDialogs> OnOwnThread(Wait uiWait, std::string* error);
   ~GtkDialogs() override;
 
+  // The request's `cancel` ends the dialog as a Cancel: the asking thread
+  // has its answer at once, and the chooser closes on GTK's thread.
   std::optional<std::u16string> Show(const DialogRequest& request) override;
+  // On GTK's thread, when the program ends: every open dialog ends as a
+  // Cancel (its nested loop returns once what runs above it has), and
+  // every later one is cancelled unseen.
+  void EndAll();
 
  private:
   struct Job;
+  // A chooser being shown, and the question over it, if any (GTK's thread).
+  struct Open {
+    GtkWidget* current = nullptr;
+    bool cancelled = false;
+  };
   GtkDialogs() = default;
   static gboolean RunJob(gpointer job);
+  static gboolean CancelJob(gpointer job);
+  static void Cancel(Open& open);
   static gboolean OnKey(GtkWidget* dialog, GdkEventKey* key, gpointer self);
-  // On GTK's thread: shows the chooser until the person is done.
-  std::optional<std::u16string> Run(const DialogRequest& request);
+  // On GTK's thread: shows the chooser until the person is done or it is
+  // cancelled.
+  std::optional<std::u16string> Run(const DialogRequest& request, Open& open);
+
+  std::vector<Open*> m_open;  // GTK's thread only
+  std::atomic<bool> m_ending{false};
 
   GMainContext* m_context = nullptr;
   std::thread::id m_gtkThread;

@@ -165,4 +165,19 @@ else
 fi
 send '{"host":"menu","choose":"All MobileStream"}'
 wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF '\"stream\":2'" || fail "All MobileStream not chosen"
+
+# The backup's save dialog open, then the control's teardown: the dialog
+# ends as a Cancel and the teardown returns without waiting for the person.
+send '{"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\backup"}}}'
+chooser "Please input the param file name" >/dev/null || fail "no save chooser before the teardown"
+n=$(lines)
+sent=$(date +%s%N)
+send '{"MainType":4}'
+if wait_for 60 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -q '^{\"answer\"'"; then
+  echo "the teardown with the save dialog open answered after $((($(date +%s%N) - sent) / 1000000)) ms"
+else
+  fail "the teardown did not answer with the save dialog open"
+fi
+wait_for 30 gone "Please input the param file name" || fail "the save chooser stays open after the teardown"
+check "the save dialog answered as a Cancel" "$(line_after "$n" '"SaveFile"' | grep -c '"answer":null')" 1
 finish

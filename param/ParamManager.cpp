@@ -49,8 +49,10 @@ void CParamManager::PageLock::Wake() {
 CParamManager::CParamManager(CCurrentDevice* current, AnswerSink sink) : m_pCurrent(current), m_sink(std::move(sink)) {}
 
 CParamManager::~CParamManager() {
-  // A request in progress finishes first; its device call is not cut short.
-  // What still waits is dropped.
+  // A request in progress finishes first; its device call is not cut short,
+  // but a dialog it waits for ends as a Cancel: no person holds the
+  // teardown. What still waits is dropped.
+  m_stopping.request_stop();
   m_queue.Stop();
   m_Pages.clear();
 }
@@ -138,7 +140,8 @@ int CParamManager::SetParamLocked(CDeviceSession* device, int pageId, int subTyp
 }
 
 void CParamManager::ServeTask(ParamTask& task) {
-  UserWait::BindThread(&m_waitingForUser, [this] { m_csPages.Wake(); });
+  UserWait::BindThread(
+      &m_waitingForUser, [this] { m_csPages.Wake(); }, m_stopping.get_token());
   std::lock_guard lock(m_csPages);
   // The lease keeps the session alive until its answer has been handed on.
   auto device = LeaseDevice();

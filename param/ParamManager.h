@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "common/WorkQueue.h"
@@ -100,6 +101,9 @@ class CParamManager {
   std::map<int, std::unique_ptr<CParamBase>> m_Pages;
   // Raised while a page on the worker waits for the user (param/UserWait.h).
   std::atomic<bool> m_waitingForUser{false};
+  // Stopped first when the manager stops: a dialog the worker waits for
+  // ends as a Cancel, so that the worker can be joined.
+  std::stop_source m_stopping;
   // Last: its worker starts after, and stops before, everything it uses.
   WorkQueue<ParamTask> m_queue{kQueueBound, [this](ParamTask& task) { ServeTask(task); }};
 };

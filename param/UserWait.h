@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <stop_token>
 
 class UserWait {
  public:
@@ -15,9 +16,13 @@ class UserWait {
   UserWait(const UserWait&) = delete;
   UserWait& operator=(const UserWait&) = delete;
 
-  // The flag that waits on this thread raise, and what to call once it is
-  // raised (a manager's worker binds its own).
-  static void BindThread(std::atomic<bool>* flag, std::function<void()> raised = {});
+  // Stopped when the waiting is to end at once (the manager stops): a
+  // dialog shown meanwhile takes it as its `cancel`.
+  std::stop_token Stopping() const;
+
+  // The flag that waits on this thread raise, what to call once it is
+  // raised, and the stop that ends them (a manager's worker binds its own).
+  static void BindThread(std::atomic<bool>* flag, std::function<void()> raised = {}, std::stop_token stopping = {});
 
  private:
   std::atomic<bool>* m_flag;

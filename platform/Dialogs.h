@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct DialogRequest {
   std::u16string filter;       // file dialogs: "Name|*.ext|...|" as the caller gives it
   std::u16string initialPath;  // starting folder or file name
   std::u16string defaultExt;
+  // A stop asked for here ends the dialog as a Cancel, from any thread: the
+  // one waiting for the answer is no longer kept waiting for the person.
+  std::stop_token cancel;
 };
 
 class DialogProvider {

@@ -22,6 +22,12 @@ logs=("$scratch/state" "$scratch/corvane.log")
 
 start_corvane() {
   start_display
+  run_corvane
+}
+# run_corvane: Corvane once more on the same display (after the last one
+# ended), its output in $scratch/corvane.log.
+run_corvane() {
+  rm -f "$scratch/state"
   export KX_REGISTRY_FILE="$scratch/registry.json" KX_HOME="$scratch/home" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1
   LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \

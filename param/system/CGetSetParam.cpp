@@ -67,6 +67,7 @@ PageAnswer CGetSetParam::QueryJson(const PageCall& call, const Json::Value& requ
   std::optional<std::u16string> chosen;
   {
     UserWait waiting;
+    dialog.cancel = waiting.Stopping();
     chosen = Dialogs().Show(dialog);
   }
   if (!chosen || chosen->empty()) return PageStatus::Err;

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stop_token>
 
 #include "param/system/SystemTestSupport.h"
 #include "platform/Dialogs.h"
+#include "testing/Eventually.h"
 #include "testing/PageHarness.h"
 #include "testing/TempDrive.h"
 
@@ -186,14 +188,18 @@ TEST_F(Backups, ANamelessImportAfterAnExportSendsTheDeliveredBlock) {
   EXPECT_EQ(KxNetTestCallCount("KxNetRemoteParamImportNew"), 0);
 }
 
-// A dialog that stays open until the test closes it.
+// A dialog that stays open until the test closes it or its asker cancels
+// it; a guard in real time ends a wait that nothing would end.
 class HeldDialog : public DialogProvider {
  public:
-  std::optional<std::u16string> Show(const DialogRequest&) override {
+  std::optional<std::u16string> Show(const DialogRequest& request) override {
     std::unique_lock<std::mutex> lock(m_mu);
     m_open = true;
     m_cv.notify_all();
-    m_cv.wait(lock, [&] { return m_closed; });
+    if (!m_cv.wait_for(lock, request.cancel, kEventuallyGuard, [&] { return m_closed; })) {
+      (request.cancel.stop_requested() ? m_cancelled : m_abandoned) = true;
+      return std::nullopt;
+    }
     return m_answer;
   }
   bool WaitOpen() {
@@ -206,47 +212,79 @@ class HeldDialog : public DialogProvider {
     m_closed = true;
     m_cv.notify_all();
   }
+  bool Cancelled() {
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_cancelled;
+  }
+  bool Abandoned() {
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_abandoned;
+  }
 
  private:
   std::mutex m_mu;
-  std::condition_variable m_cv;
-  bool m_open = false, m_closed = false;
+  std::condition_variable_any m_cv;
+  bool m_open = false, m_closed = false, m_cancelled = false, m_abandoned = false;
   std::u16string m_answer;
 };
 
-TEST(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
-  TempDrive drive;
-  auto dialog = std::make_shared<HeldDialog>();
-  SetDialogProvider(dialog);
-  const Bytes data = DataOf(2000, 8);
-  KxNetTestReset();
-  ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
-                                                          WithBackup(Backup(2000, "cfg.bin", data)), 4))
-                                    .c_str()),
-            1);
-  {
-    PageHarness page;
-    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(page));
-    EXPECT_EQ(
-        page.Send(R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})"),
-        "0");
-    ASSERT_TRUE(dialog->WaitOpen());
-    // The user-interface thread does not wait behind the open dialog.
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(page.Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
-              "{\"Code\":1,\"Data\":\"null\"}\n");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    dialog->Close(u"C:\\out.bin");
-    auto got = page.WaitEventContaining("\"SubType\":34");
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->text, "{\"Data\":{\"Page\":161121,\"ParamData\":\"suc\"},\"MainType\":5,\"SubType\":34}\n");
-    EXPECT_EQ(FileBytes(drive.OnC("out.bin")), data);
-    // With the dialog closed, the synchronous write is served again.
-    EXPECT_EQ(page.Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
-              "{\"Code\":0,\"Data\":\"null\"}\n");
+// A page logged in through the control to a device whose backup block
+// holds `data` under the name cfg.bin; the save dialog stays open until the
+// test closes it.
+struct BackupEndToEnd : ::testing::Test {
+  void SetUp() override {
+    SetDialogProvider(dialog);
+    KxNetTestReset();
+    ASSERT_EQ(KxNetTestAddProfile(JsonWrite(Device::Profile(Params({Block(521, Sized(24))}),
+                                                            WithBackup(Backup(2000, "cfg.bin", data)), 4))
+                                      .c_str()),
+              1);
+    page = std::make_unique<PageHarness>();
+    ASSERT_NO_FATAL_FAILURE(paramtest::LogInThroughControl(*page));
   }
-  SetDialogProvider(nullptr);
-  KxNetTestReset();
+  void TearDown() override {
+    page.reset();
+    SetDialogProvider(nullptr);
+    KxNetTestReset();
+  }
+  // Asks for the export into C:\b; true once its save dialog is open.
+  bool ExportAsked() {
+    return page->Send(
+               R"({"MainType":33,"Data":{"Page":161121,"Type":0,"SubType":900,"Param":{"filePath":"C:\\b"}}})") ==
+               "0" &&
+           dialog->WaitOpen();
+  }
+  TempDrive drive;
+  std::shared_ptr<HeldDialog> dialog = std::make_shared<HeldDialog>();
+  const Bytes data = DataOf(2000, 8);
+  std::unique_ptr<PageHarness> page;
+};
+
+TEST_F(BackupEndToEnd, AnExportThroughTheControlAnswersSucOnceTheFileIsWritten) {
+  ASSERT_TRUE(ExportAsked());
+  // The user-interface thread does not wait behind the open dialog.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(page->Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
+            "{\"Code\":1,\"Data\":\"null\"}\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  dialog->Close(u"C:\\out.bin");
+  auto got = page->WaitEventContaining("\"SubType\":34");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->text, "{\"Data\":{\"Page\":161121,\"ParamData\":\"suc\"},\"MainType\":5,\"SubType\":34}\n");
+  EXPECT_EQ(FileBytes(drive.OnC("out.bin")), data);
+  // With the dialog closed, the synchronous write is served again.
+  EXPECT_EQ(page->Send(R"({"MainType":106,"Data":{"saveType":2000,"pswVal":"{}","nPage":521}})"),
+            "{\"Code\":0,\"Data\":\"null\"}\n");
+}
+
+// The control's teardown never waits for the person: the save dialog the
+// worker waits for ends as a Cancel, and nothing is written.
+TEST_F(BackupEndToEnd, ATeardownWhileTheSaveDialogIsOpenEndsItAsACancel) {
+  ASSERT_TRUE(ExportAsked());
+  page->Send(R"({"MainType":4})");
+  EXPECT_TRUE(dialog->Cancelled());
+  EXPECT_FALSE(dialog->Abandoned()) << "the teardown waited for the dialog";
+  EXPECT_FALSE(std::filesystem::exists(drive.OnC("b/cfg.bin")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/Dc.h"  // SetScreenMetrics
 #include "platform/Input.h"
 #include "platform/MenuTrack.h"
@@ -93,6 +95,8 @@ bool ControlBridge::MenuOpen() const { return !OpenMenuWindows().empty(); }
 // Each open menu shows in a window of its own over the program (sub-menus
 // come and go with the mouse), never cut at its control's edge.
 void ControlBridge::TrackMenu(MenuTracking& menu) {
+  if (m_ending) return menu.Dismiss();
+  MenuTracking* outer = std::exchange(m_tracking, &menu);
   gdk_event_handler_set(MenuEvent, &menu, nullptr);
   while (menu.IsOpen()) {
     m_popups->Sync();
@@ -100,6 +104,12 @@ void ControlBridge::TrackMenu(MenuTracking& menu) {
   }
   m_popups->Clear();
   gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+  m_tracking = outer;
+}
+
+void ControlBridge::EndMenus() {
+  m_ending = true;
+  if (m_tracking) m_tracking->Dismiss();
 }
 
 void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {

@@ -42,8 +42,9 @@ class ControlBridge {
   bool FullScreen() const;
   // A control's popup menu is open (its loop runs inside the program's).
   bool MenuOpen() const;
-  // The program is ending on a signal: the line's socket goes at once.
-  void RemoveSocketFolder() { m_server.RemoveFolder(); }
+  // The program is ending: an open popup menu is dismissed (its loop ends
+  // once what runs above it has) and no other opens.
+  void EndMenus();
   // Closes every line to the web processes, as a fault would: they connect
   // again and make their pages' controls anew (the window test's use).
   void BreakLines() { m_server.CloseAll(); }
@@ -100,4 +101,6 @@ class ControlBridge {
   guint m_compose = 0;
   gint64 m_composed = 0;  // when it last ran
   bool m_registered = false;
+  MenuTracking* m_tracking = nullptr;  // the menu whose loop runs
+  bool m_ending = false;
 };

@@ -34,16 +34,34 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 
 }  // namespace
 
-// Closing the window: the hook goes first, while the window and view it
-// watches are still alive, then the controls of the page.
+// The window goes: the hook first, while the window and view it watches
+// are still alive, then the controls of the page (a worker of theirs may
+// still be asking for a dialog until they have stopped), then the
+// dialogs.
 void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   dlg->m_testHook.reset();
+  dlg->m_controls.reset();
   SetDialogProvider(nullptr);
   SetShellHandler(nullptr);
-  dlg->m_controls.reset();
   dlg->m_window = nullptr;
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+// Runs inside whatever loop is on the stack: a menu's, a dialog's, a
+// page's call. Nothing is freed here; each loop ends as if dismissed,
+// then the main loop.
+void CQuenbyDlg::Close() {
+  if (m_closing) return;
+  m_closing = true;
+  if (m_controls) m_controls->EndMenus();
+  if (m_dialogs) m_dialogs->EndAll();
   gtk_main_quit();
+}
+
+gboolean CQuenbyDlg::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<CQuenbyDlg*>(self)->Close();
+  return TRUE;
 }
 
 // The controls' keyboard hooks see every key first, as on the browser's
@@ -94,19 +112,7 @@ CQuenbyDlg::~CQuenbyDlg() {
 }
 
 gboolean CQuenbyDlg::OnEndSignal(gpointer self) {
-  auto* dlg = static_cast<CQuenbyDlg*>(self);
-  if (dlg->m_controls) dlg->m_controls->RemoveSocketFolder();
-  if (GdkWindow* window = dlg->m_window ? gtk_widget_get_window(dlg->m_window) : nullptr) {
-    // Through the event handler, as the window manager's close comes: an
-    // open popup menu of a control closes first.
-    GdkEvent* close = gdk_event_new(GDK_DELETE);
-    close->any.window = GDK_WINDOW(g_object_ref(window));
-    close->any.send_event = TRUE;
-    gdk_event_put(close);
-    gdk_event_free(close);
-  } else {
-    gtk_main_quit();
-  }
+  static_cast<CQuenbyDlg*>(self)->Close();
   return G_SOURCE_CONTINUE;
 }
 
@@ -150,12 +156,14 @@ void CQuenbyDlg::DoModal() {
   gtk_container_add(GTK_CONTAINER(m_window), overlay);
   // The controls' dialogs are the desktop's file chooser, modal over this
   // window; the pictures and folders they show open in the person's tools.
-  SetDialogProvider(GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); },
-                                             [this](GdkEventKey* key) { return TakeBackKey(key); }));
+  m_dialogs = GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); },
+                                       [this](GdkEventKey* key) { return TakeBackKey(key); });
+  SetDialogProvider(m_dialogs);
   SetShellHandler(OpenWithDesktop);
   // Hosting of controls is enabled before the first page loads.
   m_controls = std::make_unique<ControlBridge>(m_view, GTK_OVERLAY(overlay), FolderOf(ProgramPath()));
   g_signal_connect(m_window, "destroy", G_CALLBACK(OnDestroy), this);
+  g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDeleteEvent), this);
   // Connected before the window's own handler, which hands keys on to the page.
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
@@ -165,6 +173,9 @@ void CQuenbyDlg::DoModal() {
   OnInitDialog();
   gtk_widget_show_all(m_window);
   gtk_main();
+  // Closed: no loop is left on the stack. The socket's folder goes with
+  // the controls.
+  if (m_window) gtk_widget_destroy(m_window);
 }
 
 BOOL CQuenbyDlg::OnInitDialog() {

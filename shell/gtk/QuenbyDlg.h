@@ -12,6 +12,7 @@
 #include "platform/WinTypes.h"
 
 class ControlBridge;
+class GtkDialogs;
 class ShellTestHook;
 
 class CQuenbyDlg {
@@ -51,14 +52,21 @@ class CQuenbyDlg {
   // follows open in their browser, anything else outside the pages is refused.
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
-  // SIGTERM, SIGINT, SIGHUP: the socket's folder goes at once, then the
-  // window closes as its close box does.
+  // The close box (the window manager's close) and SIGTERM, SIGINT, SIGHUP
+  // end the program the same way.
+  static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnEndSignal(gpointer self);
+  // Ends what runs in a nested loop (a control's menu, a dialog, each as
+  // dismissed) and the main loop after them: the window and the controls
+  // go once no call of theirs is left on the stack (DoModal).
+  void Close();
 
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
   // Hosts the controls the pages embed, as the browser did.
   std::unique_ptr<ControlBridge> m_controls;
+  std::shared_ptr<GtkDialogs> m_dialogs;
+  bool m_closing = false;
   std::string m_strFolder;
   std::string m_strWindowText;
   std::string m_strUIType;

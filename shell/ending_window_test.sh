@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# ending_window_test.sh CORVANE PAGES [SHOTS]
+# Corvane ends cleanly whatever is open when it is asked to, under a private
+# Xvfb, on the test page dialogs.html: with a pane's menu open it is closed
+# by the window manager, then sent SIGTERM, then SIGINT; in full screen on
+# the live page and with the file chooser open it is sent SIGTERM; each
+# time it ends with status 0, no sanitizer report and its socket's folder
+# gone. The control torn down
+# while the backup's save dialog is open returns at once: the dialog ends
+# as a Cancel. Screenshots are left in the folder SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+pages=$(readlink -f "$2")
+shots=${3:-}
+scratch=$(mktemp -d /tmp/corvane-ending-XXXXXX)
+name=ending
+. "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/corvane_run.sh"
+cp "$pages"/dialogs.html "$scratch/www5/"
+mkdir "$scratch/run"
+chmod 700 "$scratch/run"
+export XDG_RUNTIME_DIR="$scratch/run"
+# Under AddressSanitizer each end is checked for leaks: whole stacks, so
+# that the suppressions (lsan.supp) see which library allocated.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+# The page logs in to the built-in recorder's address: here it has a backup.
+port=6000
+. "$(dirname "$0")/desktop.sh"
+
+title() { state page_title; }
+ready() {
+  open_page dialogs.html
+  title_is "dialogs: ready" 60 || fail "the page did not log in: '$(title)'"
+}
+page_key() { activate "$wid" && xdotool mousemove 200 300 click 1 sleep 0.3 key "$1"; }
+folders() { find "$scratch/run" -maxdepth 1 -name 'corvane-*' | wc -l; }
+running() { kill -0 "$corvane" 2>/dev/null; }
+# ended HOW: Corvane ends by itself, with status 0, no sanitizer report and
+# no socket's folder left; its log is kept as corvane-HOW.log.
+ended() {
+  local how=$1 status log="$scratch/corvane-${1// /-}.log"
+  if ! wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"; then
+    fail "$how: Corvane runs on"
+    kill -KILL "$corvane"
+  fi
+  wait "$corvane"
+  status=$?
+  cp "$scratch/corvane.log" "$log"
+  logs+=("$log")
+  check "$how: the exit status" "$status" 0
+  check "$how: no sanitizer report" "$(grep -c 'Sanitizer' "$log")" 0
+  check "$how: the socket's folder is gone" "$(folders)" 0
+}
+# The pane's menu, opened with a right click on the pane.
+open_menu() {
+  shoot # the state's control rectangles are measured on a screenshot
+  IFS=, read -r x y w h <<<"$(state control0)"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+  wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" || fail "no menu"
+}
+
+# A pane's menu open, then the window manager's close, SIGTERM, SIGINT.
+start_corvane
+for how in close TERM INT; do
+  ready
+  open_menu
+  [ "$how" = close ] && [ -n "$shots" ] && scrot -o "$shots/menu-open.png"
+  case $how in
+    close) wmctrl -i -c "$wid" ;;
+    *) kill -"$how" "$corvane" ;;
+  esac
+  ended "menu and $how"
+  run_corvane
+done
+
+# Full screen on the live page, then SIGTERM.
+open_page live.html
+title_is "Live view: playing" 60 || fail "no live video: '$(title)'"
+shoot
+IFS=, read -r x y w h <<<"$(state control0)"
+"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
+wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || fail "no full screen"
+kill -TERM "$corvane"
+ended "full screen and TERM"
+run_corvane
+
+# The file chooser open, then SIGTERM: the dialog ends as a Cancel and the
+# program with it.
+ready
+page_key o
+c=$(chooser "Please select the param file") || fail "no file-open chooser"
+[ -n "$shots" ] && scrot -o "$shots/chooser-open.png"
+sent=$(date +%s%N)
+kill -TERM "$corvane"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"
+echo "SIGTERM with the chooser open: Corvane gone after $((($(date +%s%N) - sent) / 1000000)) ms"
+ended "chooser and TERM"
+
+# The backup's save dialog open, then the control's teardown (the page
+# sends it when the chooser takes the focus): the dialog ends as a Cancel,
+# the page is answered as for one, and the teardown returns without waiting
+# for the person.
+run_corvane
+ready
+page_key w
+if title_is "teardown: .* in [0-9]* ms; export: err" 60; then
+  echo "the teardown with the save dialog open: $(title)"
+else
+  fail "the teardown did not return with the save dialog open: '$(title)'"
+fi
+wait_for 30 gone "Please input the param file name" || fail "the save chooser stays open"
+page_key x
+title_is "key x" || fail "the page after the teardown: '$(title)'"
+wmctrl -i -c "$wid"
+ended "after the teardown"
+finish
