@@ -251,7 +251,7 @@ TEST_F(HostileNumbers, EveryNumberOfEveryRegionEditor) {
                   .value_or("{}"),
               read);
     std::vector<Json::Value> loads{read.isObject() && read["Data"].isObject() ? read["Data"]
-                                                                               : Json::Value(Json::objectValue)};
+                                                                              : Json::Value(Json::objectValue)};
     for (const char* sample : kRegionSamples) JsonParse(sample, loads.emplace_back());
     for (const Json::Value& regions : loads) {
       std::vector<Path> paths;

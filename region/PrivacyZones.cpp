@@ -52,9 +52,10 @@ void PrivacyZones::Load(const Json::Value& data) {
       const double x = RegionCoordinate(a, "x"), y = RegionCoordinate(a, "y");
       const double w = RegionCoordinate(a, "w"), h = RegionCoordinate(a, "h");
       if (IsMask(static_cast<int>(k)))
-        m_Areas[k].rc = RECT{
-            ClampCoordinate(std::trunc(static_cast<float>(x) * cw)), ClampCoordinate(std::trunc(static_cast<float>(y) * ch)),
-            ClampCoordinate(std::trunc(static_cast<float>(x + w) * cw)), ClampCoordinate(std::trunc(static_cast<float>(y + h) * ch))};
+        m_Areas[k].rc = RECT{ClampCoordinate(std::trunc(static_cast<float>(x) * cw)),
+                             ClampCoordinate(std::trunc(static_cast<float>(y) * ch)),
+                             ClampCoordinate(std::trunc(static_cast<float>(x + w) * cw)),
+                             ClampCoordinate(std::trunc(static_cast<float>(y + h) * ch))};
       else m_Areas[k].rc = RegionRect(a, "x", "y", "w", "h");
       m_Areas[k].select = JsonFlag(JsonMember(a, "Select"));
     }

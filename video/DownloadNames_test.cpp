@@ -92,8 +92,8 @@ TEST(DownloadNames, ChannelTextAndNameForms) {
   struct Edge {
     int channel, kind;
     const char* text;
-  } edges[] = {{INT_MAX, 6, "IP CH2147483644"}, {INT_MAX, 4, "CH2147483648"}, {INT_MIN, 6, "CH-2147483647"},
-               {-1, 6, "CH00"}};
+  } edges[] = {
+      {INT_MAX, 6, "IP CH2147483644"}, {INT_MAX, 4, "CH2147483648"}, {INT_MIN, 6, "CH-2147483647"}, {-1, 6, "CH00"}};
   for (const Edge& e : edges) {
     Device d{e.kind, 4};
     auto edgeInfo = InfoOf(d);

@@ -151,11 +151,19 @@ TEST_F(PlaybackWindow, PagingTable) {
     int panes, showMode, page;
     std::vector<int> shown;
   } cases[] = {
-      {16, 1, 1, Range(4, 7)}, {16, 1, 5, Range(4, 7)},  {16, 1, 9, {}},
-      {16, 1, 0, Range(0, 3)}, {16, 4, 1, Range(9, 15)}, {4, 11, 0, Range(0, 3)},
-      {4, 11, 1, Range(0, 3)}, {16, 1, -3, {}},          {16, 1, 3, Range(12, 15)},
+      {16, 1, 1, Range(4, 7)},
+      {16, 1, 5, Range(4, 7)},
+      {16, 1, 9, {}},
+      {16, 1, 0, Range(0, 3)},
+      {16, 4, 1, Range(9, 15)},
+      {4, 11, 0, Range(0, 3)},
+      {4, 11, 1, Range(0, 3)},
+      {16, 1, -3, {}},
+      {16, 1, 3, Range(12, 15)},
       // The ends of int: an empty page, computed within int.
-      {16, 1, INT_MIN, {}},    {16, 1, INT_MAX, {}},     {4, 11, INT_MIN, Range(0, 3)},
+      {16, 1, INT_MIN, {}},
+      {16, 1, INT_MAX, {}},
+      {4, 11, INT_MIN, Range(0, 3)},
   };
   for (const Case& c : cases) {
     PageHarness local{RECT{0, 0, 640, 480}};
