@@ -276,3 +276,49 @@ TEST_F(HostileNumbers, EveryNumberOfEveryRegionEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each number of the three views' layouts in turn at an end of its range,
+// on a control of its own (a view takes its layout once), then the views
+// paged, shown and resized: pane counts, spacing, title heights and channel
+// lists feed their geometry.
+TEST(HostileLayouts, EveryNumberOfTheLayouts) {
+  Json::Value layout;
+  JsonParse(
+      R"({"Preview":{"videoNums":16,"showMode":1,"ChannelNum":8,"nOsdPos":1,"margin":3,"padding":10,)"
+      R"("StreamType":1,"RatioType":1,"arrBWirelessCh":[0,1],"autoConn":[1,1],"title":{"visible":true,"height":20}},)"
+      R"("Playback":{"videoNums":16,"showMode":1,"ChannelNum":8,"margin":3,"padding":10,"RatioType":1,)"
+      R"("arrBWirelessCh":[0,1],"title":{"visible":true,"height":20}},"Paramvideo":{"videoNums":4}})",
+      layout);
+  const std::vector<Json::Value> ends{Json::Value(std::numeric_limits<std::int32_t>::min()),
+                                      Json::Value(std::numeric_limits<std::int32_t>::max()),
+                                      Json::Value(-1),
+                                      Json::Value(std::numeric_limits<std::uint32_t>::max()),
+                                      Json::Value(Json::Int64{1} << 31),
+                                      Json::Value(1e300)};
+  std::vector<Path> paths;
+  Path at;
+  NumberPaths(layout, at, paths);
+  TestPlatform platform;
+  for (const Path& path : paths)
+    for (const Json::Value& end : ends) {
+      PageHarness page{RECT{0, 0, 640, 480}};
+      Json::Value command(Json::objectValue);
+      command["MainType"] = 62;
+      command["SubType"] = 69;
+      command["Data"] = layout;
+      At(command["Data"], path) = end;
+      page.Send(JsonWrite(command));
+      for (const char* view : {"1", "2", "4"}) {
+        page.Send(std::string(R"({"MainType":32,"SubType":)") + view + "}");
+        page.Send(R"({"MainType":5,"SubType":70,"Data":{"PageIndex":1}})");
+        page.Send(R"({"MainType":75,"SubType":82,"Data":{"PageIndex":1}})");
+        ::MoveWindow(page.HostWindow(), 0, 0, 500, 400, TRUE);
+        page.Pump();
+      }
+      EXPECT_EQ(page.Send(R"({"MainType":91})"), "0") << JsonWrite(command);
+    }
+}
+
+}  // namespace
