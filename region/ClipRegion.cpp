@@ -8,14 +8,15 @@ void ClipRegion::Load(const Json::Value& data) {
   // A picture without width or height has nothing to scale against.
   if (JsonHas(data, "res_w") && JsonHas(data, "res_h")) {
     const std::uint32_t w = RegionUnsigned(data, "res_w"), h = RegionUnsigned(data, "res_h");
-    if (w > 0 && h > 0 && w <= INT32_MAX && h <= INT32_MAX) {
+    constexpr auto kMost = static_cast<std::uint32_t>(kMostRegionCoordinate);
+    if (w > 0 && h > 0 && w <= kMost && h <= kMost) {
       m_nRefWidth = static_cast<int>(w);
       m_nRefHeight = static_cast<int>(h);
     }
   }
   if (JsonHas(data, "w") && JsonHas(data, "h")) {
-    m_nClipW = static_cast<int>(RegionUnsigned(data, "w"));
-    m_nClipH = static_cast<int>(RegionUnsigned(data, "h"));
+    m_nClipW = RegionCoordinate(data, "w");
+    m_nClipH = RegionCoordinate(data, "h");
     m_rcClip.right = m_rcClip.left + m_nClipW;
     m_rcClip.bottom = m_rcClip.top + m_nClipH;
     if (static_cast<long long>(m_nRefWidth) < static_cast<long long>(m_rcClip.left) + m_nClipW ||

@@ -24,10 +24,10 @@ const SizingHandle* BoxAt(const SizingOrder& order, const RECT& r, POINT p) {
   return SizingHandleAt(order, r, p, kHandle, kHandle);
 }
 
-int ClampInt(double v) {
-  if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
-  if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int>(v);
+// A mask cell's edge on the reference picture, within the editors' bound.
+int ClampCoordinate(double v) {
+  if (v != v) return 0;
+  return static_cast<int>(std::clamp(v, -double{kMostRegionCoordinate}, double{kMostRegionCoordinate}));
 }
 
 }  // namespace
@@ -49,12 +49,13 @@ void PrivacyZones::Load(const Json::Value& data) {
     for (Json::Value::ArrayIndex k = 0; k < areas.size() && k < kCoverAreas; ++k) {
       const Json::Value& a = areas[k];
       m_nCoverSwitch[k] = JsonFlag(JsonMember(a, "CoverSwitch"));
-      const double x = RegionUnsigned(a, "x"), y = RegionUnsigned(a, "y");
-      const double w = RegionUnsigned(a, "w"), h = RegionUnsigned(a, "h");
+      const double x = RegionCoordinate(a, "x"), y = RegionCoordinate(a, "y");
+      const double w = RegionCoordinate(a, "w"), h = RegionCoordinate(a, "h");
       if (IsMask(static_cast<int>(k)))
-        m_Areas[k].rc = RECT{
-            ClampInt(std::trunc(static_cast<float>(x) * cw)), ClampInt(std::trunc(static_cast<float>(y) * ch)),
-            ClampInt(std::trunc(static_cast<float>(x + w) * cw)), ClampInt(std::trunc(static_cast<float>(y + h) * ch))};
+        m_Areas[k].rc = RECT{ClampCoordinate(std::trunc(static_cast<float>(x) * cw)),
+                             ClampCoordinate(std::trunc(static_cast<float>(y) * ch)),
+                             ClampCoordinate(std::trunc(static_cast<float>(x + w) * cw)),
+                             ClampCoordinate(std::trunc(static_cast<float>(y + h) * ch))};
       else m_Areas[k].rc = RegionRect(a, "x", "y", "w", "h");
       m_Areas[k].select = JsonFlag(JsonMember(a, "Select"));
     }

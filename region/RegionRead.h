@@ -3,6 +3,7 @@
 #pragma once
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/JsonRead.h"
@@ -13,12 +14,21 @@
 // An unsigned number; missing, negative or of another kind: 0.
 inline std::uint32_t RegionUnsigned(const Json::Value& obj, const char* key) { return JsonUInt(obj, key, 0); }
 
-// A rectangle (x, y, x + w, y + h) of unsigned members, kept in 32 bits as
-// the editors' rectangles are.
+// The largest coordinate or size on the reference picture the editors keep.
+// No picture comes near it, and below it the sum or difference of two, and
+// a move by a sizing handle, stay within int.
+constexpr std::int32_t kMostRegionCoordinate = 1 << 24;
+
+// A coordinate or size: an unsigned number cut to kMostRegionCoordinate.
+inline std::int32_t RegionCoordinate(const Json::Value& obj, const char* key) {
+  return static_cast<std::int32_t>(
+      std::min<std::uint32_t>(RegionUnsigned(obj, key), static_cast<std::uint32_t>(kMostRegionCoordinate)));
+}
+
+// A rectangle (x, y, x + w, y + h) of coordinates.
 inline RECT RegionRect(const Json::Value& obj, const char* x, const char* y, const char* w, const char* h) {
-  const std::uint32_t l = RegionUnsigned(obj, x), t = RegionUnsigned(obj, y);
-  return RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(l + RegionUnsigned(obj, w)),
-              static_cast<LONG>(t + RegionUnsigned(obj, h))};
+  const LONG l = RegionCoordinate(obj, x), t = RegionCoordinate(obj, y);
+  return RECT{l, t, l + RegionCoordinate(obj, w), t + RegionCoordinate(obj, h)};
 }
 
 // The rights of "SubType" 762 from "curCovert" and "curPreRight": none when

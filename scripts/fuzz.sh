@@ -2,25 +2,28 @@
 # scripts/fuzz.sh [SECONDS] [raw|structured|both] [libFuzzer options...]
 # scripts/fuzz.sh replay raw|structured FILE...
 # scripts/fuzz.sh merge raw|structured
+# scripts/fuzz.sh keep raw|structured FILE...
 # Builds the fuzz targets in build-asan/ (clang, libFuzzer, AddressSanitizer
 # and UBSan, beside the sanitizer build of the tests) and runs each chosen one
 # for SECONDS (default 60) on a copy of its seed corpus in build-asan/run/;
 # the committed corpus is never written. Crash inputs land in
 # build-asan/crashes/; `replay` runs saved inputs once; `merge` adds what the
-# last run found to the committed seeds (never in CI).
+# last run found to the committed seeds (never in CI); `keep` copies inputs
+# (a crash once fixed) into the committed seeds, named by their content.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
   echo "usage: $0 [SECONDS] [raw|structured|both] [libFuzzer options...]" >&2
   echo "       $0 replay raw|structured FILE..." >&2
   echo "       $0 merge raw|structured" >&2
+  echo "       $0 keep raw|structured FILE..." >&2
   exit 2
 }
-if [ "${1:-}" = replay ] || [ "${1:-}" = merge ]; then
+if [ "${1:-}" = replay ] || [ "${1:-}" = merge ] || [ "${1:-}" = keep ]; then
   action=$1
   case "${2:-}" in raw|structured) target=$2 ;; *) usage ;; esac
   shift 2
-  if [ "$action" = replay ]; then [ $# -ge 1 ] || usage; else [ $# -eq 0 ] || usage; fi
+  if [ "$action" = merge ]; then [ $# -eq 0 ] || usage; else [ $# -ge 1 ] || usage; fi
 else
   seconds=${1:-60}; shift || true
   case "${1:-both}" in
@@ -29,6 +32,17 @@ else
     *) usage ;;
   esac
   shift || true
+fi
+
+# A kept input is named as fuzz/seeds.py names seeds: the first 16 digits of
+# its SHA-1, so keeping it twice adds nothing.
+if [ "${action:-}" = keep ]; then
+  for input in "$@"; do
+    seed=fuzz/corpus/$target/$(sha1sum "$input" | cut -c1-16)
+    cp "$input" "$seed"
+    echo "$seed"
+  done
+  exit
 fi
 
 # The fuzz targets live in the AddressSanitizer build (clang), whose

@@ -298,7 +298,7 @@ class CBasicVideoDlg : public CWnd {
   void EraseStopped();
   // The channel number names use: the playback channel's for a playback
   // pane, else the pane's, 1-based.
-  int ChannelNumber() const;
+  long long ChannelNumber() const;
   // The recording's or snapshot's name, its folders made; false: refused.
   bool NameFor(CDeviceSession& session, const std::string& channelName, bool snapshot, LocalRecordName& name);
   void Draw(HDC dc);

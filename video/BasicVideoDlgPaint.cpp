@@ -102,7 +102,7 @@ void CBasicVideoDlg::OnPaint() {
     const bool playing = m_stream.player != 0;
     char number[16];
     if (m_look.kind == PANE_KIND_PLAYBACK) {
-      std::snprintf(number, sizeof number, "%02d", m_stream.playbackChannel + 1);
+      std::snprintf(number, sizeof number, "%02lld", m_stream.playbackChannel + 1LL);
       const std::u16string name = m_stream.playbackChannel >= 0 ? m_look.titleText + Ascii(number) : m_look.idleText;
       Text(mem, w / 2 - 10, b, name);
       Text(mem, TimeTextLeft(mem, w, b, m_look.timeText, w / 2 - 10 + TextWidth(mem, name)), b, m_look.timeText);

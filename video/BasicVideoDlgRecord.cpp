@@ -35,8 +35,8 @@ const char* EndReason(uint32_t end) {
 
 }  // namespace
 
-int CBasicVideoDlg::ChannelNumber() const {
-  return m_look.kind == PANE_KIND_PLAYBACK ? m_stream.playbackChannel + 1 : m_look.channel + 1;
+long long CBasicVideoDlg::ChannelNumber() const {
+  return m_look.kind == PANE_KIND_PLAYBACK ? m_stream.playbackChannel + 1LL : m_look.channel + 1LL;
 }
 
 bool CBasicVideoDlg::NameFor(CDeviceSession& session, const std::string& channelName, bool snapshot,

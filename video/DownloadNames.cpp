@@ -81,24 +81,25 @@ std::string DownloadExtension(const DownloadNaming& n, bool& privateFormat) {
   return RecordExtension(DeviceOf(n), false, privateFormat);
 }
 
-std::string IpChannelText(const RecordDevice& d, int number, const char* prefix) {
+std::string IpChannelText(const RecordDevice& d, long long number, const char* prefix) {
   const int analog = le::U8(d.deviceInfo.data(), d.deviceInfo.size(), kAnalogChNumAt);
   if (d.deviceKind != 6 || number <= analog) return "";
-  return Format("%sCH%02d", prefix, number - analog);
+  return Format("%sCH%02lld", prefix, number - analog);
 }
 
 DownloadName MakeDownloadName(const DownloadNaming& n) {
-  const int number = n.channel + 1;
+  // Counted in 64 bits: a page's channel may be the largest int.
+  const long long number = n.channel + 1LL;
   const bool travendor = Is(n, u"TRAVENDOR");
   std::string text;
   bool longForm = false;
   if (n.chnName.empty()) {
     text = IpChannelText(DeviceOf(n), number, "IP ");
     if (text.empty() && n.deviceKind == 4 && travendor) {
-      text = Format("IPCH%02d", number);
+      text = Format("IPCH%02lld", number);
       longForm = true;
     } else if (text.empty()) {
-      text = Format("CH%02d", number);
+      text = Format("CH%02lld", number);
     }
   } else {
     text = CleanPathComponent(n.chnName);

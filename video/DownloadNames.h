@@ -46,7 +46,7 @@ struct RecordDevice {
 std::string RecordExtension(const RecordDevice& d, bool local, bool& privateFormat);
 // "%sCH%02d" with `prefix` for the IP channels of a kind-6 device (the
 // 1-based number beyond its analog channels); empty for any other channel.
-std::string IpChannelText(const RecordDevice& d, int number, const char* prefix);
+std::string IpChannelText(const RecordDevice& d, long long number, const char* prefix);
 
 // The whole name. Names from the page and the login are cleaned first, so
 // the name always lies under the download folder.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "sdk/LeBytes.h"
 #include "video/RecordTypes.h"
@@ -87,6 +88,21 @@ TEST(DownloadNames, ChannelTextAndNameForms) {
   EXPECT_EQ(MakeDownloadName(n).path, "D:\\Down\\192.168.1.10\\CH01_20240201080000_093000.264");
   n.channel = 5;
   EXPECT_EQ(MakeDownloadName(n).path, "D:\\Down\\192.168.1.10\\IP CH02_20240201080000_093000.264");
+  // The page's channel at the ends of int: numbered within 64 bits.
+  struct Edge {
+    int channel, kind;
+    const char* text;
+  } edges[] = {
+      {INT_MAX, 6, "IP CH2147483644"}, {INT_MAX, 4, "CH2147483648"}, {INT_MIN, 6, "CH-2147483647"}, {-1, 6, "CH00"}};
+  for (const Edge& e : edges) {
+    Device d{e.kind, 4};
+    auto edgeInfo = InfoOf(d);
+    DownloadNaming edge = Naming(u"", 1, d, edgeInfo);
+    edge.channel = e.channel;
+    const std::string path = MakeDownloadName(edge).path;
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    EXPECT_EQ(name.substr(0, name.find('_')), e.text) << e.channel;
+  }
 
   Device kind4{4};
   auto info4 = InfoOf(kind4);

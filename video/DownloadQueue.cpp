@@ -158,7 +158,7 @@ void CDownloadQueue::StartNextDownload(int index) {
     r.timeFileType = item->timeFileType;
     r.timeFileTotalSize = item->timeFileTotalSize;
     r.maxSingleFileSize = m_state.nMaxSingleFileSize;
-    r.backInfo = MakeBackInfo(item->channel + 1, name.privateFormat && item->devFlag, info);
+    r.backInfo = MakeBackInfo(item->channel + 1LL, name.privateFormat && item->devFlag, info);
     r.password = std::span<const char>(item->password.data(), item->passwordLength);
     r.callback = &CDownloadQueue::DownloadCallback;
     // A name that does not fit its field is refused, never cut; without a

@@ -18,7 +18,7 @@ void CopyName(char* to, size_t width, const std::string& name) {
 
 size_t MaxDownloadName(DownloadCall call) { return call == DownloadCall::OldRecord ? 259 : 255; }
 
-std::array<uint8_t, KXNET_BACK_INFO_SIZE> MakeBackInfo(int channelNumber, bool withDevice,
+std::array<uint8_t, KXNET_BACK_INFO_SIZE> MakeBackInfo(long long channelNumber, bool withDevice,
                                                        std::span<const uint8_t> deviceInfo) {
   std::array<uint8_t, KXNET_BACK_INFO_SIZE> b{};
   le::PutU32(b.data(), b.size(), 12, static_cast<uint32_t>(channelNumber));

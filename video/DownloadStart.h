@@ -35,9 +35,10 @@ struct DownloadRequest {
 // The longest name (without its terminator) each call carries.
 size_t MaxDownloadName(DownloadCall call);
 
-// The tagged device header: "BackInfo", 512, the 1-based channel and, when
-// `withDevice`, the device's MAC address, serial number and type texts.
-std::array<uint8_t, KXNET_BACK_INFO_SIZE> MakeBackInfo(int channelNumber, bool withDevice,
+// The tagged device header: "BackInfo", 512, the 1-based channel (its low 32
+// bits) and, when `withDevice`, the device's MAC address, serial number and
+// type texts.
+std::array<uint8_t, KXNET_BACK_INFO_SIZE> MakeBackInfo(long long channelNumber, bool withDevice,
                                                        std::span<const uint8_t> deviceInfo);
 
 // The download handle; 0 when the library refused (or the name is too long).

@@ -82,7 +82,7 @@ LocalTime LocalTimeNow() {
 std::string LocalChannelText(const LocalRecordNaming& n) {
   if (!n.channelName.empty()) return CleanPathComponent(n.channelName);
   std::string text = IpChannelText(n.device, n.number, n.wireless ? "W-" : "IP ");
-  return text.empty() ? Format("CH%02d", n.number) : text;
+  return text.empty() ? Format("CH%02lld", n.number) : text;
 }
 
 LocalRecordName MakeLocalRecordName(const LocalRecordNaming& n) {

@@ -35,7 +35,7 @@ struct LocalRecordNaming {
   RecordDevice device;      // edition, record file type, device kind and information
   std::u16string folder;    // the settings folder
   int paneKind = 0;         // 1 live ("Preview"), 2 playback ("Record")
-  int number = 1;           // the channel number, 1-based
+  long long number = 1;     // the channel number, 1-based
   bool wireless = false;    // "W-" for IP channels
   std::string ipFolder;     // the login's "strIpFolder"
   std::string channelName;  // the page's name; empty: made from the number

@@ -191,6 +191,9 @@ void CPaneHost::ShowNextPage() {
 }
 
 void CPaneHost::TurnPage(int page) {
+  // Every page before the first is the same empty page; as -1 it keeps
+  // page - 1 below, and every later count from it, within int.
+  page = std::max(page, -1);
   m_page = page;
   if (!Ready()) return;
   if (page == 0) {
@@ -209,8 +212,8 @@ int CPaneHost::HitTest(POINT screen) const {
   for (int j = 0; j < static_cast<int>(slots.size()); ++j) {
     const RECT& r = slots[static_cast<size_t>(j)];
     if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
-      const int position = j + m_perPage * m_page;
-      return position < Count() ? position : -1;
+      const long long position = j + static_cast<long long>(m_perPage) * m_page;
+      return position >= 0 && position < Count() ? static_cast<int>(position) : -1;
     }
   }
   return -1;

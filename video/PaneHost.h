@@ -111,7 +111,7 @@ class CPaneHost {
   void ShowPreviousPage();
   void ShowNextPage();
   // Page n: 0 by the previous-page way from page 1, any other by the
-  // next-page way from page n - 1.
+  // next-page way from page n - 1. Every negative page is page -1, empty.
   void TurnPage(int page);
   // The position under a screen point on the page shown, or -1.
   int HitTest(POINT screen) const;

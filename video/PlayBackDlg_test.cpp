@@ -3,6 +3,8 @@
 // switch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/Json.h"
 #include "platform/Mouse.h"
 #include "platform/Window.h"
@@ -149,9 +151,19 @@ TEST_F(PlaybackWindow, PagingTable) {
     int panes, showMode, page;
     std::vector<int> shown;
   } cases[] = {
-      {16, 1, 1, Range(4, 7)}, {16, 1, 5, Range(4, 7)},  {16, 1, 9, {}},
-      {16, 1, 0, Range(0, 3)}, {16, 4, 1, Range(9, 15)}, {4, 11, 0, Range(0, 3)},
-      {4, 11, 1, Range(0, 3)}, {16, 1, -3, {}},          {16, 1, 3, Range(12, 15)},
+      {16, 1, 1, Range(4, 7)},
+      {16, 1, 5, Range(4, 7)},
+      {16, 1, 9, {}},
+      {16, 1, 0, Range(0, 3)},
+      {16, 4, 1, Range(9, 15)},
+      {4, 11, 0, Range(0, 3)},
+      {4, 11, 1, Range(0, 3)},
+      {16, 1, -3, {}},
+      {16, 1, 3, Range(12, 15)},
+      // The ends of int: an empty page, computed within int.
+      {16, 1, INT_MIN, {}},
+      {16, 1, INT_MAX, {}},
+      {4, 11, INT_MIN, Range(0, 3)},
   };
   for (const Case& c : cases) {
     PageHarness local{RECT{0, 0, 640, 480}};
@@ -161,11 +173,38 @@ TEST_F(PlaybackWindow, PagingTable) {
     local.Send(R"({"MainType":32,"SubType":2})");
     local.Pump();
     EXPECT_EQ(local.Send(R"({"MainType":75,"SubType":82,"Data":{"PageIndex":)" + std::to_string(c.page) + "}}"), "0");
+    local.Pump();  // and laid out again from the page kept
     std::vector<int> shown;
     for (int i = 0; i < dlg.PaneCount(); ++i)
       if (::IsWindowVisible(dlg.Pane(i)->m_hWnd)) shown.push_back(i);
     // Four panes of a 16-window mode stay on page 0 whatever page is asked.
     EXPECT_EQ(shown, c.shown) << c.panes << " panes, mode " << c.showMode << ", page " << c.page;
+  }
+}
+
+// A title height past the grid's bound of 4096 pixels is cut to it, and a
+// pane channel of the largest int is titled with its 1-based number: the
+// panes paint and lay out within int (the sanitizer build stops on an
+// overflow).
+TEST_F(PlaybackWindow, TitleHeightAndPaneChannelAtTheEnds) {
+  struct Case {
+    const char* height;
+    int kept;
+  } cases[] = {{"2147483647", 4096}, {"-2147483648", -4096}, {"4097", 4096}, {"24", 24}, {"-3", -3}};
+  for (const Case& c : cases) {
+    PageHarness local{RECT{0, 0, 640, 480}};
+    local.Send(R"({"MainType":62,"SubType":69,"Data":{"Playback":{"videoNums":4,"showMode":1,)"
+               R"("title":{"visible":true,"height":)" +
+               std::string(c.height) + "}}}}");
+    local.Send(R"({"MainType":32,"SubType":2})");
+    CPlayBackDlg& dlg = *local.Ctrl()->m_pPlayBackDlg;
+    ASSERT_EQ(dlg.PaneCount(), 4);
+    EXPECT_EQ(dlg.Pane(0)->Look().titleHeight, c.kept) << c.height;
+    EXPECT_EQ(local.Send(R"({"MainType":75,"SubType":118,"Data":{"chnArr":[2147483647,4294967295,2147483648,0]}})"),
+              "0");
+    for (int i = 0; i < 4; ++i) ::UpdateWindow(dlg.Pane(i)->m_hWnd);
+    ::MoveWindow(dlg.m_hWnd, 0, 0, 600, 400, TRUE);
+    local.Pump();
   }
 }
 
