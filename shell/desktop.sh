@@ -73,5 +73,5 @@ pick_folder() {
     wait_for 5 gone "$2" && return 0
     activate "$1" && xdotool key Return
   done
-  wait_for 5 gone "$2"
+  wait_for 5 gone "$2" || fail "the chooser '$2' stays open after $3"
 }
