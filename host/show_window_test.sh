@@ -131,6 +131,8 @@ echo "viewer ran with:"; cat "$scratch/viewer.args"
 
 else
   send '{"MainType":3,"Data":{"IP":"127.0.0.1","Port":6031,"UserName":"admin","Password":"admin123","Lan":0}}'
+  # kxhost takes the control's events while a line runs: a wait step.
+  send '{"host":"wait","match":{"MainType":0,"SubType":101},"timeout":60000}'
   wait_for 60 grep -qF '"SubType":101' "$scratch/out" || fail "no login event"
 fi
 
