@@ -204,16 +204,18 @@ before=$(state dark_pixels)
 shoot_new records-downloaded
 
 # A remote test, then the upgrade from the file's typed path (the page also
-# takes the file dialog's choice); the progress ends at 100 %.
+# takes the file dialog's choice); the progress ends at 100 %. The test's
+# answer shows its button's click was taken: the keys start there.
 open_page maintenance.html
 title_is "Test and upgrade: Logged in\." 60 || fail "maintenance: $(state page_title)"
 place
 wide_button 1
 title_is "Test and upgrade: Test 309 answered: 0 % done\." && echo "ok: the remote test answered" || fail "test: $(state page_title)"
-wide_button 2
-xdotool key ctrl+a
+# The path and the Upgrade button by keys from the test's button: keys reach
+# the page in order, where a click could overtake keys not yet taken.
+xdotool key Tab ctrl+a
 xdotool type --delay 60 'C:\KxVideo\firmware.sw'
-wide_button 4
+xdotool key Tab Tab space
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with progress" || fail "upgrade: $(state page_title)"
 shoot upgrade
 
