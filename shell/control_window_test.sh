@@ -193,7 +193,7 @@ check "only the page's own control is left" "$(state controls)" 1
 
 # Closing the window ends the program and its controls.
 wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "Corvane did not end"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
 wait "$corvane"
 check "exit status" "$?" 0
 finish

@@ -79,6 +79,7 @@ check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
 wmctrl -i -c "$wid"
 wait_for 30 sh -c "! kill -0 $corvane 2>/dev/null"
 check "closing the window ends it" "$(kill -0 "$corvane" 2>/dev/null && echo running || echo ended)" ended
+ended "$corvane" || finish
 wait "$corvane"
 check "exit status" "$?" 0
 
