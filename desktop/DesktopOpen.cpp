@@ -18,15 +18,22 @@ namespace {
 // Enough of the file for the desktop's content sniffing.
 constexpr std::size_t kHeadBytes = 4096;
 
-bool IsImageType(const char* contentType) {
+// The pictures shown: plain pixels only. Any other picture type is refused,
+// above all those whose viewer may run what the file holds or fetch what it
+// names (SVG's scripts and links, PostScript's program, a metafile's
+// records): the desktop's program for them is often a web browser.
+constexpr const char* kShownTypes[] = {"image/png", "image/jpeg", "image/gif", "image/bmp", "image/webp", "image/tiff"};
+
+bool IsShownType(const char* contentType) {
   gchar* mime = contentType ? g_content_type_get_mime_type(contentType) : nullptr;
-  const bool image = mime && g_str_has_prefix(mime, "image/");
+  bool shown = false;
+  for (const char* type : kShownTypes) shown = shown || (mime && g_strcmp0(mime, type) == 0);
   g_free(mime);
-  return image;
+  return shown;
 }
 
-// Whether the file's first bytes are a picture's: what the file holds
-// decides, not what it is called.
+// Whether the file's first bytes are a shown picture's: what the file
+// holds decides, not what it is called.
 bool HoldsPicture(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -38,16 +45,16 @@ bool HoldsPicture(const std::string& path) {
   if (got <= 0) return false;
   gboolean uncertain = FALSE;
   gchar* type = g_content_type_guess(nullptr, head, static_cast<gsize>(got), &uncertain);
-  const bool image = !uncertain && IsImageType(type);
+  const bool image = !uncertain && IsShownType(type);
   g_free(type);
   return image;
 }
 
-// Whether the name alone gives a picture's type, as a handler that goes by
-// the name would see it.
+// Whether the name alone gives a shown picture's type, as a handler that
+// goes by the name would see it.
 bool NamedAsPicture(const std::string& path) {
   gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
-  const bool image = IsImageType(type);
+  const bool image = IsShownType(type);
   g_free(type);
   return image;
 }

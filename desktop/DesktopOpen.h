@@ -11,9 +11,10 @@
 #include "platform/Shell.h"
 
 // The host path the desktop may be handed for the request: a picture
-// request's file when its content is a picture (and its name says so too:
-// a handler may go by either), a folder request's folder; else nullopt, a
-// path that cannot be shown.
+// request's file when its content is a picture of a plain-pixel type (PNG,
+// JPEG, GIF, BMP, WebP, TIFF) and its name says so too (a handler may go by
+// either), a folder request's folder; else nullopt, a path that cannot be
+// shown.
 std::optional<std::string> ShowableTarget(const ShellRequest& request);
 
 // A shell handler (SetShellHandler): false when the request names nothing

@@ -100,4 +100,50 @@ TEST_F(DesktopOpenTest, OnlyAPictureOrAFolderIsHandedOn) {
   }
 }
 
+// Only pictures of plain pixels go to the desktop: a type whose viewer may
+// run what it holds or fetch what it names is refused by its bytes and by
+// its name alike, since the handler may go by either.
+TEST_F(DesktopOpenTest, OnlyPlainPixelTypesAreShown) {
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>";
+  const std::string xmlSvg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+  const std::string jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0", 11);
+  const std::string gif("GIF89a\x01\0\x01\0", 10);
+  const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+  const std::string webp("RIFF\x1a\0\0\0WEBPVP8 ", 16);
+  const std::string tiff("II*\0\x08\0\0\0", 8);
+  const std::string gzip("\x1f\x8b\x08\0\0\0\0\0", 8);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool shown;
+  } cases[] = {
+      {"a.jpg", jpeg, true},
+      {"a.gif", gif, true},
+      {"a.bmp", bmp, true},
+      {"a.webp", webp, true},
+      {"a.tif", tiff, true},
+      {"script.svg", svg, false},
+      {"declared.svg", xmlSvg, false},
+      {"svg.png", svg, false},   // the bytes give it away
+      {"png.svg", kPng, false},  // the name would send it to the SVG program
+      {"png.svgz", kPng, false},
+      {"gzip.svgz", gzip, false},
+      {"page.png", "<html><body><img src=\"http://example.com/x\"></body></html>", false},
+      {"a.eps", "%!PS-Adobe-3.0 EPSF-3.0\n", false},
+      {"eps.png", "%!PS-Adobe-3.0 EPSF-3.0\n", false},
+      {"png.eps", kPng, false},
+      {"png.wmf", kPng, false},
+      {"png.emf", kPng, false},
+      {"a.djvu", std::string("AT&TFORM\0\0\0\x10\x44JVM", 16), false},
+      {"a.xpm", "/* XPM */\nstatic char *x[] = {", false},
+      {"png.ico", kPng, false},
+  };
+  for (const Case& c : cases) {
+    Put(c.name, c.bytes);
+    const std::u16string path = u"C:\\" + Utf16FromUtf8(c.name);
+    const auto shown = ShowableTarget(Picture(path));
+    EXPECT_EQ(shown, c.shown ? std::optional((drive / c.name).string()) : std::nullopt) << c.name;
+  }
+}
+
 }  // namespace

@@ -88,9 +88,7 @@ n=$(lines)
 send '{"MainType":54,"SubType":55}'
 wid=$(chooser "Please select the param file") || fail "no folder chooser"
 [ -n "$shots" ] && scrot -o "$shots/folder-chooser.png"
-type_path "$wid" "$drive/params/"
-sleep 1
-gone "Please select the param file" || { activate "$wid" && xdotool key Return; }
+pick_folder "$wid" "Please select the param file" "$drive/params/"
 wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF 'C:\\\\params'" || fail "folder: $(line_after "$n" dialog)"
 echo "folder: $(line_after "$n" dialog)"
 # The settings' folder browser has no title of its own.
@@ -118,9 +116,13 @@ wait_for 30 sh -c "tail -n +$((n + 1)) '$scratch/out' | grep -qF '\"ParamData\":
 check "the exported file" "$(od -An -tx1 "$drive/backup/saved.bin" 2>/dev/null | tr -d ' ')" "0102feff"
 echo "save: $(line_after "$n" dialog)"
 
-# Show a picture, open a folder: the person's handler, with the mapped path.
+# Show a picture, open a folder: the person's handler, with the mapped path;
+# a drawing that carries a script is never handed on.
+send '{"MainType":25,"SubType":26,"Data":{"PicPath":"C:\\pics\\drawing.svg"}}'
 send '{"MainType":25,"SubType":26,"Data":{"PicPath":"C:\\pics\\shot 1.png"}}'
 wait_for 30 grep -sqxF "$drive/pics/shot 1.png" "$scratch/viewer.args" || fail "the picture viewer did not run"
+wait_for 30 viewers_done
+check "a drawing is not shown" "$(grep -c 'drawing.svg$' "$scratch/viewer.args")" "0"
 send '{"MainType":25,"SubType":27,"Data":{"DirPath":"/tmp"}}'
 send '{"MainType":25,"SubType":27,"Data":{"DirPath":"C:\\pics"}}'
 wait_for 30 grep -sqxF "$drive/pics" "$scratch/viewer.args" || fail "the folder did not open"
@@ -129,7 +131,9 @@ echo "viewer ran with:"; cat "$scratch/viewer.args"
 
 else
   send '{"MainType":3,"Data":{"IP":"127.0.0.1","Port":6031,"UserName":"admin","Password":"admin123","Lan":0}}'
-  sleep 2
+  # kxhost takes the control's events while a line runs: a wait step.
+  send '{"host":"wait","match":{"MainType":0,"SubType":101},"timeout":60000}'
+  wait_for 60 grep -qF '"SubType":101' "$scratch/out" || fail "no login event"
 fi
 
 # The pane's menu of the 320x180 control, opened near its bottom right

@@ -23,12 +23,26 @@ start_corvane
 threads() { ls "/proc/$corvane/task" | wc -l; }
 rect() { state control0 | cut -d, -f"$1"; }
 
-# Log in: the form's button, reached by Tab from the user field (Enter never
-# reaches a page).
+# Log in: the form's button, reached by Tab (Enter never reaches a page),
+# then space. The page lists each key it receives in its title, a key
+# pressed in the password field as a dot: Tabs go one at a time, each
+# waited for, until one was pressed in the password field, which leaves the
+# focus on the button, wherever it started.
 wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
 before=$(threads)
 activate "$wid" || fail "the window did not take the keyboard"
-xdotool key --delay 150 Tab Tab space
+key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
+press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
+on_button() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    press Tab || return 1
+    [[ "$(state page_title)" == *"keys: "*"•" ]] && return 0
+  done
+  return 1
+}
+on_button || fail "Tab did not reach the login button (title '$(state page_title)')"
+press space || fail "the space pressed nothing (title '$(state page_title)')"
 # Everything after depends on the login: a failed one ends the test.
 title_is "Live view: playing" 60 && echo "ok: logged in, the live page plays" || {
   fail "no live video after the login (page $(state uri), title '$(state page_title)')"
@@ -179,7 +193,7 @@ check "only the page's own control is left" "$(state controls)" 1
 
 # Closing the window ends the program and its controls.
 wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "Corvane did not end"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
 wait "$corvane"
 check "exit status" "$?" 0
 finish

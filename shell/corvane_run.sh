@@ -77,16 +77,18 @@ moves() {
   }
   wait_for "$seconds" changed "$@"
 }
-# still NAME: screenshots until two in a row show the same page (painted,
-# and nothing more to draw), the last kept as NAME.
+# still NAME: screenshots until two in a row are the same picture (painted,
+# and nothing more to draw), the last kept as NAME; a screen that never
+# settles fails.
 still() {
-  local before=""
+  rm -f "$scratch/still.png"
   same() {
     shoot "$1"
-    local now; now=$(state dark_pixels)
-    [ "$now" = "$before" ] || { before=$now; return 1; }
+    cmp -s "$scratch/shot.png" "$scratch/still.png" && return 0
+    cp "$scratch/shot.png" "$scratch/still.png"
+    return 1
   }
-  wait_for 30 same "$1"
+  wait_for 30 same "$1" || fail "$1: the screen did not settle"
 }
 # shoot_new NAME: screenshots until the screen differs from the one taken
 # before the action (its dark pixels in $before), the last kept as NAME.

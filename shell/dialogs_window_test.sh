@@ -7,7 +7,7 @@
 # drive path, or presses Escape and the page gets the cancel answer; the
 # backup page exports the device's backup through the save dialog; a
 # picture and a folder open in the person's handler (a stand-in set through
-# the XDG settings); the pane's menu of a 320x180 control shows whole past
+# the XDG settings), a drawing that carries a script does not; the pane's menu of a 320x180 control shows whole past
 # the control's edge and its items are chosen with the mouse there.
 # Screenshots are left in the folder SHOTS.
 set -uo pipefail
@@ -27,8 +27,16 @@ open_page dialogs.html
 title() { state page_title; }
 title_is "dialogs: ready" 60 || { fail "the page did not log in: '$(title)'"; finish; }
 # A key for the page: a click on the page first gives it the keys back from
-# whatever had them when the last dialog closed.
-page_key() { activate "$wid" && xdotool mousemove 200 300 click 1 sleep 0.3 key "$1"; }
+# whatever had them when the last dialog closed. The key goes once the page
+# counted the click in its title: a key may overtake a click on its way to
+# the page.
+clicks=0
+page_key() {
+  clicks=$((clicks + 1))
+  activate "$wid" && xdotool mousemove 200 300 click 1
+  title_is -F "click $clicks" || fail "the page did not get click $clicks: '$(title)'"
+  xdotool key "$1"
+}
 
 # File open: the drive path.
 page_key o
@@ -74,15 +82,11 @@ refused "a missing file" "$drive/params/nothere.bin" open-missing-file
 page_key f
 c=$(chooser "Please select the param file") || fail "no folder chooser"
 [ -n "$shots" ] && scrot -o "$shots/folder-chooser.png"
-type_path "$c" "$drive/params/"
-sleep 1
-gone "Please select the param file" || { activate "$c" && xdotool key Return; }
+pick_folder "$c" "Please select the param file" "$drive/params/"
 title_is -F 'folder: {"Code":0,"Data":"C:\\params"}' || fail "folder: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
-type_path "$c" "$drive/pics/"
-sleep 1
-gone "Select Folder" || { activate "$c" && xdotool key Return; }
+pick_folder "$c" "Select Folder" "$drive/pics/"
 title_is -F 'settings folder: {"Code":0,"Data":{"Path":"C:\\pics"}}' || fail "settings folder: '$(title)'"
 page_key s
 c=$(chooser "Select Folder") || fail "no settings folder chooser"
@@ -107,10 +111,15 @@ page_key x
 title_is "key x" || fail "the first key after the save dialog: '$(title)'"
 check "the exported file" "$(od -An -tx1 "$drive/backup/saved.bin" 2>/dev/null | tr -d ' ')" "0102feff"
 
-# A picture and a folder in the person's handler.
+# A picture and a folder in the person's handler; a drawing that carries a
+# script, asked for first, is never handed on.
+page_key v
+title_is "drawing:" || fail "drawing: '$(title)'"
 page_key p
 title_is "picture:" || fail "picture: '$(title)'"
 wait_for 30 grep -sqxF "$drive/pics/shot 1.png" "$scratch/viewer.args" || fail "the picture viewer did not run"
+wait_for 30 viewers_done
+check "a drawing is not shown" "$(grep -c 'drawing.svg$' "$scratch/viewer.args")" 0
 page_key d
 title_is "folder shown:" || fail "folder shown: '$(title)'"
 wait_for 30 grep -sqxF "$drive/pics" "$scratch/viewer.args" || fail "the folder did not open"

@@ -3,10 +3,20 @@
 # Sets DISPLAY; `pids` lists what to stop, `scratch` must name the test's
 # folder.
 pids=()
+# A program that outlives its SIGTERM (a failed test may leave a dialog open)
+# is killed, so that a failing test ends with its verdict.
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+  local p
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    p=${pids[i]}
+    kill "$p" 2>/dev/null
+    wait_for 20 ended "$p" || kill -KILL "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
   [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"
 }
+# ended PID: the process is gone, or a zombie waiting for its parent.
+ended() { local stat; stat=$(ps -o stat= -p "$1" 2>/dev/null); [ -z "$stat" ] || [ "${stat:0:1}" = Z ]; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

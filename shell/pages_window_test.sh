@@ -266,10 +266,10 @@ tab
 tab
 xdotool key space
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with progress" || fail "upgrade: $(state page_title)"
-shoot upgrade
+still upgrade
 
 wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || fail "Corvane did not end"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
 wait "$corvane"
 check "exit status" "$?" 0
 finish

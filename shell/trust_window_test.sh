@@ -56,10 +56,13 @@ xdotool mousemove $((x + 100)) $((y + 250)) click 1
 wait_for 20 test -s "$scratch/browser.log" && echo "ok: the web page went to the browser: $(cat "$scratch/browser.log")" \
   || fail "the web link did not reach the browser"
 check "the browser was given the address" "$(head -n1 "$scratch/browser.log" 2>/dev/null)" "http://127.0.0.1:$port/foreign.html"
+# The other folder's link, then the web link again: once the browser has the
+# second address, the click before it has been decided.
 xdotool mousemove $((x + 100)) $((y + 330)) click 1
-sleep 2
+xdotool mousemove $((x + 100)) $((y + 250)) click 1
+wait_for 20 sh -c "[ \$(wc -l < '$scratch/browser.log') -ge 2 ]" || fail "the second web link did not reach the browser"
 check "the window stays on its page" "$(state uri)" "file://$scratch/www5/trust.html?port=$port&outside=$scratch/outside/foreign.html"
-check "the other folder's page went nowhere" "$(wc -l < "$scratch/browser.log")" 1
+check "the other folder's page went nowhere" "$(sort -u "$scratch/browser.log")" "http://127.0.0.1:$port/foreign.html"
 check "the page keeps its control" "$(state controls)" 1
 
 # The line broken under the page: it is made again, and the control anew.

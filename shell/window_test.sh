@@ -59,21 +59,27 @@ check "window still shown" "$(xdotool search --onlyvisible --name '^Corvane wind
 shoot
 [ -n "$png" ] && cp "$scratch/shot.png" "$png" && echo "screenshot: $png"
 
-# Restore it, try to make it smaller than the minimum, then resize it freely.
+# Restore it, resize it freely, then try to make it smaller than the minimum.
+# Each size is waited for: the window manager answers a request before the
+# window has changed, and each differs from the one before.
 size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+size_is() { [ "$(size)" = "$1" ]; }
 wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
 wait_for 10 sh -c "grep -qx 'maximized=0' '$scratch/state'"
 check "restores" "$(state maximized)" 0
-timeout 10 xdotool windowsize --sync "$wid" 400 300 >/dev/null 2>&1 || sleep 1
-check "cannot be made smaller than 800x570" "$(size)" "800x570"
-timeout 10 xdotool windowsize --sync "$wid" 900 650 >/dev/null 2>&1 || sleep 1
+xdotool windowsize "$wid" 900 650
+wait_for 10 size_is 900x650
 check "resizes above the minimum" "$(size)" "900x650"
+xdotool windowsize "$wid" 400 300
+wait_for 10 size_is 800x570
+check "cannot be made smaller than 800x570" "$(size)" "800x570"
 check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
 
 # Closing the window ends the program.
 wmctrl -i -c "$wid"
 wait_for 30 sh -c "! kill -0 $corvane 2>/dev/null"
 check "closing the window ends it" "$(kill -0 "$corvane" 2>/dev/null && echo running || echo ended)" ended
+ended "$corvane" || finish
 wait "$corvane"
 check "exit status" "$?" 0
 
