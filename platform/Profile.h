@@ -2,8 +2,9 @@
 // Sections and keys compare without case (platform/CaseFold.h, as names on the
 // drives do); values are trimmed of blanks and of one pair of enclosing quotes
 // on reading. Files are UTF-8 on disk (a UTF-8 byte-order mark is skipped, a
-// UTF-16LE file with its mark is read too and rewritten as UTF-8). Paths go through the drive table (platform/Fs.h); a
-// bare file name lies in the Windows folder, as on Windows.
+// UTF-16LE file with its mark is read too and rewritten as UTF-8). Paths go
+// through the drive table (platform/Fs.h); a bare file name lies in the
+// Windows folder, as on Windows.
 #pragma once
 #include <functional>
 #include <map>

@@ -75,3 +75,14 @@ pick_folder() {
   done
   wait_for 5 gone "$2" || fail "the chooser '$2' stays open after $3"
 }
+# page_key KEY: a key for dialogs.html. A click on the page first gives it
+# the keys back from whatever had them when the last dialog closed; the key
+# goes once the page counted the click in its title (a key may overtake a
+# click on its way to the page). `clicks` counts the page's clicks since it
+# was loaded: a test sets it to 0 when it opens the page.
+page_key() {
+  clicks=$((clicks + 1))
+  activate "$wid" && xdotool mousemove 200 300 click 1
+  title_is -F "click $clicks" || fail "the page did not get click $clicks: '$(state page_title)'"
+  xdotool key "$1"
+}

@@ -26,17 +26,7 @@ start_corvane
 open_page dialogs.html
 title() { state page_title; }
 title_is "dialogs: ready" 60 || { fail "the page did not log in: '$(title)'"; finish; }
-# A key for the page: a click on the page first gives it the keys back from
-# whatever had them when the last dialog closed. The key goes once the page
-# counted the click in its title: a key may overtake a click on its way to
-# the page.
 clicks=0
-page_key() {
-  clicks=$((clicks + 1))
-  activate "$wid" && xdotool mousemove 200 300 click 1
-  title_is -F "click $clicks" || fail "the page did not get click $clicks: '$(title)'"
-  xdotool key "$1"
-}
 
 # File open: the drive path.
 page_key o

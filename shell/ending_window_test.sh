@@ -30,9 +30,9 @@ port=6000
 title() { state page_title; }
 ready() {
   open_page dialogs.html
+  clicks=0
   title_is "dialogs: ready" 60 || fail "the page did not log in: '$(title)'"
 }
-page_key() { activate "$wid" && xdotool mousemove 200 300 click 1 sleep 0.3 key "$1"; }
 folders() { find "$scratch/run" -maxdepth 1 -name 'corvane-*' | wc -l; }
 running() { kill -0 "$corvane" 2>/dev/null; }
 # ended HOW: Corvane ends by itself, with status 0, no sanitizer report and

@@ -42,6 +42,10 @@ constexpr UINT WM_PANE_DRAG_START = 0x404;
 enum PaneKind : std::uint8_t { PANE_KIND_LIVE = 1, PANE_KIND_PLAYBACK = 2, PANE_KIND_REGION = 7 };
 
 // How the pane looks and where it reports; set by the owner.
+// The tallest title a page may ask for, in pixels, in either view: the
+// panes add their border to it.
+constexpr int kMostTitleHeight = 4096;
+
 struct PaneLook {
   std::uint8_t borderWidth = 0;
   BOOL selected = 0;

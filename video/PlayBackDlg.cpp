@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kLastShowMode = kSplitModes - 1;
-constexpr int kMostTitleHeight = 4096;
 
 std::uint8_t Low8(const Json::Value& obj, const char* key) { return static_cast<std::uint8_t>(JsonInt(obj, key)); }
 
@@ -105,8 +104,7 @@ void CPlayBackDlg::LoadLayoutConfig(const Json::Value& layout) {
 
 void CPlayBackDlg::LoadTitleConfig(const Json::Value& title) {
   m_bTitleVisible = JsonBool(title, "visible") ? 1 : 0;
-  // Within the grid's bound of 4096 pixels, either way: the panes add their
-  // border to it.
+  // Within the bound either way, as the grid's.
   m_nTitleHeight = std::clamp(JsonInt(title, "height"), -kMostTitleHeight, kMostTitleHeight);
   m_clrTitle = Present(title, "titleColor") ? ArgbOf(title["titleColor"]) : 0;
   if (Present(title, "titlename")) {

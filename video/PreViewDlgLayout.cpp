@@ -71,7 +71,7 @@ void CPreViewDlg::LoadLayoutConfig(const Json::Value& l) {
 
 void CPreViewDlg::LoadTitleConfig(const Json::Value& t) {
   m_bTitleShown = JsonBool(t, "visible");
-  m_titleHeight = static_cast<int>(std::min(JsonUInt(t, "height"), 4096u));
+  m_titleHeight = static_cast<int>(std::min(JsonUInt(t, "height"), static_cast<unsigned>(kMostTitleHeight)));
   m_titleColor = 0;
   if (const Json::Value& c = JsonMember(t, "titleColor"); c.isObject()) m_titleColor = Argb(c);
   const Json::Value& names = JsonMember(t, "titlename");
