@@ -2,6 +2,9 @@
 // paging, selection and window order, full screen, drag-to-swap, PTZ by
 // mouse, the commands on the panes and the display timers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "platform/Input.h"
 #include "platform/MenuTrack.h"
@@ -476,6 +479,35 @@ TEST_F(GridPage, LiveCommandsAnswerAndActOnPanes) {
   EXPECT_FALSE(Playing(0));
   EXPECT_EQ(Preview(7, "{}"), R"({"Code":0,"Data":[]})"
                               "\n");
+}
+
+// A user of a shared install cannot write the settings file beside the
+// control: the page's folders still hold for the session, and a snapshot
+// lands in the page's capture folder.
+TEST_F(GridPage, ASnapshotLandsInThePagesFolderWhenTheSettingsFileIsReadOnly) {
+  const std::string cfg = platform.SettingsFile(), content = "[SWITCHTIME]\nSwitchTime=7\n";
+  std::ofstream(cfg, std::ios::binary) << content;
+  ASSERT_EQ(::chmod(cfg.c_str(), 0444), 0);
+  EXPECT_EQ(Send(R"({"MainType":1,"Data":{"ClientIndex":0,"Path":{"Floder":"KxVideo","Record":"Record",)"
+                 R"("Capture":"Capture","Download":"Download","RecFileType":4,"SwitchTime":20,"CapFileType":1}}})"),
+            R"({"Code":4,"Data":"null"})"
+            "\n");
+  Layout(R"({"videoNums":4,"showMode":1})");
+  Preview(6, R"({"ID":)" + std::to_string(deviceId) + R"(,"chnArr":[0]})");
+  ASSERT_TRUE(Shown(*Grid().Pane(0)));
+
+  Json::Value shot = Parse(Preview(9, R"({"chArr":[0]})"));
+  EXPECT_EQ(shot["Path"].asString().rfind("C:\\KxVideo\\Capture\\Preview\\", 0), 0u) << shot;
+  ASSERT_EQ(shot["Data"][0]["Code"], 0) << shot;
+  const std::string url = shot["Data"][0]["Url"].asString();
+  EXPECT_EQ(url.rfind("C:\\KxVideo\\Capture\\", 0), 0u) << url;
+  EXPECT_EQ(url.substr(url.size() - 4), ".png") << "the page's picture type";
+  std::string relative = url.substr(3);
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  EXPECT_TRUE(platform.drive.Exists(relative)) << relative;
+  std::ifstream in(cfg, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content) << "the file is left as it was";
 }
 
 TEST_F(GridPage, ChannelOverlayAndDisplayTimers) {

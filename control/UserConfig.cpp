@@ -90,6 +90,9 @@ std::u16string DefaultBase() {
   return u"";
 }
 
+// A folder the settings file could never hold: a line break would split it.
+bool HoldsLineBreak(const std::u16string& folder) { return folder.find_first_of(u"\r\n") != std::u16string::npos; }
+
 // The first of the folders that leaves room for the files' names; the
 // folder the settings had when none does. `refused` notes that the page's
 // choice was not taken.
@@ -102,9 +105,12 @@ std::u16string Fitting(std::initializer_list<std::u16string> choices, const CStr
 }
 
 // A first start: the folders follow the edition, the numbers the page; all
-// of it is stored with one write, and taken only once stored. A folder of
-// the page's that leaves no room for the files' names gives way to the
-// edition's default.
+// of it is stored with one write. A folder of the page's that leaves no room
+// for the files' names gives way to the edition's default. When the file
+// cannot be written (a read-only file or folder, as for any user of a shared
+// install) the settings still hold for the session, as 18/21's do; a folder
+// no file could ever hold (a line break) refuses the whole start instead,
+// changing nothing.
 bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   PageFolders page(path);
   std::u16string drive = drive0, base = page.base;
@@ -136,9 +142,11 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
     s.nCapFileType = PathNumber(path, "CapFileType", 0);
     writes.push_back({kCapFileTypeSection, kCapFileTypeKey, Decimal(s.nCapFileType)});
   }
-  if (!WritePrivateProfileKeys(writes, UserConfigFile())) return false;
+  for (const CString* folder : {&s.strRecPath, &s.strCapPath, &s.strDownPath}) {
+    if (HoldsLineBreak(folder->str())) return false;
+  }
   Settings() = s;
-  return true;
+  return WritePrivateProfileKeys(writes, UserConfigFile()) != FALSE;
 }
 
 // A stored folder, or the one made from the page's names when none is
@@ -148,7 +156,7 @@ std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, con
                           const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
   std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
   if (value.empty()) value = JoinFolder(drive0, base, sub);
-  if (value.find_first_of(u"\r\n") != std::u16string::npos) {
+  if (HoldsLineBreak(value)) {
     refused = true;
     return had.str();
   }

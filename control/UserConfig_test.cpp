@@ -344,21 +344,28 @@ TEST_F(UserConfig, PathValuesOfTheWrongKindChangeNothing) {
 }
 
 TEST_F(UserConfig, SettingsThatCannotBeStored) {
-  // What the page is shown of the settings: a first start that stores
-  // nothing changes none of it.
-  Settings().strRecPath = u"X:\\had";
-  Settings().nSwitchTime = 7;
   auto shown = [&] { return Code(page.Send(R"({"MainType":18,"SubType":19})")); };
-  const std::string before = shown();
-
-  // A read-only file is taken as no file; its first write then fails.
   const std::string content = "[SWITCHTIME]\nSwitchTime=7\n";
+  const std::string first = R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"KxVideo",)"
+                            R"("Record":"Record","Capture":"Capture","Download":"Download","RecFileType":4,)"
+                            R"("SwitchTime":20,"CapFileType":1}}})";
+  const std::string pageValues = R"({"Code":0,"Data":{"CapFileType":1,"CapPath":"C:\\KxVideo\\Capture",)"
+                                 R"("PlayBackDownloadPath":"C:\\KxVideo\\Download","RecFileType":4,)"
+                                 R"("RecPath":"C:\\KxVideo\\Record","SwitchTime":20}})"
+                                 "\n";
+
+  // A file that cannot be written (read-only: taken as no file) keeps its
+  // bytes, and the page's settings hold for the session all the same.
   Put(Cfg(), content);
   ReadOnly(Cfg());
-  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"TORVA","Path":{"SwitchTime":20}}})")), kNotStored);
-  EXPECT_EQ(g_strClientName.Utf8(), "TORVA");  // the edition is set all the same
+  EXPECT_EQ(Code(page.Send(first)), kNotStored);
+  EXPECT_EQ(g_strClientName.Utf8(), "OEM010");
   EXPECT_EQ(Bytes(Cfg()), content);
-  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(shown(), pageValues);
+  // A later start reads no file it cannot write: it takes the page's again.
+  Settings() = UserSettings{};
+  EXPECT_EQ(Code(page.Send(first)), kNotStored);
+  EXPECT_EQ(shown(), pageValues);
 
   // No drive at all: the Windows folder cannot be read.
   std::filesystem::remove(Cfg());
@@ -366,17 +373,28 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"YUX"}})")), kNotStored);
   EXPECT_EQ(g_strClientName.Utf8(), "YUX");
   EXPECT_FALSE(Exists(Cfg()));
+  EXPECT_EQ(shown(), pageValues);
 
-  // A key the file refuses (a line break would split the file) refuses the
-  // one write of a first start: no file is made rather than half of one.
+  // A folder no file could hold (a line break would split the file) is
+  // never taken: a first start changes nothing and makes no file rather
+  // than half of one, whether or not the file could be written.
   SetDrives({{'C', Kind::Fixed}});
-  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","Record":"R",)"
-                           R"("RecFileType":2,"SwitchTime":20,"CapFileType":1}}})")),
-            kNotStored);
+  Settings().strRecPath = u"X:\\had";
+  Settings().nSwitchTime = 7;
+  const std::string before = shown();
+  const std::string lineBreak = R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","Record":"R",)"
+                                R"("RecFileType":2,"SwitchTime":20,"CapFileType":1}}})";
+  EXPECT_EQ(Code(page.Send(lineBreak)), kNotStored);
   EXPECT_FALSE(Exists(Cfg()));
+  EXPECT_EQ(shown(), before);
+  Put(Cfg(), content);
+  ReadOnly(Cfg());
+  EXPECT_EQ(Code(page.Send(lineBreak)), kNotStored);
+  EXPECT_EQ(Bytes(Cfg()), content);
   EXPECT_EQ(shown(), before);
   // A later start makes the folders the file lacks from the page's names; a
   // folder no file could store is not taken there either.
+  std::filesystem::remove(Cfg());
   Put(Cfg(), content);
   EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\rb","Record":"R"}}})")),
             kNotStored);
