@@ -5,7 +5,8 @@
 # by the window manager, then sent SIGTERM, then SIGINT; in full screen on
 # the live page and with the file chooser open it is sent SIGTERM; each
 # time it ends with status 0, no sanitizer report and its socket's folder
-# gone. The control torn down
+# gone. The window manager's close does nothing while the chooser is open,
+# nor once it has ended. The control torn down
 # while the backup's save dialog is open returns at once: the dialog ends
 # as a Cancel, and leaves the screen at once also under another control's
 # save dialog. Screenshots are left in the folder SHOTS.
@@ -114,6 +115,26 @@ page_key x
 title_is "key x" || fail "the page after the teardown: '$(title)'"
 wmctrl -i -c "$wid"
 ended "after the teardown"
+
+# The window manager's close with the chooser open: the chooser's grab
+# takes it, and nothing is left to carry out once the chooser has ended.
+# The window is then restored through the window manager too: once the
+# program shows that, it has had the close before it.
+run_corvane
+ready
+page_key o
+c=$(chooser "Please select the param file") || fail "no chooser to close over"
+wmctrl -i -c "$wid"
+wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+wait_for 30 sh -c "grep -qx 'maximized=0' '$scratch/state'" || fail "the window was not restored"
+check "closed over the chooser: the chooser stays" "$(gone "Please select the param file" || echo open)" open
+activate "$c" && xdotool key Escape
+title_is -F 'open: {"Code":0}' || fail "Escape after the close: '$(title)'"
+page_key x
+title_is "key x" || fail "the page after the chooser: '$(title)'"
+check "closed over the chooser: Corvane runs on once it has ended" "$(running && echo yes)" yes
+wmctrl -i -c "$wid"
+ended "closed after the chooser"
 
 # Two controls' save dialogs, b's opened over a's, then a torn down: a's
 # page has its Cancel and a's chooser leaves the screen at once, while b's
