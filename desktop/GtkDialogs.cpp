@@ -187,10 +187,13 @@ gboolean GtkDialogs::CancelJob(gpointer data) {
 }
 
 // The dialog on top answers Cancel; its nested loop returns once what runs
-// above it on the stack has, and the chooser is not shown again.
+// above it on the stack has (another control's dialog, opened later), and
+// the chooser is not shown again. It leaves the screen now, not then.
 void GtkDialogs::Cancel(Open& open) {
   open.cancelled = true;
   if (open.current) gtk_dialog_response(GTK_DIALOG(open.current), GTK_RESPONSE_CANCEL);
+  for (GtkWidget* shown : {open.current, open.chooser})
+    if (shown) gtk_widget_hide(shown);
 }
 
 void GtkDialogs::EndAll() {
@@ -262,6 +265,7 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request, Open
   StartAt(chooser, request, firstDrive);
 
   // Open while it runs: ending the program, or the asker's cancel, ends it.
+  open.chooser = dialog;
   m_open.push_back(&open);
   const RunDialog run = [&open](GtkWidget* shown) {
     if (open.cancelled) return static_cast<int>(GTK_RESPONSE_CANCEL);
@@ -295,6 +299,7 @@ std::optional<std::u16string> GtkDialogs::Run(const DialogRequest& request, Open
     if (!host.empty()) Say(GTK_WINDOW(dialog), kOnlyOnTheDrives, G_CALLBACK(OnKey), this, run);
   }
   m_open.erase(std::find(m_open.begin(), m_open.end(), &open));
+  open.chooser = nullptr;
   gtk_widget_destroy(dialog);
   return answer;
 }

@@ -50,7 +50,8 @@ class GtkDialogs : public DialogProvider {
   struct Job;
   // A chooser being shown, and the question over it, if any (GTK's thread).
   struct Open {
-    GtkWidget* current = nullptr;
+    GtkWidget* chooser = nullptr;
+    GtkWidget* current = nullptr;  // the one that runs now: the chooser or its question
     bool cancelled = false;
   };
   GtkDialogs() = default;

@@ -21,12 +21,24 @@ BOOL CWnd::CreatePlatform(const WindowParams& params) {
 
 LRESULT CWnd::Receive(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   if (!m_hWnd) m_hWnd = hwnd;  // WM_CREATE arrives before the call returns
-  // A handler that sends to itself nests: the frames stack.
+  // A handler that sends to itself nests: the frames stack. The frame goes
+  // on every way out, a throw included, but never through an object that
+  // was deleted inside its own message.
   Frame frame{msg, w, l, m_frames};
   m_frames = &frame;
-  const LRESULT r = WindowProc(msg, w, l);
-  if (!frame.alive) return r;  // deleted inside its own message
-  m_frames = frame.outer;
+  struct Pop {
+    CWnd& wnd;
+    const Frame& frame;
+    ~Pop() {
+      if (frame.alive) wnd.m_frames = frame.outer;
+    }
+  };
+  LRESULT r;
+  {
+    const Pop pop{*this, frame};
+    r = WindowProc(msg, w, l);
+  }
+  if (!frame.alive) return r;
   if (msg == WM_DESTROY) {
     m_hWnd = nullptr;
     PostNcDestroy();

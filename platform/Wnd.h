@@ -57,6 +57,8 @@ class CWnd {
   // a nested loop (a menu, a dialog) in which the page deletes the window's
   // object; the destructor marks every frame still on the stack, and the
   // window procedure then touches nothing of the object on its way out.
+  // A handler's own code after such a loop keeps GetSafeHwnd() from before
+  // it and touches `this` only while ::IsWindow(that handle) holds.
   struct Frame {
     UINT msg = WM_NULL;
     WPARAM wParam = 0;

@@ -1,12 +1,13 @@
 // Message maps: each message reaches its handler with its parameters
 // unpacked, derived tables fall back to their base's, and everything else
 // reaches DefWindowProc; an object deleted inside its own message is not
-// touched again.
+// touched again, nor is one whose handler threw.
 #include "platform/Wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,36 @@ TEST(WindowProcedure, AnObjectDeletedInsideItsOwnMessageIsNotTouchedAgain) {
     EXPECT_EQ(IsWindow(window) != 0, !deleted);
     if (deleted) continue;
     EXPECT_EQ(defaults, (std::vector<UINT>{WM_OUTER})) << "the outer message, not the nested one";
+    delete pane;
+  }
+}
+
+// A handler that throws, caught by whoever sent the message, leaves no frame
+// of its own behind: the window takes its next message and is deleted
+// without reaching into a stack that is gone, and an object deleted before
+// the throw is not touched on the way out (the sanitizer builds see either).
+TEST(WindowProcedure, AHandlerThatThrowsLeavesNoFrameBehind) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted, then thrown" : "thrown");
+    std::vector<UINT> defaults;
+    auto* pane = new CLoopPane;
+    bool fail = true;
+    const std::function<void()> loop = [&] {
+      if (!fail) return;
+      if (deleted) delete pane;
+      throw std::runtime_error("the handler failed");
+    };
+    pane->loop = &loop;
+    pane->defaults = &defaults;
+    ASSERT_TRUE(pane->CreatePlatform(WindowParams{}));
+    const HWND window = pane->GetSafeHwnd();
+    EXPECT_THROW(::SendMessageW(window, WM_OUTER, 0, 0), std::runtime_error);
+    EXPECT_EQ(IsWindow(window) != 0, !deleted);
+    if (deleted) continue;
+    fail = false;
+    defaults.clear();
+    EXPECT_EQ(::SendMessageW(window, WM_OUTER, 0, 0), 7);
+    EXPECT_EQ(defaults, (std::vector<UINT>{WM_OUTER}));
     delete pane;
   }
 }

@@ -5,9 +5,11 @@
 # by the window manager, then sent SIGTERM, then SIGINT; in full screen on
 # the live page and with the file chooser open it is sent SIGTERM; each
 # time it ends with status 0, no sanitizer report and its socket's folder
-# gone. The control torn down
+# gone. The window manager's close does nothing while the chooser is open,
+# nor once it has ended. The control torn down
 # while the backup's save dialog is open returns at once: the dialog ends
-# as a Cancel. Screenshots are left in the folder SHOTS.
+# as a Cancel, and leaves the screen at once also under another control's
+# save dialog. Screenshots are left in the folder SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
@@ -16,7 +18,7 @@ scratch=$(mktemp -d /tmp/corvane-ending-XXXXXX)
 name=ending
 . "$(dirname "$0")/display.sh"
 . "$(dirname "$0")/corvane_run.sh"
-cp "$pages"/dialogs.html "$scratch/www5/"
+cp "$pages"/dialogs.html "$pages"/two-saves.html "$scratch/www5/"
 mkdir "$scratch/run"
 chmod 700 "$scratch/run"
 export XDG_RUNTIME_DIR="$scratch/run"
@@ -113,4 +115,54 @@ page_key x
 title_is "key x" || fail "the page after the teardown: '$(title)'"
 wmctrl -i -c "$wid"
 ended "after the teardown"
+
+# The window manager's close with the chooser open: the chooser's grab
+# takes it, and nothing is left to carry out once the chooser has ended.
+# The window is then restored through the window manager too: once the
+# program shows that, it has had the close before it.
+run_corvane
+ready
+page_key o
+c=$(chooser "Please select the param file") || fail "no chooser to close over"
+wmctrl -i -c "$wid"
+wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+wait_for 30 sh -c "grep -qx 'maximized=0' '$scratch/state'" || fail "the window was not restored"
+check "closed over the chooser: the chooser stays" "$(gone "Please select the param file" || echo open)" open
+activate "$c" && xdotool key Escape
+title_is -F 'open: {"Code":0}' || fail "Escape after the close: '$(title)'"
+page_key x
+title_is "key x" || fail "the page after the chooser: '$(title)'"
+check "closed over the chooser: Corvane runs on once it has ended" "$(running && echo yes)" yes
+wmctrl -i -c "$wid"
+ended "closed after the chooser"
+
+# Two controls' save dialogs, b's opened over a's, then a torn down: a's
+# page has its Cancel and a's chooser leaves the screen at once, while b's
+# nested loop still runs above a's; b's stays open until it is answered.
+run_corvane
+open_page two-saves.html
+clicks=0
+title_is "a: ready; b: ready" 60 || fail "the two controls did not log in: '$(title)'"
+saves() { xdotool search --onlyvisible --name '^Please input the param file name$' 2>/dev/null; }
+page_key w
+ca=$(chooser "Please input the param file name") || fail "no save chooser of a"
+open_url "file://$scratch/www5/two-saves.html#b"
+two_saves() { [ "$(saves | wc -l)" -ge 2 ]; }
+wait_for 60 two_saves || fail "no save chooser of b"
+cb=$(saves | grep -vx "$ca" | head -n1)
+title_is -F "a: export asked 0; b: export asked 0" || fail "the two exports: '$(title)'"
+# Side by side in the screenshots: b's would hide a's.
+xdotool windowmove "$cb" 0 0
+[ -n "$shots" ] && scrot -o "$shots/two-saves-open.png"
+open_url "file://$scratch/www5/two-saves.html#teardown"
+title_is -F "a: export err (torn down 0); b: export asked 0" 60 || fail "a's teardown: '$(title)'"
+a_gone() { ! saves | grep -qx "$ca"; }
+wait_for 30 a_gone || fail "a's chooser stays on the screen under b's"
+check "b's chooser stays open" "$(saves | grep -cx "$cb")" 1
+[ -n "$shots" ] && scrot -o "$shots/two-saves-a-torn-down.png"
+activate "$cb" && xdotool key Escape
+title_is -F "a: export err (torn down 0); b: export err" || fail "b's Escape: '$(title)'"
+wait_for 30 gone "Please input the param file name" || fail "b's chooser stays"
+wmctrl -i -c "$wid"
+ended "after the teardown under another dialog"
 finish
