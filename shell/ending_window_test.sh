@@ -37,9 +37,9 @@ ready() {
 }
 folders() { find "$scratch/run" -maxdepth 1 -name 'corvane-*' | wc -l; }
 running() { kill -0 "$corvane" 2>/dev/null; }
-# ended HOW: Corvane ends by itself, with status 0, no sanitizer report and
+# ends_cleanly HOW: Corvane ends by itself, with status 0, no sanitizer report and
 # no socket's folder left; its log is kept as corvane-HOW.log.
-ended() {
+ends_cleanly() {
   local how=$1 status log="$scratch/corvane-${1// /-}.log"
   if ! wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"; then
     fail "$how: Corvane runs on"
@@ -71,7 +71,7 @@ for how in close TERM INT; do
     close) wmctrl -i -c "$wid" ;;
     *) kill -"$how" "$corvane" ;;
   esac
-  ended "menu and $how"
+  ends_cleanly "menu and $how"
   run_corvane
 done
 
@@ -83,7 +83,7 @@ IFS=, read -r x y w h <<<"$(state control0)"
 "$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
 wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || fail "no full screen"
 kill -TERM "$corvane"
-ended "full screen and TERM"
+ends_cleanly "full screen and TERM"
 run_corvane
 
 # The file chooser open, then SIGTERM: the dialog ends as a Cancel and the
@@ -96,7 +96,7 @@ sent=$(date +%s%N)
 kill -TERM "$corvane"
 wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"
 echo "SIGTERM with the chooser open: Corvane gone after $((($(date +%s%N) - sent) / 1000000)) ms"
-ended "chooser and TERM"
+ends_cleanly "chooser and TERM"
 
 # The backup's save dialog open, then the control's teardown (the page
 # sends it when the chooser takes the focus): the dialog ends as a Cancel,
@@ -114,7 +114,7 @@ wait_for 30 gone "Please input the param file name" || fail "the save chooser st
 page_key x
 title_is "key x" || fail "the page after the teardown: '$(title)'"
 wmctrl -i -c "$wid"
-ended "after the teardown"
+ends_cleanly "after the teardown"
 
 # The window manager's close with the chooser open: the chooser's grab
 # takes it, and nothing is left to carry out once the chooser has ended.
@@ -134,7 +134,7 @@ page_key x
 title_is "key x" || fail "the page after the chooser: '$(title)'"
 check "closed over the chooser: Corvane runs on once it has ended" "$(running && echo yes)" yes
 wmctrl -i -c "$wid"
-ended "closed after the chooser"
+ends_cleanly "closed after the chooser"
 
 # Two controls' save dialogs, b's opened over a's, then a torn down: a's
 # page has its Cancel and a's chooser leaves the screen at once, while b's
@@ -164,5 +164,5 @@ activate "$cb" && xdotool key Escape
 title_is -F "a: export err (torn down 0); b: export err" || fail "b's Escape: '$(title)'"
 wait_for 30 gone "Please input the param file name" || fail "b's chooser stays"
 wmctrl -i -c "$wid"
-ended "after the teardown under another dialog"
+ends_cleanly "after the teardown under another dialog"
 finish
