@@ -86,6 +86,37 @@ region 5 "privacy mask" "0 masks" "1 mask" 30 30 60 60
 region 3 "on-screen display" "name at 0,0, time at 0,0" "name at [0-9]*,[0-9]*, time at [0-9]*,[0-9]*" 1 2 40 50
 case "$(state page_title)" in *"name at 0,0, time at 0,0") fail "no display item moved" ;; esac
 
+# Addresses that are wrong: the page says what is wrong and sends its
+# controls nothing; markup in the address shows as text (an image whose
+# error would retitle the page, were it markup).
+# WRONG SHOT PAGE KEY VALUE CONTROLS TITLE (VALUE as typed; TITLE the text itself)
+wrong() {
+  local address="$2?$3=$4" title=$6
+  open_page "$2?$3=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$4")"
+  title_is -F "$title" && echo "ok: $address said what is wrong" || fail "$address: $(state page_title)"
+  check "$address: its controls sent nothing" "$(state controls) controls, $(state calls) calls" "$5 controls, 0 calls"
+  still "address-$1"
+  check "$address: the message stays text" "$(state page_title)" "$title"
+}
+kinds="the kinds are 6 (motion grid), 9 (line-crossing rule), 5 (privacy mask), 3 (on-screen display)."
+markup="<img src=x onerror=\"document.title='markup ran'\">"
+wrong kind-junk regions.html kind junk 1 "Regions: Unknown kind \"junk\" in the address: $kinds"
+wrong kind-7 regions.html kind 7 1 "Regions: Unknown kind \"7\" in the address: $kinds"
+wrong kind-bold regions.html kind "<b>x</b>" 1 "Regions: Unknown kind \"<b>x</b>\" in the address: $kinds"
+wrong kind-markup regions.html kind "$markup" 1 "Regions: Unknown kind \"$markup\" in the address: $kinds"
+wrong day-junk playback.html day junk 2 "Playback: The day \"junk\" in the address is not a date: write it as YYYY-MM-DD."
+wrong day-short playback.html day 2026-2-3 2 "Playback: The day \"2026-2-3\" in the address is not a date: write it as YYYY-MM-DD."
+wrong day-feb-30 playback.html day 2026-02-30 2 "Playback: The day \"2026-02-30\" in the address does not exist."
+wrong day-feb-29 playback.html day 2027-02-29 2 "Playback: The day \"2027-02-29\" in the address does not exist."
+wrong day-markup playback.html day "$markup" 2 "Playback: The day \"$markup\" in the address is not a date: write it as YYYY-MM-DD."
+# Addresses that are right still open their page: without a kind the
+# motion grid; a leap day is a day (one without records).
+open_page regions.html
+title_is "Regions: channel 1 motion grid read from the device: [0-9]* cells set" 90 \
+  && echo "ok: no kind opens the motion grid" || fail "no kind: $(state page_title)"
+open_page "playback.html?day=2028-02-29"
+title_is -F "Playback: No records that day." 90 && echo "ok: a leap day is searched" || fail "leap day: $(state page_title)"
+
 # Talk: after the login the keys are at "Start talking", then Tab to "Stop".
 open_page talk.html
 title_is "Talk: Logged in: not talking\." 60 || fail "talk: $(state page_title)"

@@ -53,6 +53,7 @@ struct ControlBridge::Embedded {
   guint64 document = 0;
   std::unique_ptr<ControlSite> site;  // null when the control could not be made
   std::unique_ptr<ControlView> view;
+  int calls = 0;  // the page's SendMsgToPlugin calls that reached it
   ~Embedded() {
     view.reset();  // nothing draws it once it goes
     site.reset();
@@ -268,6 +269,7 @@ void ControlBridge::Call(BridgeServer::ConnectionId from, const Json::Value& m) 
     // The control may be let go while it answers (a nested loop of a menu
     // or dialog): it lives on in m_released until nothing runs.
     ControlSite* site = it->second->site.get();
+    ++it->second->calls;
     std::u16string text;
     bool isNull = true;
     ++m_busy;
@@ -312,6 +314,12 @@ std::vector<RECT> ControlBridge::ControlRects() const {
   for (const auto& [key, e] : m_controls)
     if (e->view && gtk_widget_get_visible(e->view->Widget())) rects.push_back(e->view->Rect());
   return rects;
+}
+
+int ControlBridge::CallCount() const {
+  int calls = 0;
+  for (const auto& [key, e] : m_controls) calls += e->calls;
+  return calls;
 }
 
 bool ControlBridge::FullScreen() const { return m_fullScreen != nullptr; }

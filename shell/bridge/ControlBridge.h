@@ -37,6 +37,8 @@ class ControlBridge {
   // first, as the browser's thread did; release is true for a key up.
   void KeyHook(const GdkEventKey* key);
   int ControlCount() const { return static_cast<int>(m_controls.size()); }
+  // The calls the page sent the controls embedded now (the window test's use).
+  int CallCount() const;
   // Where the controls shown lie in the view, in the order they were made.
   std::vector<RECT> ControlRects() const;
   bool FullScreen() const;

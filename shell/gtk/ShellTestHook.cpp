@@ -204,6 +204,7 @@ void ShellTestHook::WriteState() const {
         << "dark_pixels=" << m_darkPixels << '\n'
         << "shots=" << m_shots << '\n'
         << "controls=" << (m_controls ? m_controls->ControlCount() : 0) << '\n'
+        << "calls=" << (m_controls ? m_controls->CallCount() : 0) << '\n'
         << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n'
         << "menu=" << (m_controls && m_controls->MenuOpen() ? 1 : 0) << '\n';
     for (const std::string& lines : m_controlLines) out << lines;

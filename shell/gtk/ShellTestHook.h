@@ -3,7 +3,9 @@
 //   CORVANE_TEST_STATE=FILE  rewrite FILE (key=value lines) every 200 ms:
 //                            title, uri, page_title, loaded, width, height, maximized,
 //                            dark_pixels (of the last screenshot), shots,
-//                            controls (embedded now), fullscreen (0/1), menu (1
+//                            controls (embedded now), calls (the page's
+//                            SendMsgToPlugin calls that reached those
+//                            controls), fullscreen (0/1), menu (1
 //                            while a control's popup menu is open), and for
 //                            each control shown, N from 0: controlN (its screen
 //                            rectangle x,y,w,h), controlN_hash (of its pixels in

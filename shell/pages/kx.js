@@ -37,7 +37,21 @@ var Kx = {
   channelCount: function (m) { return Math.max(1, (m.Data && m.Data.LoginRsp && m.Data.LoginRsp.ChannelNum) || 1); },
   // Today on the device's calendar (UTC), as a date field's value; a page
   // opened with ?day=YYYY-MM-DD starts at that day.
-  today: function () { return new URLSearchParams(location.search).get("day") || new Date().toISOString().slice(0, 10); },
+  today: function () { return Kx.param("day") || new Date().toISOString().slice(0, 10); },
+  // The address's parameter NAME; "" when it has none (or an empty one).
+  param: function (name) { return new URLSearchParams(location.search).get(name) || ""; },
+  // A value from the address as a message quotes it (the page shows
+  // messages as text, never as markup).
+  quoted: function (text) { return "\"" + (text.length > 60 ? text.slice(0, 60) + "..." : text) + "\""; },
+  // What is wrong with the address's ?day=: "" when nothing is (none given,
+  // or a day of the calendar as YYYY-MM-DD).
+  dayProblem: function () {
+    var text = Kx.param("day"), m = /^(\d{4})-(\d\d)-(\d\d)$/.exec(text), d = new Date(0);
+    if (!text) return "";
+    if (!m) return "The day " + Kx.quoted(text) + " in the address is not a date: write it as YYYY-MM-DD.";
+    d.setUTCFullYear(+m[1], m[2] - 1, +m[3]);
+    return +m[1] > 0 && d.toISOString().slice(0, 10) === text ? "" : "The day " + Kx.quoted(text) + " in the address does not exist.";
+  },
   many: function (n, what) { return n + " " + what + (n === 1 ? "" : "s"); },
   range: function (n) { var list = []; for (var i = 0; i < n; ++i) list.push(i); return list; },
   // An event as a page shows it: one short line, without the login's
