@@ -19,11 +19,12 @@ bool ReadEnvelopeInt(const Json::Value& root, const char* key, int* out) {
 
 // Below this length the parse is quick, and the text is not skimmed first.
 constexpr std::size_t kSkimFrom = std::size_t{1} << 20;
+}  // namespace
 
-// The row's fixed answer when the text holds a list longer than the row
-// takes: refused on the text, before the parse builds a tree of every item.
-std::optional<CString> RefusedOnItsText(const std::string& utf8) {
-  if (utf8.size() < kSkimFrom) return std::nullopt;
+// A list longer than the row takes is refused on the text, before the parse
+// builds a tree of every item.
+std::optional<CString> AnswerOnItsText(const std::string& utf8, std::size_t skimFrom) {
+  if (utf8.size() < skimFrom) return std::nullopt;
   const auto skim = SkimCommand(utf8);
   if (!skim) return std::nullopt;
   const CommandEntry* entry = FindCommand(skim->mainType, skim->subType);
@@ -35,10 +36,8 @@ std::optional<CString> RefusedOnItsText(const std::string& utf8) {
   }
   return std::nullopt;
 }
-}  // namespace
 
-std::optional<CString> DispatchCommand(CommandContext& ctx, const std::string& utf8) {
-  if (auto refused = RefusedOnItsText(utf8)) return refused;
+std::optional<CString> AnswerByParse(const std::string& utf8, const RunHandler& run) {
   Json::Value root;
   if (!JsonParse(utf8, root)) return std::nullopt;
   int mainType = 0, subType = 0;
@@ -50,10 +49,15 @@ std::optional<CString> DispatchCommand(CommandContext& ctx, const std::string& u
     CommandArgs args(entry->args, subType, JsonMember(root, "Data"));
     if (!entry->handler || (args.Refused() && entry->fixed.form != FixedAnswer::kByHandler))
       return entry->fixed.Answer();
-    return entry->handler(ctx, args);
+    return run(entry->handler, args);
   } catch (const Json::Exception&) {
     // A value of a kind the handler cannot take: no answer, as for a
     // command without handler. The host goes on.
     return NoAnswer();
   }
+}
+
+std::optional<CString> DispatchCommand(CommandContext& ctx, const std::string& utf8) {
+  if (auto refused = AnswerOnItsText(utf8, kSkimFrom)) return refused;
+  return AnswerByParse(utf8, [&ctx](CommandHandler handler, const CommandArgs& args) { return handler(ctx, args); });
 }

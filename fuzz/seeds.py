@@ -2,7 +2,9 @@
 """Writes the seed corpora: for the raw target (fuzz/corpus/raw/) the
 commands of examples/*.kxs and the whole command texts the tests send; for the
 structured target (fuzz/corpus/structured/) a few inputs of fixed
-pseudo-random bytes, long enough for several commands from the start. With
+pseudo-random bytes, long enough for several commands from the start; for the
+skim target (fuzz/corpus/skim/) commands with pane lists about their bound and
+a few inputs of pseudo-random bytes. With
 the fuzz targets built (scripts/fuzz.sh), both also get a seed for every row
 of the command table (build-asan/bin/kxfuzz_seeds). Run it from the top
 folder after adding examples, tests or rows; the file names are content
@@ -65,6 +67,27 @@ def structured_seeds():
         yield bytes(rng.randrange(256) for _ in range(rng.randrange(64, 256)))
 
 
+def skim_seeds():
+    """Texts with pane lists (at most 256) over, at and under their bound, in
+    "Data" and in a member of it, beside escapes and numbers near the double's
+    range; and bytes for the commands the target builds."""
+    def panes(n):
+        return "[" + ",".join(str(i % 10) for i in range(n)) + "]"
+    texts = [
+        '{"MainType":44,"SubType":1,"Data":{"chnArr":%s,"Flag":1,"Interval":1000}}' % panes(257),
+        '{"MainType":5,"SubType":9,"Data":{"chArr":%s,"chnNameArr":["a\\u0041","\\ud83d\\ude00"]}}' % panes(257),
+        '{"MainType":75,"SubType":77,"Data":{"x":{"chnArr":%s},"chnArr":[1]}}' % panes(300),
+        '{"MainType":133,"Data":{"chnArr":%s,"Flag":false,"Interval":9.9e307}}' % panes(256),
+        ' {"SubType":76, "MainType":75, "Data":{"ID":1,"date":{"Year":2024,"Month":1},"synchronous":true,'
+        '"rectype":-1.5e-3,"chnArr":%s}}\n' % panes(260),
+    ]
+    # The built commands' decisions come from an input's last bytes: short
+    # inputs of any bytes start them, as for the structured target.
+    rng = random.Random(2025)
+    built = [bytes(rng.randrange(256) for _ in range(rng.randrange(32, 128))) for _ in range(16)]
+    return [t.encode() for t in texts] + built
+
+
 def row_seeds():
     """The seeds of every command row: (structured, raw) lists of bytes."""
     tool = "build-asan/bin/kxfuzz_seeds"
@@ -96,6 +119,7 @@ def main():
     rows_structured, rows_raw = row_seeds()
     write("raw", list(raw_seeds()) + rows_raw)
     write("structured", list(structured_seeds()) + rows_structured)
+    write("skim", skim_seeds())
 
 
 if __name__ == "__main__":

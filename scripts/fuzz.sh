@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh [SECONDS] [raw|structured|both] [libFuzzer options...]
-# scripts/fuzz.sh replay raw|structured FILE...
-# scripts/fuzz.sh merge raw|structured
-# scripts/fuzz.sh keep raw|structured FILE...
+# scripts/fuzz.sh [SECONDS] [raw|structured|skim|both] [libFuzzer options...]
+# scripts/fuzz.sh replay raw|structured|skim FILE...
+# scripts/fuzz.sh merge raw|structured|skim
+# scripts/fuzz.sh keep raw|structured|skim FILE...
 # Builds the fuzz targets in build-asan/ (clang, libFuzzer, AddressSanitizer
 # and UBSan, beside the sanitizer build of the tests) and runs each chosen one
-# for SECONDS (default 60) on a copy of its seed corpus in build-asan/run/;
-# the committed corpus is never written. Crash inputs land in
-# build-asan/crashes/; `replay` runs saved inputs once; `merge` adds what the
-# last run found to the committed seeds (never in CI); `keep` copies inputs
-# (a crash once fixed) into the committed seeds, named by their content.
+# (both: raw and structured) for SECONDS (default 60) on a copy of its seed
+# corpus in build-asan/run/; the committed corpus is never written. Crash
+# inputs land in build-asan/crashes/; `replay` runs saved inputs once; `merge`
+# adds what the last run found to the committed seeds (never in CI); `keep`
+# copies inputs (a crash once fixed) into the committed seeds, named by their
+# content.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
-  echo "usage: $0 [SECONDS] [raw|structured|both] [libFuzzer options...]" >&2
-  echo "       $0 replay raw|structured FILE..." >&2
-  echo "       $0 merge raw|structured" >&2
-  echo "       $0 keep raw|structured FILE..." >&2
+  echo "usage: $0 [SECONDS] [raw|structured|skim|both] [libFuzzer options...]" >&2
+  echo "       $0 replay raw|structured|skim FILE..." >&2
+  echo "       $0 merge raw|structured|skim" >&2
+  echo "       $0 keep raw|structured|skim FILE..." >&2
   exit 2
 }
 if [ "${1:-}" = replay ] || [ "${1:-}" = merge ] || [ "${1:-}" = keep ]; then
   action=$1
-  case "${2:-}" in raw|structured) target=$2 ;; *) usage ;; esac
+  case "${2:-}" in raw|structured|skim) target=$2 ;; *) usage ;; esac
   shift 2
   if [ "$action" = merge ]; then [ $# -eq 0 ] || usage; else [ $# -ge 1 ] || usage; fi
 else
   seconds=${1:-60}; shift || true
   case "${1:-both}" in
-    raw|structured) chosen=("$1") ;;
+    raw|structured|skim) chosen=("$1") ;;
     both) chosen=(raw structured) ;;
     *) usage ;;
   esac
@@ -78,9 +79,11 @@ for target in "${chosen[@]}"; do
   # The control keeps its state from one input to the next, as on a page, so
   # most inputs leave memory held, and a leak check after each costs two
   # thirds of the time; -detect_leaks=1 among the options turns it back on.
-  options=(-max_total_time="$seconds" -artifact_prefix="$PWD/$dir/crashes/$target-" -print_final_stats=1
-           -detect_leaks=0)
-  [ "$target" = raw ] && options+=(-dict="$PWD/fuzz/json.dict")
+  # The skim target keeps nothing from one input to the next, and its leak
+  # checks cost nothing to speak of.
+  options=(-max_total_time="$seconds" -artifact_prefix="$PWD/$dir/crashes/$target-" -print_final_stats=1)
+  [ "$target" = skim ] || options+=(-detect_leaks=0)
+  [ "$target" != structured ] && options+=(-dict="$PWD/fuzz/json.dict")
   echo "== fuzzing $target for ${seconds}s"
   (cd "$run" && "$OLDPWD/$dir/bin/kxfuzz_$target" "${options[@]}" "$@" "$corpus")
 done
