@@ -51,7 +51,8 @@ struct Counts {
 };
 Counts g_counts;
 
-void Note(size_t size) {
+// Called only by the replaced allocators, which a sanitizer build leaves out.
+[[maybe_unused]] void Note(size_t size) {
   if (!g_counts.on.load(std::memory_order_relaxed)) return;
   ++g_counts.all;
   if (size >= 256) ++g_counts.large;
