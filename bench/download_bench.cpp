@@ -12,11 +12,11 @@
 // the span divided by the speed: 1 when the speed is met).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <thread>
+#include <mutex>
 
 #include "bench/Slices.h"
 #include "kxnet/Profile.h"
@@ -62,14 +62,25 @@ kxbench::Tally WriteAlone(const Seconds& seconds, const std::string& path) {
   return watch.Stop(1);
 }
 
+// The download's end, as its callback reports it. The slice waits on it
+// asleep: a wait that woke to look would charge its own wake-ups to the
+// download's CPU time.
 struct Ended {
-  std::atomic<int> last{0};
-  std::atomic<bool> ok{false};
-  static void Callback(int code, int value, int, void* user) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool last = false;
+  bool ok = false;
+  static void Callback(int code, int, int, void* user) {
     auto* e = static_cast<Ended*>(user);
+    // Notified under the lock: the waiter cannot return and drop `e` first.
+    std::lock_guard<std::mutex> lock(e->mutex);
     if (code == KXNET_DOWNLOAD_COMPLETE) e->ok = true;
-    if (code == KXNET_DOWNLOAD_ENDED) e->last = 1;
-    (void)value;
+    if (code == KXNET_DOWNLOAD_ENDED) e->last = true;
+    e->changed.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return last; });
   }
 };
 
@@ -91,7 +102,7 @@ kxbench::Tally Download(KxHandle handle, const std::string& path, bool& complete
   p.User = &ended;
   const kxbench::Stopwatch watch;
   KxHandle download = KxNetStartDownloadByFile(handle, &p);
-  while (download && !ended.last) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (download) ended.Wait();
   const kxbench::Tally tally = watch.Stop(1);
   KxNetStopDownloadFile(&download);
   complete = complete && ended.ok;

@@ -19,9 +19,12 @@
 // streams'), composes_per_s (compositions of the window a second),
 // max_compose_gap_ms (the longest wait between two compositions: a stall
 // the count hides, since the loop composes back to back to catch up after
-// one), composed_fps (a shown pane's pictures that reached a composition a
-// second: a picture replaced before the next composition never reached the
-// screen),
+// one), max_pane_gap_ms (the longest a shown pane went without a new
+// picture, seen at the compositions: a pane whose pictures stop while the
+// window composes on), composed_fps (a shown pane's pictures that reached a
+// composition a second: a picture replaced before the next composition
+// never reached the screen), comparable (0 when handed_fps is off the
+// source's rate by more than 5 %; the row's label then says so),
 // worst_drop_pct (the shown pane that was handed the fewest of
 // the frames its stream sent in a slice's wall time), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -63,6 +67,11 @@
 namespace {
 
 constexpr int kFps = 25, kWidth = 1920, kHeight = 1080;
+// A path that hands its panes pictures off the source's rate does other
+// work than its baseline: behind, it skips pictures; ahead, it plays a
+// backlog back to back, which costs less a picture. Past this share of the
+// rate its ratios compare unlike work.
+constexpr double kComparableShare = 0.05;
 constexpr const char* kProfile = R"json({"name":"Grid recorder (64 channels)","address":"10.64.0.1","port":9000,
   "channels":64,"accounts":[{"user":"admin","password":"admin123","admin":true}],
   "streams":[{"width":1920,"height":1080,"fps":25,"gop":50,"encoding":"camera"},
@@ -126,6 +135,7 @@ std::vector<int64_t> PlayedTimes(const CPreViewDlg& grid, int panes) {
 struct PathFigures {
   double cpu = 0, composeCpu = 0, wall = 0, worstDrop = 0, memPerPane = 0;
   double maxComposeGap = 0;  // seconds between two compositions, the longest
+  double maxPaneGap = 0;     // seconds a shown pane went without a new picture, the longest
   int64_t shown = 0;         // pictures handed to the shown panes' surfaces
   int64_t composes = 0;      // compositions of the window
   int64_t composed = 0;      // pictures of shown panes that reached a composition
@@ -183,6 +193,11 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   const double cpu = kxbench::ProcessCpu();
   const auto start = std::chrono::steady_clock::now();
   auto lastCompose = start;
+  std::vector<std::chrono::steady_clock::time_point> lastNew(static_cast<size_t>(c.shown), start);
+  const auto paneGap = [&](size_t p, std::chrono::steady_clock::time_point at) {
+    f.maxPaneGap = std::max(f.maxPaneGap, std::chrono::duration<double>(at - lastNew[p]).count());
+    lastNew[p] = at;
+  };
   for (int i = 1; i <= frames; ++i) {
     const auto now = std::chrono::steady_clock::now();
     if (i > 1) f.maxComposeGap = std::max(f.maxComposeGap, std::chrono::duration<double>(now - lastCompose).count());
@@ -191,7 +206,11 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
     // A pane whose picture changed since the last composition brings a
     // new one into this one (a newer may yet arrive during the copy).
     const std::vector<int64_t> played = PlayedTimes(*grid, c.shown);
-    for (size_t p = 0; p < played.size(); ++p) f.composed += played[p] != lastComposed[p];
+    for (size_t p = 0; p < played.size(); ++p)
+      if (played[p] != lastComposed[p]) {
+        ++f.composed;
+        paneGap(p, now);
+      }
     lastComposed = played;
     ComposeWindowInto(root, image);
     ++f.composes;
@@ -201,7 +220,9 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
                                                                     std::chrono::steady_clock::now()));
   }
   f.cpu = kxbench::ProcessCpu() - cpu;
-  f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  f.wall = std::chrono::duration<double>(end - start).count();
+  for (size_t p = 0; p < lastNew.size(); ++p) paneGap(p, end);  // a pane that stopped for good
   f.memPerPane = (kxbench::ResidentBytes() - residentBefore) / c.open / 1e6;
   const std::vector<int> after = Shown(*grid, c.shown);
   // Against the frames the stream sent in the slice's wall time: a slow
@@ -274,6 +295,7 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
           path.composes += slice.composes;
           path.composed += slice.composed;
           path.maxComposeGap = std::max(path.maxComposeGap, slice.maxComposeGap);
+          path.maxPaneGap = std::max(path.maxPaneGap, slice.maxPaneGap);
           path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
           path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
           path.places = slice.places;
@@ -289,6 +311,11 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
       state.counters["composed_fps"] = static_cast<double>(path.composed) / whole.wall / c.shown;
     }
     state.counters["max_compose_gap_ms"] = 1000 * path.maxComposeGap;
+    state.counters["max_pane_gap_ms"] = 1000 * path.maxPaneGap;
+    const double handedFps = whole.wall > 0 ? whole.done / whole.wall / c.shown : 0;
+    const bool comparable = std::abs(handedFps - kFps) <= kComparableShare * kFps;
+    state.counters["comparable"] = comparable ? 1 : 0;
+    if (!comparable) state.SetLabel("not comparable");
     state.counters["worst_drop_pct"] = path.worstDrop;
     state.counters["cores"] = whole.wall > 0 ? whole.cpu / whole.wall : 0;
     state.counters["mem_per_pane_mb"] = path.memPerPane;
