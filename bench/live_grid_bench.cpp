@@ -312,7 +312,7 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
     }
     state.counters["max_compose_gap_ms"] = 1000 * path.maxComposeGap;
     state.counters["max_pane_gap_ms"] = 1000 * path.maxPaneGap;
-    const double handedFps = whole.wall > 0 ? whole.done / whole.wall / c.shown : 0;
+    const double handedFps = state.counters["handed_fps"];  // as VideoCounters gave it
     const bool comparable = std::abs(handedFps - kFps) <= kComparableShare * kFps;
     state.counters["comparable"] = comparable ? 1 : 0;
     if (!comparable) state.SetLabel("not comparable");
