@@ -109,6 +109,23 @@ wrong day-short playback.html day 2026-2-3 2 "Playback: The day \"2026-2-3\" in 
 wrong day-feb-30 playback.html day 2026-02-30 2 "Playback: The day \"2026-02-30\" in the address does not exist."
 wrong day-feb-29 playback.html day 2027-02-29 2 "Playback: The day \"2027-02-29\" in the address does not exist."
 wrong day-markup playback.html day "$markup" 2 "Playback: The day \"$markup\" in the address is not a date: write it as YYYY-MM-DD."
+# After a wrong address the person goes on with the mouse: a kind chosen
+# from the Editor list logs in and opens its editor; "Search and play"
+# logs in and plays the day the field shows, today. Both lie in the row
+# under the page links.
+open_page "regions.html?kind=junk"
+title_is -F "Regions: Unknown kind \"junk\" in the address: $kinds" || fail "kind junk: $(state page_title)"
+xdotool mousemove 140 63 click 1
+still address-kind-list
+xdotool key Down Return
+title_is "Regions: channel 1 line-crossing rule read from the device: [0-9]* lines\?" 90 \
+  && echo "ok: a kind chosen after a wrong one opens its editor" || fail "kind chosen: $(state page_title)"
+open_page "playback.html?day=junk"
+title_is -F "Playback: The day \"junk\" in the address is not a date: write it as YYYY-MM-DD." \
+  || fail "day junk: $(state page_title)"
+xdotool mousemove 347 63 click 1
+title_is "Playback: Playing from .*" 90 && echo "ok: a search after a wrong day plays today" \
+  || fail "search after a wrong day: $(state page_title)"
 # Addresses that are right still open their page: without a kind the
 # motion grid; a leap day is a day (one without records).
 open_page regions.html

@@ -36,8 +36,8 @@ var Kx = {
   // The device's channel count from its login event (at least one).
   channelCount: function (m) { return Math.max(1, (m.Data && m.Data.LoginRsp && m.Data.LoginRsp.ChannelNum) || 1); },
   // Today on the device's calendar (UTC), as a date field's value; a page
-  // opened with ?day=YYYY-MM-DD starts at that day.
-  today: function () { return Kx.param("day") || new Date().toISOString().slice(0, 10); },
+  // opened with ?day=YYYY-MM-DD starts at that day, when it is one.
+  today: function () { return (!Kx.dayProblem() && Kx.param("day")) || new Date().toISOString().slice(0, 10); },
   // The address's parameter NAME; "" when it has none (or an empty one).
   param: function (name) { return new URLSearchParams(location.search).get(name) || ""; },
   // A value from the address as a message quotes it (the page shows
