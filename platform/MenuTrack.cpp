@@ -143,6 +143,11 @@ MenuChooser SetMenuChooser(MenuChooser chooser) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!IsMenu(menu) || !IsWindow(owner) || t_active) return FALSE;
+  MenuChooser chooser;
+  {
+    std::lock_guard lock(g_chooserMu);
+    chooser = g_chooser;
+  }
   Tracking t;
   t.owner = owner;
   auto first = std::make_unique<Popup>();
@@ -151,16 +156,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return FALSE;
   }
   t.popups.push_back(std::move(first));
-  t_active = &t;
-  MenuChooser chooser;
   {
-    std::lock_guard lock(g_chooserMu);
-    chooser = g_chooser;
+    // What runs inside the menu's loop may throw past it: the menu's windows
+    // close and the thread lets go of this frame on every way out.
+    struct Release {
+      Tracking& t;
+      ~Release() {
+        CloseAll(t);
+        t_active = nullptr;
+      }
+    };
+    t_active = &t;
+    const Release release{t};
+    MenuTracking view;
+    if (chooser) chooser(view);
   }
-  MenuTracking view;
-  if (chooser) chooser(view);
-  CloseAll(t);
-  t_active = nullptr;
   // The owner may have gone after the pick, before the chooser returned.
   if (!IsWindow(owner)) t.chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);

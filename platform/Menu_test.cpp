@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/Drawing.h"
 #include "platform/MenuClass.h"
@@ -218,6 +219,52 @@ TEST(Menu, TextItemsStatesAndSubMenus) {
   SetMenuChooser(nullptr);
   EXPECT_TRUE(DestroyMenu(top));
   EXPECT_FALSE(IsMenu(sub));  // went with its parent
+}
+
+// What runs inside the menu's loop (a page's script) may throw to a catch
+// outside the menu: the menu's windows close, no menu is left open, and the
+// next menu opens, takes the mouse and picks.
+TEST(Menu, AThrowInsideTheMenusLoopLeavesNoMenuBehind) {
+  static constexpr UINT kFail = WM_USER + 1;
+  struct FailingOwner : Owner {
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+      if (msg == kFail) throw std::runtime_error("the handler failed");
+      return Owner::WindowProc(msg, w, l);
+    }
+  } owner;
+  HMENU sub = CreatePopupMenu();
+  AppendMenuW(sub, MF_STRING, 21, u"Deep");
+  HMENU top = CreatePopupMenu();
+  AppendMenuW(top, MF_STRING, 1, u"Open");
+  AppendMenuW(top, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"More");
+  // The mouse over "More" (the last item) opens its sub-menu.
+  auto openSubMenu = [&] {
+    RECT r;
+    GetWindowRect(OpenMenuWindows().at(0), &r);
+    InjectMouseMove(owner.GetSafeHwnd(), {r.left - 200 + 20, r.bottom - 3 - 11 - 100});
+    return OpenMenuWindows();
+  };
+  std::vector<HWND> windows;
+  SetMenuChooser([&](MenuTracking&) {
+    windows = openSubMenu();
+    SendMessageW(owner.GetSafeHwnd(), kFail, 0, 0);
+  });
+  EXPECT_THROW(TrackPopupMenu(top, TPM_RETURNCMD, 10, 10, 0, owner.GetSafeHwnd(), nullptr), std::runtime_error);
+  ASSERT_EQ(windows.size(), 2u);
+  for (HWND w : windows) EXPECT_FALSE(IsWindow(w));
+  EXPECT_TRUE(OpenMenuWindows().empty());
+  EXPECT_FALSE(MenuTracking().IsOpen());
+  EXPECT_FALSE(RouteMouseToMenu(WM_LBUTTONDOWN, {15, 15}));
+
+  size_t openNext = 0;
+  SetMenuChooser([&](MenuTracking& t) {
+    openNext = openSubMenu().size();
+    EXPECT_TRUE(t.Choose(21));
+  });
+  EXPECT_EQ(TrackPopupMenu(top, TPM_RETURNCMD, 10, 10, 0, owner.GetSafeHwnd(), nullptr), 21);
+  EXPECT_EQ(openNext, 2u);
+  SetMenuChooser(nullptr);
+  DestroyMenu(top);
 }
 
 }  // namespace
