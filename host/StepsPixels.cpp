@@ -57,8 +57,10 @@ struct Area {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Summed in 64 bits: a script's rectangle may lie anywhere an int reaches.
 bool Inside(const Picture& p, const Area& a) {
-  return a.x >= 0 && a.y >= 0 && a.w > 0 && a.h > 0 && a.x + a.w <= p.Width() && a.y + a.h <= p.Height();
+  return a.x >= 0 && a.y >= 0 && a.w > 0 && a.h > 0 && std::int64_t{a.x} + a.w <= p.Width() &&
+         std::int64_t{a.y} + a.h <= p.Height();
 }
 
 int Component(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFF); }

@@ -9,8 +9,9 @@
 // (the first control is "a"), and may use values kept by "let" as "$name".
 // Lines that are empty or start with '#' are skipped; without --json a
 // comment is printed, since it says what the lines after it do. kxhost
-// exits with 1 when a wait times out, a step or call fails or a line is not
-// JSON, and with 2 for a bad option. Headless is the default.
+// exits with 1 when a wait times out, a step or call fails, a line is not
+// JSON or a step's member is of the wrong kind (host/StepMembers.h), and
+// with 2 for a bad option. Headless is the default.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "host/HostSteps.h"
 #include "host/Options.h"
 #include "host/Show.h"
+#include "host/StepMembers.h"
 #include "host/Steps.h"
 #include "platform/MenuTrack.h"
 #include "platform/Com.h"
@@ -145,6 +147,11 @@ int main(int argc, char** argv) {
       const bool rewrite = v.isMember("on") || line.find("\"$") != std::string::npos;
       if (!SubstituteValues(host, v, missing)) {
         std::cerr << "kxhost: line " << lineNo << " uses $" << missing << ", which no let has set\n";
+        status = 1;
+        return false;
+      }
+      if (!CheckStepMembers(v, &error)) {
+        std::cerr << "kxhost: line " << lineNo << ": " << error << "\n";
         status = 1;
         return false;
       }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-kxhost-options.sh KXHOST LIBKXVIDEO
 # kxhost's own answers: --help, -h and --version exit 0 on standard output, a
-# bad option exits 2 with a message, and one short script plays in both
-# output forms. Run by CTest (kxhost_command_line).
+# bad option exits 2 with a message, a bad script line exits 1 with one, and
+# one short script plays in both output forms. Run by CTest (kxhost_command_line).
 set -uo pipefail
 kxhost=$1 lib=$2
 dir=$(mktemp -d)
@@ -39,6 +39,50 @@ if command -v script >/dev/null; then
 fi
 "$kxhost" --register "$lib" </dev/null 2>"$dir/err" >/dev/null || bad "an empty script from a pipe fails"
 [ -s "$dir/err" ] && bad "kxhost speaks of standard input when it is no terminal"
+
+# Bad lines: each script stops at its bad line with status 1 and says why on
+# standard error, and nothing ends kxhost otherwise. One row a script: what
+# standard error must hold, a tab, then the script's lines, tab-separated.
+# The pane's menu row runs its bad line inside the open menu.
+"$kxhost" --register "$lib" >/dev/null <<KXS || bad "no screenshot to check pixels in"
+{"host":"screenshot","path":"$dir/shot.png"}
+KXS
+pixels="{\"host\":\"pixels\",\"path\":\"$dir/shot.png\""
+paneMenu='{"MainType":1,"Data":{"ClientName":"YUX"}}	{"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4}}}	{"MainType":5,"SubType":50005,"Data":{"Channel":0}}'
+while IFS=$'\t' read -r want lines; do
+  tr '\t' '\n' <<<"$lines" >"$dir/bad.kxs"
+  "$kxhost" --register "$lib" "$dir/bad.kxs" >"$dir/out" 2>"$dir/err" </dev/null
+  rc=$?
+  [ "$rc" = 1 ] || bad "'$lines' exits $rc, not 1"
+  grep -qF -- "kxhost: $want" "$dir/err" || bad "'$lines' does not say 'kxhost: $want': $(cat "$dir/err")"
+done <<ROWS
+line 2 is not a JSON object	{"MainType":28}	{"host":
+line 1 uses \$nobody, which no let has set	{"MainType":"\$nobody"}
+line 1 names no control b	{"on":"b","MainType":28}
+line 1: "on" is not a text	{"on":5,"MainType":28}
+line 1: "host" is not a text	{"host":5}
+line 1: the pixels step's "rect" is not 4 integers	$pixels,"rect":["x",0,10,10]}
+line 1: the pixels step's "rect" is not 4 integers	$pixels,"rect":[0,0,10]}
+line 1: the pixels step's "rect" is not 4 integers	$pixels,"rect":[0,0,1e10,10]}
+line 1: the pixels step's "colours" is not an object	$pixels,"colours":9}
+line 1: the pixels step's "share.rgb" is not 3 integers	$pixels,"share":{"rgb":[0,"0",0]}}
+line 1: the pixels step's "share.max" is not a number	$pixels,"share":{"max":"1"}}
+line 1: the pixels step's "like.at" is not 2 integers	$pixels,"like":{"at":[true,0]}}
+pixels of $dir/shot.png: the rectangle lies outside the picture	$pixels,"rect":[2147483647,0,10,10]}
+line 4: the pixels step's "rect" is not 4 integers	$paneMenu	$pixels,"rect":["x",0,10,10]}	{"host":"menu","choose":1}
+line 1: the sleep step's "ms" is not an integer	{"host":"sleep","ms":"100"}
+line 1: the wait step's "timeout" is not an integer	{"host":"wait","timeout":true}
+line 1: the wait step's "match" is not an object	{"host":"wait","match":[1]}
+line 1: the mouse step's "keys" is not a list of texts	{"host":"mouse","action":"move","keys":"shift"}
+line 1: the mouse step's "x" is not an integer	{"host":"mouse","action":"move","x":"10"}
+line 1: the menu step's "choose" is not a command id from 1 to 65535 or an item's text	{"host":"menu","choose":[12]}
+line 1: the played step's "from.Year" is not an integer	{"host":"played","from":{"Year":"2024"}}
+line 1: the written step's "type" is not an integer from 0 to 4294967295	{"host":"written","type":-1}
+line 1: the dialog step's "cancel" is not true or false	{"host":"dialog","cancel":1}
+line 1: the let step's "name" is not a text	{"host":"let","name":7}
+line 1: the control step's "create" is not a text	{"host":"control","create":true}
+line 1: the drop step's "port" is not an integer	{"host":"drop","port":"6000"}
+ROWS
 
 cat >"$dir/script.kxs" <<'KXS'
 # The control's version, then a login whose event is long.
