@@ -90,27 +90,27 @@ std::u16string DefaultBase() {
   return u"";
 }
 
-// A folder the settings file could never hold: a line break would split it.
-bool HoldsLineBreak(const std::u16string& folder) { return folder.find_first_of(u"\r\n") != std::u16string::npos; }
+// A folder no file can hold: one that leaves no room for the files' names,
+// or one the settings file could never store (a line break would split it).
+bool CanHoldFiles(const std::u16string& folder) {
+  return FolderLeavesRoomForFiles(folder) && folder.find_first_of(u"\r\n") == std::u16string::npos;
+}
 
-// The first of the folders that leaves room for the files' names; the
-// folder the settings had when none does. `refused` notes that the page's
-// choice was not taken.
+// The first of the folders that can hold files; the folder the settings had
+// when none can. `refused` notes that the page's choice was not taken.
 std::u16string Fitting(std::initializer_list<std::u16string> choices, const CString& had, bool& refused) {
   for (const std::u16string& folder : choices) {
-    if (FolderLeavesRoomForFiles(folder)) return folder;
+    if (CanHoldFiles(folder)) return folder;
     refused = true;
   }
   return had.str();
 }
 
 // A first start: the folders follow the edition, the numbers the page; all
-// of it is stored with one write. A folder of the page's that leaves no room
-// for the files' names gives way to the edition's default. When the file
-// cannot be written (a read-only file or folder, as for any user of a shared
-// install) the settings still hold for the session, as 18/21's do; a folder
-// no file could ever hold (a line break) refuses the whole start instead,
-// changing nothing.
+// of it is stored with one write. A folder of the page's that can hold no
+// files gives way to the edition's default. When the file cannot be written
+// (a read-only file or folder, as for any user of a shared install) the
+// settings still hold for the session, as 18/21's do.
 bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
   PageFolders page(path);
   std::u16string drive = drive0, base = page.base;
@@ -142,24 +142,16 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
     s.nCapFileType = PathNumber(path, "CapFileType", 0);
     writes.push_back({kCapFileTypeSection, kCapFileTypeKey, Decimal(s.nCapFileType)});
   }
-  for (const CString* folder : {&s.strRecPath, &s.strCapPath, &s.strDownPath}) {
-    if (HoldsLineBreak(folder->str())) return false;
-  }
   Settings() = s;
   return WritePrivateProfileKeys(writes, UserConfigFile()) != FALSE;
 }
 
 // A stored folder, or the one made from the page's names when none is
-// stored; the folder the settings had when that leaves no room for files,
-// or holds a line break, which the file could never store.
+// stored; the folder the settings had when that can hold no files.
 std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, const std::u16string& drive0,
                           const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
   std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
   if (value.empty()) value = JoinFolder(drive0, base, sub);
-  if (HoldsLineBreak(value)) {
-    refused = true;
-    return had.str();
-  }
   return Fitting({value}, had, refused);
 }
 

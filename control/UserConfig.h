@@ -51,7 +51,7 @@ inline constexpr std::size_t kFileNameRoom = 64;
 // is handed on in) for every file name to fit the path limit.
 inline constexpr std::size_t kMaxSettingsFolderBytes = kMaxBuiltPathBytes - kFileNameRoom;
 // Whether a folder leaves that room; a folder that does not is never stored
-// ("MainType" 1 keeps the folders it had, 18/21 refuses it).
+// ("MainType" 1 takes another, 18/21 refuses it).
 bool FolderLeavesRoomForFiles(const std::u16string& folder);
 
 // Whether every member of the page's "Path" object (null: none) is of its
@@ -63,11 +63,11 @@ bool UserConfigPathIsValid(const Json::Value& path);
 // page's "Path" object (null when the page sent none) with one write when it
 // is missing or not writable, reads it otherwise, then updates
 // cfg\execfg.ini. FALSE when no drive is found, the file could not be
-// written, or a folder left no room for file names (the folders it had are
-// kept, the edition's defaults on a first start). A first start whose file
-// could not be written changes no setting; a later one does not take a
-// folder made from the page's names that holds a line break, which the file
-// could never store.
+// written, or a folder could hold no files: too long for the files' names,
+// or holding a line break, which the file could never store. Such a folder
+// gives way to the edition's default on a first start, and to the folder
+// the settings had on a later one. A first start whose file could not be
+// written still sets what it took, for the session.
 BOOL LoadUserConfig(const Json::Value& path);
 
 // The folder of both files, ending in a separator: the control's own folder

@@ -374,75 +374,74 @@ TEST_F(UserConfig, SettingsThatCannotBeStored) {
   EXPECT_EQ(g_strClientName.Utf8(), "YUX");
   EXPECT_FALSE(Exists(Cfg()));
   EXPECT_EQ(shown(), pageValues);
-
-  // A folder no file could hold (a line break would split the file) is
-  // never taken: a first start changes nothing and makes no file rather
-  // than half of one, whether or not the file could be written.
-  SetDrives({{'C', Kind::Fixed}});
-  Settings().strRecPath = u"X:\\had";
-  Settings().nSwitchTime = 7;
-  const std::string before = shown();
-  const std::string lineBreak = R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\nb","Record":"R",)"
-                                R"("RecFileType":2,"SwitchTime":20,"CapFileType":1}}})";
-  EXPECT_EQ(Code(page.Send(lineBreak)), kNotStored);
-  EXPECT_FALSE(Exists(Cfg()));
-  EXPECT_EQ(shown(), before);
-  Put(Cfg(), content);
-  ReadOnly(Cfg());
-  EXPECT_EQ(Code(page.Send(lineBreak)), kNotStored);
-  EXPECT_EQ(Bytes(Cfg()), content);
-  EXPECT_EQ(shown(), before);
-  // A later start makes the folders the file lacks from the page's names; a
-  // folder no file could store is not taken there either.
-  std::filesystem::remove(Cfg());
-  Put(Cfg(), content);
-  EXPECT_EQ(Code(page.Send(R"({"MainType":1,"Data":{"ClientName":"OEM010","Path":{"Floder":"a\rb","Record":"R"}}})")),
-            kNotStored);
-  EXPECT_EQ(Settings().strRecPath.Utf8(), "X:\\had");
 }
 
-// A folder that leaves no room for the names of the files made in it is not
-// stored: a first start takes the edition's default base instead, a later
-// one keeps the folders it had; either answers code 4.
-TEST_F(UserConfig, FoldersLeaveRoomForFileNames) {
+// A folder no file can hold, too long for the names of the files made in
+// it or holding a line break (which would split the settings file), is not
+// taken: a first start takes the edition's default for it, or the folder
+// the settings had when even that cannot hold files, and takes the rest of
+// the page's settings; a later start keeps the folders it had. Either
+// answers code 4. A first start stores what it took unless the file is
+// read-only, which it leaves as it was.
+TEST_F(UserConfig, FoldersNoFileCanHold) {
   const std::string atBound(kMaxSettingsFolderBytes - 7, 'f');  // "C:\" + it + "\Rec" fills the bound
-  std::string twoByte;                                          // fewer characters than the bound, more bytes
+  const std::string tooLong = std::string(300, 'f');
+  std::string twoByte;  // fewer characters than the bound, more bytes
   while (twoByte.size() <= atBound.size()) twoByte += "\xc3\xa9";
   const std::string tooLongStored = "[Path]\nRecPath=C:\\" + atBound + "\\Reco\n";
+  const std::string later = "[SWITCHTIME]\nSwitchTime=7\n";
   const struct {
     const char* name;
     const char* edition;
     std::string floder;
     const char* existing;  // settings file before; null for none
+    bool readOnly;         // the existing file
     std::string rec;       // the recording folder afterwards
+    int switchTime;        // afterwards: the page's 20 on a first start
     const std::string& answer;
   } cases[] = {
-      {"at the bound", "OEM010", atBound, nullptr, "C:\\" + atBound + "\\Rec", kDone},
-      {"one past it", "OEM010", atBound + "f", nullptr, "C:\\Rec", kNotStored},
-      {"300 bytes, YUX", "YUX", std::string(300, 'f'), nullptr, "C:\\YUXCamera\\Rec", kNotStored},
-      {"counted in UTF-8", "YUX", twoByte, nullptr, "C:\\YUXCamera\\Rec", kNotStored},
-      {"stored folders win", "YUX", std::string(300, 'f'), "[Path]\nRecPath=C:\\Mine\n", "C:\\Mine", kNotStored},
-      {"none stored: kept", "YUX", std::string(300, 'f'), "[SWITCHTIME]\nSwitchTime=7\n", "X:\\had", kNotStored},
-      {"too long stored: kept", "YUX", "Cam", tooLongStored.c_str(), "X:\\had", kNotStored},
+      {"at the bound", "OEM010", atBound, nullptr, false, "C:\\" + atBound + "\\Rec", 20, kDone},
+      {"one past it", "OEM010", atBound + "f", nullptr, false, "C:\\Rec", 20, kNotStored},
+      {"too long, YUX", "YUX", tooLong, nullptr, false, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"counted in UTF-8", "YUX", twoByte, nullptr, false, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"line break", "YUX", "a\nb", nullptr, false, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"carriage return", "OEM010", "a\rb", nullptr, false, "C:\\Rec", 20, kNotStored},
+      {"line break, too long", "YUX", "a\n" + tooLong, nullptr, false, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"too long, read-only file", "YUX", tooLong, later.c_str(), true, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"line break, read-only file", "YUX", "a\nb", later.c_str(), true, "C:\\YUXCamera\\Rec", 20, kNotStored},
+      {"both, read-only file", "OEM010", "a\n" + tooLong, later.c_str(), true, "C:\\Rec", 20, kNotStored},
+      {"stored folders win", "YUX", tooLong, "[Path]\nRecPath=C:\\Mine\n", false, "C:\\Mine", 10, kNotStored},
+      {"too long, later: kept", "YUX", tooLong, later.c_str(), false, "X:\\had", 7, kNotStored},
+      {"line break, later: kept", "YUX", "a\nb", later.c_str(), false, "X:\\had", 7, kNotStored},
+      {"both, later: kept", "OEM010", "a\r" + tooLong, later.c_str(), false, "X:\\had", 7, kNotStored},
+      {"too long stored: kept", "YUX", "Cam", tooLongStored.c_str(), false, "X:\\had", 10, kNotStored},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(Cfg());
     if (c.existing) Put(Cfg(), c.existing);
+    if (c.readOnly) ReadOnly(Cfg());
     Settings().strRecPath = u"X:\\had";
+    Settings().nSwitchTime = 0;
     Json::Value cmd;
     cmd["MainType"] = 1;
     cmd["Data"]["ClientName"] = c.edition;
     cmd["Data"]["Path"]["Floder"] = c.floder;
     cmd["Data"]["Path"]["Record"] = "Rec";
     cmd["Data"]["Path"]["Capture"] = "Cap";
+    cmd["Data"]["Path"]["SwitchTime"] = 20;
     EXPECT_EQ(Code(page.Send(JsonWrite(cmd))), c.answer);
     EXPECT_EQ(Settings().strRecPath.Utf8(), c.rec);
-    if (!c.existing) {
+    EXPECT_EQ(Settings().nSwitchTime, c.switchTime);
+    if (c.readOnly) {
+      EXPECT_EQ(Bytes(Cfg()), c.existing);
+    } else if (!c.existing) {
       EXPECT_EQ(Value(u"Path", u"RecPath"), c.rec);  // a first start stores what it took
     }
-    for (const CString* folder : {&Settings().strRecPath, &Settings().strCapPath, &Settings().strDownPath})
+    for (const CString* folder : {&Settings().strRecPath, &Settings().strCapPath, &Settings().strDownPath}) {
       EXPECT_TRUE(FolderLeavesRoomForFiles(folder->str())) << folder->Utf8().size();
+      EXPECT_EQ(folder->str().find_first_of(u"\r\n"), std::u16string::npos) << folder->Utf8();
+    }
   }
 }
 
