@@ -24,7 +24,8 @@ struct MemberRule {
 constexpr const char* kDevice = "drop restore offline online push hold unhold inject written talk";
 constexpr const char* kPictures = "screenshot drawn played";
 
-// clang-format off: one row per member
+// One row per member.
+// clang-format off
 const MemberRule kRules[] = {
     {"wait", "match", Kind::Object},        {"wait", "timeout", Kind::Int},      {"wait", "keep", Kind::Bool},
     {"key", "vk", Kind::Int},               {"key", "release", Kind::Bool},
