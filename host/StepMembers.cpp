@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -65,58 +66,40 @@ const MemberRule kRules[] = {
 
 bool IsInt(const Json::Value& v) { return JsonAsIntIn(v, INT_MIN, INT_MAX).has_value(); }
 
-bool Fits(const Json::Value& v, Kind kind, unsigned count) {
-  switch (kind) {
-    case Kind::Text:
-      return v.isString();
-    case Kind::Int:
-      return IsInt(v);
-    case Kind::UInt:
-      return JsonAsIntIn(v, 0, UINT32_MAX).has_value();
-    case Kind::Number:
-      return JsonAsDouble(v).has_value();
-    case Kind::Bool:
-      return v.isBool();
-    case Kind::Object:
-      return v.isObject();
-    case Kind::IdOrText:
-      return v.isString() || JsonAsIntIn(v, 1, 0xFFFF).has_value();
-    case Kind::Ints:
-      if (!v.isArray() || v.size() != count) return false;
-      for (const Json::Value& e : v)
-        if (!IsInt(e)) return false;
-      return true;
-    case Kind::Texts:
-      if (!v.isArray()) return false;
-      for (const Json::Value& e : v)
-        if (!e.isString()) return false;
-      return true;
-  }
-  return false;
+bool AllOf(const Json::Value& v, bool (*each)(const Json::Value&)) {
+  if (!v.isArray()) return false;
+  for (const Json::Value& e : v)
+    if (!each(e)) return false;
+  return true;
 }
 
+// Each kind's test and its words for a message, in the order of Kind; "%"
+// stands for the count.
+struct KindRule {
+  bool (*fits)(const Json::Value& v, unsigned count);
+  const char* what;
+};
+constexpr KindRule kKinds[] = {
+    {[](const Json::Value& v, unsigned) { return v.isString(); }, "a text"},
+    {[](const Json::Value& v, unsigned) { return IsInt(v); }, "an integer"},
+    {[](const Json::Value& v, unsigned) { return JsonAsIntIn(v, 0, UINT32_MAX).has_value(); },
+     "an integer from 0 to 4294967295"},
+    {[](const Json::Value& v, unsigned) { return JsonAsDouble(v).has_value(); }, "a number"},
+    {[](const Json::Value& v, unsigned) { return v.isBool(); }, "true or false"},
+    {[](const Json::Value& v, unsigned) { return v.isObject(); }, "an object"},
+    {[](const Json::Value& v, unsigned) { return v.isString() || JsonAsIntIn(v, 1, 0xFFFF).has_value(); },
+     "a command id from 1 to 65535 or an item's text"},
+    {[](const Json::Value& v, unsigned count) { return v.size() == count && AllOf(v, IsInt); }, "% integers"},
+    {[](const Json::Value& v, unsigned) { return AllOf(v, [](const Json::Value& e) { return e.isString(); }); },
+     "a list of texts"},
+};
+
+static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Texts) + 1, "one row per kind");
+
 std::string KindText(Kind kind, unsigned count) {
-  switch (kind) {
-    case Kind::Text:
-      return "a text";
-    case Kind::Int:
-      return "an integer";
-    case Kind::UInt:
-      return "an integer from 0 to 4294967295";
-    case Kind::Number:
-      return "a number";
-    case Kind::Bool:
-      return "true or false";
-    case Kind::Object:
-      return "an object";
-    case Kind::IdOrText:
-      return "a command id from 1 to 65535 or an item's text";
-    case Kind::Ints:
-      return std::to_string(count) + " integers";
-    case Kind::Texts:
-      return "a list of texts";
-  }
-  return "";
+  std::string what = kKinds[static_cast<int>(kind)].what;
+  if (const size_t at = what.find('%'); at != std::string::npos) what.replace(at, 1, std::to_string(count));
+  return what;
 }
 
 bool NamesStep(std::string_view steps, std::string_view name) {
@@ -151,7 +134,7 @@ bool CheckStepMembers(const Json::Value& line, std::string* error) {
   for (const MemberRule& rule : kRules) {
     if (!NamesStep(rule.steps, step)) continue;
     const Json::Value& v = MemberAt(line, rule.member);
-    if (v.isNull() || Fits(v, rule.kind, rule.count)) continue;
+    if (v.isNull() || kKinds[static_cast<int>(rule.kind)].fits(v, rule.count)) continue;
     *error = "the " + step + " step's \"" + rule.member + "\" is not " + KindText(rule.kind, rule.count);
     return false;
   }
