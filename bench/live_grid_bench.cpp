@@ -73,8 +73,8 @@ constexpr int kFps = 25, kWidth = 1920, kHeight = 1080;
 // than the other side: behind, it skips pictures; ahead, it plays a backlog
 // back to back, which costs less a picture. Past this share of the rate,
 // for any one pane of the path or for the baseline, the ratios compare
-// unlike work: an average over the panes would let one pane ahead hide one
-// behind.
+// unlike work: an average over the panes would hide one pane far off among
+// many at pace.
 constexpr double kComparableShare = 0.05;
 
 // How far the furthest of `rates` lies off `source`, as a share of it.
