@@ -23,8 +23,10 @@
 // picture, seen at the compositions: a pane whose pictures stop while the
 // window composes on), composed_fps (a shown pane's pictures that reached a
 // composition a second: a picture replaced before the next composition
-// never reached the screen), comparable (0 when handed_fps is off the
-// source's rate by more than 5 %; the row's label then says so),
+// never reached the screen), comparable (0 when any shown pane's pictures
+// a second, or the baseline's, are off the source's rate by more than 5 %;
+// the row's label then says so), worst_off_pct (how far the furthest of
+// them is off, in percent of the source's rate),
 // worst_drop_pct (the shown pane that was handed the fewest of
 // the frames its stream sent in a slice's wall time), cores (CPU
 // time over wall time of the whole path), mem_per_pane_mb (the process's
@@ -67,11 +69,21 @@
 namespace {
 
 constexpr int kFps = 25, kWidth = 1920, kHeight = 1080;
-// A path that hands its panes pictures off the source's rate does other
-// work than its baseline: behind, it skips pictures; ahead, it plays a
-// backlog back to back, which costs less a picture. Past this share of the
-// rate its ratios compare unlike work.
+// A side that hands a pane pictures off the source's rate does other work
+// than the other side: behind, it skips pictures; ahead, it plays a backlog
+// back to back, which costs less a picture. Past this share of the rate,
+// for any one pane of the path or for the baseline, the ratios compare
+// unlike work: an average over the panes would hide one pane far off among
+// many at pace.
 constexpr double kComparableShare = 0.05;
+
+// How far the furthest of `rates` lies off `source`, as a share of it.
+double FurthestOff(const std::vector<double>& rates, double source) {
+  double furthest = 0;
+  for (double r : rates) furthest = std::max(furthest, std::abs(r - source) / source);
+  return furthest;
+}
+
 constexpr const char* kProfile = R"json({"name":"Grid recorder (64 channels)","address":"10.64.0.1","port":9000,
   "channels":64,"accounts":[{"user":"admin","password":"admin123","admin":true}],
   "streams":[{"width":1920,"height":1080,"fps":25,"gop":50,"encoding":"camera"},
@@ -134,12 +146,13 @@ std::vector<int64_t> PlayedTimes(const CPreViewDlg& grid, int panes) {
 
 struct PathFigures {
   double cpu = 0, composeCpu = 0, wall = 0, worstDrop = 0, memPerPane = 0;
-  double maxComposeGap = 0;  // seconds between two compositions, the longest
-  double maxPaneGap = 0;     // seconds a shown pane went without a new picture, the longest
-  int64_t shown = 0;         // pictures handed to the shown panes' surfaces
-  int64_t composes = 0;      // compositions of the window
-  int64_t composed = 0;      // pictures of shown panes that reached a composition
-  std::vector<RECT> places;  // of the panes on show, in the window
+  double maxComposeGap = 0;        // seconds between two compositions, the longest
+  double maxPaneGap = 0;           // seconds a shown pane went without a new picture, the longest
+  int64_t shown = 0;               // pictures handed to the shown panes' surfaces
+  int64_t composes = 0;            // compositions of the window
+  int64_t composed = 0;            // pictures of shown panes that reached a composition
+  std::vector<int64_t> paneShown;  // pictures handed to each shown pane
+  std::vector<RECT> places;        // of the panes on show, in the window
 };
 
 // Where a pane's surface lies in the window.
@@ -231,6 +244,7 @@ PathFigures WholePath(const GridCase& c, CDeviceSession& session, int frames) {
   for (int i = 0; i < c.shown; ++i) {
     const int got = after[static_cast<size_t>(i)] - before[static_cast<size_t>(i)];
     f.shown += got;
+    f.paneShown.push_back(got);
     f.worstDrop = std::max(f.worstDrop, 100.0 * std::max(0.0, sent - got) / sent);
   }
   cairo_surface_destroy(image);
@@ -299,6 +313,8 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
           path.worstDrop = std::max(path.worstDrop, slice.worstDrop);
           path.memPerPane = std::max(path.memPerPane, slice.memPerPane);
           path.places = slice.places;
+          path.paneShown.resize(slice.paneShown.size(), 0);
+          for (size_t p = 0; p < slice.paneShown.size(); ++p) path.paneShown[p] += slice.paneShown[p];
           return kxbench::Tally{slice.cpu, slice.wall, static_cast<double>(slice.shown)};
         },
         [&] { return Baseline(c, path.places, frames, baseCopyCpu); },
@@ -312,9 +328,15 @@ void BM_Grid(benchmark::State& state, const GridCase& c) {
     }
     state.counters["max_compose_gap_ms"] = 1000 * path.maxComposeGap;
     state.counters["max_pane_gap_ms"] = 1000 * path.maxPaneGap;
-    const double handedFps = state.counters["handed_fps"];  // as VideoCounters gave it
-    const bool comparable = std::abs(handedFps - kFps) <= kComparableShare * kFps;
+    // Each shown pane's rate over the slices, and the baseline's: every
+    // baseline pane decodes the same count in a slice that lasts until the
+    // last one is done, so its rate is that of its slowest pane.
+    std::vector<double> rates{base.wall > 0 ? base.done / base.wall / c.shown : 0};
+    for (int64_t n : path.paneShown) rates.push_back(whole.wall > 0 ? static_cast<double>(n) / whole.wall : 0);
+    const double worstOff = FurthestOff(rates, kFps);
+    const bool comparable = worstOff <= kComparableShare;
     state.counters["comparable"] = comparable ? 1 : 0;
+    state.counters["worst_off_pct"] = 100 * worstOff;
     if (!comparable) state.SetLabel("not comparable");
     state.counters["worst_drop_pct"] = path.worstDrop;
     state.counters["cores"] = whole.wall > 0 ? whole.cpu / whole.wall : 0;

@@ -72,6 +72,19 @@ TEST(OsdSettings, AbsentKeysKeepTheirValuesButTheTwoSwitches) {
   EXPECT_EQ(s.chnNamePos.x, 0);
 }
 
+// Unlike the rectangle editors' coordinates, positions are not cut at 2^24:
+// the page saves what the editor reads back, so a cut would change a
+// position the device stores and nobody moved.
+TEST(OsdSettings, PositionsAreKeptWholeUpToTheIntRange) {
+  OsdSettings s;
+  LoadOsdSettings(Parse(R"({"MulitRowOsdPosX":2000000000,"MulitRowOsdPosY":7})"), s);
+  LoadOsdSettings(Parse(R"({"ChnNamePos_X":2147483647,"MulitRowOsdPosY":2147483648})"), s);
+  const Json::Value answer = OsdPositionsJson(s);
+  EXPECT_EQ(answer["MulitRowOsdPosX"].asInt(), 2000000000);
+  EXPECT_EQ(answer["ChnNamePos_X"].asInt(), 2147483647);
+  EXPECT_EQ(answer["MulitRowOsdPosY"].asInt(), 7) << "past the int range counts as absent";
+}
+
 TEST(OsdSettings, NewNameOnlyWithFlag165) {
   const struct {
     const char* json;
