@@ -94,6 +94,8 @@ run_installed() {
   check "$who: the login page" "$(state uri)" "file://$corvane_dir/www5/login.html"
   wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'" || { fail "$who: the login page has no control"; return; }
   echo "ok: $who: the login page has its control"
+  # No settings file is installed: the window has the default title.
+  wait_for 30 sh -c "xdotool search --onlyvisible --name '^Client$' >/dev/null" || { fail "$who: no visible window"; return; }
   wid=$(xdotool search --onlyvisible --name '^Client$' | head -n1)
   activate "$wid" || { fail "$who: the window did not take the keyboard"; return; }
   on_button || { fail "$who: Tab did not reach the login button (title '$(state page_title)')"; return; }
@@ -109,16 +111,16 @@ run_installed() {
 }
 
 start_display
-before=$(listing)
 if [ "$(id -u)" = 0 ]; then
   reader=65534
   chown "$reader" "$scratch"  # the program's state file and screenshots
 else
   reader=$(id -u)
-  chmod -R a-w "$prefix"
 fi
 for who in reader installer; do
-  if [ "$who" = installer ]; then chmod -R u+w "$prefix"; uid=$(id -u); else uid=$reader; fi
+  if [ "$who" = reader ]; then uid=$reader mode=a-w; else uid=$(id -u) mode=u+w; fi
+  chmod -R "$mode" "$prefix"
+  before=$(listing)
   run_installed "$uid" "$who"
   check "$who: nothing written into the prefix" "$(diff <(echo "$before") <(listing))" ""
   ((failures)) && finish
