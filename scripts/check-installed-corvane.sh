@@ -62,19 +62,6 @@ as_user() {
 # changes with what it holds, which its entries show).
 listing() { (cd "$prefix" && find . -type d -printf '%p %y %m\n' -o -printf '%p %y %s %m %T@\n' | sort); }
 
-# Tabs go one at a time, each waited for until the page's title shows it,
-# until one lands in the password field (a dot): the next is the button.
-key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
-press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
-on_button() {
-  local i
-  for ((i = 0; i < 30; i++)); do
-    press Tab || return 1
-    [[ "$(state page_title)" == *"keys: "*"•" ]] && return 0
-  done
-  return 1
-}
-
 # run_installed UID WHO: the person's two steps as that user (register the
 # control, start Corvane), a login, the live page; then the window closed.
 # A step that did not happen ends the run with its one failure.

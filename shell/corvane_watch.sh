@@ -68,3 +68,18 @@ shoot_new() {
 }
 open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 open_page() { open_url "file://$scratch/www5/$1"; }
+# on_button: the login page's button, reached by Tab (Enter never reaches a
+# page); then `press space` logs in. The page lists each key it receives in
+# its title, a key pressed in the password field as a dot: Tabs go one at a
+# time, each waited for, until one was pressed in the password field, which
+# leaves the focus on the button, wherever it started.
+key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
+press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
+on_button() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    press Tab || return 1
+    [[ "$(state page_title)" == *"keys: "*"•" ]] && return 0
+  done
+  return 1
+}
