@@ -25,9 +25,15 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR
 if(TARGET Corvane)
   set_target_properties(Corvane PROPERTIES INSTALL_RPATH "$ORIGIN/${kx_corvane_to_lib}")
   install(TARGETS Corvane RUNTIME DESTINATION ${KX_CORVANE_DIR})
+  # The page sets whole, as the build made them beside the program.
   foreach(set IN ITEMS www5 www)
-    install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${set}/login.html DESTINATION ${KX_PACKAGE_DIR}/${set})
+    install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${set}/ DESTINATION ${KX_PACKAGE_DIR}/${set})
   endforeach()
+  # WebKit loads the web extension from the folder the build puts it in
+  # beside the program.
+  get_target_property(kx_extension_dir CorvaneBridge LIBRARY_OUTPUT_DIRECTORY)
+  get_filename_component(kx_extension_dir ${kx_extension_dir} NAME)
+  install(TARGETS CorvaneBridge LIBRARY DESTINATION ${KX_CORVANE_DIR}/${kx_extension_dir})
   file(RELATIVE_PATH kx_corvane_to_pages /${KX_CORVANE_DIR} /${KX_PACKAGE_DIR})
   file(RELATIVE_PATH kx_bin_to_corvane /${CMAKE_INSTALL_BINDIR} /${KX_CORVANE_DIR})
   install(CODE "
@@ -82,4 +88,13 @@ if(NOT KX_SANITIZE)
                    ${PROJECT_SOURCE_DIR}/cmake/install-check)
   set_tests_properties(install_and_build_against PROPERTIES TIMEOUT 600 ENVIRONMENT "KX_CRASH_DUMPS=off")
   set_tests_properties(install_and_build_against PROPERTIES COST 100)  # a long one: started early
+  # The installed Corvane as a person starts it, under a private display:
+  # its pages, its control, a login to the live video, and nothing written
+  # into the prefix. Screenshots in build/installed-corvane/.
+  if(TARGET Corvane)
+    add_test(NAME installed_corvane
+             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-installed-corvane.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_BINARY_DIR}/installed-corvane)
+    set_tests_properties(installed_corvane PROPERTIES TIMEOUT 900)
+  endif()
 endif()

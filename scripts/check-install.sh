@@ -3,7 +3,8 @@
 # Installs the build into a temporary prefix, checks what lies where, and
 # builds the small program in CLIENT_DIR against the installed headers and
 # libraries twice: with pkg-config, and with the CMake package. Run by CTest
-# (install_and_build_against); it builds nothing of the project itself.
+# (install_and_build_against); it builds nothing of the project itself. The
+# installed Corvane is run by check-installed-corvane.sh.
 set -euo pipefail
 build=$1 client=$2
 tmp=$(mktemp -d)

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# scripts/check-installed-corvane.sh BUILD_DIR [SHOTS]
+# The desktop program as a person runs it after `cmake --install`: the build
+# installed into a temporary prefix, the installed control registered with
+# the installed kxhost, then the installed Corvane started from bin/ under a
+# private Xvfb (shell/display.sh). Checks that every file of the build's page
+# sets and web extension folder is installed (the pages byte for byte), that
+# the login page gets its control, that a login (Tab to the button, space)
+# plays the live page, and that the run writes nothing into the prefix.
+# It runs twice: once as a user who cannot write the prefix (nobody when run
+# as root, else this user with the prefix made read-only), then as the user
+# who installed it.
+# Screenshots of the live pages are left in SHOTS. Run by CTest
+# (installed_corvane); it builds nothing of the project.
+set -uo pipefail
+build=$(readlink -f "$1")
+shots=${2:-}
+here=$(dirname "$(readlink -f "$0")")
+top=$(mktemp -d /tmp/installed-corvane-XXXXXX)
+chmod 755 "$top"
+prefix=$top/prefix
+scratch=$top/run
+mkdir -m 755 "$scratch"
+. "$here/../shell/display.sh"
+. "$here/../shell/corvane_watch.sh"
+trap 'cleanup; chmod -R u+w "$top" 2>/dev/null; [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$top"' EXIT
+[ -n "$shots" ] && mkdir -p "$shots"
+
+cmake --install "$build" --prefix "$prefix" >"$top/install.log" || { fail "cmake --install failed"; finish; }
+corvane_dir=$(dirname "$(readlink -f "$prefix/bin/Corvane")")
+
+# Everything of the build's folders Corvane loads from beside itself, as
+# the program finds it there; the page sets also in share/, where the
+# documentation lists them.
+installed=0
+for folder in www5 www corvane-extensions; do
+  [ -d "$build/bin/$folder" ] || { fail "the build has no bin/$folder"; continue; }
+  while IFS= read -r -d '' file; do
+    rel=${file#"$build/bin/"}
+    if [ ! -f "$corvane_dir/$rel" ]; then
+      fail "not installed beside Corvane: $rel"
+    elif [ "$folder" != corvane-extensions ] && ! cmp -s "$file" "$prefix/share/kxvideo/$rel"; then
+      fail "share/kxvideo/$rel is not the build's"
+    else
+      installed=$((installed + 1))
+    fi
+  done < <(find "$build/bin/$folder" -type f -print0)
+done
+((failures)) || echo "ok: all $installed files of the build's page sets and extension installed"
+
+# as_user UID: sets `as_user` to the command prefix that runs a program as
+# that user (through setpriv when it is another), with a home, runtime and
+# XDG folders of its own, none of the test's own settings, and the display.
+as_user() {
+  local home=$scratch/home-$1
+  as_user=(env -u KX_REGISTRY_FILE -u LD_LIBRARY_PATH HOME="$home" KX_HOME="$home/.config/kxvideo"
+           XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+           XDG_RUNTIME_DIR="$home/run" KX_CRASH_DUMPS=off NO_AT_BRIDGE=1 DISPLAY="$DISPLAY")
+  [ "$1" = "$(id -u)" ] || as_user=(setpriv --reuid="$1" --regid="$1" --clear-groups "${as_user[@]}")
+}
+# Every entry of the prefix; a file with its size and time (a folder's time
+# changes with what it holds, which its entries show).
+listing() { (cd "$prefix" && find . -type d -printf '%p %y %m\n' -o -printf '%p %y %s %m %T@\n' | sort); }
+
+# run_installed UID WHO: the person's two steps as that user (register the
+# control, start Corvane), a login, the live page; then the window closed.
+# A step that did not happen ends the run with its one failure.
+run_installed() {
+  local uid=$1 who=$2 home=$scratch/home-$1
+  mkdir -p "$home/run" && chmod 700 "$home/run" && chown -R "$uid" "$home"
+  as_user "$uid"
+  "${as_user[@]}" "$prefix/bin/kxhost" --register "$prefix/lib/libKxVideo.so" </dev/null >"$scratch/register.log" 2>&1 ||
+    { fail "$who: kxhost --register failed: $(tail -n1 "$scratch/register.log")"; return; }
+  rm -f "$scratch/state" "$scratch/shot.png"
+  "${as_user[@]}" CORVANE_TEST_STATE="$scratch/state" CORVANE_TEST_SHOT="$scratch/shot.png" \
+    "$prefix/bin/Corvane" >"$scratch/corvane-$who.log" 2>&1 &
+  corvane=$!
+  pids+=($corvane)
+  logs=("$scratch/state" "$scratch/corvane-$who.log")
+  wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "$who: the login page did not load"; return; }
+  check "$who: the login page" "$(state uri)" "file://$corvane_dir/www5/login.html"
+  wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'" || { fail "$who: the login page has no control"; return; }
+  echo "ok: $who: the login page has its control"
+  # No settings file is installed: the window has the default title.
+  wait_for 30 sh -c "xdotool search --onlyvisible --name '^Client$' >/dev/null" || { fail "$who: no visible window"; return; }
+  wid=$(xdotool search --onlyvisible --name '^Client$' | head -n1)
+  activate "$wid" || { fail "$who: the window did not take the keyboard"; return; }
+  on_button || { fail "$who: Tab did not reach the login button (title '$(state page_title)')"; return; }
+  press space || { fail "$who: the space pressed nothing (title '$(state page_title)')"; return; }
+  title_is "Live view: playing" 60 || { fail "$who: no live view after the login (title '$(state page_title)')"; return; }
+  moves 60 "" control0_hash || { fail "$who: the live video does not move"; return; }
+  echo "ok: $who: logged in, the live video plays"
+  shoot "live-$who"
+  wmctrl -i -c "$wid"
+  wait_for 60 ended "$corvane" || { fail "$who: closing the window did not end Corvane"; return; }
+  wait "$corvane"
+  check "$who: exit status" "$?" 0
+}
+
+start_display
+if [ "$(id -u)" = 0 ]; then
+  reader=65534
+  chown "$reader" "$scratch"  # the program's state file and screenshots
+else
+  reader=$(id -u)
+fi
+for who in reader installer; do
+  if [ "$who" = reader ]; then uid=$reader mode=a-w; else uid=$(id -u) mode=u+w; fi
+  chmod -R "$mode" "$prefix"
+  before=$(listing)
+  run_installed "$uid" "$who"
+  check "$who: nothing written into the prefix" "$(diff <(echo "$before") <(listing))" ""
+  ((failures)) && finish
+done
+finish

@@ -1,0 +1,85 @@
+# Sourced after display.sh by every window test that runs Corvane (through
+# corvane_run.sh, or its own start): the helpers that watch the running
+# program through its state file ($scratch/state) and drive it by signals.
+# Needs `corvane` (its process id) and `shots` (may be empty).
+#
+# The program rewrites its state file ($scratch/state, key=value lines) every
+# 200 ms in one piece, each screenshot's figures with its count: a wait on a
+# value there is a wait on what the window showed.
+
+# shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png. Once the state
+# file counts it, the figures there are this screenshot's.
+shoot() {
+  local n; n=$(state shots)
+  kill -USR1 "$corvane"
+  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
+  return 0
+}
+# title_is [-F] TITLE [SECONDS]: waits until the page's title is TITLE, a
+# regular expression (-F: the text itself).
+title_is() {
+  local how=-qx
+  [ "$1" = -F ] && how=-qxF && shift
+  wait_for "${2:-30}" grep -s "$how" -e "page_title=$1" "$scratch/state"
+}
+# probe [RECT...]: the rectangles x,y,w,h (screen pixels) the following
+# screenshots describe, as probeK=HASH,WHITE for K from 0 (WHITE: how many
+# near-white pixels, text drawn in white); none: no more.
+probe() { printf '%s\n' "$@" > "$scratch/state.probes"; }
+# moves SECONDS NAME KEY...: waits until the hash under each state KEY
+# (controlN_hash, probeK) has changed since the first screenshot that had
+# it: video plays there, a new picture was composed. The screenshots are
+# kept as NAME.
+moves() {
+  local seconds=$1 keep=$2; shift 2
+  local -A first=()
+  changed() {
+    shoot "$keep"
+    local key h all=0
+    for key in "$@"; do
+      h=$(state "$key" | cut -d, -f1)
+      [ -z "${first[$key]:-}" ] && first[$key]=$h
+      [ -n "$h" ] && [ "$h" != "${first[$key]}" ] || all=1
+    done
+    return $all
+  }
+  wait_for "$seconds" changed "$@"
+}
+# still NAME: screenshots until two in a row are the same picture (painted,
+# and nothing more to draw), the last kept as NAME; a screen that never
+# settles fails.
+still() {
+  rm -f "$scratch/still.png"
+  same() {
+    shoot "$1"
+    cmp -s "$scratch/shot.png" "$scratch/still.png" && return 0
+    cp "$scratch/shot.png" "$scratch/still.png"
+    return 1
+  }
+  wait_for 30 same "$1" || fail "$1: the screen did not settle"
+}
+# shoot_new NAME: screenshots until the screen differs from the one taken
+# before the action (its dark pixels in $before), the last kept as NAME.
+shoot_new() {
+  differs() { shoot; [ "$(state dark_pixels)" != "$before" ]; }
+  wait_for 10 differs
+  shoot "$1"
+}
+open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
+open_page() { open_url "file://$scratch/www5/$1"; }
+# on_button: the login page's button, reached by Tab (Enter never reaches a
+# page); then `press space` logs in. The page lists each key it receives in
+# its title, a key pressed in the password field as a dot: Tabs go one at a
+# time, each waited for, until one was pressed in the password field, which
+# leaves the focus on the button, wherever it started.
+key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
+press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
+on_button() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    press Tab || return 1
+    [[ "$(state page_title)" == *"keys: "*"•" ]] && return 0
+  done
+  return 1
+}
