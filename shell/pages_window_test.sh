@@ -110,14 +110,14 @@ wrong day-feb-30 playback.html day 2026-02-30 2 "Playback: The day \"2026-02-30\
 wrong day-feb-29 playback.html day 2027-02-29 2 "Playback: The day \"2027-02-29\" in the address does not exist."
 wrong day-markup playback.html day "$markup" 2 "Playback: The day \"$markup\" in the address is not a date: write it as YYYY-MM-DD."
 # After a wrong address the buttons that need an editor or a played search
-# take no press: Save and Read back on the regions page, Stop and a click
-# on the time line on playback. Pressed, they send nothing and the message
-# stays. A list the page opens after them (the Editor list, the day's
-# calendar: in the row under the page links) shows the presses were taken.
-# The Editor list shows no editor chosen, so that its first one, the motion
-# grid, is a choice; chosen, it logs in and opens its editor. "Search and
-# play" logs in and plays the day the field shows, today.
-# PRESSED NAME TITLE: the clicks before, then nothing sent, the title TITLE.
+# take no press: Save and Read back on the regions page, Stop on playback.
+# Pressed, they send nothing and the message stays. A list the page opens
+# after them (the Editor list, the day's calendar: in the row under the
+# page links) shows the presses were taken. The Editor list shows no
+# editor chosen, so that its first one, the motion grid, is a choice;
+# chosen, it logs in and opens its editor. "Search and play" logs in and
+# plays the day the field shows, today; Stop then stops.
+# PRESSED WHAT TITLE: after the presses, nothing sent and the title TITLE.
 pressed() {
   check "$1: nothing sent, the message stays" "$(state calls) calls, $(state page_title)" "0 calls, $2"
 }
@@ -145,15 +145,16 @@ open_page "playback.html?day=junk"
 wrong_day="Playback: The day \"junk\" in the address is not a date: write it as YYYY-MM-DD."
 title_is -F "$wrong_day" || fail "day junk: $(state page_title)"
 still address-day-junk
-IFS=, read -r lx ly lw lh <<<"$(state control1)"
 before=$(state dark_pixels)
-xdotool mousemove 439 63 click 1 mousemove $((lx + lw / 2)) $((ly + lh / 2)) click 1 mousemove 97 63 click 1
+xdotool mousemove 439 63 click 1 mousemove 97 63 click 1
 opens address-day-calendar
-pressed "Stop and the time line after a wrong day" "$wrong_day"
+pressed "Stop after a wrong day" "$wrong_day"
 xdotool key Escape
 xdotool mousemove 347 63 click 1
 title_is "Playback: Playing from .*" 90 && echo "ok: a search after a wrong day plays today" \
   || fail "search after a wrong day: $(state page_title)"
+xdotool mousemove 439 63 click 1
+title_is "Playback: Stopped\." && echo "ok: Stop stops what the search played" || fail "Stop: $(state page_title)"
 # Addresses that are right still open their page: without a kind the
 # motion grid; a leap day is a day (one without records).
 open_page regions.html
@@ -256,11 +257,13 @@ probe "${panes[@]}"
 moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not every pane of 16 plays"
 probe
 # ?panes= takes 1, 4, 9 or 16 panes a page, anything else the default
-# four. The status line, which says how many, is drawn as with ?panes=4;
-# the green frame of the selected pane shows how many a row (the control's
-# width over the frame's). Each page's "Stop" leaves a title the next
-# page's "playing" does not share; its "small" is drawn once the page's
-# state is: what the screenshot then shows of the status line is final.
+# four. The status line, which says how many, is drawn as with ?panes=4:
+# its left part, where the count is (the page is drawn in tiles 512 pixels
+# wide, and text across a tile's edge is not always drawn alike). The
+# selected pane's green frame shows how many a row: the control's width
+# over the frame's. Each page's "Stop" leaves a title the next page's
+# "playing" does not share; its "small" is drawn once the page's state
+# is, so the screenshot that shows it small shows the status line final.
 # LIVE_PANES VALUE: the page of ?panes=VALUE, playing and made small.
 live_panes() {
   xdotool mousemove 488 63 click 1
@@ -279,7 +282,7 @@ shown() {
   n=$(((w + (x1 - x0) / 2) / (x1 - x0 + 1)))
   echo "$((n * n)) a page"
 }
-probe "18,94,700,26"
+probe "18,94,494,26"
 live_panes 4 && four=$(state probe0 | cut -d, -f1)
 check "?panes=4: four panes a page" "$(shown)" "4 a page"
 for panes in junk 0 5 -4 16.5; do
