@@ -109,23 +109,52 @@ wrong day-short playback.html day 2026-2-3 2 "Playback: The day \"2026-2-3\" in 
 wrong day-feb-30 playback.html day 2026-02-30 2 "Playback: The day \"2026-02-30\" in the address does not exist."
 wrong day-feb-29 playback.html day 2027-02-29 2 "Playback: The day \"2027-02-29\" in the address does not exist."
 wrong day-markup playback.html day "$markup" 2 "Playback: The day \"$markup\" in the address is not a date: write it as YYYY-MM-DD."
-# After a wrong address the person goes on with the mouse: a kind chosen
-# from the Editor list logs in and opens its editor; "Search and play"
-# logs in and plays the day the field shows, today. Both lie in the row
-# under the page links.
+# After a wrong address the buttons that need an editor or a played search
+# take no press: Save and Read back on the regions page, Stop on playback.
+# Pressed, they send nothing and the message stays. A list the page opens
+# after them (the Editor list, the day's calendar: in the row under the
+# page links) shows the presses were taken. The Editor list shows no
+# editor chosen, so that its first one, the motion grid, is a choice;
+# chosen, it logs in and opens its editor. "Search and play" logs in and
+# plays the day the field shows, today; Stop then stops.
+# PRESSED WHAT TITLE: after the presses, nothing sent and the title TITLE.
+pressed() {
+  check "$1: nothing sent, the message stays" "$(state calls) calls, $(state page_title)" "0 calls, $2"
+}
+# opens NAME: screenshots until the screen differs from the one before the
+# clicks (its dark pixels in $before), the last kept as NAME.
+opens() {
+  differs() { shoot; [ "$(state dark_pixels)" != "$before" ]; }
+  wait_for 30 differs || fail "$1: nothing opened"
+  shoot "$1"
+}
 open_page "regions.html?kind=junk"
 title_is -F "Regions: Unknown kind \"junk\" in the address: $kinds" || fail "kind junk: $(state page_title)"
+still address-kind-none
+place
+before=$(state dark_pixels)
+wide_button 0
+wide_button 1
 xdotool mousemove 140 63 click 1
-still address-kind-list
+opens address-kind-list
+pressed "Save and Read back after a wrong kind" "Regions: Unknown kind \"junk\" in the address: $kinds"
 xdotool key Down Return
-title_is "Regions: channel 1 line-crossing rule read from the device: [0-9]* lines\?" 90 \
-  && echo "ok: a kind chosen after a wrong one opens its editor" || fail "kind chosen: $(state page_title)"
+title_is "Regions: channel 1 motion grid read from the device: [0-9]* cells set" 90 \
+  && echo "ok: the first editor chosen after a wrong kind opens" || fail "kind chosen: $(state page_title)"
 open_page "playback.html?day=junk"
-title_is -F "Playback: The day \"junk\" in the address is not a date: write it as YYYY-MM-DD." \
-  || fail "day junk: $(state page_title)"
+wrong_day="Playback: The day \"junk\" in the address is not a date: write it as YYYY-MM-DD."
+title_is -F "$wrong_day" || fail "day junk: $(state page_title)"
+still address-day-junk
+before=$(state dark_pixels)
+xdotool mousemove 439 63 click 1 mousemove 97 63 click 1
+opens address-day-calendar
+pressed "Stop after a wrong day" "$wrong_day"
+xdotool key Escape
 xdotool mousemove 347 63 click 1
 title_is "Playback: Playing from .*" 90 && echo "ok: a search after a wrong day plays today" \
   || fail "search after a wrong day: $(state page_title)"
+xdotool mousemove 439 63 click 1
+title_is "Playback: Stopped\." && echo "ok: Stop stops what the search played" || fail "Stop: $(state page_title)"
 # Addresses that are right still open their page: without a kind the
 # motion grid; a leap day is a day (one without records).
 open_page regions.html
@@ -226,6 +255,42 @@ for ((i = 0; i < 16; i++)); do
 done
 probe "${panes[@]}"
 moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not every pane of 16 plays"
+probe
+# ?panes= takes 1, 4, 9 or 16 panes a page, anything else the default
+# four. The status line, which says how many, is drawn as with ?panes=4:
+# its left part, where the count is (the page is drawn in tiles 512 pixels
+# wide, and text across a tile's edge is not always drawn alike). The
+# selected pane's green frame shows how many a row: the control's width
+# over the frame's. Each page's "Stop" leaves a title the next page's
+# "playing" does not share; its "small" is drawn once the page's state
+# is, so the screenshot that shows it small shows the status line final.
+# LIVE_PANES VALUE: the page of ?panes=VALUE, playing and made small.
+live_panes() {
+  xdotool mousemove 488 63 click 1
+  title_is "Live view: stopped" || fail "Stop: $(state page_title)"
+  open_page "live.html?panes=$1"
+  title_is "Live view: playing" 60 || { fail "panes=$1: $(state page_title)"; return 1; }
+  xdotool mousemove 430 63 click 1
+  small() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; [ "$w" = 480 ]; }
+  wait_for 30 small || { fail "panes=$1: the video was not made small"; return 1; }
+  shoot "live-panes-$1"
+}
+# shown: the panes a page, from the selected pane's green frame.
+shown() {
+  local x0 y0 x1 y1 n
+  IFS=, read -r x0 y0 x1 y1 <<<"$(state control0_green)"
+  n=$(((w + (x1 - x0) / 2) / (x1 - x0 + 1)))
+  echo "$((n * n)) a page"
+}
+probe "18,94,494,26"
+live_panes 4 && four=$(state probe0 | cut -d, -f1)
+check "?panes=4: four panes a page" "$(shown)" "4 a page"
+for panes in junk 0 5 -4 16.5; do
+  live_panes "$panes" || continue
+  check "live.html?panes=$panes: the status line and panes of four a page" \
+    "$(state probe0 | cut -d, -f1) $(shown)" "$four 4 a page"
+done
+live_panes 1 && check "?panes=1: one pane a page" "$(shown)" "1 a page"
 probe
 
 # Messages: the recorder's status and channel list arrive after the login;
