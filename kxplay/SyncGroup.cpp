@@ -85,10 +85,13 @@ bool SyncGroup::Normal() {
   return !m_clock.Paused() && m_clock.Rate() == 1;
 }
 
-bool SyncGroup::InWindow(uint64_t us, uint64_t clockUs) const {
-  const uint64_t jump = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
-  return us + jump >= clockUs && us <= clockUs + jump;
-}
+namespace {
+constexpr uint64_t kJumpUs = std::chrono::duration_cast<std::chrono::microseconds>(SyncGroup::kJump).count();
+}  // namespace
+
+bool SyncGroup::FarAhead(uint64_t us, uint64_t clockUs) { return us > clockUs + kJumpUs; }
+
+bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs < clockUs; }
 
 void SyncGroup::AnchorAtEarliest(ClockTime now) {
   uint64_t earliest = UINT64_MAX;
@@ -103,11 +106,12 @@ void SyncGroup::AnchorAtEarliest(ClockTime now) {
 uint64_t SyncGroup::ClockUs(ClockTime now) {
   const uint64_t us = m_clock.NowUs(now);
   if (m_clock.Paused()) return m_lastUs = us;
-  // Members far from the clock wait for a jump and do not hold it.
+  // Members far ahead wait for the clock or a jump and do not hold it; one
+  // behind holds it however far behind: its frames are late, not elsewhere.
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
-    if (slot.holds && !slot.ended && InWindow(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
+    if (slot.holds && !slot.ended && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
   }
   const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
   if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
@@ -139,7 +143,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     AnchorAtEarliest(now);
   }
   uint64_t clockUs = ClockUs(now);
-  if (firstFrames && us < clockUs && !InWindow(us, clockUs)) {
+  if (firstFrames && FarBehind(us, clockUs)) {
     // The member's first frames come after the clock ran past them (its
     // thread started late on a busy machine): the clock goes back for it, as
     // it waits for any slow member, rather than leave it waiting for a jump
@@ -147,16 +151,20 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     AnchorAtEarliest(now);
     clockUs = ClockUs(now);
   }
-  if (!InWindow(us, clockUs)) {
-    // Far from the clock: the group jumps once every member with frames is
-    // as far; until then this one waits.
+  // Frames behind the clock later on (the member ran dry and its stream came
+  // back from where it stopped) are due at once: the member catches up while
+  // the clock stands for it, rather than the clock going back, which would
+  // show the others again what was seen already.
+  if (FarAhead(us, clockUs)) {
+    // The group jumps once every member with frames is as far ahead (a
+    // seek, a gap everywhere); until then this one waits.
     const bool allFar = std::all_of(m_slots.begin(), m_slots.end(), [&](const auto& e) {
-      return !e.second.holds || !InWindow(e.second.nextUs, clockUs);
+      return !e.second.holds || FarAhead(e.second.nextUs, clockUs);
     });
     if (!allFar) return false;
     AnchorAtEarliest(now);
     clockUs = ClockUs(now);
-    if (!InWindow(us, clockUs)) return false;
+    if (FarAhead(us, clockUs)) return false;
   }
   const ClockTime due = m_clock.WallFor(us);
   if (due <= now) return true;

@@ -7,7 +7,12 @@
 // The clock waits for its slowest member: it never runs more than half a
 // frame span (of wall time) past the next frame of a member that holds
 // frames, so a member whose thread is held up (a first key frame, a busy
-// machine) holds the others back instead of falling behind them.
+// machine) holds the others back instead of falling behind them. That holds
+// however far behind the member is: one that ran dry (its stream stalled)
+// and gets frames again from where it stopped plays them at once, as fast as
+// it takes them, while the clock stands for it, and so catches up. While it
+// holds nothing the others play on: a channel with nothing to send does not
+// stop the group.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -23,7 +28,8 @@ namespace kxplay {
 
 class SyncGroup {
  public:
-  // Frames this far from the clock wait for a jump of the whole group.
+  // Frames this far ahead of the clock wait for it (a gap in that member's
+  // recording) or for a jump of the whole group.
   static constexpr auto kJump = std::chrono::seconds(2);
   // The clock starts this long after the first member holds frames, even
   // if some never do.
@@ -63,7 +69,8 @@ class SyncGroup {
     bool gotFrames = false;
     bool ended = false;
   };
-  bool InWindow(uint64_t us, uint64_t clockUs) const;
+  static bool FarAhead(uint64_t us, uint64_t clockUs);
+  static bool FarBehind(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);
   // The clock's media time now, held back for the slowest member.
   uint64_t ClockUs(ClockTime now);

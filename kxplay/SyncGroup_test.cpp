@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include "platform/Clock.h"
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -102,5 +107,76 @@ TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
   EXPECT_TRUE(due(kLate, kStart + 76 * kFrame, 7540));
   EXPECT_TRUE(due(kOnTime, kStart + 76 * kFrame, 7540));
 }
+
+// A member whose buffer runs dry in mid-play (its stream stalls) while the
+// other plays on, on the test clock: each plays up to four frames a 5 ms
+// tick, as a busy player thread would. The dry one's frames come back from
+// where its stream stopped.
+struct DrySpell {
+  const char* name;
+  int mode;  // the group's play mode
+  double rate;
+  int dryMs;  // wall time without frames
+};
+void PrintTo(const DrySpell& spell, std::ostream* out) { *out << spell.name; }
+
+class SyncDrySpell : public ::testing::TestWithParam<DrySpell> {
+ protected:
+  void SetUp() override { previous = SetClock(clock); }
+  void TearDown() override { SetClock(previous); }
+
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  std::shared_ptr<Clock> previous;
+};
+
+TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
+  const DrySpell spell = GetParam();
+  constexpr KxPlayer kOn = 1, kDry = 2;
+  constexpr auto kTick = milliseconds(5);
+  kxplay::SyncGroup group;
+  group.Join(kOn);
+  group.Join(kDry);
+  group.Start();
+  ASSERT_TRUE(group.SetMode(spell.mode));
+  uint64_t next[3] = {0, kStart, kStart}, shown[3] = {0, 0, 0};
+  const ClockTime t0 = clock->Now();
+  const ClockTime dryFrom = t0 + milliseconds(1000), dryTo = dryFrom + milliseconds(spell.dryMs);
+  const ClockTime end = dryTo + milliseconds(3000);
+  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0;
+  for (ClockTime now = t0; now < end; clock->Advance(kTick), now = clock->Now()) {
+    if (now >= dryFrom && onAtDry == 0) onAtDry = shown[kOn];
+    if (now >= dryTo && onAtBack == 0) {
+      onAtBack = shown[kOn];
+      dryAtBack = shown[kDry];
+    }
+    for (KxPlayer member : {kOn, kDry}) {
+      if (member == kDry && now >= dryFrom && now < dryTo) {
+        group.Empty(member);
+        continue;
+      }
+      ClockTime wake;
+      for (int frame = 0; frame < 4 && group.Due(member, next[member], 25, now, wake); ++frame)
+        shown[member] = next[member], next[member] += kFrame;
+    }
+    // Once it has had a second to catch up, the two show the same moment.
+    if (now >= dryTo + milliseconds(1000))
+      widest = std::max(widest, shown[kOn] > shown[kDry] ? shown[kOn] - shown[kDry] : shown[kDry] - shown[kOn]);
+  }
+  // The other played on while it had nothing, and it played again after.
+  EXPECT_GE(onAtBack - onAtDry, static_cast<uint64_t>(spell.dryMs * 1000 * spell.rate / 2));
+  EXPECT_GT(shown[kDry], dryAtBack + 25 * kFrame);
+  // Within a frame span of wall time at that speed, and three frames at least.
+  EXPECT_LE(widest, std::max<uint64_t>(3 * kFrame, static_cast<uint64_t>(kFrame * spell.rate)))
+      << "shown " << shown[kOn] << " and " << shown[kDry];
+}
+
+INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
+                         ::testing::Values(DrySpell{"OneSecond", KXPLAY_MODE_NORMAL, 1, 1000},
+                                           DrySpell{"JustInsideTheWindow", KXPLAY_MODE_NORMAL, 1, 1900},
+                                           DrySpell{"JustOutsideTheWindow", KXPLAY_MODE_NORMAL, 1, 2100},
+                                           DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000},
+                                           DrySpell{"At16xInsideTheWindow", KXPLAY_MODE_FAST16, 16, 100},
+                                           DrySpell{"At16xFarOutside", KXPLAY_MODE_FAST16, 16, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
