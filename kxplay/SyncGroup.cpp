@@ -93,6 +93,13 @@ bool SyncGroup::FarAhead(uint64_t us, uint64_t clockUs) { return us > clockUs + 
 
 bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs < clockUs; }
 
+bool SyncGroup::HoldsClock(const Slot& slot, ClockTime now) {
+  return !slot.ended && (slot.holds || (slot.late && now < slot.dryAt + kCatchUpWait));
+}
+
+// Half a frame span of wall time, in media time.
+uint64_t SyncGroup::LeadUs() const { return static_cast<uint64_t>(500000.0 / std::max(1, m_fps) * m_clock.Rate()); }
+
 void SyncGroup::AnchorAtEarliest(ClockTime now) {
   uint64_t earliest = UINT64_MAX;
   for (const auto& entry : m_slots)
@@ -111,11 +118,11 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
-    if (slot.holds && !slot.ended && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
+    if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
   }
-  const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
-  if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
-  const uint64_t held = std::max(slowest + static_cast<uint64_t>(lead), m_lastUs);
+  const uint64_t lead = LeadUs();
+  if (slowest == UINT64_MAX || us <= slowest + lead) return m_lastUs = us;
+  const uint64_t held = std::max(slowest + lead, m_lastUs);
   m_clock.Anchor(now, held);
   return m_lastUs = held;
 }
@@ -166,16 +173,19 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     clockUs = ClockUs(now);
     if (FarAhead(us, clockUs)) return false;
   }
+  slot.late = us + LeadUs() < clockUs;
   const ClockTime due = m_clock.WallFor(us);
   if (due <= now) return true;
   wake = std::min(due, wake);
   return false;
 }
 
-void SyncGroup::Empty(KxPlayer member) {
+void SyncGroup::Empty(KxPlayer member, ClockTime now) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_slots.find(member);
-  if (it != m_slots.end()) it->second.holds = false;
+  if (it == m_slots.end() || !it->second.holds) return;
+  it->second.holds = false;
+  it->second.dryAt = now;
 }
 
 void SyncGroup::Moved(KxPlayer member) {
@@ -184,6 +194,7 @@ void SyncGroup::Moved(KxPlayer member) {
   if (it == m_slots.end()) return;
   it->second.holds = false;
   it->second.gotFrames = false;
+  it->second.late = false;
 }
 
 void SyncGroup::Ended(KxPlayer member) {

@@ -12,7 +12,7 @@
 // and gets frames again from where it stopped plays them at once, as fast as
 // it takes them, while the clock stands for it, and so catches up. While it
 // holds nothing the others play on: a channel with nothing to send does not
-// stop the group.
+// stop the group (past kCatchUpWait when it ran dry while catching up).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -34,6 +34,12 @@ class SyncGroup {
   // The clock starts this long after the first member holds frames, even
   // if some never do.
   static constexpr auto kGather = std::chrono::milliseconds(1500);
+  // A member catching up plays its frames as fast as its stream brings
+  // them, so its buffer runs dry now and then (a recorder's next second,
+  // a busy machine: up to 1.5 s seen on two loaded cores): the clock goes
+  // on standing for it this long after, or the others would run on and it
+  // would catch up only by what its stream is faster than play.
+  static constexpr auto kCatchUpWait = std::chrono::seconds(3);
 
   void Join(KxPlayer member);
   void Leave(KxPlayer member);
@@ -53,8 +59,8 @@ class SyncGroup {
   // Member side. Whether the member's next frame (timestamp `us`, frame
   // rate `fps`) is due at `now`; else `wake` is when to ask again.
   bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake);
-  // The member holds no frame.
-  void Empty(KxPlayer member);
+  // The member holds no frame (at `now`).
+  void Empty(KxPlayer member, ClockTime now);
   // The member dropped what it held to play from another place (a seek):
   // its next frames count as its first, so a clock that ran past them while
   // it waited for them goes back for it.
@@ -68,7 +74,12 @@ class SyncGroup {
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
+    bool late = false;  // its last frame was behind the clock: it catches up
+    ClockTime dryAt{};  // when it last ran dry
   };
+  // Whether the member's next frame holds the clock back at `now`.
+  static bool HoldsClock(const Slot& slot, ClockTime now);
+  uint64_t LeadUs() const;
   static bool FarAhead(uint64_t us, uint64_t clockUs);
   static bool FarBehind(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);

@@ -55,7 +55,7 @@ TEST_F(SyncClock, AMemberHeldUpHoldsTheClockForAll) {
 }
 
 TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
-  group.Empty(kSlow);
+  group.Empty(kSlow, t0 + milliseconds(10));
   EXPECT_TRUE(Due(kFast, kStart + 5 * kFrame, 200));
   // Frames again, behind the clock: it stands for them until they are played.
   EXPECT_TRUE(Due(kSlow, kStart + kFrame, 200));
@@ -64,12 +64,27 @@ TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
   EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
 }
 
+TEST_F(SyncClock, AMemberCatchingUpThatRunsDryAgainHoldsTheClockOnlyAWhile) {
+  // The slow one ran dry and the other played 5 s on.
+  group.Empty(kSlow, t0 + milliseconds(10));
+  EXPECT_TRUE(Due(kFast, kStart + 125 * kFrame, 5000));
+  // Its frames come again from where it stopped: due at once, while the
+  // clock stands for it,
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 5000));
+  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 5100));
+  // also while its buffer is empty again for a moment,
+  group.Empty(kSlow, t0 + milliseconds(5100));
+  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 8000));
+  // but not once its stream has stalled again for longer.
+  EXPECT_TRUE(Due(kFast, kStart + 126 * kFrame, 8140));
+}
+
 TEST_F(SyncClock, AMemberWhoseFramesComeLateAfterASeekIsWaitedFor) {
   constexpr uint64_t kSought = kStart + 1800ULL * 1000000;
   // A seek: the fast one drops its frames for those of the new place, the
   // slow one has played out what it held and waits for its own.
   group.Moved(kFast);
-  group.Empty(kSlow);
+  group.Empty(kSlow, t0 + milliseconds(100));
   EXPECT_TRUE(Due(kFast, kSought, 100));  // the group jumps with the one that holds frames
   EXPECT_TRUE(Due(kFast, kSought + 75 * kFrame, 3100));
   // The slow one's first frame of the new place, 3 s late (a busy machine):
@@ -111,7 +126,9 @@ TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
 // A member whose buffer runs dry in mid-play (its stream stalls) while the
 // other plays on, on the test clock: each plays up to four frames a 5 ms
 // tick, as a busy player thread would. The dry one's frames come back from
-// where its stream stopped.
+// where its stream stopped, at twice the speed of play: it catches up with
+// its buffer empty now and then, as a stream that sends as fast as it can
+// leaves it.
 struct DrySpell {
   const char* name;
   int mode;  // the group's play mode
@@ -141,25 +158,28 @@ TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
   uint64_t next[3] = {0, kStart, kStart}, shown[3] = {0, 0, 0};
   const ClockTime t0 = clock->Now();
   const ClockTime dryFrom = t0 + milliseconds(1000), dryTo = dryFrom + milliseconds(spell.dryMs);
-  const ClockTime end = dryTo + milliseconds(3000);
-  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0;
+  // At twice the speed of play it has caught up after half its spell.
+  const ClockTime caughtUp = dryTo + milliseconds(spell.dryMs / 2 + 1000), end = caughtUp + milliseconds(1000);
+  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0, sent = 0;
   for (ClockTime now = t0; now < end; clock->Advance(kTick), now = clock->Now()) {
     if (now >= dryFrom && onAtDry == 0) onAtDry = shown[kOn];
     if (now >= dryTo && onAtBack == 0) {
       onAtBack = shown[kOn];
       dryAtBack = shown[kDry];
+      sent = next[kDry];
     }
+    if (now >= dryTo) sent += static_cast<uint64_t>(2 * spell.rate * 5000);
     for (KxPlayer member : {kOn, kDry}) {
-      if (member == kDry && now >= dryFrom && now < dryTo) {
-        group.Empty(member);
-        continue;
-      }
+      const bool holds = member == kOn || now < dryFrom || (now >= dryTo && next[kDry] < sent);
       ClockTime wake;
-      for (int frame = 0; frame < 4 && group.Due(member, next[member], 25, now, wake); ++frame)
+      if (!holds) group.Empty(member, now);
+      for (int frame = 0; holds && frame < 4 && group.Due(member, next[member], 25, now, wake); ++frame) {
         shown[member] = next[member], next[member] += kFrame;
+        if (member == kDry && now >= dryTo && next[kDry] >= sent) break;
+      }
     }
-    // Once it has had a second to catch up, the two show the same moment.
-    if (now >= dryTo + milliseconds(1000))
+    // Once it has had time to catch up, the two show the same moment.
+    if (now >= caughtUp)
       widest = std::max(widest, shown[kOn] > shown[kDry] ? shown[kOn] - shown[kDry] : shown[kDry] - shown[kOn]);
   }
   // The other played on while it had nothing, and it played again after.
