@@ -94,11 +94,8 @@ bool SyncGroup::FarAhead(uint64_t us, uint64_t clockUs) { return us > clockUs + 
 bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs < clockUs; }
 
 bool SyncGroup::HoldsClock(const Slot& slot, ClockTime now) {
-  return !slot.ended && (slot.holds || (slot.late && now < slot.dryAt + kCatchUpWait));
+  return !slot.ended && (slot.holds || (slot.gotFrames && now < slot.dryAt + kDryWait));
 }
-
-// Half a frame span of wall time, in media time.
-uint64_t SyncGroup::LeadUs() const { return static_cast<uint64_t>(500000.0 / std::max(1, m_fps) * m_clock.Rate()); }
 
 void SyncGroup::AnchorAtEarliest(ClockTime now) {
   uint64_t earliest = UINT64_MAX;
@@ -115,14 +112,15 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   if (m_clock.Paused()) return m_lastUs = us;
   // Members far ahead wait for the clock or a jump and do not hold it; one
   // behind holds it however far behind: its frames are late, not elsewhere.
+  // One that ran dry holds it where it stopped, a while.
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
     if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
   }
-  const uint64_t lead = LeadUs();
-  if (slowest == UINT64_MAX || us <= slowest + lead) return m_lastUs = us;
-  const uint64_t held = std::max(slowest + lead, m_lastUs);
+  const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
+  if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
+  const uint64_t held = std::max(slowest + static_cast<uint64_t>(lead), m_lastUs);
   m_clock.Anchor(now, held);
   return m_lastUs = held;
 }
@@ -173,7 +171,6 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     clockUs = ClockUs(now);
     if (FarAhead(us, clockUs)) return false;
   }
-  slot.late = us + LeadUs() < clockUs;
   const ClockTime due = m_clock.WallFor(us);
   if (due <= now) return true;
   wake = std::min(due, wake);
@@ -194,7 +191,6 @@ void SyncGroup::Moved(KxPlayer member) {
   if (it == m_slots.end()) return;
   it->second.holds = false;
   it->second.gotFrames = false;
-  it->second.late = false;
 }
 
 void SyncGroup::Ended(KxPlayer member) {

@@ -8,11 +8,12 @@
 // frame span (of wall time) past the next frame of a member that holds
 // frames, so a member whose thread is held up (a first key frame, a busy
 // machine) holds the others back instead of falling behind them. That holds
-// however far behind the member is: one that ran dry (its stream stalled)
-// and gets frames again from where it stopped plays them at once, as fast as
-// it takes them, while the clock stands for it, and so catches up. While it
-// holds nothing the others play on: a channel with nothing to send does not
-// stop the group (past kCatchUpWait when it ran dry while catching up).
+// however far behind the member is, and for a while (kDryWait of wall time,
+// at any speed) after its buffer ran dry: the group waits for a stream that
+// stalls, and past that the others play on without it, so a channel with
+// nothing to send does not stop the group. When its frames come again, from
+// where its stream stopped, it plays them at once, as fast as it takes them,
+// while the clock stands for it, and so catches up.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -34,12 +35,13 @@ class SyncGroup {
   // The clock starts this long after the first member holds frames, even
   // if some never do.
   static constexpr auto kGather = std::chrono::milliseconds(1500);
-  // A member catching up plays its frames as fast as its stream brings
-  // them, so its buffer runs dry now and then (a recorder's next second,
-  // a busy machine: up to 1.5 s seen on two loaded cores): the clock goes
-  // on standing for it this long after, or the others would run on and it
-  // would catch up only by what its stream is faster than play.
-  static constexpr auto kCatchUpWait = std::chrono::seconds(3);
+  // A member whose buffer ran dry holds the clock this long. Its stream's
+  // next frames are seldom further off (a recorder's next second, a busy
+  // machine: up to 1.5 s seen on two loaded cores, which at 16x is 24 s of
+  // recording); without the wait the others would run on meanwhile, and a
+  // member catching up would gain only by what its stream is faster than
+  // play.
+  static constexpr auto kDryWait = std::chrono::seconds(3);
 
   void Join(KxPlayer member);
   void Leave(KxPlayer member);
@@ -74,12 +76,10 @@ class SyncGroup {
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
-    bool late = false;  // its last frame was behind the clock: it catches up
     ClockTime dryAt{};  // when it last ran dry
   };
   // Whether the member's next frame holds the clock back at `now`.
   static bool HoldsClock(const Slot& slot, ClockTime now);
-  uint64_t LeadUs() const;
   static bool FarAhead(uint64_t us, uint64_t clockUs);
   static bool FarBehind(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);

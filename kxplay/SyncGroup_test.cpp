@@ -54,18 +54,22 @@ TEST_F(SyncClock, AMemberHeldUpHoldsTheClockForAll) {
   EXPECT_TRUE(Due(kSlow, kStart + 2 * kFrame, 1020));
 }
 
-TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
+TEST_F(SyncClock, AMemberThatRanDryHoldsItAWhileAndOneThatEndedNot) {
   group.Empty(kSlow, t0 + milliseconds(10));
-  EXPECT_TRUE(Due(kFast, kStart + 5 * kFrame, 200));
+  EXPECT_FALSE(Due(kFast, kStart + kFrame, 2000));
+  // The wait is over: the clock runs on from where it stood.
+  EXPECT_TRUE(Due(kFast, kStart + kFrame, 3010));
+  EXPECT_FALSE(Due(kFast, kStart + 2 * kFrame, 3010));
+  EXPECT_TRUE(Due(kFast, kStart + 2 * kFrame, 3030));
   // Frames again, behind the clock: it stands for them until they are played.
-  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 200));
-  EXPECT_FALSE(Due(kFast, kStart + 6 * kFrame, 400));
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 3030));
+  EXPECT_FALSE(Due(kFast, kStart + 3 * kFrame, 3100));
   group.Ended(kSlow);
-  EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
+  EXPECT_TRUE(Due(kFast, kStart + 3 * kFrame, 3140));
 }
 
 TEST_F(SyncClock, AMemberCatchingUpThatRunsDryAgainHoldsTheClockOnlyAWhile) {
-  // The slow one ran dry and the other played 5 s on.
+  // The slow one ran dry; past the wait the other played on.
   group.Empty(kSlow, t0 + milliseconds(10));
   EXPECT_TRUE(Due(kFast, kStart + 125 * kFrame, 5000));
   // Its frames come again from where it stopped: due at once, while the
@@ -182,8 +186,10 @@ TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
     if (now >= caughtUp)
       widest = std::max(widest, shown[kOn] > shown[kDry] ? shown[kOn] - shown[kDry] : shown[kDry] - shown[kOn]);
   }
-  // The other played on while it had nothing, and it played again after.
-  EXPECT_GE(onAtBack - onAtDry, static_cast<uint64_t>(spell.dryMs * 1000 * spell.rate / 2));
+  // The other waited for it a while, then played on; it played again after.
+  const double waitMs = std::chrono::duration<double, std::milli>(kxplay::SyncGroup::kDryWait).count();
+  EXPECT_NEAR(static_cast<double>(onAtBack - onAtDry), std::max(0.0, spell.dryMs - waitMs) * 1000 * spell.rate,
+              2.0 * kFrame * spell.rate);
   EXPECT_GT(shown[kDry], dryAtBack + 25 * kFrame);
   // Within a frame span of wall time at that speed, and three frames at least.
   EXPECT_LE(widest, std::max<uint64_t>(3 * kFrame, static_cast<uint64_t>(kFrame * spell.rate)))
@@ -196,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
                                            DrySpell{"JustOutsideTheWindow", KXPLAY_MODE_NORMAL, 1, 2100},
                                            DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000},
                                            DrySpell{"At16xInsideTheWindow", KXPLAY_MODE_FAST16, 16, 100},
-                                           DrySpell{"At16xFarOutside", KXPLAY_MODE_FAST16, 16, 1000}),
+                                           DrySpell{"At16xFarOutside", KXPLAY_MODE_FAST16, 16, 1000},
+                                           DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
