@@ -18,6 +18,14 @@ struct RecordSegment {
   uint32_t type = kRecordNormal;
 };
 
+// A test hook: a channel's playback holds this long before it sends the
+// recorded second `at`, as a recorder whose disk or link stalls would.
+struct RecordStall {
+  int channel = -1;  // -1: every channel
+  int64_t at = 0;    // seconds since 1970
+  int ms = 0;
+};
+
 struct RecordIndex {
   // Days up to today that hold the built-in day of recordings on every
   // channel (0: none).
@@ -25,6 +33,7 @@ struct RecordIndex {
   // Downloads run this many times faster than real time.
   int downloadSpeed = 8;
   std::vector<RecordSegment> segments;  // besides the built-in days
+  std::vector<RecordStall> stalls;
 };
 
 // A device time as seconds since 1970 (UTC calendar), and back.

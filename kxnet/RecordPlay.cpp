@@ -142,6 +142,8 @@ void RecordPlay::Send() {
         kxframe::Put(m_pending, end, nullptr, 0);
         m_endSent = true;
       }
+      // A stalled recorder: the frame goes out once the hold is over.
+      if (const int holdMs = m_stream->TakeHold(); holdMs > 0) return Schedule(holdMs);
     }
     if (m_firstDue) {
       Report(KXNET_PREVIEW_STREAMING);

@@ -87,7 +87,9 @@ class RecordPlays : public NetTest {
     // Channel 1: two seconds of motion, a gap, then three of normal recording.
     p["records"] = Parse(R"({"days": 0, "segments": [
         {"channel": 1, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 08:00:02", "type": 2},
-        {"channel": 1, "begin": "2024-02-01 09:30:00", "end": "2024-02-01 09:30:03", "type": 1}]})");
+        {"channel": 1, "begin": "2024-02-01 09:30:00", "end": "2024-02-01 09:30:03", "type": 1},
+        {"channel": 3, "begin": "2024-02-01 10:00:00", "end": "2024-02-01 10:00:02", "type": 1}],
+        "stalls": [{"channel": 3, "at": "2024-02-01 10:00:01", "ms": 5000}]})");
     ASSERT_EQ(1, KxNetTestAddProfile(Write(p).c_str())) << KxNetTestProfileError();
     login = Login(rec);
   }
@@ -190,6 +192,19 @@ TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
   ASSERT_TRUE(StepUntil(
       *clock, [&] { return log.Count() >= frames.size() + 101; }, std::chrono::milliseconds(1)));
   EXPECT_EQ(Us(2024, 2, 1, 8, 0, 1), log.Frames()[frames.size()].timestampUs);
+  KxNetStopRecordPlay(&play);
+}
+
+TEST_F(RecordPlays, AStalledChannelHoldsItsSecondThenSendsOn) {
+  UseTestClock();
+  PlayLog log;
+  KxHandle play = Play(log, 3);
+  // The second before the stall goes out, then nothing for its 5 s.
+  ASSERT_TRUE(StepFor(*clock, std::chrono::milliseconds(4900), std::chrono::milliseconds(10)));
+  EXPECT_EQ(100u, log.Count());
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return log.Count() == 2u * 100 + 1; }, std::chrono::milliseconds(10)));
+  EXPECT_EQ(Us(2024, 2, 1, 10, 0, 1), log.Frames()[100].timestampUs);
   KxNetStopRecordPlay(&play);
 }
 

@@ -2,7 +2,9 @@
 //   "records": {"days": 0-366 (3), "downloadSpeed": 1-1000 (8),
 //               "segments": [{"channel": n (absent: every channel),
 //                             "begin": "YYYY-MM-DD HH:MM:SS", "end": "...",
-//                             "type": record type bits (1)}]}
+//                             "type": record type bits (1)}],
+//               "stalls": [{"channel": n (absent: every channel),
+//                           "at": "YYYY-MM-DD HH:MM:SS", "ms": 1-600000}]}
 #include <json/json.h>
 
 #include <cstdio>
@@ -37,6 +39,25 @@ bool IntIn(const Json::Value& obj, const char* key, int lo, int hi, int& out) {
   return true;
 }
 
+bool ParseStalls(const Json::Value& list, DeviceProfile& out, std::string& error) {
+  if (!list.isNull() && !list.isArray()) {
+    error = "records \"stalls\" must be an array";
+    return false;
+  }
+  for (const Json::Value& s : list) {
+    RecordStall stall;
+    if (!s.isObject() || !ParseTime(s["at"], stall.at) || !s.isMember("ms") || !IntIn(s, "ms", 1, 600000, stall.ms) ||
+        !IntIn(s, "channel", 0, 255, stall.channel)) {
+      error =
+          "each record stall needs an \"at\" (\"YYYY-MM-DD HH:MM:SS\"), \"ms\" of 1 to 600000 and a \"channel\" of 0 "
+          "to 255";
+      return false;
+    }
+    out.records.stalls.push_back(stall);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error) {
@@ -68,7 +89,7 @@ bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& erro
     seg.type = static_cast<uint32_t>(type);
     out.records.segments.push_back(seg);
   }
-  return true;
+  return ParseStalls(r["stalls"], out, error);
 }
 
 }  // namespace kxnet

@@ -20,6 +20,7 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   m_second = from - 1;  // the next second is at least `from`
   m_chunk.reset();
   m_soundDue = false;
+  m_holdMs = 0;
   m_newStart = m_sought;
   m_sought = true;
 }
@@ -43,6 +44,8 @@ bool RecordedStream::NextSecond() {
     if (second < s.end && second < m_to) {
       m_second = second;
       m_index = 0;
+      for (const RecordStall& stall : m_source.index.stalls)
+        if (stall.at == second && (stall.channel < 0 || stall.channel == m_source.channel)) m_holdMs = stall.ms;
       m_chunk = RecordedSecond(m_source.spec, second);
       if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
       return !m_failed;

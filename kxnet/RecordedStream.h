@@ -4,6 +4,7 @@
 // Timestamps are the recorded time in microseconds since 1970.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 #include "kxnet/DeviceModel.h"
 #include "kxnet/H264Loop.h"
@@ -33,6 +34,9 @@ class RecordedStream {
   // be encoded (Failed()).
   bool Next(Bytes& frame);
   bool Failed() const { return m_failed; }
+  // Milliseconds to hold before sending the frame Next gave, once when a
+  // play reaches a second the index's stalls name (a test hook); else 0.
+  int TakeHold() { return std::exchange(m_holdMs, 0); }
 
  private:
   bool NextSecond();
@@ -49,6 +53,7 @@ class RecordedStream {
   bool m_newStart = false;
   bool m_sought = false;
   bool m_failed = false;
+  int m_holdMs = 0;
   std::shared_ptr<const EncodedLoop> m_chunk;  // the second's frames
 };
 

@@ -267,7 +267,10 @@ TEST_F(Records, ProfileRecordKeysAreChecked) {
   for (const char* bad :
        {R"("records": 3)", R"("records": {"days": -1})", R"("records": {"downloadSpeed": 0})",
         R"("records": {"segments": [{"begin": "2024-02-01 08:00:00", "end": "2024-02-01 07:00:00"}]})",
-        R"("records": {"segments": [{"begin": "2024-13-01 08:00:00", "end": "2024-13-01 09:00:00"}]})"}) {
+        R"("records": {"segments": [{"begin": "2024-13-01 08:00:00", "end": "2024-13-01 09:00:00"}]})",
+        R"("records": {"stalls": {}})", R"("records": {"stalls": [{"at": "2024-02-01 08:00:00"}]})",
+        R"("records": {"stalls": [{"at": "2024-02-01 08:00:00", "ms": 0}]})",
+        R"("records": {"stalls": [{"at": "tomorrow", "ms": 10}]})"}) {
     std::string text = R"({"address": "10.9.9.9", "port": 1, )" + std::string(bad) + "}";
     EXPECT_EQ(0, KxNetTestAddProfile(text.c_str())) << bad;
   }

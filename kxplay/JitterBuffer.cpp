@@ -35,7 +35,7 @@ void JitterBuffer::SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self) {
 
 bool JitterBuffer::PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake) {
   if (m_frames.empty()) {
-    m_group->Empty(m_self);
+    m_group->Empty(m_self, now);
     wake = now + std::chrono::milliseconds(20);
     return false;
   }

@@ -85,9 +85,16 @@ bool SyncGroup::Normal() {
   return !m_clock.Paused() && m_clock.Rate() == 1;
 }
 
-bool SyncGroup::InWindow(uint64_t us, uint64_t clockUs) const {
-  const uint64_t jump = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
-  return us + jump >= clockUs && us <= clockUs + jump;
+namespace {
+constexpr uint64_t kJumpUs = std::chrono::duration_cast<std::chrono::microseconds>(SyncGroup::kJump).count();
+}  // namespace
+
+bool SyncGroup::FarAhead(uint64_t us, uint64_t clockUs) { return us > clockUs + kJumpUs; }
+
+bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs < clockUs; }
+
+bool SyncGroup::HoldsClock(const Slot& slot, ClockTime now) {
+  return !slot.ended && (slot.holds || (slot.gotFrames && now < slot.dryAt + kDryWait));
 }
 
 void SyncGroup::AnchorAtEarliest(ClockTime now) {
@@ -103,11 +110,13 @@ void SyncGroup::AnchorAtEarliest(ClockTime now) {
 uint64_t SyncGroup::ClockUs(ClockTime now) {
   const uint64_t us = m_clock.NowUs(now);
   if (m_clock.Paused()) return m_lastUs = us;
-  // Members far from the clock wait for a jump and do not hold it.
+  // Members far ahead wait for the clock or a jump and do not hold it; one
+  // behind holds it however far behind: its frames are late, not elsewhere.
+  // One that ran dry holds it where it stopped, a while.
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
-    if (slot.holds && !slot.ended && InWindow(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
+    if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
   }
   const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
   if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
@@ -139,7 +148,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     AnchorAtEarliest(now);
   }
   uint64_t clockUs = ClockUs(now);
-  if (firstFrames && us < clockUs && !InWindow(us, clockUs)) {
+  if (firstFrames && FarBehind(us, clockUs)) {
     // The member's first frames come after the clock ran past them (its
     // thread started late on a busy machine): the clock goes back for it, as
     // it waits for any slow member, rather than leave it waiting for a jump
@@ -147,16 +156,20 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     AnchorAtEarliest(now);
     clockUs = ClockUs(now);
   }
-  if (!InWindow(us, clockUs)) {
-    // Far from the clock: the group jumps once every member with frames is
-    // as far; until then this one waits.
+  // Frames behind the clock later on (the member ran dry and its stream came
+  // back from where it stopped) are due at once: the member catches up while
+  // the clock stands for it, rather than the clock going back, which would
+  // show the others again what was seen already.
+  if (FarAhead(us, clockUs)) {
+    // The group jumps once every member with frames is as far ahead (a
+    // seek, a gap everywhere); until then this one waits.
     const bool allFar = std::all_of(m_slots.begin(), m_slots.end(), [&](const auto& e) {
-      return !e.second.holds || !InWindow(e.second.nextUs, clockUs);
+      return !e.second.holds || FarAhead(e.second.nextUs, clockUs);
     });
     if (!allFar) return false;
     AnchorAtEarliest(now);
     clockUs = ClockUs(now);
-    if (!InWindow(us, clockUs)) return false;
+    if (FarAhead(us, clockUs)) return false;
   }
   const ClockTime due = m_clock.WallFor(us);
   if (due <= now) return true;
@@ -164,10 +177,12 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   return false;
 }
 
-void SyncGroup::Empty(KxPlayer member) {
+void SyncGroup::Empty(KxPlayer member, ClockTime now) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_slots.find(member);
-  if (it != m_slots.end()) it->second.holds = false;
+  if (it == m_slots.end() || !it->second.holds) return;
+  it->second.holds = false;
+  it->second.dryAt = now;
 }
 
 void SyncGroup::Moved(KxPlayer member) {

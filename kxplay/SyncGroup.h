@@ -7,7 +7,13 @@
 // The clock waits for its slowest member: it never runs more than half a
 // frame span (of wall time) past the next frame of a member that holds
 // frames, so a member whose thread is held up (a first key frame, a busy
-// machine) holds the others back instead of falling behind them.
+// machine) holds the others back instead of falling behind them. That holds
+// however far behind the member is, and for a while (kDryWait of wall time,
+// at any speed) after its buffer ran dry: the group waits for a stream that
+// stalls, and past that the others play on without it, so a channel with
+// nothing to send does not stop the group. When its frames come again, from
+// where its stream stopped, it plays them at once, as fast as it takes them,
+// while the clock stands for it, and so catches up.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -23,11 +29,19 @@ namespace kxplay {
 
 class SyncGroup {
  public:
-  // Frames this far from the clock wait for a jump of the whole group.
+  // Frames this far ahead of the clock wait for it (a gap in that member's
+  // recording) or for a jump of the whole group.
   static constexpr auto kJump = std::chrono::seconds(2);
   // The clock starts this long after the first member holds frames, even
   // if some never do.
   static constexpr auto kGather = std::chrono::milliseconds(1500);
+  // A member whose buffer ran dry holds the clock this long. Its stream's
+  // next frames are seldom further off (a recorder's next second, a busy
+  // machine: up to 1.5 s seen on two loaded cores, which at 16x is 24 s of
+  // recording); without the wait the others would run on meanwhile, and a
+  // member catching up would gain only by what its stream is faster than
+  // play.
+  static constexpr auto kDryWait = std::chrono::seconds(3);
 
   void Join(KxPlayer member);
   void Leave(KxPlayer member);
@@ -47,8 +61,8 @@ class SyncGroup {
   // Member side. Whether the member's next frame (timestamp `us`, frame
   // rate `fps`) is due at `now`; else `wake` is when to ask again.
   bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake);
-  // The member holds no frame.
-  void Empty(KxPlayer member);
+  // The member holds no frame (at `now`).
+  void Empty(KxPlayer member, ClockTime now);
   // The member dropped what it held to play from another place (a seek):
   // its next frames count as its first, so a clock that ran past them while
   // it waited for them goes back for it.
@@ -62,8 +76,12 @@ class SyncGroup {
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
+    ClockTime dryAt{};  // when it last ran dry
   };
-  bool InWindow(uint64_t us, uint64_t clockUs) const;
+  // Whether the member's next frame holds the clock back at `now`.
+  static bool HoldsClock(const Slot& slot, ClockTime now);
+  static bool FarAhead(uint64_t us, uint64_t clockUs);
+  static bool FarBehind(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);
   // The clock's media time now, held back for the slowest member.
   uint64_t ClockUs(ClockTime now);

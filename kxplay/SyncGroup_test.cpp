@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include "platform/Clock.h"
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -49,14 +54,33 @@ TEST_F(SyncClock, AMemberHeldUpHoldsTheClockForAll) {
   EXPECT_TRUE(Due(kSlow, kStart + 2 * kFrame, 1020));
 }
 
-TEST_F(SyncClock, MembersThatHoldNothingOrHaveEndedDoNotHoldIt) {
-  group.Empty(kSlow);
-  EXPECT_TRUE(Due(kFast, kStart + 5 * kFrame, 200));
+TEST_F(SyncClock, AMemberThatRanDryHoldsItAWhileAndOneThatEndedNot) {
+  group.Empty(kSlow, t0 + milliseconds(10));
+  EXPECT_FALSE(Due(kFast, kStart + kFrame, 2000));
+  // The wait is over: the clock runs on from where it stood.
+  EXPECT_TRUE(Due(kFast, kStart + kFrame, 3010));
+  EXPECT_FALSE(Due(kFast, kStart + 2 * kFrame, 3010));
+  EXPECT_TRUE(Due(kFast, kStart + 2 * kFrame, 3030));
   // Frames again, behind the clock: it stands for them until they are played.
-  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 200));
-  EXPECT_FALSE(Due(kFast, kStart + 6 * kFrame, 400));
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 3030));
+  EXPECT_FALSE(Due(kFast, kStart + 3 * kFrame, 3100));
   group.Ended(kSlow);
-  EXPECT_TRUE(Due(kFast, kStart + 6 * kFrame, 440));
+  EXPECT_TRUE(Due(kFast, kStart + 3 * kFrame, 3140));
+}
+
+TEST_F(SyncClock, AMemberCatchingUpThatRunsDryAgainHoldsTheClockOnlyAWhile) {
+  // The slow one ran dry; past the wait the other played on.
+  group.Empty(kSlow, t0 + milliseconds(10));
+  EXPECT_TRUE(Due(kFast, kStart + 125 * kFrame, 5000));
+  // Its frames come again from where it stopped: due at once, while the
+  // clock stands for it,
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 5000));
+  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 5100));
+  // also while its buffer is empty again for a moment,
+  group.Empty(kSlow, t0 + milliseconds(5100));
+  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 8000));
+  // but not once its stream has stalled again for longer.
+  EXPECT_TRUE(Due(kFast, kStart + 126 * kFrame, 8140));
 }
 
 TEST_F(SyncClock, AMemberWhoseFramesComeLateAfterASeekIsWaitedFor) {
@@ -64,7 +88,7 @@ TEST_F(SyncClock, AMemberWhoseFramesComeLateAfterASeekIsWaitedFor) {
   // A seek: the fast one drops its frames for those of the new place, the
   // slow one has played out what it held and waits for its own.
   group.Moved(kFast);
-  group.Empty(kSlow);
+  group.Empty(kSlow, t0 + milliseconds(100));
   EXPECT_TRUE(Due(kFast, kSought, 100));  // the group jumps with the one that holds frames
   EXPECT_TRUE(Due(kFast, kSought + 75 * kFrame, 3100));
   // The slow one's first frame of the new place, 3 s late (a busy machine):
@@ -102,5 +126,84 @@ TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
   EXPECT_TRUE(due(kLate, kStart + 76 * kFrame, 7540));
   EXPECT_TRUE(due(kOnTime, kStart + 76 * kFrame, 7540));
 }
+
+// A member whose buffer runs dry in mid-play (its stream stalls) while the
+// other plays on, on the test clock: each plays up to four frames a 5 ms
+// tick, as a busy player thread would. The dry one's frames come back from
+// where its stream stopped, at twice the speed of play: it catches up with
+// its buffer empty now and then, as a stream that sends as fast as it can
+// leaves it.
+struct DrySpell {
+  const char* name;
+  int mode;  // the group's play mode
+  double rate;
+  int dryMs;  // wall time without frames
+};
+void PrintTo(const DrySpell& spell, std::ostream* out) { *out << spell.name; }
+
+class SyncDrySpell : public ::testing::TestWithParam<DrySpell> {
+ protected:
+  void SetUp() override { previous = SetClock(clock); }
+  void TearDown() override { SetClock(previous); }
+
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  std::shared_ptr<Clock> previous;
+};
+
+TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
+  const DrySpell spell = GetParam();
+  constexpr KxPlayer kOn = 1, kDry = 2;
+  constexpr auto kTick = milliseconds(5);
+  kxplay::SyncGroup group;
+  group.Join(kOn);
+  group.Join(kDry);
+  group.Start();
+  ASSERT_TRUE(group.SetMode(spell.mode));
+  uint64_t next[3] = {0, kStart, kStart}, shown[3] = {0, 0, 0};
+  const ClockTime t0 = clock->Now();
+  const ClockTime dryFrom = t0 + milliseconds(1000), dryTo = dryFrom + milliseconds(spell.dryMs);
+  // At twice the speed of play it has caught up after half its spell.
+  const ClockTime caughtUp = dryTo + milliseconds(spell.dryMs / 2 + 1000), end = caughtUp + milliseconds(1000);
+  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0, sent = 0;
+  for (ClockTime now = t0; now < end; clock->Advance(kTick), now = clock->Now()) {
+    if (now >= dryFrom && onAtDry == 0) onAtDry = shown[kOn];
+    if (now >= dryTo && onAtBack == 0) {
+      onAtBack = shown[kOn];
+      dryAtBack = shown[kDry];
+      sent = next[kDry];
+    }
+    if (now >= dryTo) sent += static_cast<uint64_t>(2 * spell.rate * 5000);
+    for (KxPlayer member : {kOn, kDry}) {
+      const bool holds = member == kOn || now < dryFrom || (now >= dryTo && next[kDry] < sent);
+      ClockTime wake;
+      if (!holds) group.Empty(member, now);
+      for (int frame = 0; holds && frame < 4 && group.Due(member, next[member], 25, now, wake); ++frame) {
+        shown[member] = next[member], next[member] += kFrame;
+        if (member == kDry && now >= dryTo && next[kDry] >= sent) break;
+      }
+    }
+    // Once it has had time to catch up, the two show the same moment.
+    if (now >= caughtUp)
+      widest = std::max(widest, shown[kOn] > shown[kDry] ? shown[kOn] - shown[kDry] : shown[kDry] - shown[kOn]);
+  }
+  // The other waited for it a while, then played on; it played again after.
+  const double waitMs = std::chrono::duration<double, std::milli>(kxplay::SyncGroup::kDryWait).count();
+  EXPECT_NEAR(static_cast<double>(onAtBack - onAtDry), std::max(0.0, spell.dryMs - waitMs) * 1000 * spell.rate,
+              2.0 * kFrame * spell.rate);
+  EXPECT_GT(shown[kDry], dryAtBack + 25 * kFrame);
+  // Within a frame span of wall time at that speed, and three frames at least.
+  EXPECT_LE(widest, std::max<uint64_t>(3 * kFrame, static_cast<uint64_t>(kFrame * spell.rate)))
+      << "shown " << shown[kOn] << " and " << shown[kDry];
+}
+
+INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
+                         ::testing::Values(DrySpell{"OneSecond", KXPLAY_MODE_NORMAL, 1, 1000},
+                                           DrySpell{"JustInsideTheWindow", KXPLAY_MODE_NORMAL, 1, 1900},
+                                           DrySpell{"JustOutsideTheWindow", KXPLAY_MODE_NORMAL, 1, 2100},
+                                           DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000},
+                                           DrySpell{"At16xInsideTheWindow", KXPLAY_MODE_FAST16, 16, 100},
+                                           DrySpell{"At16xFarOutside", KXPLAY_MODE_FAST16, 16, 1000},
+                                           DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
