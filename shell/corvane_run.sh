@@ -39,11 +39,13 @@ run_corvane() {
   wid=$(xdotool search --onlyvisible --name "^Corvane $name test$" | head -n1)
 }
 # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png. Once the state
-# file counts it, the figures there are this screenshot's.
+# file counts it, the figures there are this screenshot's: it waits that
+# long, as a loaded machine may take many seconds to take one (until then
+# the rectangles there are an earlier page's).
 shoot() {
   local n; n=$(state shots)
   kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  wait_for 60 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
   [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
   return 0
 }

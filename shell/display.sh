@@ -52,14 +52,35 @@ state() { sed -n "s/^$1=//p" "$scratch/state" 2>/dev/null; }
 
 # activate WID: gives the window the keyboard and waits until it has it (a
 # window manager on a loaded machine may take its time, or miss a request).
+# No window (an empty WID): it fails at once.
 activate() {
+  [ -n "$1" ] || return 1
   local end=$((SECONDS + 60))
-  until [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+  until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
     ((SECONDS < end)) || return 1
     timeout 10 xdotool windowactivate "$1" >/dev/null 2>&1
     sleep 0.5
   done
 }
+
+# key_to WID KEY...: the keys go to that window once it has the keyboard,
+# and nowhere when it does not get it (Alt+F4 meant for a window that never
+# came would close whatever else has the keyboard).
+key_to() {
+  local wid=$1; shift
+  activate "$wid" && xdotool key "$@"
+}
+# shown TITLE [SECONDS]: the id of a visible window titled TITLE, once
+# there is one (default: 60 s); gone TITLE: there is none.
+shown() {
+  local end=$((SECONDS + ${2:-60})) id
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ]; do
+    ((SECONDS < end)) || return 1
+    sleep 0.2
+  done
+  echo "$id"
+}
+gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 start_display() {
   exec 3>"$scratch/display"
