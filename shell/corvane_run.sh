@@ -34,7 +34,8 @@ run_corvane() {
     "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
   corvane=$!
   pids+=($corvane)
-  wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+  # The first start of the web processes is slow on a starved machine.
+  wait_for 180 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
   wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane $name test$' >/dev/null" || fail "no visible window"
   wid=$(xdotool search --onlyvisible --name "^Corvane $name test$" | head -n1)
 }

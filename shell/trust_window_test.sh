@@ -80,8 +80,9 @@ title_is "foreign file: $refusal" 60 && echo "ok: the other folder's page gets n
 check "no control for the other folder's page" "$(state controls)" 0
 
 # A call too large is refused alone: the next call works, and so does the next page.
+# Its 70 MB take minutes to make and measure on a starved machine.
 open_page big.html
-title_is "big: refused; next call 0" 90 && echo "ok: 70 MB refused, the next call answered" \
+title_is "big: refused; next call 0" 180 && echo "ok: 70 MB refused, the next call answered" \
   || fail "big call: $(state page_title)"
 open_page "trust.html?port=$port"
 title_is "trust: control answers 0" 60 && echo "ok: the next page's control works" || fail "next page: $(state page_title)"
