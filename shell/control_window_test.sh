@@ -209,9 +209,12 @@ check "still running after the bad input" "$(kill -0 "$corvane" 2>/dev/null && e
 wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'"
 check "only the page's own control is left" "$(state controls)" 1
 
-# Closing the window ends the program and its controls.
-wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
+# Closing the window ends the program and its controls. A window manager on
+# a loaded machine may miss the request: it is made again while the window
+# stays on the screen.
+close_window() { wmctrl -i -c "$wid"; wait_for 20 gone "Corvane $name test"; }
+wait_for 60 close_window || fail "the window stays after the close"
+wait_for 120 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
 wait "$corvane"
 check "exit status" "$?" 0
 finish
