@@ -74,8 +74,7 @@ check "the selection drawn on the second pane" "$(wait_for 60 on_second_pane && 
 # the keyboard, leaves it and the page hears of it. A step that did not
 # happen ends the section: no key goes to another window.
 full_screen() {
-  "$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
-  wait_for 60 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || { fail "no full screen"; return; }
+  full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || { fail "no full screen"; return; }
   echo "ok: full screen"
   local full
   full=$(shown "KxVideo full screen") || { fail "no full-screen window on the screen"; return; }

@@ -100,5 +100,17 @@ shoot_new() {
   wait_for 10 differs
   shoot "$1"
 }
+# full_screen_at X Y: a double click there, until the control shows full
+# screen. A starved X server may stamp the two presses of one double click
+# too far apart, and the control then takes two clicks: the double click is
+# made again, at most three times.
+full_screen_at() {
+  local attempt
+  for attempt in 1 2 3; do
+    "$bin/kx_test_clicks" "$1" "$2" 2 80
+    wait_for 45 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && return 0
+  done
+  return 1
+}
 open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 open_page() { open_url "file://$scratch/www5/$1"; }

@@ -109,8 +109,7 @@ full_screen_closed() {
   # it have placed the element.
   moves 60 "" control0_hash || { fail "no video in the element"; return; }
   IFS=, read -r x y w h <<<"$(state control0)"
-  "$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
-  wait_for 60 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || { fail "no full screen"; return; }
+  full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || { fail "no full screen"; return; }
   echo "ok: full screen"
   local full
   full=$(shown "KxVideo full screen") || { fail "no full-screen window on the screen"; return; }
