@@ -77,7 +77,8 @@ run_installed() {
   corvane=$!
   pids+=($corvane)
   logs=("$scratch/state" "$scratch/corvane-$who.log")
-  wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "$who: the login page did not load"; return; }
+  # The first start of the web processes is slow on a starved machine.
+  wait_for 180 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "$who: the login page did not load"; return; }
   check "$who: the login page" "$(state uri)" "file://$corvane_dir/www5/login.html"
   wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'" || { fail "$who: the login page has no control"; return; }
   echo "ok: $who: the login page has its control"

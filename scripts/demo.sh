@@ -19,6 +19,7 @@ if [ ! -r "$script" ]; then
   echo "demo: cannot read the script $script" >&2
   exit 2
 fi
+script_path=$(readlink -f "$script")
 export KX_HOME=${KX_HOME:-$PWD/build/home}
 begin=$SECONDS
 
@@ -86,7 +87,8 @@ marker=$(mktemp)
 trap 'rm -f "$marker"' EXIT
 t=$SECONDS
 status=0
-build/bin/kxhost "${show[@]}" --register build/bin/libKxVideo.so --register build/bin/libKxExcel.so "$script" ||
+# The script runs in build/: the pictures it saves by bare names land there.
+(cd build && bin/kxhost "${show[@]}" --register bin/libKxVideo.so --register bin/libKxExcel.so "$script_path") ||
   status=$?
 took "$t"
 if [ "$status" != 0 ]; then

@@ -23,24 +23,10 @@ start_corvane
 threads() { ls "/proc/$corvane/task" | wc -l; }
 rect() { state control0 | cut -d, -f"$1"; }
 
-# Log in: the form's button, reached by Tab (Enter never reaches a page),
-# then space. The page lists each key it receives in its title, a key
-# pressed in the password field as a dot: Tabs go one at a time, each
-# waited for, until one was pressed in the password field, which leaves the
-# focus on the button, wherever it started.
-wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
+# Log in: the form's button, reached by Tab, then space (corvane_watch.sh).
+wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'" || fail "the login page embeds no control"
 before=$(threads)
 activate "$wid" || fail "the window did not take the keyboard"
-key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
-press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
-on_button() {
-  local i
-  for ((i = 0; i < 30; i++)); do
-    press Tab || return 1
-    [[ "$(state page_title)" == *"keys: "*"•" ]] && return 0
-  done
-  return 1
-}
 on_button || fail "Tab did not reach the login button (title '$(state page_title)')"
 press space || fail "the space pressed nothing (title '$(state page_title)')"
 # Everything after depends on the login: a failed one ends the test.
@@ -61,20 +47,36 @@ check "the element's size" "${w}x$h" 640x360
 # A click on the second pane (top right): the page's handler hears it and
 # selects the pane, which the control then draws green.
 xdotool mousemove $((x + w * 3 / 4)) $((y + h / 4)) click 1
-title_is "Live view: channel 2" && echo "ok: the page's handler heard the click" || fail "the click did not reach the page"
-shoot selected
-IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
-check "the selection drawn on the second pane" "$((gx0 > x + w / 2 && gy1 < y + h / 2 && gx1 - gx0 > w / 4))" 1
+title_is "Live view: channel 2" 60 && echo "ok: the page's handler heard the click" || fail "the click did not reach the page"
+# The control draws the selection with a later picture than the page hears the click.
+on_second_pane() {
+  shoot selected
+  IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+  [ -n "$gx1" ] && ((gx0 > x + w / 2 && gy1 < y + h / 2 && gx1 - gx0 > w / 4))
+}
+check "the selection drawn on the second pane" "$(wait_for 60 on_second_pane && echo yes)" yes
 
-# Double click: full screen covers the screen; Escape leaves it and the page
-# hears of it.
-"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
-wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && echo "ok: full screen" || fail "no full screen"
-shoot full-screen
-check "full screen covers the screen" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -n1)" 1280x800
-xdotool key Escape
-wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Escape left full screen" || fail "Escape did not leave full screen"
-title_is "Live view: escape" && echo "ok: the page heard Escape" || fail "no Escape event reached the page"
+# Double click: full screen covers the screen; Escape, sent to it once it has
+# the keyboard, leaves it and the page hears of it. A step that did not
+# happen ends the section: no key goes to another window.
+full_screen() {
+  full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || { fail "no full screen"; return; }
+  echo "ok: full screen"
+  local full
+  full=$(shown "KxVideo full screen") || { fail "no full-screen window on the screen"; return; }
+  geometry() { xdotool getwindowgeometry "$full" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+  covers() { [ "$(geometry)" = 1280x800 ]; }
+  wait_for 30 covers
+  shoot full-screen
+  check "full screen covers the screen" "$(geometry)" 1280x800
+  key_to "$full" Escape || { fail "the full-screen window did not take the keyboard"; return; }
+  wait_for 60 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" || { fail "Escape did not leave full screen"; return; }
+  echo "ok: Escape left full screen"
+  title_is "Live view: escape" 60 && echo "ok: the page heard Escape" || fail "no Escape event reached the page"
+}
+full_screen
+# What follows uses the page: a full-screen view left over it ends the test.
+wait_for 30 gone "KxVideo full screen" || { fail "the full-screen view stays over the page"; finish; }
 
 # The page makes the element larger: the grid follows. The selection's
 # width is measured once the screen shows the grid again: the full-screen
@@ -85,12 +87,13 @@ in_element() {
   [ -n "$c" ] && [ "$a" -ge "$x" ] && [ "$c" -lt $((x + w)) ] && [ "$d" -lt $((y + h)) ]
 }
 back_in_element() { shoot && in_element; }
-wait_for 30 back_in_element
+wait_for 60 back_in_element
 IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
 small=$((gx1 - gx0))
 check "the selection back inside the element after full screen" "$(in_element && echo yes)" yes
+activate "$wid" || fail "the window did not take the keyboard back"
 xdotool mousemove 1200 700 click 1
-xdotool key plus
+key_to "$wid" plus
 # The element's new size comes first, the grid's new layout with a later
 # picture: wait for both.
 grown() {
@@ -112,7 +115,7 @@ check "the grid grew with it (selected pane ${small} then $((gx1 - gx0)) wide)" 
 x=$(rect 1) y=$(rect 2) w=$(rect 3) h=$(rect 4)
 cx=$((x + w / 4)) cy=$((y + h / 4))
 xdotool mousemove $cx $cy click 3
-wait_for 30 sh -c "grep -qx 'menu=1' '$scratch/state'" && echo "ok: the pane's menu" || fail "no menu"
+wait_for 60 sh -c "grep -qx 'menu=1' '$scratch/state'" && echo "ok: the pane's menu" || fail "no menu"
 menu_window() {
   menu_at=""
   for cand in $(xdotool search --onlyvisible --classname Corvane 2>/dev/null); do
@@ -121,28 +124,28 @@ menu_window() {
   done
   [ -n "$menu_at" ]
 }
-wait_for 10 menu_window
+wait_for 30 menu_window
 echo "right click at $cx,$cy; menu at ${menu_at:-nowhere}"
 check "the menu opens at the cursor after the resize" "$menu_at" "$cx,$cy"
 shoot menu
 xdotool mousemove 1200 700 click 1
-wait_for 30 sh -c "grep -qx 'menu=0' '$scratch/state'" || fail "the menu stayed open"
-title_is "Live view: menu closed" && echo "ok: a click outside closed the menu" || fail "the page: $(state page_title)"
+wait_for 60 sh -c "grep -qx 'menu=0' '$scratch/state'" || fail "the menu stayed open"
+title_is "Live view: menu closed" 60 && echo "ok: a click outside closed the menu" || fail "the page: $(state page_title)"
 
 # Leaving the page lets its control go: its streams stop.
-xdotool key b
-wait_for 30 sh -c "grep -q '^uri=.*/login.html$' '$scratch/state'" || fail "the login page did not open again"
-wait_for 30 sh -c "[ \$(ls /proc/$corvane/task | wc -l) -le $((before + 2)) ]" \
+key_to "$wid" b
+wait_for 60 sh -c "grep -q '^uri=.*/login.html$' '$scratch/state'" || fail "the login page did not open again"
+wait_for 60 sh -c "[ \$(ls /proc/$corvane/task | wc -l) -le $((before + 2)) ]" \
   && echo "ok: the streams' threads are gone ($(threads) threads, $before before the login)" \
   || fail "threads left running: $(threads), $before before the login"
 # The live page had one control as well: the count is read once its
 # streams have gone.
-wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
+wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'"
 check "only the login page's control is left" "$(state controls)" 1
 
 # Two controls on one page, each with its own login and events.
 open_page two.html
-title_is "Two controls: a device [0-9]*, b device [0-9]*" 60 || fail "two controls: $(state page_title)"
+title_is "Two controls: a device [0-9]*, b device [0-9]*" 90 || fail "two controls: $(state page_title)"
 t=$(state page_title)
 da=$(sed -n 's/.*a device \([0-9]*\),.*/\1/p' <<<"$t"); db=$(sed -n 's/.*b device \([0-9]*\)$/\1/p' <<<"$t")
 check "two controls, two logins" "$((da != db))" 1
@@ -169,18 +172,18 @@ shoot playback-seek
 # ("d"). The page starts at today; the recorder's two short clips are on
 # 2026-12-01.
 open_page "records.html?day=2026-12-01"
-title_is "Records: 2 records found\." 60 || fail "no records: $(state page_title)"
+title_is "Records: 2 records found\." 90 || fail "no records: $(state page_title)"
 xdotool mousemove 1200 700 click 1
-xdotool key a d
+key_to "$wid" a d
 title_is "Records: All 2 downloaded\." 120 && echo "ok: downloaded" || fail "downloads: $(state page_title)"
 check "the downloaded files" "$(ls "$scratch"/home/drives/C/KxVideo/Download/127.0.0.1/*.mp4 2>/dev/null | wc -l)" 2
 shoot records-downloaded
 
 # Parameters: a page read, then written back (Ctrl+S); the page stays.
 open_page param.html
-title_is "Parameters: Read page 711\." 60 || fail "no parameters: $(state page_title)"
+title_is "Parameters: Read page 711\." 90 || fail "no parameters: $(state page_title)"
 xdotool mousemove 1200 700 click 1
-xdotool key ctrl+s
+key_to "$wid" ctrl+s
 title_is "Parameters: Written: result .*" 60 && echo "ok: written ($(state page_title))" || fail "not written: $(state page_title)"
 check "the page keeps its control" "$(state controls)" 1
 
@@ -188,12 +191,15 @@ check "the page keeps its control" "$(state controls)" 1
 open_page bad.html
 title_is "bad: pass" 120 || fail "bad input: $(state page_title)"
 check "still running after the bad input" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
-wait_for 30 sh -c "grep -qx 'controls=1' '$scratch/state'"
+wait_for 60 sh -c "grep -qx 'controls=1' '$scratch/state'"
 check "only the page's own control is left" "$(state controls)" 1
 
-# Closing the window ends the program and its controls.
-wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
+# Closing the window ends the program and its controls. A window manager on
+# a loaded machine may miss the request: it is made again while the window
+# stays on the screen.
+close_window() { wmctrl -i -c "$wid"; wait_for 20 gone "Corvane $name test"; }
+wait_for 60 close_window || fail "the window stays after the close"
+wait_for 120 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
 wait "$corvane"
 check "exit status" "$?" 0
 finish

@@ -31,8 +31,21 @@ run_corvane() {
     "$scratch/Corvane" >"$scratch/corvane.log" 2>&1 &
   corvane=$!
   pids+=($corvane)
-  wait_for 90 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
+  # The first start of the web processes is slow on a starved machine.
+  wait_for 180 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
   wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane $name test$' >/dev/null" || fail "no visible window"
   wid=$(xdotool search --onlyvisible --name "^Corvane $name test$" | head -n1)
 }
 . "$(dirname "${BASH_SOURCE[0]}")/corvane_watch.sh"
+# full_screen_at X Y: a double click there, until the control shows full
+# screen. A starved X server may stamp the two presses of one double click
+# too far apart, and the control then takes two clicks: the double click is
+# made again, at most three times.
+full_screen_at() {
+  local attempt
+  for attempt in 1 2 3; do
+    "$bin/kx_test_clicks" "$1" "$2" 2 80
+    wait_for 45 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && return 0
+  done
+  return 1
+}

@@ -8,11 +8,13 @@
 # value there is a wait on what the window showed.
 
 # shoot [NAME]: a new screenshot, kept as SHOTS/NAME.png. Once the state
-# file counts it, the figures there are this screenshot's.
+# file counts it, the figures there are this screenshot's: it waits that
+# long, as a loaded machine may take many seconds to take one (until then
+# the rectangles there are an earlier page's).
 shoot() {
   local n; n=$(state shots)
   kill -USR1 "$corvane"
-  wait_for 10 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
+  wait_for 60 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
   [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
   return 0
 }
@@ -74,7 +76,8 @@ open_page() { open_url "file://$scratch/www5/$1"; }
 # time, each waited for, until one was pressed in the password field, which
 # leaves the focus on the button, wherever it started.
 key_seen() { [ "$(state page_title)" != "$sent_after" ]; }
-press() { sent_after=$(state page_title); xdotool key "$1"; wait_for 20 key_seen; }
+# The keys go only to Corvane's window (`wid`), once it has the keyboard.
+press() { sent_after=$(state page_title); key_to "$wid" "$1" && wait_for 60 key_seen; }
 on_button() {
   local i
   for ((i = 0; i < 30; i++)); do

@@ -54,7 +54,6 @@ chooser() {
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
   [ -n "$wid" ] && activate "$wid" && echo "$wid"
 }
-gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 type_path() { # type_path WID PATH: Ctrl+L, the path, Enter
   activate "$1"
   xdotool key ctrl+l

@@ -46,45 +46,46 @@ start_corvane
 
 # The set's own page has a working control.
 open_page "trust.html?port=$port&outside=$scratch/outside/foreign.html"
-title_is "trust: control answers 0" && echo "ok: the program's own page has a working control" \
+title_is "trust: control answers 0" 60 && echo "ok: the program's own page has a working control" \
   || fail "own page: $(state page_title)"
 check "one control" "$(state controls)" 1
 shoot trust
 IFS=, read -r x y w h <<<"$(state control0)"
 # Its links lie under the element: the web server's page, then the other folder's.
 xdotool mousemove $((x + 100)) $((y + 250)) click 1
-wait_for 20 test -s "$scratch/browser.log" && echo "ok: the web page went to the browser: $(cat "$scratch/browser.log")" \
+wait_for 60 test -s "$scratch/browser.log" && echo "ok: the web page went to the browser: $(cat "$scratch/browser.log")" \
   || fail "the web link did not reach the browser"
 check "the browser was given the address" "$(head -n1 "$scratch/browser.log" 2>/dev/null)" "http://127.0.0.1:$port/foreign.html"
 # The other folder's link, then the web link again: once the browser has the
 # second address, the click before it has been decided.
 xdotool mousemove $((x + 100)) $((y + 330)) click 1
 xdotool mousemove $((x + 100)) $((y + 250)) click 1
-wait_for 20 sh -c "[ \$(wc -l < '$scratch/browser.log') -ge 2 ]" || fail "the second web link did not reach the browser"
+wait_for 60 sh -c "[ \$(wc -l < '$scratch/browser.log') -ge 2 ]" || fail "the second web link did not reach the browser"
 check "the window stays on its page" "$(state uri)" "file://$scratch/www5/trust.html?port=$port&outside=$scratch/outside/foreign.html"
 check "the other folder's page went nowhere" "$(sort -u "$scratch/browser.log")" "http://127.0.0.1:$port/foreign.html"
 check "the page keeps its control" "$(state controls)" 1
 
 # The line broken under the page: it is made again, and the control anew.
 open_url break-lines
-title_is "trust: renewed 1, control answers 0" && echo "ok: a broken line is made again with the page's control" \
+title_is "trust: renewed 1, control answers 0" 60 && echo "ok: a broken line is made again with the page's control" \
   || fail "after a broken line: $(state page_title)"
 
 # Neither foreign page gets a control, even shown in the window.
 refusal="KxVideo: only the program's own pages may embed the control; this page is not one of them"
 open_url "http://127.0.0.1:$port/foreign.html"
-title_is "foreign http: $refusal" && echo "ok: the web server's page gets no control" || fail "web page: $(state page_title)"
+title_is "foreign http: $refusal" 60 && echo "ok: the web server's page gets no control" || fail "web page: $(state page_title)"
 check "no control for the web page" "$(state controls)" 0
 open_url "file://$scratch/outside/foreign.html"
-title_is "foreign file: $refusal" && echo "ok: the other folder's page gets no control" || fail "other folder: $(state page_title)"
+title_is "foreign file: $refusal" 60 && echo "ok: the other folder's page gets no control" || fail "other folder: $(state page_title)"
 check "no control for the other folder's page" "$(state controls)" 0
 
 # A call too large is refused alone: the next call works, and so does the next page.
+# Its 70 MB take minutes to make and measure on a starved machine.
 open_page big.html
-title_is "big: refused; next call 0" 90 && echo "ok: 70 MB refused, the next call answered" \
+title_is "big: refused; next call 0" 180 && echo "ok: 70 MB refused, the next call answered" \
   || fail "big call: $(state page_title)"
 open_page "trust.html?port=$port"
-title_is "trust: control answers 0" && echo "ok: the next page's control works" || fail "next page: $(state page_title)"
+title_is "trust: control answers 0" 60 && echo "ok: the next page's control works" || fail "next page: $(state page_title)"
 
 # The 65th control says why it has none.
 open_page limit.html
@@ -96,25 +97,35 @@ open_page bfcache.html
 title_is "bfcache: back (.*), control answers 0" 60 && echo "ok: $(state page_title)" || fail "bfcache: $(state page_title)"
 check "the page shown again has its control" "$(state controls)" 1
 
-# Full screen closed by the desktop (Alt+F4): the grid goes back into the page.
-open_page live.html
-title_is "Live view: playing" 60 || fail "no live video: $(state page_title)"
-shoot
-IFS=, read -r x y w h <<<"$(state control0)"
-"$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
-wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" && echo "ok: full screen" || fail "no full screen"
-full=$(xdotool search --onlyvisible --name '^KxVideo full screen$' | head -n1)
-activate "$full" || fail "the full-screen window did not take the keyboard"
-xdotool key alt+F4
-wait_for 20 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" && echo "ok: Alt+F4 left full screen" || fail "still full screen"
-title_is "Live view: escape" && echo "ok: the page heard it as Escape" || fail "the page: $(state page_title)"
-grid_back() {
-  shoot alt-f4-grid-back
-  IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
-  [ -n "$gx1" ] && [ "$gx0" -ge "$x" ] && [ "$gx1" -lt $((x + w)) ]
+# Full screen closed by the desktop (Alt+F4): the grid goes back into the
+# page. Each step waits for what the one before it did; a step that did not
+# happen ends the section with its failure and sends no further key (an
+# Alt+F4 that reached Corvane's own window would close it).
+full_screen_closed() {
+  open_page live.html
+  title_is "Live view: playing" 90 || { fail "no live video: $(state page_title)"; return; }
+  # The title comes before the page has set up its grid: once video moves in
+  # the element, the grid takes a double click, and the screenshots that saw
+  # it have placed the element.
+  moves 60 "" control0_hash || { fail "no video in the element"; return; }
+  IFS=, read -r x y w h <<<"$(state control0)"
+  full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || { fail "no full screen"; return; }
+  echo "ok: full screen"
+  local full
+  full=$(shown "KxVideo full screen") || { fail "no full-screen window on the screen"; return; }
+  key_to "$full" alt+F4 || { fail "the full-screen window did not take the keyboard"; return; }
+  wait_for 60 sh -c "grep -qx 'fullscreen=0' '$scratch/state'" || { fail "still full screen"; return; }
+  echo "ok: Alt+F4 left full screen"
+  title_is "Live view: escape" 60 && echo "ok: the page heard it as Escape" || fail "the page: $(state page_title)"
+  grid_back() {
+    shoot alt-f4-grid-back
+    IFS=, read -r gx0 gy0 gx1 gy1 <<<"$(state control0_green)"
+    [ -n "$gx1" ] && [ "$gx0" -ge "$x" ] && [ "$gx1" -lt $((x + w)) ]
+  }
+  check "the grid is back in the page" "$(wait_for 60 grid_back && echo yes)" yes
+  check "no full-screen window left" "$(wait_for 30 gone "KxVideo full screen" && echo yes)" yes
 }
-check "the grid is back in the page" "$(wait_for 30 grid_back && echo yes)" yes
-check "no full-screen window left" "$(xdotool search --onlyvisible --name '^KxVideo full screen$' | wc -l)" 0
+full_screen_closed
 
 # A connection that never says hello is closed.
 socket=$(ls -d "$scratch"/run/corvane-*/controls 2>/dev/null | head -n1)
