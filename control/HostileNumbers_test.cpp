@@ -279,6 +279,19 @@ TEST_F(HostileNumbers, EveryNumberOfEveryRegionEditor) {
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+#define KX_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KX_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef KX_THREAD_SANITIZER
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 // Each number of the three views' layouts in turn at an end of its range,
 // on a control of its own (a view takes its layout once), then the views
 // paged, shown and resized: pane counts, spacing, title heights and channel
@@ -291,12 +304,16 @@ TEST(HostileLayouts, EveryNumberOfTheLayouts) {
       R"("Playback":{"videoNums":16,"showMode":1,"ChannelNum":8,"margin":3,"padding":10,"RatioType":1,)"
       R"("arrBWirelessCh":[0,1],"title":{"visible":true,"height":20}},"Paramvideo":{"videoNums":4}})",
       layout);
-  const std::vector<Json::Value> ends{Json::Value(std::numeric_limits<std::int32_t>::min()),
-                                      Json::Value(std::numeric_limits<std::int32_t>::max()),
-                                      Json::Value(-1),
-                                      Json::Value(std::numeric_limits<std::uint32_t>::max()),
-                                      Json::Value(Json::Int64{1} << 31),
-                                      Json::Value(1e300)};
+  std::vector<Json::Value> ends{Json::Value(std::numeric_limits<std::int32_t>::min()),
+                                Json::Value(std::numeric_limits<std::uint32_t>::max()),
+                                Json::Value(std::numeric_limits<std::int32_t>::max()),
+                                Json::Value(-1),
+                                Json::Value(Json::Int64{1} << 31),
+                                Json::Value(1e300)};
+  // The numbers are the plain and address-sanitizer builds' to sweep; the
+  // thread-sanitizer build, many times slower at drawing, takes the two
+  // farthest ends so that the sweep holds its time on two loaded cores.
+  if (kThreadSanitizer) ends.resize(2);
   std::vector<Path> paths;
   Path at;
   NumberPaths(layout, at, paths);
