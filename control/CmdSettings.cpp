@@ -11,7 +11,6 @@
 #include "control/Results.h"
 #include "control/UserConfig.h"
 #include "platform/Dialogs.h"
-#include "platform/Fs.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -35,15 +34,6 @@ std::optional<CString> ChosenEdition(const CommandArgs& args) {
     return CString(Utf8ToWide(args.Text("ClientName")));
   }
   return std::nullopt;
-}
-
-// A folder the files are made in: a whole path on a drive, so that nothing
-// lands outside the drives, short enough for the files' names to fit the
-// path limit, or empty (no folder: recordings, snapshots and downloads are
-// refused until one is set). A drive that is absent today is kept; its uses
-// fail until it is there.
-bool IsSettingsFolder(const std::string& folder) {
-  return folder.empty() || (Fs::IsDrivePath(folder) && FolderLeavesRoomForFiles(Utf8ToWide(folder)));
 }
 
 }  // namespace
@@ -78,7 +68,7 @@ CString OnCmdBrowseFolder(CommandContext&, const CommandArgs&) {
 // anything changes. The keys are stored with one write of the file.
 CString OnCmdWriteUserConfig(CommandContext&, const CommandArgs& args) {
   for (const char* key : {"RecPath", "CapPath", "PlayBackDownloadPath"})
-    if (!IsSettingsFolder(args.Text(key))) return ResultCode(kCodeRejected);
+    if (!IsSettingsFolder(Utf16FromUtf8(args.Text(key)))) return ResultCode(kCodeRejected);
   Settings().strRecPath = Utf8ToWide(args.Text("RecPath"));
   Settings().strCapPath = Utf8ToWide(args.Text("CapPath"));
   Settings().strDownPath = Utf8ToWide(args.Text("PlayBackDownloadPath"));

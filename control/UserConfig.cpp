@@ -43,7 +43,9 @@ int ReadNumber(const char16_t* section, const char16_t* key, int fallback) {
   return static_cast<int>(GetPrivateProfileIntW(section, key, fallback, UserConfigFile()));
 }
 
-std::u16string Member(const Json::Value& path, const char* key) { return Utf8ToWide(JsonString(path, key)); }
+// The whole text, a NUL and what follows it included, so that the folder
+// rule sees it.
+std::u16string Member(const Json::Value& path, const char* key) { return Utf16FromUtf8(JsonString(path, key)); }
 
 // Windows-form folder "<drive>\<base>\<sub>"; an empty base or sub adds
 // no separator of its own, so that no folder holds two in a row.
@@ -90,11 +92,11 @@ std::u16string DefaultBase() {
   return u"";
 }
 
-// A folder no file can hold: one that leaves no room for the files' names,
-// or one the settings file could never store (a line break would split it).
-bool CanHoldFiles(const std::u16string& folder) {
-  return FolderLeavesRoomForFiles(folder) && folder.find_first_of(u"\r\n") == std::u16string::npos;
-}
+// A folder made from the page's names is taken by the rule 18/21 applies to
+// the page's own folders: one that leaves no room for the files' names, or
+// holds a control character (a line break would split the settings file, a
+// NUL cut the name), can hold no file.
+bool CanHoldFiles(const std::u16string& folder) { return !folder.empty() && IsSettingsFolder(folder); }
 
 // The first of the folders that can hold files; the folder the settings had
 // when none can. `refused` notes that the page's choice was not taken.
@@ -104,6 +106,17 @@ std::u16string Fitting(std::initializer_list<std::u16string> choices, const CStr
     refused = true;
   }
   return had.str();
+}
+
+// A first start's folder of one kind: the page's base and sub-folder; where
+// either makes a folder no file can hold, the edition's default base and
+// the kind's own sub-folder name take its place.
+std::u16string FirstFolder(const std::u16string& drive, const std::u16string& base, const std::u16string& sub,
+                           const char16_t* ownSub, const CString& had, bool& refused) {
+  const std::u16string fallback = DefaultBase();
+  return Fitting({JoinFolder(drive, base, sub), JoinFolder(drive, fallback, sub), JoinFolder(drive, base, ownSub),
+                  JoinFolder(drive, fallback, ownSub)},
+                 had, refused);
 }
 
 // A first start: the folders follow the edition, the numbers the page; all
@@ -116,14 +129,10 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
   std::u16string drive = drive0, base = page.base;
   if (IsClientName(u"TRAVENDOR") || IsClientName(u"QUILLSTAR")) drive = u"C:";
   if (base.empty()) base = DefaultBase();
-  const std::u16string fallback = DefaultBase();
   UserSettings s = Settings();
-  s.strRecPath =
-      Fitting({JoinFolder(drive, base, page.record), JoinFolder(drive, fallback, page.record)}, s.strRecPath, refused);
-  s.strCapPath = Fitting({JoinFolder(drive, base, page.capture), JoinFolder(drive, fallback, page.capture)},
-                         s.strCapPath, refused);
-  s.strDownPath = Fitting({JoinFolder(drive, base, page.download), JoinFolder(drive, fallback, page.download)},
-                          s.strDownPath, refused);
+  s.strRecPath = FirstFolder(drive, base, page.record, u"Record", s.strRecPath, refused);
+  s.strCapPath = FirstFolder(drive, base, page.capture, u"Capture", s.strCapPath, refused);
+  s.strDownPath = FirstFolder(drive, base, page.download, u"Download", s.strDownPath, refused);
 
   s.nRecFileType = PathNumber(path, "RecFileType", 0);
   // A page that leaves the switch time out gets the file's own default
@@ -147,12 +156,16 @@ bool CreateSettings(const Json::Value& path, const std::u16string& drive0, bool&
 }
 
 // A stored folder, or the one made from the page's names when none is
-// stored; the folder the settings had when that can hold no files.
+// stored; the folder the settings had when that can hold no files. What the
+// file holds is the person's own and is checked at use (an older file's
+// host folder is refused there), but one too long is not taken.
 std::u16string ReadFolder(const ProfileSection& stored, const char16_t* key, const std::u16string& drive0,
                           const std::u16string& base, const std::u16string& sub, const CString& had, bool& refused) {
   std::u16string value = stored.Value(key).value_or(u"").substr(0, kPathChars - 1);
-  if (value.empty()) value = JoinFolder(drive0, base, sub);
-  return Fitting({value}, had, refused);
+  if (value.empty()) return Fitting({JoinFolder(drive0, base, sub)}, had, refused);
+  if (FolderLeavesRoomForFiles(value)) return value;
+  refused = true;
+  return had.str();
 }
 
 bool ReadSettings(const Json::Value& path, const std::u16string& drive0, bool& refused) {
@@ -227,6 +240,10 @@ BOOL GetCandidateDrives(int& count, CString drives[26]) {
 
 bool FolderLeavesRoomForFiles(const std::u16string& folder) {
   return Utf8FromUtf16(folder).size() <= kMaxSettingsFolderBytes;
+}
+
+bool IsSettingsFolder(const std::u16string& folder) {
+  return folder.empty() || (Fs::IsDrivePathW(folder) && FolderLeavesRoomForFiles(folder));
 }
 
 BOOL LoadUserConfig(const Json::Value& path) {

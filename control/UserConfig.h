@@ -53,6 +53,11 @@ inline constexpr std::size_t kMaxSettingsFolderBytes = kMaxBuiltPathBytes - kFil
 // Whether a folder leaves that room; a folder that does not is never stored
 // ("MainType" 1 takes another, 18/21 refuses it).
 bool FolderLeavesRoomForFiles(const std::u16string& folder);
+// The one rule for a recording, snapshot or download folder that the
+// settings take from a page, by "MainType" 1 as by 18/21: empty (none), or
+// a whole path on a drive without control characters (a NUL included) that
+// leaves the files' names their room.
+bool IsSettingsFolder(const std::u16string& folder);
 
 // Whether every member of the page's "Path" object (null: none) is of its
 // kind: texts for the folder names, numbers an int holds for the rest

@@ -445,6 +445,64 @@ TEST_F(UserConfig, FoldersNoFileCanHold) {
   }
 }
 
+// "MainType" 1 takes a folder from the page's names by the rule 18/21
+// applies to the page's own folders, so that a page can always write back
+// what it was given. A control character in the base folder (a NUL too,
+// which would cut the name) gives way to the edition's default base; one in
+// a sub-folder name to the kind's own sub-folder. A later start keeps the
+// folders it had.
+TEST_F(UserConfig, OneRuleForTheFoldersOfBothCommands) {
+  const std::string nul("Ca\0m", 4);
+  const struct {
+    const char* name;
+    const char* edition;
+    std::string floder, record, capture;
+    bool later;       // the file is there, with no folders stored
+    std::string rec;  // the folders afterwards
+    std::string cap;
+  } cases[] = {
+      {"plain names", "OEM010", "Cam", "Rec", "Cap", false, "C:\\Cam\\Rec", "C:\\Cam\\Cap"},
+      {"line break in a sub-folder", "OEM010", "Cam", "Re\nc", "Cap", false, "C:\\Cam\\Record", "C:\\Cam\\Cap"},
+      {"both names, YUX", "YUX", "a\nb", "Re\nc", "Ca\rp", false, "C:\\YUXCamera\\Record", "C:\\YUXCamera\\Capture"},
+      {"NUL in the base", "OEM010", nul, "Rec", "Cap", false, "C:\\Rec", "C:\\Cap"},
+      {"NUL in the base, QUILLSTAR", "QUILLSTAR", nul, "Rec", "Cap", false, "C:\\Quillstar\\Rec", "C:\\Quillstar\\Cap"},
+      {"NUL in a sub-folder", "OEM010", "Cam", "Rec", std::string("C\0p", 3), false, "C:\\Cam\\Rec",
+       "C:\\Cam\\Capture"},
+      {"tab in the base", "OEM010", "Ca\tm", "Rec", "Cap", false, "C:\\Rec", "C:\\Cap"},
+      {"DEL in a sub-folder", "OEM010", "Cam", "R\x7f", "Cap", false, "C:\\Cam\\Record", "C:\\Cam\\Cap"},
+      {"unit separator in a sub-folder", "TRAVENDOR", "", "Rec", "C\x1f", false, "C:\\Travendor\\IPCam\\Rec",
+       "C:\\Travendor\\IPCam\\Capture"},
+      {"NUL in the base, later: kept", "OEM010", nul, "Rec", "Cap", true, "X:\\had", "X:\\had"},
+      {"tab in a sub-folder, later: kept", "OEM010", "Cam", "R\tc", "Cap", true, "X:\\had", "C:\\Cam\\Cap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Cfg());
+    if (c.later) Put(Cfg(), "[SWITCHTIME]\nSwitchTime=7\n");
+    Settings().strRecPath = u"X:\\had";
+    Settings().strCapPath = u"X:\\had";
+    Json::Value cmd;
+    cmd["MainType"] = 1;
+    cmd["Data"]["ClientName"] = c.edition;
+    cmd["Data"]["Path"]["Floder"] = c.floder;
+    cmd["Data"]["Path"]["Record"] = c.record;
+    cmd["Data"]["Path"]["Capture"] = c.capture;
+    const bool plain = c.rec == "C:\\Cam\\Rec" && c.cap == "C:\\Cam\\Cap";
+    EXPECT_EQ(Code(page.Send(JsonWrite(cmd))), plain ? kDone : kNotStored);
+    EXPECT_EQ(Settings().strRecPath.Utf8(), c.rec);
+    EXPECT_EQ(Settings().strCapPath.Utf8(), c.cap);
+    if (!c.later) { EXPECT_EQ(Value(u"Path", u"RecPath"), c.rec); }
+    // What the page is shown, it may write back.
+    std::optional<std::string> shown = page.Send(R"({"MainType":18,"SubType":19})");
+    ASSERT_TRUE(shown);
+    Json::Value write;
+    write["MainType"] = 18;
+    write["SubType"] = 21;
+    write["Data"] = Parse(*shown)["Data"];
+    EXPECT_EQ(Code(page.Send(JsonWrite(write))), kDone);
+  }
+}
+
 TEST_F(UserConfig, UiTypeOfTheShellsFile) {
   const struct {
     const char* name;
