@@ -25,24 +25,28 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR
 if(TARGET Corvane)
   set_target_properties(Corvane PROPERTIES INSTALL_RPATH "$ORIGIN/${kx_corvane_to_lib}")
   install(TARGETS Corvane RUNTIME DESTINATION ${KX_CORVANE_DIR})
-  # The page sets whole, as the build made them beside the program.
+  # The page sets as the source lists them (shell/CMakeLists.txt), in the
+  # form the build made them beside the program.
   foreach(set IN ITEMS www5 www)
-    install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${set}/ DESTINATION ${KX_PACKAGE_DIR}/${set})
+    install(FILES ${KX_PAGES_${set}} DESTINATION ${KX_PACKAGE_DIR}/${set})
   endforeach()
   # WebKit loads the web extension from the folder the build puts it in
   # beside the program.
   get_target_property(kx_extension_dir CorvaneBridge LIBRARY_OUTPUT_DIRECTORY)
   get_filename_component(kx_extension_dir ${kx_extension_dir} NAME)
   install(TARGETS CorvaneBridge LIBRARY DESTINATION ${KX_CORVANE_DIR}/${kx_extension_dir})
+  # The links are made here and installed as links, so that the install's
+  # manifest lists them and a removal by it leaves none behind.
+  set(kx_links ${CMAKE_BINARY_DIR}/install-links)
+  file(MAKE_DIRECTORY ${kx_links})
   file(RELATIVE_PATH kx_corvane_to_pages /${KX_CORVANE_DIR} /${KX_PACKAGE_DIR})
   file(RELATIVE_PATH kx_bin_to_corvane /${CMAKE_INSTALL_BINDIR} /${KX_CORVANE_DIR})
-  install(CODE "
-    set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-    foreach(set IN ITEMS www5 www)
-      file(CREATE_LINK \"${kx_corvane_to_pages}/\${set}\" \"\${root}/${KX_CORVANE_DIR}/\${set}\" SYMBOLIC)
-    endforeach()
-    file(MAKE_DIRECTORY \"\${root}/${CMAKE_INSTALL_BINDIR}\")
-    file(CREATE_LINK \"${kx_bin_to_corvane}/Corvane\" \"\${root}/${CMAKE_INSTALL_BINDIR}/Corvane\" SYMBOLIC)")
+  foreach(set IN ITEMS www5 www)
+    file(CREATE_LINK ${kx_corvane_to_pages}/${set} ${kx_links}/${set} SYMBOLIC)
+    install(FILES ${kx_links}/${set} DESTINATION ${KX_CORVANE_DIR})
+  endforeach()
+  file(CREATE_LINK ${kx_bin_to_corvane}/Corvane ${kx_links}/Corvane SYMBOLIC)
+  install(FILES ${kx_links}/Corvane DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 # Man pages, made from the programs' own --help texts once they are built.

@@ -4,13 +4,24 @@
 # builds the small program in CLIENT_DIR against the installed headers and
 # libraries twice: with pkg-config, and with the CMake package. Run by CTest
 # (install_and_build_against); it builds nothing of the project itself. The
-# installed Corvane is run by check-installed-corvane.sh.
+# installed Corvane is run by check-installed-corvane.sh. Then removes the
+# install as docs/install.md says (scripts/uninstall.sh) and checks that
+# nothing of it is left. The build's install_manifest.txt, the list of the
+# person's own last install, is left as it was.
 set -euo pipefail
-build=$1 client=$2
+build=$(readlink -f "$1") client=$2
+here=$(dirname "$(readlink -f "$0")")
+. "$here/install-common.sh"
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# A page an old build folder still holds after the source dropped it: the
+# install takes the source's pages only.
+stale=
+[ -d "$build/bin/www5" ] && stale=$build/bin/www5/dropped-from-the-source-$$.html && echo stale >"$stale"
+trap 'rm -rf "$tmp"; [ -z "$stale" ] || rm -f "$stale"' EXIT
 prefix=$tmp/prefix
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log"
+theirs() { if [ -e "$build/install_manifest.txt" ]; then cksum <"$build/install_manifest.txt"; else echo none; fi; }
+their_manifest=$(theirs)
+install_into "$build" "$prefix" "$tmp/install_manifest.txt" >"$tmp/install.log"
 
 fail=0
 for f in bin/kxhost lib/libKxVideo.so lib/libKxNet.so lib/libKxPlay.so lib/libkxplatform.so lib/libKxExcel.so \
@@ -29,6 +40,12 @@ if [ -e "$build/bin/Corvane" ]; then
   # The program finds its sample pages beside itself.
   real=$(readlink -f "$prefix/bin/Corvane")
   [ -f "$(dirname "$real")/www5/login.html" ] || { echo "install: Corvane's pages are not beside it" >&2; fail=1; }
+  # The page sets hold the source's pages and nothing else.
+  for set in www5 www; do
+    got=$(cd "$prefix/share/kxvideo/$set" && find . -mindepth 1 -printf '%P\n' | sort)
+    [ "$got" = "$(source_pages "$set")" ] ||
+      { echo "install: share/kxvideo/$set is not the source's list:" $'\n'"$got" >&2; fail=1; }
+  done
 fi
 grep -q '^\.SH OPTIONS' "$prefix/share/man/man1/kxhost.1" || { echo "install: kxhost.1 has no options" >&2; fail=1; }
 
@@ -49,5 +66,13 @@ cmake -S "$client" -B "$tmp/client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tm
 cmake --build "$tmp/client" >>"$tmp/client.log"
 LD_LIBRARY_PATH=$prefix/lib "$tmp/client/client" || { echo "install: the CMake package build does not run" >&2; fail=1; }
 
+# The removal docs/install.md gives, by the install's manifest: no file or
+# link is left (the links the install made are listed too), nor a folder
+# named for the project.
+bash "$here/uninstall.sh" "$tmp/install_manifest.txt" >"$tmp/uninstall.log"
+left=$(cd "$prefix" && find . \( ! -type d -o -iname kxvideo \) -printf '%P\n' | sort)
+[ -z "$left" ] || { echo "install: the removal left behind:" $'\n'"$left" >&2; fail=1; }
+[ "$(theirs)" = "$their_manifest" ] || { echo "install: build/install_manifest.txt was written over" >&2; fail=1; }
+
 [ "$fail" = 0 ] || { cat "$tmp/install.log" >&2; exit 1; }
-echo "install_and_build_against: installed into a temporary prefix and built against it"
+echo "install_and_build_against: installed into a temporary prefix, built against it and removed"

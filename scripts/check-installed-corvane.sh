@@ -3,8 +3,9 @@
 # The desktop program as a person runs it after `cmake --install`: the build
 # installed into a temporary prefix, the installed control registered with
 # the installed kxhost, then the installed Corvane started from bin/ under a
-# private Xvfb (shell/display.sh). Checks that every file of the build's page
-# sets and web extension folder is installed (the pages byte for byte), that
+# private Xvfb (shell/display.sh). Checks that the page sets hold the
+# source's pages, as the build made them, and nothing else, that every file
+# of the build's web extension folder is installed, that
 # the login page gets its control, that a login (Tab to the button, space)
 # plays the live page, and that the run writes nothing into the prefix.
 # It runs twice: once as a user who cannot write the prefix (nobody when run
@@ -23,30 +24,38 @@ scratch=$top/run
 mkdir -m 755 "$scratch"
 . "$here/../shell/display.sh"
 . "$here/../shell/corvane_watch.sh"
+. "$here/install-common.sh"
 trap 'cleanup; chmod -R u+w "$top" 2>/dev/null; [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$top"' EXIT
 [ -n "$shots" ] && mkdir -p "$shots"
 
-cmake --install "$build" --prefix "$prefix" >"$top/install.log" || { fail "cmake --install failed"; finish; }
+install_into "$build" "$prefix" "$top/install_manifest.txt" >"$top/install.log" 2>&1 ||
+  { fail "cmake --install failed: $(tail -n1 "$top/install.log")"; finish; }
 corvane_dir=$(dirname "$(readlink -f "$prefix/bin/Corvane")")
 
-# Everything of the build's folders Corvane loads from beside itself, as
-# the program finds it there; the page sets also in share/, where the
-# documentation lists them.
+# What Corvane loads from beside itself, as the program finds it there: the
+# page sets as the source lists them, as the build made them (also in
+# share/, where the documentation lists them) and nothing else, and every
+# file of the build's web extension folder.
 installed=0
-for folder in www5 www corvane-extensions; do
-  [ -d "$build/bin/$folder" ] || { fail "the build has no bin/$folder"; continue; }
-  while IFS= read -r -d '' file; do
-    rel=${file#"$build/bin/"}
-    if [ ! -f "$corvane_dir/$rel" ]; then
-      fail "not installed beside Corvane: $rel"
-    elif [ "$folder" != corvane-extensions ] && ! cmp -s "$file" "$prefix/share/kxvideo/$rel"; then
-      fail "share/kxvideo/$rel is not the build's"
+for set in www5 www; do
+  while IFS= read -r name; do
+    if [ ! -f "$corvane_dir/$set/$name" ]; then
+      fail "not installed beside Corvane: $set/$name"
+    elif ! cmp -s "$build/bin/$set/$name" "$prefix/share/kxvideo/$set/$name"; then
+      fail "share/kxvideo/$set/$name is not the build's"
     else
       installed=$((installed + 1))
     fi
-  done < <(find "$build/bin/$folder" -type f -print0)
+  done < <(source_pages "$set")
+  extra=$(comm -13 <(source_pages "$set") <(cd "$prefix/share/kxvideo/$set" && find . -mindepth 1 -printf '%P\n' | sort))
+  [ -z "$extra" ] || fail "share/kxvideo/$set holds what the source does not: $extra"
 done
-((failures)) || echo "ok: all $installed files of the build's page sets and extension installed"
+[ -d "$build/bin/corvane-extensions" ] || fail "the build has no bin/corvane-extensions"
+while IFS= read -r -d '' file; do
+  rel=${file#"$build/bin/"}
+  if [ -f "$corvane_dir/$rel" ]; then installed=$((installed + 1)); else fail "not installed beside Corvane: $rel"; fi
+done < <(find "$build/bin/corvane-extensions" -type f -print0)
+((failures)) || echo "ok: all $installed files of the source's page sets and the build's extension installed"
 
 # as_user UID: sets `as_user` to the command prefix that runs a program as
 # that user (through setpriv when it is another), with a home, runtime and
