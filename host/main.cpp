@@ -9,9 +9,10 @@
 // (the first control is "a"), and may use values kept by "let" as "$name".
 // Lines that are empty or start with '#' are skipped; without --json a
 // comment is printed, since it says what the lines after it do. kxhost
-// exits with 1 when a wait times out, a step or call fails, a line is not
-// JSON or a step's member is of the wrong kind (host/StepMembers.h), and
-// with 2 for a bad option. Headless is the default.
+// exits with 1 when a wait times out, a step or call fails or throws, a
+// line is not JSON, a step's member is of the wrong kind (host/StepMembers.h)
+// or a menu choice was not taken, and with 2 for a bad option; the held
+// device calls go when the script stops. Headless is the default.
 #include <unistd.h>
 
 #include <cstdio>
