@@ -21,24 +21,28 @@
 #pragma once
 #include <json/json.h>
 
+#include "host/StepMembers.h"
 #include "platform/WinTypes.h"
 
 struct Host;
 
-bool MouseStep(Host& host, const Json::Value& step);
-bool ScreenshotStep(Host& host, const Json::Value& step);
-bool DrawnStep(Host& host, const Json::Value& step);
-bool PlayedStep(Host& host, const Json::Value& step);
-bool PixelsStep(Host& host, const Json::Value& step);
-bool MenuStep(Host& host, const Json::Value& step);
+bool MouseStep(Host& host, const StepLine& step);
+bool ScreenshotStep(Host& host, const StepLine& step);
+bool DrawnStep(Host& host, const StepLine& step);
+bool PlayedStep(Host& host, const StepLine& step);
+bool PixelsStep(Host& host, const StepLine& step);
+bool MenuStep(Host& host, const StepLine& step);
 // {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},
 // the cursor's screen position, its stock or resource id and its clip.
-bool PointerStep(Host& host, const Json::Value& step);
+bool PointerStep(Host& host, const StepLine& step);
 
 // Decides the popup menus the control opens: the "menu" step's choice, else
 // the script lines that follow run while it is open (a click may pick), else
 // with --show the person at the window; at the end of all that, dismissed.
 void InstallMenuChooser(Host& host);
+// False, saying so, when the last "menu" step's choice is still waiting
+// for a menu: the script has ended and no menu took it.
+bool MenuChoiceTaken(const Host& host);
 
 // The page's window procedure: a right click the control leaves to its
 // parent opens the page's own context menu, as a browser's does.

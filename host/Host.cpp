@@ -76,6 +76,12 @@ bool Host::CloseControl(const std::string& name) {
   return false;
 }
 
+bool Host::Has(const std::string& name) const {
+  for (const auto& c : m_controls)
+    if (c->name == name) return true;
+  return false;
+}
+
 bool Host::Select(const std::string& name) {
   for (const auto& c : m_controls)
     if (c->name == name) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,19 @@ struct Host {
   // Where the page lies on the screen (kxhost --origin).
   int originX = 0, originY = 0;
   std::map<std::string, Json::Value> values;  // set by "let", used as "$name"
-  // The "menu" step's choice for the next popup menu (null: none).
+  // The script line running now, for what a step reports later.
+  int line = 0;
+  // The "menu" step's choice for the next popup menu (null: none), and the
+  // line that made it: a choice no menu takes, or that names no item of the
+  // menu that opens, is that line's error.
   Json::Value menuChoice;
+  int menuLine = 0;
+  // A step found the script failed outside its own line (the menu that
+  // opened had no such item): kxhost stops with status 1.
+  bool failed = false;
+  // The device calls held by "hold" steps and not let go: kxhost lets them
+  // go when the script stops, so that nothing waits at a hold for good.
+  std::set<std::string> held;
   // Runs the next line of the script: false at its end or when it failed.
   // A menu opened by a script line stays open while the lines after it run.
   std::function<bool()> runNextLine;
@@ -60,6 +72,8 @@ struct Host {
   bool AddControl(const std::string& name);
   // Closes the control `name` (not "a"); false when there is none.
   bool CloseControl(const std::string& name);
+  // Whether the page holds a control named `name`.
+  bool Has(const std::string& name) const;
   // Makes `name` the current control; false when there is none.
   bool Select(const std::string& name);
   HostControl& Current() { return *m_current; }

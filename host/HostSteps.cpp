@@ -28,8 +28,8 @@ bool Matches(const Json::Value& value, const Json::Value& pattern) {
 // {"host":"wait","match":{...},"timeout":ms}: takes the first event holding
 // the members, dropping the events before it ("keep":true keeps them, for
 // events that may come in either order).
-bool Wait(Host& host, const Json::Value& step) {
-  const Json::Value& match = step["match"];
+bool Wait(Host& host, const StepLine& step) {
+  const Json::Value& match = step["match"].Value();
   int timeout = JsonInt(step, "timeout", 5000);
   const bool keep = JsonBool(step, "keep", false);
   bool found = false;
@@ -56,14 +56,14 @@ bool Wait(Host& host, const Json::Value& step) {
 }
 
 // {"host":"key","vk":27,"release":false}: a key through the keyboard hooks.
-bool Key(Host&, const Json::Value& step) {
+bool Key(Host&, const StepLine& step) {
   InjectKey(static_cast<WPARAM>(JsonInt(step, "vk", 27)), JsonBool(step, "release", false));
   PumpMessages();
   return true;
 }
 
 // {"host":"resize","w":800,"h":600}: the control's new rectangle.
-bool Resize(Host& host, const Json::Value& step) {
+bool Resize(Host& host, const StepLine& step) {
   IOleInPlaceObject* inplace = nullptr;
   if (FAILED(host.control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inplace)))) return false;
   RECT r{0, 0, JsonInt(step, "w", 800), JsonInt(step, "h", 600)};
@@ -74,7 +74,7 @@ bool Resize(Host& host, const Json::Value& step) {
 }
 
 // {"host":"sleep","ms":100}: pumps for a while.
-bool Sleep(Host&, const Json::Value& step) {
+bool Sleep(Host&, const StepLine& step) {
   PumpUntil([] { return false; }, std::chrono::milliseconds(JsonInt(step, "ms", 100)));
   return true;
 }
@@ -98,10 +98,16 @@ const HostStep kSteps[] = {
 
 }  // namespace
 
-bool RunHostStep(Host& host, const Json::Value& step) {
-  std::string name = JsonString(step, "host");
+bool IsHostStep(std::string_view name) {
   for (const HostStep& s : kSteps)
-    if (name == s.name) return s.run(host, step);
-  std::cerr << "kxhost: unknown host step " << name << "\n";
+    if (name == s.name) return true;
+  return false;
+}
+
+bool RunHostStep(Host& host, const Json::Value& line) {
+  const StepLine step(line);
+  for (const HostStep& s : kSteps)
+    if (step.Step() == s.name) return s.run(host, step);
+  std::cerr << "kxhost: unknown host step " << step.Step() << "\n";
   return false;
 }

@@ -4,10 +4,14 @@
 #pragma once
 #include <json/json.h>
 
+#include <string_view>
+
+#include "host/StepMembers.h"
+
 struct Host;
 
 // False when the step failed (kxhost then stops with a non-zero status).
-using HostStepFn = bool (*)(Host& host, const Json::Value& step);
+using HostStepFn = bool (*)(Host& host, const StepLine& step);
 
 struct HostStep {
   const char* name;
@@ -16,3 +20,5 @@ struct HostStep {
 
 // Runs the step named by "host"; an unknown name is reported and fails.
 bool RunHostStep(Host& host, const Json::Value& step);
+// Whether a row of the step table has that name.
+bool IsHostStep(std::string_view name);

@@ -1,6 +1,8 @@
 #include "host/StepMembers.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <sstream>
@@ -10,7 +12,7 @@
 
 namespace {
 
-enum class Kind { Text, Int, UInt, Number, Bool, Object, IdOrText, Ints, Texts };
+enum class Kind { Text, Int, UInt, Number, Bool, Object, IdOrText, Ints, Texts, ObjectOrText };
 
 // One member of the steps named in `steps` (separated by spaces). A dotted
 // name is a member of an object member ("like.at"), checked when that
@@ -36,6 +38,7 @@ const MemberRule kRules[] = {
     {kDevice, "ip", Kind::Text},            {kDevice, "port", Kind::Int},
     {"drop offline", "status", Kind::Int},
     {"push", "message", Kind::Int},         {"push", "hex", Kind::Text},         {"push", "reportType", Kind::Int},
+    {"push", "alarmReport", Kind::ObjectOrText}, {"push", "alarmParam", Kind::ObjectOrText},
     {"hold unhold inject", "call", Kind::Text},
     {"inject", "result", Kind::Int},        {"inject", "records", Kind::Int},
     {"talk", "timeout", Kind::Int},         {"written", "type", Kind::UInt},
@@ -64,7 +67,14 @@ const MemberRule kRules[] = {
 };
 // clang-format on
 
-bool IsInt(const Json::Value& v) { return JsonAsIntIn(v, INT_MIN, INT_MAX).has_value(); }
+// A whole number within [lo, hi]: 5 and 5.0, never 5.5 (a fraction is no
+// integer, however the readers would cut it).
+bool IsWholeIn(const Json::Value& v, std::int64_t lo, std::int64_t hi) {
+  if (!JsonAsIntIn(v, lo, hi)) return false;
+  return v.type() != Json::realValue || std::trunc(v.asDouble()) == v.asDouble();
+}
+
+bool IsInt(const Json::Value& v) { return IsWholeIn(v, INT_MIN, INT_MAX); }
 
 bool AllOf(const Json::Value& v, bool (*each)(const Json::Value&)) {
   if (!v.isArray()) return false;
@@ -82,19 +92,19 @@ struct KindRule {
 constexpr KindRule kKinds[] = {
     {[](const Json::Value& v, unsigned) { return v.isString(); }, "a text"},
     {[](const Json::Value& v, unsigned) { return IsInt(v); }, "an integer"},
-    {[](const Json::Value& v, unsigned) { return JsonAsIntIn(v, 0, UINT32_MAX).has_value(); },
-     "an integer from 0 to 4294967295"},
+    {[](const Json::Value& v, unsigned) { return IsWholeIn(v, 0, UINT32_MAX); }, "an integer from 0 to 4294967295"},
     {[](const Json::Value& v, unsigned) { return JsonAsDouble(v).has_value(); }, "a number"},
     {[](const Json::Value& v, unsigned) { return v.isBool(); }, "true or false"},
     {[](const Json::Value& v, unsigned) { return v.isObject(); }, "an object"},
-    {[](const Json::Value& v, unsigned) { return v.isString() || JsonAsIntIn(v, 1, 0xFFFF).has_value(); },
+    {[](const Json::Value& v, unsigned) { return v.isString() || IsWholeIn(v, 1, 0xFFFF); },
      "a command id from 1 to 65535 or an item's text"},
     {[](const Json::Value& v, unsigned count) { return v.size() == count && AllOf(v, IsInt); }, "% integers"},
     {[](const Json::Value& v, unsigned) { return AllOf(v, [](const Json::Value& e) { return e.isString(); }); },
      "a list of texts"},
+    {[](const Json::Value& v, unsigned) { return v.isObject() || v.isString(); }, "an object or a text"},
 };
 
-static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Texts) + 1, "one row per kind");
+static_assert(std::size(kKinds) == static_cast<size_t>(Kind::ObjectOrText) + 1, "one row per kind");
 
 std::string KindText(Kind kind, unsigned count) {
   std::string what = kKinds[static_cast<int>(kind)].what;
@@ -107,6 +117,12 @@ bool NamesStep(std::string_view steps, std::string_view name) {
   for (std::string word; words >> word;)
     if (word == name) return true;
   return false;
+}
+
+// Whether the table lists `dotted` for `step`.
+bool Listed(std::string_view step, std::string_view dotted) {
+  return std::any_of(std::begin(kRules), std::end(kRules),
+                     [&](const MemberRule& rule) { return rule.member == dotted && NamesStep(rule.steps, step); });
 }
 
 // The member at a dotted name; null when it or an object on the way is not there.
@@ -140,3 +156,49 @@ bool CheckStepMembers(const Json::Value& line, std::string* error) {
   }
   return true;
 }
+
+std::vector<std::string> StepsWithMembers() {
+  std::vector<std::string> names;
+  for (const MemberRule& rule : kRules) {
+    std::istringstream words{std::string(rule.steps)};
+    for (std::string word; words >> word;)
+      if (std::find(names.begin(), names.end(), word) == names.end()) names.push_back(word);
+  }
+  return names;
+}
+
+StepLine::StepLine(const Json::Value& line) : StepLine(&line, JsonString(line, "host"), "") {}
+
+StepLine::StepLine(const Json::Value* value, std::string step, std::string path)
+    : m_value(value), m_step(std::move(step)), m_path(std::move(path)) {}
+
+StepLine StepLine::operator[](const char* name) const {
+  const std::string dotted = m_path + name;
+  if (!Listed(m_step, dotted))
+    throw UnlistedMember("the " + m_step + " step reads \"" + dotted +
+                         "\", a member host/StepMembers.cpp does not list for it");
+  return StepLine(&JsonMember(*m_value, name), m_step, dotted + ".");
+}
+
+bool StepLine::isMember(const char* name) const {
+  (*this)[name];  // listed, or it throws
+  return m_value->isObject() && m_value->isMember(name);
+}
+
+// Each as its form in common/JsonRead.cpp, on the member the table lists.
+int JsonInt(const StepLine& obj, const char* key, int fallback) {
+  return JsonAsInt32Bits(obj[key].Value()).value_or(fallback);
+}
+unsigned JsonUInt(const StepLine& obj, const char* key, unsigned fallback) {
+  return JsonAsUInt32Floor(obj[key].Value()).value_or(fallback);
+}
+double JsonDouble(const StepLine& obj, const char* key, double fallback) {
+  return JsonAsDouble(obj[key].Value()).value_or(fallback);
+}
+bool JsonBool(const StepLine& obj, const char* key, bool fallback) {
+  return JsonAsBool(obj[key].Value()).value_or(fallback);
+}
+std::string JsonString(const StepLine& obj, const char* key, const std::string& fallback) {
+  return JsonAsText(obj[key].Value()).value_or(fallback);
+}
+bool JsonHas(const StepLine& obj, const char* key) { return !obj[key].Value().isNull(); }

@@ -7,28 +7,34 @@
 
 #include <string>
 
+#include "host/StepMembers.h"
+
 struct Host;
 
-bool ControlStep(Host& host, const Json::Value& step);
+bool ControlStep(Host& host, const StepLine& step);
 
-bool DropStep(Host& host, const Json::Value& step);
-bool RestoreStep(Host& host, const Json::Value& step);
-bool OfflineStep(Host& host, const Json::Value& step);
-bool OnlineStep(Host& host, const Json::Value& step);
-bool PushStep(Host& host, const Json::Value& step);
-bool HoldStep(Host& host, const Json::Value& step);
-bool UnholdStep(Host& host, const Json::Value& step);
-bool InjectStep(Host& host, const Json::Value& step);
-bool WrittenStep(Host& host, const Json::Value& step);
-bool TalkStep(Host& host, const Json::Value& step);
+bool DropStep(Host& host, const StepLine& step);
+bool RestoreStep(Host& host, const StepLine& step);
+bool OfflineStep(Host& host, const StepLine& step);
+bool OnlineStep(Host& host, const StepLine& step);
+bool PushStep(Host& host, const StepLine& step);
+bool HoldStep(Host& host, const StepLine& step);
+bool UnholdStep(Host& host, const StepLine& step);
+bool InjectStep(Host& host, const StepLine& step);
+bool WrittenStep(Host& host, const StepLine& step);
+bool TalkStep(Host& host, const StepLine& step);
+// Lets go every call a "hold" step held and no "unhold" let go: the script
+// has stopped, and a call waiting at a hold would keep the control's
+// teardown waiting for good.
+void LetHoldsGo(Host& host);
 
-bool DialogStep(Host& host, const Json::Value& step);
+bool DialogStep(Host& host, const StepLine& step);
 // kxhost --show: dialogs without a prepared answer open GTK's file chooser
 // (GTK started for them alone); false with the reason when it cannot.
 bool UsePersonDialogs(Host& host, std::string* error);
 void StopPersonDialogs();
 
-bool LetStep(Host& host, const Json::Value& step);
+bool LetStep(Host& host, const StepLine& step);
 // Replaces every string "$name" inside `line` by the value "let" gave that
 // name; false (with `missing` set) when a name has no value.
 bool SubstituteValues(const Host& host, Json::Value& line, std::string& missing);

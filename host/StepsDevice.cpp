@@ -19,12 +19,11 @@ namespace {
 struct Device {
   std::string ip;
   int port;
-  explicit Device(const Json::Value& step)
-      : ip(JsonString(step, "ip", "127.0.0.1")), port(JsonInt(step, "port", 6000)) {}
+  explicit Device(const StepLine& step) : ip(JsonString(step, "ip", "127.0.0.1")), port(JsonInt(step, "port", 6000)) {}
   KxHandle Login() const { return KxNetTestLoginTo(ip.c_str(), port); }
 };
 
-bool Report(const char* name, const Json::Value& step, int result, Json::Value extra = Json::Value()) {
+bool Report(const char* name, const StepLine& step, int result, Json::Value extra = Json::Value()) {
   Json::Value line = extra.isObject() ? extra : Json::Value(Json::objectValue);
   line["device"] = name;
   if (JsonHas(step, "ip") || JsonHas(step, "port")) {
@@ -61,7 +60,8 @@ bool FromHex(const std::string& text, std::vector<uint8_t>& out) {
   return true;
 }
 
-std::string Text(const Json::Value& v) {
+std::string Text(const StepLine& member) {
+  const Json::Value& v = member.Value();
   if (v.isString()) return v.asString();
   std::string text = JsonWrite(v);
   text.pop_back();  // the writer's line feed
@@ -71,22 +71,22 @@ std::string Text(const Json::Value& v) {
 }  // namespace
 
 // {"host":"drop","status":2}: the link drops with the status and stays down.
-bool DropStep(Host&, const Json::Value& step) {
+bool DropStep(Host&, const StepLine& step) {
   return Report("drop", step, KxNetTestDropLink(Device(step).Login(), JsonInt(step, "status", 2)));
 }
 
 // {"host":"restore"}: the dropped link may come back (automatic reconnection).
-bool RestoreStep(Host&, const Json::Value& step) {
+bool RestoreStep(Host&, const StepLine& step) {
   return Report("restore", step, KxNetTestRestoreLink(Device(step).Login()));
 }
 
 // {"host":"offline","status":2}: every link drops, logins fail until online.
-bool OfflineStep(Host&, const Json::Value& step) {
+bool OfflineStep(Host&, const StepLine& step) {
   Device d(step);
   return Report("offline", step, KxNetTestSetDeviceOnline(d.ip.c_str(), d.port, 0, JsonInt(step, "status", 2)));
 }
 
-bool OnlineStep(Host&, const Json::Value& step) {
+bool OnlineStep(Host&, const StepLine& step) {
   Device d(step);
   return Report("online", step, KxNetTestSetDeviceOnline(d.ip.c_str(), d.port, 1, 0));
 }
@@ -94,7 +94,7 @@ bool OnlineStep(Host&, const Json::Value& step) {
 // {"host":"push","message":215,"hex":"02000000..."} a device message now;
 // {"host":"push","alarmReport":{...},"reportType":1} an alarm report;
 // {"host":"push","alarmParam":{...}} alarm parameters.
-bool PushStep(Host&, const Json::Value& step) {
+bool PushStep(Host&, const StepLine& step) {
   const KxHandle login = Device(step).Login();
   if (JsonHas(step, "message")) {
     std::vector<uint8_t> payload;
@@ -117,13 +117,16 @@ bool PushStep(Host&, const Json::Value& step) {
 
 // {"host":"hold","call":"KxNetQueryParam"}: calls of that name wait (and the
 // replies of start calls) until {"host":"unhold","call":...}.
-bool HoldStep(Host&, const Json::Value& step) {
-  KxNetTestHold(JsonString(step, "call").c_str());
+bool HoldStep(Host& host, const StepLine& step) {
+  const std::string call = JsonString(step, "call");
+  KxNetTestHold(call.c_str());
+  host.held.insert(call);
   return Report("hold", step, 1);
 }
 
-bool UnholdStep(Host&, const Json::Value& step) {
+bool UnholdStep(Host& host, const StepLine& step) {
   const std::string call = JsonString(step, "call");
+  host.held.erase(call);
   Json::Value extra(Json::objectValue);
   extra["waiting"] = KxNetTestHeldCount(call.c_str());
   KxNetTestUnhold(call.c_str());
@@ -133,7 +136,7 @@ bool UnholdStep(Host&, const Json::Value& step) {
 // {"host":"inject","call":"KxNetQueryParam","result":2}: the next call of
 // that name answers the result without doing anything; with "records" a
 // parameter query delivers that many records first.
-bool InjectStep(Host&, const Json::Value& step) {
+bool InjectStep(Host&, const StepLine& step) {
   const std::string call = JsonString(step, "call");
   const int result = JsonInt(step, "result");
   if (JsonHas(step, "records")) KxNetTestInjectPartial(call.c_str(), JsonInt(step, "records"), result);
@@ -144,7 +147,7 @@ bool InjectStep(Host&, const Json::Value& step) {
 // {"host":"talk"}: whom the device's latest talk is with (the target it was
 // asked for) and the rate it hears, once it has heard a frame (within
 // "timeout" ms, 5000).
-bool TalkStep(Host&, const Json::Value& step) {
+bool TalkStep(Host&, const StepLine& step) {
   Device d(step);
   KxNetTestTalk talk;
   bool found = false;
@@ -163,7 +166,7 @@ bool TalkStep(Host&, const Json::Value& step) {
 
 // {"host":"written","type":716}: the bytes of the last write of that
 // ParamType as hex, the common block and each record, with its result.
-bool WrittenStep(Host&, const Json::Value& step) {
+bool WrittenStep(Host&, const StepLine& step) {
   const unsigned type = JsonUInt(step, "type");
   std::vector<KxNetTestWrite> writes = KxNetTestWrites();
   for (auto it = writes.rbegin(); it != writes.rend(); ++it) {
@@ -182,4 +185,9 @@ bool WrittenStep(Host&, const Json::Value& step) {
   line["result"] = Json::Value();
   PrintLine(line);
   return true;
+}
+
+void LetHoldsGo(Host& host) {
+  for (const std::string& call : host.held) KxNetTestUnhold(call.c_str());
+  host.held.clear();
 }

@@ -74,7 +74,7 @@ HostDialogs& Provider() {
 
 }  // namespace
 
-bool DialogStep(Host&, const Json::Value& step) {
+bool DialogStep(Host&, const StepLine& step) {
   if (JsonBool(step, "cancel")) Provider().Queue(std::nullopt);
   else if (JsonHas(step, "answer")) Provider().Queue(Utf16FromUtf8(JsonString(step, "answer")));
   else return false;

@@ -32,7 +32,7 @@ Json::Value At(const Json::Value& root, const std::string& path) {
 
 }  // namespace
 
-bool LetStep(Host& host, const Json::Value& step) {
+bool LetStep(Host& host, const StepLine& step) {
   const std::string name = JsonString(step, "name");
   const std::string from = JsonString(step, "from", "answer");
   const Json::Value& source = from == "event" ? host.Current().lastEvent : host.Current().lastAnswer.Value();

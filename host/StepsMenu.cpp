@@ -19,23 +19,40 @@ bool Pick(MenuTracking& menu, const Json::Value& choice) {
   return false;
 }
 
+std::string Shown(const Json::Value& choice) {
+  std::string text = JsonWrite(choice);
+  text.pop_back();  // the writer's line feed
+  return text;
+}
+
 }  // namespace
 
-bool MenuStep(Host& host, const Json::Value& step) {
-  const Json::Value& choice = step["choose"];
+bool MenuStep(Host& host, const StepLine& step) {
+  const Json::Value& choice = step["choose"].Value();
   if (!choice.isIntegral() && !choice.isString()) {
     std::cerr << "kxhost: menu step needs \"choose\": a command id or an item's text\n";
     return false;
   }
   MenuTracking open;
   if (!open.IsOpen()) {
+    if (!host.menuChoice.isNull()) {
+      std::cerr << "kxhost: line " << host.menuLine << ": no menu took the choice " << Shown(host.menuChoice)
+                << " before line " << host.line << " chose again\n";
+      return false;
+    }
     host.menuChoice = choice;  // for the next popup
+    host.menuLine = host.line;
     return true;
   }
   if (Pick(open, choice)) return true;
-  std::string text = JsonWrite(choice);
-  text.pop_back();
-  std::cerr << "kxhost: the open menu has no item " << text << " to choose\n";
+  std::cerr << "kxhost: the open menu has no item " << Shown(choice) << " to choose\n";
+  return false;
+}
+
+bool MenuChoiceTaken(const Host& host) {
+  if (host.menuChoice.isNull()) return true;
+  std::cerr << "kxhost: line " << host.menuLine << ": no menu opened to take the choice " << Shown(host.menuChoice)
+            << "\n";
   return false;
 }
 
@@ -44,7 +61,11 @@ void InstallMenuChooser(Host& host) {
     if (!host.menuChoice.isNull()) {
       const Json::Value choice = host.menuChoice;
       host.menuChoice = Json::Value();
-      if (!Pick(menu, choice)) std::cerr << "kxhost: the menu has no item to match the chosen one\n";
+      if (!Pick(menu, choice)) {
+        std::cerr << "kxhost: line " << host.menuLine << ": the menu that opened has no item " << Shown(choice)
+                  << " to choose\n";
+        host.failed = true;
+      }
       return;
     }
     while (menu.IsOpen() && host.runNextLine && host.runNextLine()) {}

@@ -25,7 +25,7 @@ bool ButtonOf(const std::string& name, MouseButton* out) {
 
 }  // namespace
 
-bool MouseStep(Host& host, const Json::Value& step) {
+bool MouseStep(Host& host, const StepLine& step) {
   HWND root = host.ControlWindow();
   const std::string action = JsonString(step, "action");
   const POINT at{JsonInt(step, "x", 0), JsonInt(step, "y", 0)};
@@ -36,7 +36,7 @@ bool MouseStep(Host& host, const Json::Value& step) {
   }
   // "keys":["shift","ctrl"]: held for this step only.
   WPARAM keys = 0;
-  for (const Json::Value& key : JsonMember(step, "keys")) {
+  for (const Json::Value& key : step["keys"].Value()) {
     const std::string name = key.isString() ? key.asString() : "";
     if (name == "shift") keys |= MK_SHIFT;
     else if (name == "ctrl") keys |= MK_CONTROL;
@@ -71,7 +71,7 @@ bool MouseStep(Host& host, const Json::Value& step) {
   return true;
 }
 
-bool PointerStep(Host&, const Json::Value&) {
+bool PointerStep(Host&, const StepLine&) {
   PumpMessages();
   POINT at{};
   GetCursorPos(&at);

@@ -90,12 +90,12 @@ bool Fail(const std::string& path, const std::string& what) {
 }
 
 // One of "like" and "unlike": the difference to another screenshot.
-bool Compare(const Picture& shot, const Area& area, const Json::Value& check, bool like, const std::string& path,
+bool Compare(const Picture& shot, const Area& area, const StepLine& check, bool like, const std::string& path,
              Json::Value& line) {
   const std::string other = JsonString(check, "path", path);
   Picture ref(other);
   if (!ref.Ok()) return Fail(path, "cannot read " + other);
-  const Json::Value& at = JsonMember(check, "at");
+  const Json::Value& at = check["at"].Value();
   const int bx = at.isArray() && at.size() == 2 ? at[0].asInt() : area.x;
   const int by = at.isArray() && at.size() == 2 ? at[1].asInt() : area.y;
   if (!Inside(ref, Area{bx, by, area.w, area.h})) return Fail(path, "the rectangle lies outside " + other);
@@ -110,12 +110,12 @@ bool Compare(const Picture& shot, const Area& area, const Json::Value& check, bo
 
 }  // namespace
 
-bool PixelsStep(Host&, const Json::Value& step) {
+bool PixelsStep(Host&, const StepLine& step) {
   const std::string path = JsonString(step, "path");
   Picture shot(path);
   if (path.empty() || !shot.Ok()) return Fail(path, "no such PNG");
   Area area{0, 0, shot.Width(), shot.Height()};
-  const Json::Value& rect = JsonMember(step, "rect");
+  const Json::Value& rect = step["rect"].Value();
   if (rect.isArray() && rect.size() == 4)
     area = Area{rect[0].asInt(), rect[1].asInt(), rect[2].asInt(), rect[3].asInt()};
   if (!Inside(shot, area)) return Fail(path, "the rectangle lies outside the picture");
@@ -129,14 +129,14 @@ bool PixelsStep(Host&, const Json::Value& step) {
   for (int y = 0; y < area.h; ++y)
     for (int x = 0; x < area.w; ++x) colours.insert(shot.At(area.x + x, area.y + y));
   line["colours"] = static_cast<int>(colours.size());
-  if (const Json::Value& c = JsonMember(step, "colours"); c.isObject()) {
+  if (const StepLine c = step["colours"]; c.Value().isObject()) {
     const int n = static_cast<int>(colours.size());
     if (n < JsonInt(c, "min", 0)) ok = Fail(path, "only " + std::to_string(n) + " colours");
     if (JsonHas(c, "max") && n > JsonInt(c, "max")) ok = Fail(path, std::to_string(n) + " colours, too many");
   }
 
-  if (const Json::Value& s = JsonMember(step, "share"); s.isObject()) {
-    const Json::Value& rgb = JsonMember(s, "rgb");
+  if (const StepLine s = step["share"]; s.Value().isObject()) {
+    const Json::Value& rgb = s["rgb"].Value();
     const int r = rgb.isArray() && rgb.size() == 3 ? rgb[0].asInt() : 0;
     const int g = rgb.isArray() && rgb.size() == 3 ? rgb[1].asInt() : 0;
     const int b = rgb.isArray() && rgb.size() == 3 ? rgb[2].asInt() : 0;
@@ -155,10 +155,8 @@ bool PixelsStep(Host&, const Json::Value& step) {
     if (share > JsonDouble(s, "max", 1)) ok = Fail(path, "too much of the colour: " + std::to_string(share));
   }
 
-  if (const Json::Value& l = JsonMember(step, "like"); l.isObject() && !Compare(shot, area, l, true, path, line))
-    ok = false;
-  if (const Json::Value& u = JsonMember(step, "unlike"); u.isObject() && !Compare(shot, area, u, false, path, line))
-    ok = false;
+  if (const StepLine l = step["like"]; l.Value().isObject() && !Compare(shot, area, l, true, path, line)) ok = false;
+  if (const StepLine u = step["unlike"]; u.Value().isObject() && !Compare(shot, area, u, false, path, line)) ok = false;
   line["ok"] = ok;
   PrintLine(line);
   return ok;

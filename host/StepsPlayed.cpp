@@ -34,7 +34,7 @@ void PlayedTimes(HWND root, std::map<HWND, int64_t>& times) {
 
 // Microseconds since 1970 of a date object, read as UTC as the recorder's
 // clock is; 0 when it names no year.
-int64_t DateUs(const Json::Value& date) {
+int64_t DateUs(const StepLine& date) {
   std::tm t{};
   t.tm_year = JsonInt(date, "Year") - 1900;
   t.tm_mon = JsonInt(date, "Month", 1) - 1;
@@ -47,7 +47,7 @@ int64_t DateUs(const Json::Value& date) {
 
 }  // namespace
 
-bool PlayedStep(Host& host, const Json::Value& step) {
+bool PlayedStep(Host& host, const StepLine& step) {
   HWND root = host.ControlWindow();
   if (!root) return false;
   const int frames = JsonInt(step, "frames", 2);

@@ -38,7 +38,7 @@ struct PictureWait {
   bool screen = false;
 };
 
-PictureWait PictureWaitOf(const Json::Value& step, int frames) {
+PictureWait PictureWaitOf(const StepLine& step, int frames) {
   return PictureWait{JsonInt(step, "frames", frames), JsonInt(step, "windows", 1), JsonInt(step, "timeout", 10000),
                      JsonBool(step, "screen")};
 }
@@ -76,9 +76,9 @@ bool WaitForPictures(Host& host, const PictureWait& wait) {
 
 }  // namespace
 
-bool DrawnStep(Host& host, const Json::Value& step) { return WaitForPictures(host, PictureWaitOf(step, 2)); }
+bool DrawnStep(Host& host, const StepLine& step) { return WaitForPictures(host, PictureWaitOf(step, 2)); }
 
-bool ScreenshotStep(Host& host, const Json::Value& step) {
+bool ScreenshotStep(Host& host, const StepLine& step) {
   const std::string path = JsonString(step, "path");
   if (path.empty()) {
     std::cerr << "kxhost: screenshot step without a \"path\"\n";

@@ -9,9 +9,10 @@
 // (the first control is "a"), and may use values kept by "let" as "$name".
 // Lines that are empty or start with '#' are skipped; without --json a
 // comment is printed, since it says what the lines after it do. kxhost
-// exits with 1 when a wait times out, a step or call fails, a line is not
-// JSON or a step's member is of the wrong kind (host/StepMembers.h), and
-// with 2 for a bad option. Headless is the default.
+// exits with 1 when a wait times out, a step or call fails or throws, a
+// line is not JSON, a step's member is of the wrong kind (host/StepMembers.h)
+// or a menu choice was not taken, and with 2 for a bad option; the held
+// device calls go when the script stops. Headless is the default.
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +39,24 @@
 namespace {
 
 constexpr char16_t kProgId[] = u"KXVIDEO.KxVideoCtrl.1";
+
+// Runs one line: a host step or a command. A step or the control that
+// throws (a member the step table does not list, a value the JSON library
+// cannot convert) fails that line, with what went wrong; nothing ends kxhost.
+bool RunLine(Host& host, const Json::Value& v, const std::string& command, int lineNo) {
+  try {
+    if (v.isMember("host")) return RunHostStep(host, v);
+    // The control's teardown ("MainType" 4) waits for the device calls under
+    // way: none may wait at a hold then.
+    if (JsonInt(v, "MainType", -1) == 4) LetHoldsGo(host);
+    return host.Command(command);
+  } catch (const std::exception& e) {
+    // A member the table does not list says which; anything else, what failed.
+    const bool unlisted = dynamic_cast<const UnlistedMember*>(&e) != nullptr;
+    std::cerr << "kxhost: line " << lineNo << (unlisted ? ": " : " failed: ") << e.what() << "\n";
+  }
+  return false;
+}
 
 // A bad command line: what is wrong, and where the options are explained.
 int BadOption(const std::string& error) {
@@ -167,16 +186,22 @@ int main(int argc, char** argv) {
         command = JsonWrite(v);
         command.pop_back();  // the writer's line feed
       }
-      bool ok = v.isMember("host") ? RunHostStep(host, v) : host.Command(command);
+      host.line = lineNo;
+      const bool ok = RunLine(host, v, command, lineNo);
       PumpMessages();
       if (host.show) host.show->Poll();
       host.Select("a");
-      if (!ok) status = 1;
-      return ok;
+      // A menu the line opened may have failed the menu step's line.
+      if (!ok || host.failed) status = 1;
+      return status == 0;
     }
     return false;
   };
   while (host.runNextLine()) {}
+  // Whatever stopped the script, no call waits at a hold any more: the
+  // control's teardown below would wait for it.
+  LetHoldsGo(host);
+  if (status == 0 && !MenuChoiceTaken(host)) status = 1;
   PumpMessages();
   if (host.show && status == 0) window.RunWhile([] { return true; });
   SetMenuChooser(nullptr);

@@ -32,6 +32,9 @@ expect '{"answer":"{\"Code\":1,\"Data\":{\"DeviceID\":2}}\n","on":"a"}'
 expect '{"closed":true,"control":"b"}'
 expect '{"pointer":{"clip":[-32768,-32768,32767,32767],"cursor":'
 expect '"x":20,"y":10}}'
+expect '{"device":"talk","fullTalk":0,"rate":8000,"result":1,"with":"the device"}'
+expect '"Data":{"Page":711,"ParamData":"no_right"},"MainType":5,"SubType":34}'
+expect '{"colours":1,"like":"0.00","ok":true,"pixels":"host-steps.png","rect":[0,0,64,64],"share":"1.000","unlike":"0.00"}'
 # The asynchronous answer reaches control a only.
 if grep '"MainType":19' "$out" | grep -q '"on":"b"'; then
   echo "kxhost_steps: control b got another control's answer" >&2

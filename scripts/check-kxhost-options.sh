@@ -82,6 +82,18 @@ line 1: the dialog step's "cancel" is not true or false	{"host":"dialog","cancel
 line 1: the let step's "name" is not a text	{"host":"let","name":7}
 line 1: the control step's "create" is not a text	{"host":"control","create":true}
 line 1: the drop step's "port" is not an integer	{"host":"drop","port":"6000"}
+line 1: the pixels step's "rect" is not 4 integers	$pixels,"rect":[2147483647.5,0,10,10]}
+line 1: the pixels step's "like.at" is not 2 integers	$pixels,"like":{"at":[0.5,0]}}
+line 1: the pixels step's "share.rgb" is not 3 integers	$pixels,"share":{"rgb":[0,0,254.5]}}
+line 1: the written step's "type" is not an integer from 0 to 4294967295	{"host":"written","type":4294967294.5}
+line 1: the menu step's "choose" is not a command id from 1 to 65535 or an item's text	{"host":"menu","choose":1.5}
+pixels of $dir/shot.png: only 	$pixels,"rect":[0,0,1e1,10.0],"colours":{"min":1000}}
+line 1: no menu opened to take the choice "Refresh"	{"host":"menu","choose":"Refresh"}
+line 1: no menu took the choice "Refresh" before line 2 chose again	{"host":"menu","choose":"Refresh"}	{"host":"menu","choose":2}
+line 1: the menu that opened has no item "No such item" to choose	{"host":"menu","choose":"No such item"}	$paneMenu
+control a is the page's first: it stays until the script ends	{"host":"control","close":"a"}
+the page has no control b to close	{"host":"control","close":"b"}
+no control a was made: the page has one of that name	{"host":"control","create":"a"}
 ROWS
 
 cat >"$dir/script.kxs" <<'KXS'

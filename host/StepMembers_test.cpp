@@ -1,0 +1,45 @@
+// The step table and the member table describe the same steps: every step
+// the member table names is a step, and a step reads only the members the
+// member table lists for it (else its line fails, whatever it holds).
+#include "host/StepMembers.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Json.h"
+#include "host/HostSteps.h"
+
+namespace {
+
+Json::Value Line(const char* text) {
+  Json::Value v;
+  EXPECT_TRUE(JsonParse(text, v)) << text;
+  return v;
+}
+
+TEST(StepMembers, TheMemberTableNamesOnlyHostSteps) {
+  const std::vector<std::string> names = StepsWithMembers();
+  EXPECT_FALSE(names.empty());
+  for (const std::string& name : names) EXPECT_TRUE(IsHostStep(name)) << name << " is no host step";
+}
+
+TEST(StepMembers, AStepReadsOnlyListedMembers) {
+  const Json::Value v = Line(R"({"host":"pixels","path":"a.png","like":{"at":[1,2],"max":3},"tolerance":4})");
+  const StepLine step(v);
+  EXPECT_EQ(JsonString(step, "path"), "a.png");
+  EXPECT_EQ(step["like"]["at"].Value()[1].asInt(), 2);
+  EXPECT_EQ(JsonDouble(step["like"], "max"), 3.0);
+  EXPECT_FALSE(JsonHas(step, "rect"));  // listed, absent
+  // Present in the line or not, a member the table does not list is a fault.
+  EXPECT_THROW(JsonInt(step, "tolerance"), UnlistedMember);  // "share.tolerance" is
+  EXPECT_THROW(JsonHas(step, "frames"), UnlistedMember);     // another step's
+  EXPECT_THROW(step["like"]["min"], UnlistedMember);         // "unlike.min" is
+  EXPECT_THROW(step.isMember("host2"), UnlistedMember);
+  try {
+    JsonBool(step, "screen");
+    ADD_FAILURE() << "a read of \"screen\" passed";
+  } catch (const UnlistedMember& e) {
+    EXPECT_STREQ(e.what(), "the pixels step reads \"screen\", a member host/StepMembers.cpp does not list for it");
+  }
+}
+
+}  // namespace
