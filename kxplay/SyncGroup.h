@@ -43,8 +43,8 @@ class SyncGroup {
   // The clock starts this long after the first member holds frames, even
   // if some never do.
   static constexpr auto kGather = std::chrono::milliseconds(1500);
-  // A member whose buffer ran dry holds the clock this long, and one whose
-  // first frames of a place come late takes it back that long. Its stream's
+  // A member whose buffer ran dry holds the clock this long, and the first
+  // frames of a place that come this late at most take it back. Its stream's
   // next frames are seldom further off (a recorder's next second, a busy
   // machine: up to 1.5 s seen on two loaded cores, which at 16x is 24 s of
   // recording); without the wait the others would run on meanwhile, and a
