@@ -146,13 +146,17 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     const bool all = std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.holds; });
     if (!all && now < m_firstHeld + kGather) return false;
     AnchorAtEarliest(now);
+    m_placeAt = now;
   }
+  if (firstFrames && m_placeAt == ClockTime{}) m_placeAt = now;
   uint64_t clockUs = ClockUs(now);
-  if (firstFrames && FarBehind(us, clockUs)) {
-    // The member's first frames come after the clock ran past them (its
-    // thread started late on a busy machine): the clock goes back for it, as
-    // it waits for any slow member, rather than leave it waiting for a jump
-    // the others never make.
+  if (firstFrames && FarBehind(us, clockUs) && now <= m_placeAt + kDryWait) {
+    // The member's first frames of the place come after the clock ran past
+    // them (a seek back; its thread started late on a busy machine): the
+    // clock goes back for it, as it waits for any slow member, rather than
+    // leave it waiting for a jump the others never make. Later than that (its
+    // stream stalled) the others would stand as long as it was late: it
+    // catches up as below instead.
     AnchorAtEarliest(now);
     clockUs = ClockUs(now);
   }
@@ -189,8 +193,15 @@ void SyncGroup::Moved(KxPlayer member) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_slots.find(member);
   if (it == m_slots.end()) return;
-  it->second.holds = false;
-  it->second.gotFrames = false;
+  Slot& slot = it->second;
+  slot.holds = false;
+  slot.gotFrames = false;
+  if (slot.place == m_place) {
+    // It moved already to the place the group plays: this is a new seek.
+    ++m_place;
+    m_placeAt = ClockTime{};
+  }
+  slot.place = m_place;
 }
 
 void SyncGroup::Ended(KxPlayer member) {

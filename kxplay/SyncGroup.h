@@ -14,6 +14,12 @@
 // nothing to send does not stop the group. When its frames come again, from
 // where its stream stopped, it plays them at once, as fast as it takes them,
 // while the clock stands for it, and so catches up.
+//
+// A member's first frames of a place (the start, a seek) that come after the
+// clock ran on without it are waited for as long: within kDryWait of the
+// group's first frames of that place, the clock goes back to them; later, it
+// does not (the others would stand for as long as the member was late, a
+// whole stall of its stream), and the member catches up as above.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -30,12 +36,15 @@ namespace kxplay {
 class SyncGroup {
  public:
   // Frames this far ahead of the clock wait for it (a gap in that member's
-  // recording) or for a jump of the whole group.
+  // recording) or for a jump of the whole group. A member's first frames of
+  // a place this far behind it take the clock back to them (a seek back, or
+  // a member late to a place), within kDryWait.
   static constexpr auto kJump = std::chrono::seconds(2);
   // The clock starts this long after the first member holds frames, even
   // if some never do.
   static constexpr auto kGather = std::chrono::milliseconds(1500);
-  // A member whose buffer ran dry holds the clock this long. Its stream's
+  // A member whose buffer ran dry holds the clock this long, and the first
+  // frames of a place that come this late at most take it back. Its stream's
   // next frames are seldom further off (a recorder's next second, a busy
   // machine: up to 1.5 s seen on two loaded cores, which at 16x is 24 s of
   // recording); without the wait the others would run on meanwhile, and a
@@ -64,8 +73,8 @@ class SyncGroup {
   // The member holds no frame (at `now`).
   void Empty(KxPlayer member, ClockTime now);
   // The member dropped what it held to play from another place (a seek):
-  // its next frames count as its first, so a clock that ran past them while
-  // it waited for them goes back for it.
+  // its next frames count as its first of that place. The first member moved
+  // since it last was starts a new place; the others' moves join it.
   void Moved(KxPlayer member);
   // The member played its end frame.
   void Ended(KxPlayer member);
@@ -76,7 +85,8 @@ class SyncGroup {
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
-    ClockTime dryAt{};  // when it last ran dry
+    ClockTime dryAt{};   // when it last ran dry
+    unsigned place = 0;  // the place (m_place) it last moved to
   };
   // Whether the member's next frame holds the clock back at `now`.
   static bool HoldsClock(const Slot& slot, ClockTime now);
@@ -94,6 +104,10 @@ class SyncGroup {
   uint64_t m_lastUs = 0;  // the clock's time last read: a hold never moves it back
   bool m_endPosted = false;
   ClockTime m_firstHeld{};
+  // The place the group plays: counts the seeks; and when the clock started
+  // there, or the first member brought frames of it (zero: none yet).
+  unsigned m_place = 0;
+  ClockTime m_placeAt{};
   int m_fps = 25;
   HWND m_window = nullptr;
   UINT m_message = 0;

@@ -83,26 +83,91 @@ TEST_F(SyncClock, AMemberCatchingUpThatRunsDryAgainHoldsTheClockOnlyAWhile) {
   EXPECT_TRUE(Due(kFast, kStart + 126 * kFrame, 8140));
 }
 
-TEST_F(SyncClock, AMemberWhoseFramesComeLateAfterASeekIsWaitedFor) {
+TEST_F(SyncClock, EverySeekBackTakesTheClockBackHoweverLongItPlayedBefore) {
+  for (const auto& [atMs, back] : {std::pair{10000, kStart - 5000000}, std::pair{20000, kStart - 10000000}}) {
+    // The first member with frames of the new place takes the clock back to
+    // them; the other's come a little later, and both play on from there.
+    group.Moved(kFast);
+    EXPECT_TRUE(Due(kFast, back, atMs));
+    EXPECT_FALSE(Due(kFast, back + kFrame, atMs)) << atMs;
+    group.Moved(kSlow);
+    EXPECT_TRUE(Due(kSlow, back, atMs + 10));
+    EXPECT_FALSE(Due(kSlow, back + kFrame, atMs + 10));
+    EXPECT_TRUE(Due(kFast, back + kFrame, atMs + 40));
+    EXPECT_TRUE(Due(kSlow, back + kFrame, atMs + 40));
+  }
+}
+
+// A member whose first frames of a place come `lateMs` after the group's,
+// which played on meanwhile from that place. Within the dry wait the clock
+// goes back to them (and the other stands as long as the member was late);
+// less than the jump behind, or later than the wait (a stalled stream), the
+// member plays what it missed at once, while the clock stands for it, and the
+// other stands only for that.
+struct LateRow {
+  const char* name;
+  int lateMs;
+  bool goesBack;
+};
+void PrintTo(const LateRow& row, std::ostream* out) { *out << row.name; }
+const auto kLateRows =
+    ::testing::Values(LateRow{"OneSecond", 1000, false}, LateRow{"JustInsideTheWait", 2880, true},
+                      LateRow{"JustOutsideTheWait", 3120, false}, LateRow{"TwelveSeconds", 12000, false});
+std::string LateName(const ::testing::TestParamInfo<LateRow>& info) { return info.param.name; }
+
+// `late`'s first frame, at `place`, comes at `atMs`, when `other` shows the
+// frame the row's lateness on from `place`.
+void ExpectCatchUp(kxplay::SyncGroup& group, ClockTime t0, KxPlayer late, KxPlayer other, uint64_t place, int atMs,
+                   const LateRow& row) {
+  auto due = [&](KxPlayer member, uint64_t frame, int ms) {
+    ClockTime wake;
+    return group.Due(member, place + frame * kFrame, 25, t0 + milliseconds(atMs + ms), wake);
+  };
+  const uint64_t shown = static_cast<uint64_t>(row.lateMs) / 40;
+  const int shownMs = static_cast<int>(shown) * 40;
+  ASSERT_TRUE(due(other, shown, 0));
+  EXPECT_TRUE(due(late, 0, 0));
+  if (row.goesBack) {
+    // At 1x from its first frame; the other stands until the clock is back.
+    EXPECT_FALSE(due(late, 1, 0));
+    EXPECT_TRUE(due(late, 1, 40));
+    EXPECT_FALSE(due(other, shown + 1, shownMs));
+    EXPECT_TRUE(due(late, shown, shownMs));
+    EXPECT_TRUE(due(late, shown + 1, shownMs + 40));
+    EXPECT_TRUE(due(other, shown + 1, shownMs + 40));
+    return;
+  }
+  // What it missed, at once: the first half now, the rest a frame span on,
+  // while the other stands for it; then the two play on together.
+  for (uint64_t frame = 1; frame <= shown / 2; ++frame) EXPECT_TRUE(due(late, frame, 0)) << frame;
+  EXPECT_FALSE(due(other, shown + 1, 40));
+  for (uint64_t frame = shown / 2 + 1; frame <= shown; ++frame) EXPECT_TRUE(due(late, frame, 40)) << frame;
+  EXPECT_FALSE(due(late, shown + 1, 40));
+  EXPECT_FALSE(due(other, shown + 1, 79));
+  EXPECT_TRUE(due(late, shown + 1, 80));
+  EXPECT_TRUE(due(other, shown + 1, 80));
+}
+
+class SyncLateToASeek : public SyncClock, public ::testing::WithParamInterface<LateRow> {};
+
+TEST_P(SyncLateToASeek, IsWaitedForNoLongerThanAMemberThatRanDry) {
   constexpr uint64_t kSought = kStart + 1800ULL * 1000000;
   // A seek: the fast one drops its frames for those of the new place, the
-  // slow one has played out what it held and waits for its own.
+  // slow one has played out what it held and waits for its own (a busy
+  // machine, a stalled stream).
   group.Moved(kFast);
   group.Empty(kSlow, t0 + milliseconds(100));
   EXPECT_TRUE(Due(kFast, kSought, 100));  // the group jumps with the one that holds frames
-  EXPECT_TRUE(Due(kFast, kSought + 75 * kFrame, 3100));
-  // The slow one's first frame of the new place, 3 s late (a busy machine):
-  // the clock goes back for it rather than leave it waiting for a jump, and
-  // the fast one waits until it has caught up.
   group.Moved(kSlow);
-  EXPECT_TRUE(Due(kSlow, kSought, 3100));
-  EXPECT_FALSE(Due(kFast, kSought + 76 * kFrame, 3100));
-  EXPECT_TRUE(Due(kSlow, kSought + 75 * kFrame, 6100));
-  EXPECT_TRUE(Due(kSlow, kSought + 76 * kFrame, 6140));
-  EXPECT_TRUE(Due(kFast, kSought + 76 * kFrame, 6140));
+  ExpectCatchUp(group, t0, kSlow, kFast, kSought, 100 + GetParam().lateMs, GetParam());
 }
 
-TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
+INSTANTIATE_TEST_SUITE_P(FirstFrames, SyncLateToASeek, kLateRows, LateName);
+
+// The same at the start: the clock starts without a member after a while.
+class SyncLateToTheStart : public ::testing::TestWithParam<LateRow> {};
+
+TEST_P(SyncLateToTheStart, IsWaitedForNoLongerThanAMemberThatRanDry) {
   constexpr KxPlayer kOnTime = 1, kLate = 2;
   kxplay::SyncGroup group;
   group.Join(kOnTime);
@@ -110,22 +175,12 @@ TEST(SyncGroupLate, AMemberWhoseFirstFramesComeLateIsWaitedFor) {
   group.Start();
   const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
   ClockTime wake;
-  auto due = [&](KxPlayer member, uint64_t us, int atMs) {
-    return group.Due(member, us, 25, t0 + milliseconds(atMs), wake);
-  };
-  // Only one holds frames: the clock starts without the other after a while.
-  EXPECT_FALSE(due(kOnTime, kStart, 0));
-  EXPECT_TRUE(due(kOnTime, kStart, 1500));
-  EXPECT_TRUE(due(kOnTime, kStart + 75 * kFrame, 4500));  // 3 s on
-  // The other's first frame, from the same start, 3 s late: the clock goes
-  // back for it, and the first waits until the late one has caught up.
-  EXPECT_TRUE(due(kLate, kStart, 4500));
-  EXPECT_FALSE(due(kOnTime, kStart + 76 * kFrame, 4500));
-  EXPECT_TRUE(due(kLate, kStart + kFrame, 4540));
-  EXPECT_TRUE(due(kLate, kStart + 75 * kFrame, 7500));
-  EXPECT_TRUE(due(kLate, kStart + 76 * kFrame, 7540));
-  EXPECT_TRUE(due(kOnTime, kStart + 76 * kFrame, 7540));
+  EXPECT_FALSE(group.Due(kOnTime, kStart, 25, t0, wake));
+  EXPECT_TRUE(group.Due(kOnTime, kStart, 25, t0 + milliseconds(1500), wake));
+  ExpectCatchUp(group, t0, kLate, kOnTime, kStart, 1500 + GetParam().lateMs, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstFrames, SyncLateToTheStart, kLateRows, LateName);
 
 // A member whose buffer runs dry in mid-play (its stream stalls) while the
 // other plays on, on the test clock: each plays up to four frames a 5 ms
@@ -198,11 +253,15 @@ TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
 
 INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
                          ::testing::Values(DrySpell{"OneSecond", KXPLAY_MODE_NORMAL, 1, 1000},
-                                           DrySpell{"JustInsideTheWindow", KXPLAY_MODE_NORMAL, 1, 1900},
-                                           DrySpell{"JustOutsideTheWindow", KXPLAY_MODE_NORMAL, 1, 2100},
+                                           DrySpell{"LessThanTheJump", KXPLAY_MODE_NORMAL, 1, 1900},
+                                           DrySpell{"MoreThanTheJump", KXPLAY_MODE_NORMAL, 1, 2100},
+                                           DrySpell{"JustInsideTheWait", KXPLAY_MODE_NORMAL, 1, 2900},
+                                           DrySpell{"JustOutsideTheWait", KXPLAY_MODE_NORMAL, 1, 3100},
                                            DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000},
-                                           DrySpell{"At16xInsideTheWindow", KXPLAY_MODE_FAST16, 16, 100},
-                                           DrySpell{"At16xFarOutside", KXPLAY_MODE_FAST16, 16, 1000},
+                                           DrySpell{"At16xLessThanTheJump", KXPLAY_MODE_FAST16, 16, 100},
+                                           DrySpell{"At16xFarPastTheJump", KXPLAY_MODE_FAST16, 16, 1000},
+                                           DrySpell{"At16xJustInsideTheWait", KXPLAY_MODE_FAST16, 16, 2900},
+                                           DrySpell{"At16xJustOutsideTheWait", KXPLAY_MODE_FAST16, 16, 3100},
                                            DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
