@@ -100,14 +100,17 @@ bool Preview::Film(ClockTime now) {
   for (;;) {
     if (m_next.empty() && !m_source->Next(m_next, m_nextUs)) return false;
     if (m_rebase) {
+      // The stream's first frame is stamped when it is read, after the loop
+      // it comes from was made: it is filmed now, not when this tick began.
+      now = std::max(now, ::Now());
       m_baseTime = now;
       m_baseUs = m_nextUs;
       m_rebase = false;
     }
     if (DueOf(m_nextUs) > now + std::chrono::milliseconds(1)) return true;
     kxframe::Header h;
-    const bool key = kxframe::Parse(m_next.data(), static_cast<int64_t>(m_next.size()), h) &&
-                     h.kind == kxframe::kVideo && h.key;
+    const bool key =
+        kxframe::Parse(m_next.data(), static_cast<int64_t>(m_next.size()), h) && h.kind == kxframe::kVideo && h.key;
     m_buffer.push_back(Filmed{std::move(m_next), m_nextUs, key});
     m_next.clear();
     DropOverflow();

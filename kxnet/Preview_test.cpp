@@ -175,7 +175,9 @@ TEST_F(PreviewTest, ALongStallKeepsTheLastSecondsFromAKeyFrameAndRunsOnFromThePr
   ASSERT_TRUE(StepFor(*clock, 2 * kSpan, kSpan));  // the stream sees the link back
   std::vector<kxframe::Header> video = log.Video();
   ASSERT_GT(video.size(), before);
-  const auto us = [](auto d) { return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count()); };
+  const auto us = [](auto d) {
+    return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
   const int64_t present = static_cast<int64_t>(video[0].timestampUs) + us(clock->Now() - first);
   EXPECT_TRUE(video[before].key) << "what is kept decodes";
   EXPECT_NEAR(present, static_cast<double>(video.back().timestampUs), us(kSpan)) << "the backlog came at once";

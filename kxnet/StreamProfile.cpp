@@ -75,8 +75,9 @@ bool ParseLiveStalls(const Json::Value& list, DeviceProfile& out, std::string& e
     LiveStall stall;
     if (!s.isObject() || !s.isMember("ms") || !in(s, "ms", 1, 600000, stall.ms) ||
         !in(s, "after", 0, 3600000, stall.afterMs) || !in(s, "channel", 0, 255, stall.channel)) {
-      error = "each live stall needs \"ms\" of 1 to 600000, and may have \"after\" of 0 to 3600000 and a "
-              "\"channel\" of 0 to 255";
+      error =
+          "each live stall needs \"ms\" of 1 to 600000, and may have \"after\" of 0 to 3600000 and a "
+          "\"channel\" of 0 to 255";
       return false;
     }
     out.liveStalls.push_back(stall);

@@ -103,7 +103,7 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
     b.SetBounded(true);
     const ClockTime t0 = Now();
     std::deque<kxframe::Header> device;  // filmed, not yet taken
-    uint64_t filmed = 0;           // pictures filmed
+    uint64_t filmed = 0;                 // pictures filmed
     uint64_t shownMs = 0, lastDecodedMs = 0, shownAtMs = 0;
     bool chain = false, any = false;
     int broken = 0, frozenMs = 0;
@@ -156,8 +156,11 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
     }
     EXPECT_EQ(0, broken) << "pictures that cannot be decoded";
     EXPECT_LE(frozenMs, 300) << "the picture stood still after the spell";
-    if (c.keepsAll) { EXPECT_EQ(0u, b.Skipped()); }
-    else { EXPECT_GT(b.Skipped(), 0u); }
+    if (c.keepsAll) {
+      EXPECT_EQ(0u, b.Skipped());
+    } else {
+      EXPECT_GT(b.Skipped(), 0u);
+    }
   }
 }
 
