@@ -12,8 +12,8 @@ using std::chrono::milliseconds;
 TEST(LiveStalls, AProfileHoldsAChannelsLinkForItsSpans) {
   kxnet::DeviceProfile profile;
   std::string error;
-  ASSERT_TRUE(kxnet::ParseProfile(R"({"name": "s", "address": "10.9.9.7", "port": 1, "channels": 4,
-      "liveStalls": [{"channel": 2, "after": 1000, "ms": 500}, {"ms": 100}]})",
+  ASSERT_TRUE(kxnet::ParseProfile(std::string(R"({"name": "s", "address": "10.9.9.7", "port": 1, "channels": 4,
+      "liveStalls": [{"channel": 2, "after": 1000, "ms": 500}, {"ms": 100}]})"),
                                   profile, error))
       << error;
   ASSERT_EQ(2u, profile.liveStalls.size());
