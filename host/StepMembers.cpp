@@ -52,7 +52,7 @@ const MemberRule kRules[] = {
     {"played", "fps", Kind::Int},           {"played", "from", Kind::Object},
     {"played", "from.Year", Kind::Int},     {"played", "from.Month", Kind::Int}, {"played", "from.Day", Kind::Int},
     {"played", "from.Hour", Kind::Int},     {"played", "from.Minute", Kind::Int},
-    {"played", "from.Second", Kind::Int},
+    {"played", "from.Second", Kind::Int},   {"played", "within", Kind::Int},
     {"pixels", "path", Kind::Text},         {"pixels", "rect", Kind::Ints, 4},
     {"pixels", "colours", Kind::Object},
     {"pixels", "colours.min", Kind::Int},   {"pixels", "colours.max", Kind::Int},

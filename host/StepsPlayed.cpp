@@ -6,8 +6,11 @@
 // (the recorder's clock) the pictures must lie that many frames past that
 // time instead: a seek has landed, and played on. Unlike "drawn", a picture
 // drawn again, or late pictures of a stream held back, do not count: only
-// the played time moving on does.
+// the played time moving on does. With "within":500 the pictures must lie
+// within that many ms of the recorder's clock now instead (live view shows
+// the present, not a stream held back).
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <map>
@@ -45,6 +48,13 @@ int64_t DateUs(const StepLine& date) {
   return JsonInt(date, "Year") > 0 ? static_cast<int64_t>(timegm(&t)) * 1000000 : 0;
 }
 
+// The recorder's clock now, in the microseconds since 1970 its live frames
+// are stamped with: the built-in devices keep the system's time.
+int64_t RecorderNowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 bool PlayedStep(Host& host, const StepLine& step) {
@@ -63,6 +73,12 @@ bool PlayedStep(Host& host, const StepLine& step) {
     std::cerr << "kxhost: the played step's \"from\" names no date\n";
     return false;
   }
+  const bool live = step.isMember("within");
+  const int64_t within = int64_t{JsonInt(step, "within")} * 1000;
+  if (live && (within < 0 || step.isMember("from"))) {
+    std::cerr << "kxhost: the played step's \"within\" takes 0 ms or more, and no \"from\"\n";
+    return false;
+  }
   const int64_t moved = int64_t{frames} * 1000000 / fps;
   // Where each window starts: the time it showed at the start, or its first
   // timed picture during the wait.
@@ -73,14 +89,25 @@ bool PlayedStep(Host& host, const StepLine& step) {
       [&] {
         now.clear();
         PlayedTimes(root, now);
+        const int64_t present = RecorderNowUs();
         for (const auto& [window, us] : now) {
+          if (live) {
+            if (std::abs(present - us) > within) return false;
+            continue;
+          }
           const int64_t base = from ? from : start.emplace(window, us).first->second;
           if (us < base + moved) return false;
         }
         return static_cast<int>(now.size()) >= windows;
       },
       std::chrono::milliseconds(timeoutMs));
-  if (!played) {
+  if (!played && live) {
+    const int64_t present = RecorderNowUs();
+    std::cerr << "kxhost: the pictures did not come within " << within / 1000 << " ms of the present in " << timeoutMs
+              << " ms (" << windows << " windows at least), ms behind:";
+    for (const auto& [window, us] : now) std::cerr << " " << window << " " << (present - us) / 1000;
+    std::cerr << "\n";
+  } else if (!played) {
     std::cerr << "kxhost: the pictures did not play " << frames << " frames on within " << timeoutMs << " ms ("
               << windows << " windows at least), played times in ms:";
     for (const auto& [window, us] : now)

@@ -4,6 +4,7 @@
 // device process can take their place without touching the public calls.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ class StreamSource {
   virtual ~StreamSource() = default;
   // False when the stream cannot go on (the reader reports it lost).
   virtual bool Next(Bytes& frame, uint64_t& timestampUs) = 0;
+  // Whether the link carries nothing of the stream `sinceStart` after its
+  // first frame was filmed (a device profile's live stall).
+  virtual bool LinkHeld(std::chrono::milliseconds /*sinceStart*/) const { return false; }
 };
 
 // Whom a talk is with: the device itself, or one of its channels.

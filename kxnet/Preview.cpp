@@ -1,6 +1,9 @@
 #include "kxnet/Preview.h"
 
+#include <algorithm>
+
 #include "kxnet/Connection.h"
+#include "sdk/KxFrame.h"
 
 namespace kxnet {
 namespace {
@@ -78,7 +81,8 @@ void Preview::Lose() {
   Report(KXNET_PREVIEW_LOST);
   m_source.reset();
   m_link.reset();
-  m_pending.clear();
+  m_next.clear();
+  m_buffer.clear();
   if (!m_param.AutoConnect) {
     m_phase = kEnded;
     return;
@@ -88,41 +92,74 @@ void Preview::Lose() {
   Schedule(::Now() + std::chrono::milliseconds(kRetryMs));
 }
 
+bool Preview::LinkHeld(ClockTime now) const {
+  return m_stalled || m_source->LinkHeld(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_baseTime));
+}
+
+bool Preview::Film(ClockTime now) {
+  for (;;) {
+    if (m_next.empty() && !m_source->Next(m_next, m_nextUs)) return false;
+    if (m_rebase) {
+      // The stream's first frame is stamped when it is read, after the loop
+      // it comes from was made: it is filmed now, not when this tick began.
+      now = std::max(now, ::Now());
+      m_baseTime = now;
+      m_baseUs = m_nextUs;
+      m_rebase = false;
+    }
+    if (DueOf(m_nextUs) > now + std::chrono::milliseconds(1)) return true;
+    kxframe::Header h;
+    const bool key =
+        kxframe::Parse(m_next.data(), static_cast<int64_t>(m_next.size()), h) && h.kind == kxframe::kVideo && h.key;
+    m_buffer.push_back(Filmed{std::move(m_next), m_nextUs, key});
+    m_next.clear();
+    DropOverflow();
+  }
+}
+
+// Whole groups go from the front, so that what is kept still decodes; with
+// no later key frame held, the group goes on filling until one comes.
+void Preview::DropOverflow() {
+  const uint64_t keep = std::chrono::duration_cast<std::chrono::microseconds>(kLinkBuffer).count();
+  int64_t dropped = 0;
+  while (m_buffer.back().us - m_buffer.front().us > keep) {
+    auto key = std::find_if(m_buffer.begin() + 1, m_buffer.end(), [](const Filmed& f) { return f.key; });
+    if (key == m_buffer.end()) break;
+    dropped += key - m_buffer.begin();
+    m_buffer.erase(m_buffer.begin(), key);
+  }
+  if (dropped == 0) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_stats.dropped += dropped;
+}
+
 void Preview::Stream() {
   auto connection = m_connection.lock();
   if (m_dropped || !connection || connection->Link() != m_link) return Lose();
   const ClockTime now = ::Now();
-  if (m_stalled) {
-    m_rebase = true;
-    return Schedule(now + std::chrono::milliseconds(kRetryMs / 5));
-  }
-  if (m_pending.empty() && !m_source->Next(m_pending, m_pendingUs)) return Lose();
-  if (m_rebase) {
-    m_baseTime = now;
-    m_baseUs = m_pendingUs;
-    m_rebase = false;
-  }
-  const auto due = m_baseTime + std::chrono::microseconds(m_pendingUs - m_baseUs);
-  if (due > now + std::chrono::milliseconds(1)) return Schedule(due);
-  if (m_firstDue) {
-    Report(KXNET_PREVIEW_STREAMING);
-    m_firstDue = false;
-  }
-  int answer = m_param.DataCallback
-                   ? m_param.DataCallback(m_pending.data(), static_cast<int>(m_pending.size()), m_param.User)
-                   : 0;
-  if (answer == KXNET_PREVIEW_BUFFER_FULL) {
-    // Kept, and offered again; the stream then runs on from there, late.
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      ++m_stats.refused;
+  // Filmed even while the link is held: the camera does not wait for it.
+  if (!Film(now)) return Lose();
+  if (LinkHeld(now)) return Schedule(now + std::chrono::milliseconds(kRetryMs / 5));
+  while (!m_buffer.empty()) {
+    if (m_firstDue) {
+      Report(KXNET_PREVIEW_STREAMING);
+      m_firstDue = false;
     }
-    m_rebase = true;
-    return Schedule(now + std::chrono::milliseconds(kFullRetryMs));
+    const Bytes& frame = m_buffer.front().bytes;
+    const int answer =
+        m_param.DataCallback ? m_param.DataCallback(frame.data(), static_cast<int>(frame.size()), m_param.User) : 0;
+    if (answer == KXNET_PREVIEW_BUFFER_FULL) {
+      // Kept, and offered again; the camera films on meanwhile.
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_stats.refused;
+      }
+      return Schedule(now + std::chrono::milliseconds(kFullRetryMs));
+    }
+    Count(frame.size());
+    m_buffer.pop_front();
   }
-  Count(m_pending.size());
-  m_pending.clear();
-  Schedule(now);
+  Schedule(DueOf(m_nextUs));
 }
 
 void Preview::Count(size_t bytes) {

@@ -3,6 +3,13 @@
 // the process clock, with its status codes (sdk/KxNet.h). The preview
 // follows its login: when the link drops the stream is lost, and with
 // auto-connect it comes back once the login is logged in again.
+//
+// The camera films on whatever the link does: frames fall due at the pace
+// they were filmed, from the stream's start, and wait in a buffer of the
+// camera's until taken. While the link is stalled, or the caller refuses
+// frames, the buffer keeps at most kLinkBuffer of them: what did not fit is
+// dropped up to a key frame, so that the stream runs on from the present
+// once the link is back, after a short burst of what was kept.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -20,10 +27,14 @@ class Connection;
 struct PreviewStats {
   int64_t delivered = 0;  // frames the callback took
   int64_t refused = 0;    // offers answered "buffer full"
+  int64_t dropped = 0;    // frames the camera's buffer had no room for
 };
 
 class Preview : public std::enable_shared_from_this<Preview> {
  public:
+  // What the camera keeps of its stream while the link does not take it.
+  static constexpr std::chrono::seconds kLinkBuffer{2};
+
   Preview(KxHandle handle, KxHandle login, const PreviewParam& param, std::weak_ptr<Connection> connection);
   ~Preview();
 
@@ -44,9 +55,22 @@ class Preview : public std::enable_shared_from_this<Preview> {
  private:
   enum Phase { kConnecting, kStreaming, kEnded };
 
+  // A filmed frame waiting in the camera's buffer.
+  struct Filmed {
+    Bytes bytes;
+    uint64_t us = 0;
+    bool key = false;  // a video key frame: decoding can start there
+  };
+
   void Tick();
   void Connect();
   void Stream();
+  // Takes what the camera filmed by `now` into its buffer; false when the
+  // stream cannot go on.
+  bool Film(ClockTime now);
+  void DropOverflow();
+  bool LinkHeld(ClockTime now) const;
+  ClockTime DueOf(uint64_t us) const { return m_baseTime + std::chrono::microseconds(us - m_baseUs); }
   void Lose();
   void Report(int status);
   void Schedule(ClockTime due);
@@ -67,9 +91,10 @@ class Preview : public std::enable_shared_from_this<Preview> {
   bool m_rebase = true;     // pace from the next frame on, as if it were the first
   std::shared_ptr<DeviceLink> m_link;
   std::unique_ptr<StreamSource> m_source;
-  Bytes m_pending;  // the frame to deliver next (kept while refused)
-  uint64_t m_pendingUs = 0;
-  ClockTime m_baseTime;
+  Bytes m_next;  // the next frame the camera films (not yet due)
+  uint64_t m_nextUs = 0;
+  std::deque<Filmed> m_buffer;  // filmed, not yet taken; the front is offered
+  ClockTime m_baseTime;         // when the stream's first frame was filmed
   uint64_t m_baseUs = 0;
 
   std::mutex m_mutex;  // guards the figures below

@@ -158,6 +158,44 @@ TEST_F(PreviewTest, AStallFreezesTheStreamSilentlyAndItRunsOnFromTheSameFrame) {
   ExpectContiguous(log.Video());
 }
 
+// The camera films on through a stall of its link and keeps the last two
+// seconds (whole groups): after ten seconds the kept frames come at once,
+// from a key frame, and the stream then runs on from the present instead of
+// sending its backlog late at the frame rate.
+TEST_F(PreviewTest, ALongStallKeepsTheLastSecondsFromAKeyFrameAndRunsOnFromThePresent) {
+  StreamLog log;
+  KxHandle preview = Open(log);
+  ASSERT_TRUE(log.WaitVideo(1));
+  const ClockTime first = clock->Now();
+  ASSERT_TRUE(StepToVideo(log, 12));
+  ASSERT_EQ(1, KxNetTestStallPreview(preview, 1));
+  ASSERT_TRUE(StepFor(*clock, std::chrono::seconds(10), milliseconds(100)));
+  const size_t before = log.VideoCount();
+  ASSERT_EQ(1, KxNetTestStallPreview(preview, 0));
+  ASSERT_TRUE(StepFor(*clock, 2 * kSpan, kSpan));  // the stream sees the link back
+  std::vector<kxframe::Header> video = log.Video();
+  ASSERT_GT(video.size(), before);
+  const auto us = [](auto d) {
+    return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
+  const int64_t present = static_cast<int64_t>(video[0].timestampUs) + us(clock->Now() - first);
+  EXPECT_TRUE(video[before].key) << "what is kept decodes";
+  EXPECT_NEAR(present, static_cast<double>(video.back().timestampUs), us(kSpan)) << "the backlog came at once";
+  const int64_t kept = static_cast<int64_t>(video.back().timestampUs - video[before].timestampUs);
+  EXPECT_LE(kept, us(std::chrono::seconds(2)));
+  EXPECT_GE(kept, us(std::chrono::seconds(2)) - us(5 * kSpan)) << "a group at most goes beyond the buffer";
+  ExpectContiguous(std::vector<kxframe::Header>(video.begin() + static_cast<long>(before), video.end()));
+  // On in time from there.
+  ASSERT_TRUE(StepToVideo(log, video.size() + 10));
+  video = log.Video();
+  EXPECT_NEAR(static_cast<double>(video[0].timestampUs) + us(clock->Now() - first),
+              static_cast<double>(video.back().timestampUs), us(kSpan));
+  int64_t delivered = 0, refused = 0;
+  KxNetTestPreviewStats(preview, &delivered, &refused);
+  EXPECT_EQ(0, refused);
+  KxNetStopPreview(login, &preview);
+}
+
 // Losses and recoveries, by the stream or by the login's link, with and
 // without auto-connect: the status codes after the stream first ran.
 struct LossCase {

@@ -83,6 +83,15 @@ struct StreamSpec {
   bool joinRunning = false;
 };
 
+// A test hook: a channel's live streams send nothing for `ms` from `afterMs`
+// after their first frame, as when the camera's link stalls; the camera
+// films on meanwhile.
+struct LiveStall {
+  int channel = -1;  // -1: every channel
+  int afterMs = 0;
+  int ms = 0;
+};
+
 struct DeviceProfile {
   std::string name;
   std::string address;
@@ -107,6 +116,7 @@ struct DeviceProfile {
   std::vector<StreamSpec> streams{StreamSpec{}, StreamSpec{352, 288, 25, 25}};
   bool audio = true;      // streams carry G.711 sound beside the video
   bool flatCard = false;  // every channel films a flat grey card
+  std::vector<LiveStall> liveStalls;
   // JSON parameters: the text a read delivers (none without one) and the
   // answer to an asynchronous write.
   bool hasJsonParam = false;

@@ -335,8 +335,13 @@ bool StreamSpecOf(const DeviceProfile& profile, int channel, int streamType, Loo
 std::unique_ptr<StreamSource> SimLink::OpenStream(int channel, int streamType) {
   LoopSpec spec;
   if (!StreamSpecOf(m_device->Profile(), channel, streamType, spec)) return nullptr;
-  const bool running = StreamOfType(m_device->Profile(), channel, streamType)->joinRunning;
-  return std::make_unique<SimStream>(spec, m_device->Profile().audio, running);
+  const DeviceProfile& profile = m_device->Profile();
+  const bool running = StreamOfType(profile, channel, streamType)->joinRunning;
+  SimStream::Stalls stalls;
+  for (const LiveStall& s : profile.liveStalls)
+    if (s.channel < 0 || s.channel == channel)
+      stalls.emplace_back(std::chrono::milliseconds(s.afterMs), std::chrono::milliseconds(s.afterMs + s.ms));
+  return std::make_unique<SimStream>(spec, profile.audio, running, std::move(stalls));
 }
 
 RemoteTestScript SimLink::RemoteTest(int testId) {

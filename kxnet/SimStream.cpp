@@ -36,8 +36,14 @@ const Bytes& ToneFrame(int fps) {
   return tone;
 }
 
-SimStream::SimStream(LoopSpec spec, bool audio, bool joinRunning)
-    : m_spec(std::move(spec)), m_audio(audio), m_joinRunning(joinRunning) {}
+SimStream::SimStream(LoopSpec spec, bool audio, bool joinRunning, Stalls stalls)
+    : m_stalls(std::move(stalls)), m_spec(std::move(spec)), m_audio(audio), m_joinRunning(joinRunning) {}
+
+bool SimStream::LinkHeld(std::chrono::milliseconds sinceStart) const {
+  for (const auto& [from, to] : m_stalls)
+    if (sinceStart >= from && sinceStart < to) return true;
+  return false;
+}
 
 bool SimStream::Next(Bytes& frame, uint64_t& timestampUs) {
   if (!m_loop) {

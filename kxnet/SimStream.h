@@ -5,6 +5,7 @@
 // camera, at the frame the camera films now (FilmedNow, within the loop),
 // so that a joining stream mostly begins within a group.
 #pragma once
+#include <vector>
 #include "kxnet/DeviceModel.h"
 #include "kxnet/H264Loop.h"
 
@@ -12,12 +13,16 @@ namespace kxnet {
 
 class SimStream : public StreamSource {
  public:
-  SimStream(LoopSpec spec, bool audio, bool joinRunning = false);
+  // `stalls`: spans of the stream's time (from, to) in which its link is held.
+  using Stalls = std::vector<std::pair<std::chrono::milliseconds, std::chrono::milliseconds>>;
+  SimStream(LoopSpec spec, bool audio, bool joinRunning = false, Stalls stalls = {});
   // Encodes the loop on first use (on the reader's thread), or takes it from
   // the cache.
   bool Next(Bytes& frame, uint64_t& timestampUs) override;
+  bool LinkHeld(std::chrono::milliseconds sinceStart) const override;
 
  private:
+  const Stalls m_stalls;
   const LoopSpec m_spec;
   const bool m_audio;
   const bool m_joinRunning;

@@ -9,6 +9,9 @@
 //              frame) or "running" (joins where the camera is, mid-group)
 //   "audio": bool (true)
 //   "card": "bars" (the default test card) or "flat" (plain grey)
+//   "liveStalls": [{"channel": n (absent: every channel), "after": ms,
+//                   "ms": ms}, ...]: the live streams of the channel send
+//              nothing for "ms" from "after" ms after their first frame
 #include <json/json.h>
 
 #include "kxnet/Profile.h"
@@ -57,6 +60,31 @@ bool ParseChoices(const Json::Value& s, StreamSpec& spec, std::string& error) {
   return true;
 }
 
+bool ParseLiveStalls(const Json::Value& list, DeviceProfile& out, std::string& error) {
+  if (!list.isNull() && !list.isArray()) {
+    error = "\"liveStalls\" must be an array";
+    return false;
+  }
+  auto in = [](const Json::Value& s, const char* key, int lo, int hi, int& v) {
+    if (!s.isMember(key)) return true;
+    if (!s[key].isInt() || s[key].asInt() < lo || s[key].asInt() > hi) return false;
+    v = s[key].asInt();
+    return true;
+  };
+  for (const Json::Value& s : list) {
+    LiveStall stall;
+    if (!s.isObject() || !s.isMember("ms") || !in(s, "ms", 1, 600000, stall.ms) ||
+        !in(s, "after", 0, 3600000, stall.afterMs) || !in(s, "channel", 0, 255, stall.channel)) {
+      error =
+          "each live stall needs \"ms\" of 1 to 600000, and may have \"after\" of 0 to 3600000 and a "
+          "\"channel\" of 0 to 255";
+      return false;
+    }
+    out.liveStalls.push_back(stall);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& error) {
@@ -75,6 +103,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
     }
     out.flatCard = card.asString() == "flat";
   }
+  if (!ParseLiveStalls(root["liveStalls"], out, error)) return false;
   const Json::Value& list = root["streams"];
   if (list.isNull()) return true;
   if (!list.isArray() || list.empty() || list.size() > 8) {

@@ -15,6 +15,8 @@ class FrameRing {
   size_t size() const { return m_count; }
   T& front() { return m_items[m_head]; }
   T& back() { return m_items[(m_head + m_count - 1) % N]; }
+  // The i-th item from the front.
+  T& at(size_t i) { return m_items[(m_head + i) % N]; }
   // False when full.
   bool push_back(T&& item) {
     if (full()) return false;

@@ -1,5 +1,7 @@
 #include "kxplay/JitterBuffer.h"
 
+#include <algorithm>
+
 #include "kxplay/SyncGroup.h"
 
 namespace kxplay {
@@ -7,12 +9,17 @@ namespace {
 // A timestamp this far from the expected one is a jump (a new stream, a
 // seek, a device clock change): play starts again from that frame.
 constexpr auto kJump = std::chrono::seconds(2);
+
+bool Timed(const HeldFrame& frame) {
+  return frame.header.kind == kxframe::kVideo || frame.header.kind == kxframe::kAudio;
+}
 }  // namespace
 
 void JitterBuffer::SetCushion(bool enable, int depthMs) {
   m_depthMs = enable && depthMs > 0 ? depthMs : 0;
   if (m_depthMs > 10000) m_depthMs = 10000;
   m_playing = false;
+  m_lateFromUs = UINT64_MAX;
 }
 
 bool JitterBuffer::Push(HeldFrame frame) { return m_frames.push_back(std::move(frame)); }
@@ -20,6 +27,7 @@ bool JitterBuffer::Push(HeldFrame frame) { return m_frames.push_back(std::move(f
 void JitterBuffer::Clear() {
   m_frames.clear([&](HeldFrame& frame) { m_pool.Give(std::move(frame.payload)); });
   m_playing = false;
+  m_lateFromUs = UINT64_MAX;
 }
 
 bool JitterBuffer::TakeUnderrun() {
@@ -65,6 +73,32 @@ bool JitterBuffer::PopPaused(HeldFrame& out, ClockTime now, ClockTime& wake) {
   return false;
 }
 
+void JitterBuffer::DropFront() {
+  m_pool.Give(std::move(m_frames.front().payload));
+  m_frames.pop_front();
+  ++m_skipped;
+}
+
+void JitterBuffer::Bound(ClockTime now, bool clocked) {
+  if (!Timed(m_frames.front()) || !Timed(m_frames.back())) return;
+  const uint64_t newest = m_frames.back().header.timestampUs;
+  uint64_t shown = m_frames.front().header.timestampUs;
+  if (clocked) shown = std::max(shown, m_clock.NowUs(now));
+  const uint64_t depthUs = static_cast<uint64_t>(m_depthMs) * 1000;
+  const uint64_t marginUs = std::chrono::duration_cast<std::chrono::microseconds>(kLatencyMargin).count();
+  if (newest <= shown + depthUs + marginUs) return;
+  // What lies before the newest key frame goes: the decoder starts again there.
+  size_t key = m_frames.size() - 1;
+  while (key > 0 && !(m_frames.at(key).header.kind == kxframe::kVideo && m_frames.at(key).header.key)) --key;
+  for (; key > 0; --key) DropFront();
+  if (!clocked) return;
+  // The clock goes to the cushion's distance from the newest frame; what is
+  // older still is late and plays at once.
+  const uint64_t from = m_frames.front().header.timestampUs;
+  m_clock.Anchor(now, std::max(from, newest - depthUs));
+  m_lateFromUs = from < m_clock.AnchorUs() ? from : UINT64_MAX;
+}
+
 bool JitterBuffer::Pop(ClockTime now, HeldFrame& out, ClockTime& wake) {
   if (m_group) return PopInGroup(now, out, wake);
   if (m_frames.empty()) {
@@ -77,11 +111,11 @@ bool JitterBuffer::Pop(ClockTime now, HeldFrame& out, ClockTime& wake) {
     wake = now + std::chrono::seconds(1);
     return false;
   }
-  HeldFrame& front = m_frames.front();
-  const bool timed = front.header.kind == kxframe::kVideo || front.header.kind == kxframe::kAudio;
-  if ((m_depthMs > 0 || m_paced) && timed) {
+  const bool clocked = (m_depthMs > 0 || m_paced) && Timed(m_frames.front());
+  if (clocked) {
     const auto depth = std::chrono::milliseconds(m_depthMs);
     if (!m_playing) {
+      HeldFrame& front = m_frames.front();
       const uint64_t span = m_frames.back().header.timestampUs - front.header.timestampUs;
       const bool spanFull = m_frames.back().header.timestampUs >= front.header.timestampUs &&
                             span >= static_cast<uint64_t>(m_depthMs) * 1000;
@@ -90,22 +124,41 @@ bool JitterBuffer::Pop(ClockTime now, HeldFrame& out, ClockTime& wake) {
         return false;
       }
       m_playing = true;
+      m_lateFromUs = UINT64_MAX;
       m_clock.Anchor(now, front.header.timestampUs);
     }
     if (m_clock.Paused()) return PopPaused(out, now, wake);
-    const uint64_t ts = front.header.timestampUs;
-    auto due = m_clock.WallFor(ts);
-    const uint64_t jumpUs = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
-    if (ts < m_clock.AnchorUs() || ts + jumpUs < m_clock.NowUs(now) || due > now + kJump) {
-      m_clock.Anchor(now, ts);
-      due = now;
+    if (m_bounded) Bound(now, true);
+    // Late frames of a skip: the picture plays at once, the sound not at all.
+    auto late = [&] {
+      const uint64_t ts = m_frames.front().header.timestampUs;
+      return ts >= m_lateFromUs && ts < m_clock.AnchorUs();
+    };
+    while (late() && m_frames.front().header.kind == kxframe::kAudio) {
+      DropFront();
+      if (m_frames.empty()) {
+        wake = now + std::chrono::seconds(1);
+        return false;
+      }
     }
-    if (due > now) {
-      wake = due;
-      return false;
+    if (!late()) {
+      m_lateFromUs = UINT64_MAX;
+      const uint64_t ts = m_frames.front().header.timestampUs;
+      auto due = m_clock.WallFor(ts);
+      const uint64_t jumpUs = std::chrono::duration_cast<std::chrono::microseconds>(kJump).count();
+      if (ts < m_clock.AnchorUs() || ts + jumpUs < m_clock.NowUs(now) || due > now + kJump) {
+        m_clock.Anchor(now, ts);
+        due = now;
+      }
+      if (due > now) {
+        wake = due;
+        return false;
+      }
     }
+  } else if (m_bounded) {
+    Bound(now, false);
   }
-  out = std::move(front);
+  out = std::move(m_frames.front());
   m_frames.pop_front();
   return true;
 }

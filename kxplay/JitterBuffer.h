@@ -3,6 +3,13 @@
 // first frame having waited that long) and then follows the timestamps,
 // so uneven arrival turns into even play. Time is passed in, so the rules
 // can be tested without waiting. Not thread-safe: the player locks it.
+//
+// Live play bounds its latency: when the newest frame held lies more than
+// the cushion plus kLatencyMargin past the one about to be shown (after a
+// stall whose backlog comes in a burst, or a start on a busy machine), the
+// buffer drops what lies before its newest key frame and plays the frames
+// still older than the cushion at once, without their sound, so that the
+// picture is back to the cushion's distance from the newest frame.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -26,6 +33,9 @@ struct HeldFrame {
 class JitterBuffer {
  public:
   static constexpr size_t kCapacity = 200;  // frames; some 4 s of video and sound at 25 fps
+  // Past the cushion, how far the newest frame held may run ahead of the
+  // one shown before live play skips ahead.
+  static constexpr std::chrono::milliseconds kLatencyMargin{300};
 
   // Depth 0 (or disabled) plays each frame on arrival.
   void SetCushion(bool enable, int depthMs);
@@ -55,6 +65,10 @@ class JitterBuffer {
   void Step() { m_step = true; }
   // Paced by the timestamps even without a cushion.
   void SetPaced(bool paced) { m_paced = paced; }
+  // Live play: the latency is bounded (above).
+  void SetBounded(bool bounded) { m_bounded = bounded; }
+  // Frames dropped to keep the bound.
+  uint64_t Skipped() const { return m_skipped; }
   // A member of a group plays by the group's clock instead (null: its own).
   void SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self);
 
@@ -67,10 +81,19 @@ class JitterBuffer {
   PlayClock m_clock;
   bool m_step = false;
   bool m_paced = false;
+  bool m_bounded = false;
+  uint64_t m_skipped = 0;
+  // After a skip, frames from here up to the clock's anchor are late: they
+  // play at once. None while it is UINT64_MAX.
+  uint64_t m_lateFromUs = UINT64_MAX;
   std::shared_ptr<SyncGroup> m_group;
   KxPlayer m_self = 0;
 
   bool PopPaused(HeldFrame& out, ClockTime now, ClockTime& wake);
+  // Skips ahead when the latency is past its bound; `clocked`: play follows
+  // the clock (else every frame is due on arrival).
+  void Bound(ClockTime now, bool clocked);
+  void DropFront();
   bool PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake);
 };
 

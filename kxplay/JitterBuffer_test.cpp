@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 namespace {
 
 using kxplay::HeldFrame;
@@ -62,6 +65,103 @@ TEST(JitterBuffer, WithoutCushionEveryFrameIsDueAndAFullBufferRefuses) {
   EXPECT_TRUE(b.Push(Video(99999, t0)));
   b.Clear();
   EXPECT_EQ(0u, b.Size());
+}
+
+// A live player's latency after a spell in which nothing came: a device
+// films at 25 fps (each picture followed by its sound, a key frame every
+// `gop`), holds what it films for `spellMs`, keeping the last `keptMs` of it
+// (older frames dropped up to a key frame, as a camera's buffer does), then
+// delivers that backlog at once, as much as the buffer takes each 10 ms,
+// and goes on in time. Shortly after, the picture shown lies within the
+// cushion plus the margin of what the device films now, and stays there;
+// every picture played can be decoded, and the picture never stands still
+// long.
+struct SpellCase {
+  const char* name;
+  int cushionMs;
+  int gop;
+  int startMs;  // steady play before the spell (0: the spell is the start)
+  int spellMs;
+  int keptMs;
+  bool keepsAll;  // within the margin: nothing is skipped
+};
+
+TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
+  const SpellCase cases[] = {
+      {"10 s backlog after 10 s of nothing", 200, 25, 2000, 10000, 10000, false},
+      {"10 s backlog, no cushion", 0, 25, 2000, 10000, 10000, false},
+      {"10 s backlog, a key frame every 4 s", 200, 100, 2000, 10000, 10000, false},
+      {"30 s of nothing, 2 s kept", 200, 25, 2000, 30000, 2000, false},
+      {"a late start: 1.2 s at once", 200, 25, 0, 1200, 1200, false},
+      {"a short spell plays every frame", 200, 25, 2000, 250, 250, true},
+  };
+  constexpr uint64_t kFrameMs = 40;
+  for (const SpellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JitterBuffer b;
+    b.SetCushion(c.cushionMs > 0, c.cushionMs);
+    b.SetBounded(true);
+    const ClockTime t0 = Now();
+    std::deque<kxframe::Header> device;  // filmed, not yet taken
+    uint64_t filmed = 0;                 // pictures filmed
+    uint64_t shownMs = 0, lastDecodedMs = 0, shownAtMs = 0;
+    bool chain = false, any = false;
+    int broken = 0, frozenMs = 0;
+    const uint64_t spellEnd = c.startMs + c.spellMs;
+    const uint64_t bound = c.cushionMs + JitterBuffer::kLatencyMargin.count();
+    for (uint64_t t = 0; t <= spellEnd + 3000; t += 10) {
+      const ClockTime now = t0 + milliseconds(t);
+      for (; filmed * kFrameMs <= t; ++filmed) {
+        kxframe::Header v = Video(1000 + filmed * kFrameMs, now).header;
+        v.key = filmed % c.gop == 0;
+        kxframe::Header a = v;
+        a.kind = kxframe::kAudio;
+        a.key = false;
+        device.push_back(v);
+        device.push_back(a);
+      }
+      const bool held = t >= static_cast<uint64_t>(c.startMs) && t < spellEnd;
+      if (held) {
+        while (!device.empty() && device.front().timestampUs / 1000 + c.keptMs < 1000 + t) device.pop_front();
+        while (!device.empty() && !device.front().key) device.pop_front();
+      }
+      while (!held && !device.empty()) {
+        HeldFrame frame;
+        frame.header = device.front();
+        frame.arrival = now;
+        if (!b.Push(std::move(frame))) break;
+        device.pop_front();
+      }
+      HeldFrame f;
+      ClockTime wake;
+      while (b.Pop(now, f, wake)) {
+        if (f.header.kind != kxframe::kVideo) continue;
+        const uint64_t ms = f.header.timestampUs / 1000;
+        chain = f.header.key || (chain && ms == lastDecodedMs + kFrameMs);
+        if (!chain) {
+          ++broken;
+          continue;
+        }
+        lastDecodedMs = ms;
+        shownMs = ms;
+        shownAtMs = t;
+        any = true;
+      }
+      // From 1 s after the spell: within the bound of the present.
+      const uint64_t presentMs = 1000 + (filmed - 1) * kFrameMs;
+      if (t >= spellEnd + 1000) {
+        ASSERT_LE(presentMs - shownMs, bound) << "at " << t << " ms, showing " << shownMs << " of " << presentMs;
+      }
+      if (any && t > spellEnd) frozenMs = std::max(frozenMs, static_cast<int>(t - shownAtMs));
+    }
+    EXPECT_EQ(0, broken) << "pictures that cannot be decoded";
+    EXPECT_LE(frozenMs, 300) << "the picture stood still after the spell";
+    if (c.keepsAll) {
+      EXPECT_EQ(0u, b.Skipped());
+    } else {
+      EXPECT_GT(b.Skipped(), 0u);
+    }
+  }
 }
 
 }  // namespace

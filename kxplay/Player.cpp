@@ -19,6 +19,7 @@ namespace kxplay {
 
 Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind), m_last(av_frame_alloc()) {
   if (kind == KXPLAY_RECORDED) m_buffer.SetPaced(true);
+  if (kind == KXPLAY_LIVE) m_buffer.SetBounded(true);
   if (kind == KXPLAY_SYNC_MASTER) m_group = std::make_shared<SyncGroup>();
 }
 

@@ -99,7 +99,7 @@ TEST_F(PlayerTest, AFullBufferRefusesUntilPlayDrainsIt) {
   KxHandle preview = previews.back();
   // Not started: frames wait until the buffer is full, and the stream waits.
   int64_t delivered = 0, refused = 0;
-  ASSERT_TRUE(log.WaitFor([&] {
+  ASSERT_TRUE(Eventually([&] {
     KxNetTestPreviewStats(preview, &delivered, &refused);
     return refused > 0;
   }));
@@ -112,8 +112,9 @@ TEST_F(PlayerTest, AFullBufferRefusesUntilPlayDrainsIt) {
   kxframe::Put(frame, h, &sample, 1);
   EXPECT_EQ(KXPLAY_BUFFER_FULL, KxPlayInputNetFrame(player, frame.data(), static_cast<int>(frame.size())));
   KxPlayStartPlay(player);
-  ASSERT_TRUE(Shown(110)) << "play drains the 100 pictures held, and the stream goes on";
-  // Whatever was refused came again: not a frame is missing.
+  ASSERT_TRUE(Shown(110)) << "play goes on from the pictures held";
+  // Whatever was refused came again while the device kept it: not a frame
+  // is missing.
   KxNetTestStallPreview(preview, 1);
   auto video = log.Video();
   for (size_t i = 1; i < video.size(); ++i) ASSERT_EQ(video[i - 1].timestampUs + 20000, video[i].timestampUs);
