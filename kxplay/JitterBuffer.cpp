@@ -74,6 +74,8 @@ bool JitterBuffer::PopPaused(HeldFrame& out, ClockTime now, ClockTime& wake) {
 }
 
 void JitterBuffer::DropFront() {
+  const kxframe::Header& header = m_frames.front().header;
+  if (header.kind == kxframe::kVideo && m_onSkippedPicture) m_onSkippedPicture(header.timestampUs);
   m_pool.Give(std::move(m_frames.front().payload));
   m_frames.pop_front();
   ++m_skipped;

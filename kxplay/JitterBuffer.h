@@ -13,6 +13,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include "kxplay/FramePool.h"
 #include "kxplay/FrameRing.h"
@@ -69,6 +70,9 @@ class JitterBuffer {
   void SetBounded(bool bounded) { m_bounded = bounded; }
   // Frames dropped to keep the bound.
   uint64_t Skipped() const { return m_skipped; }
+  // Told the time of each picture dropped to keep the bound (called from
+  // Pop), so that the stream's frame rate still counts it.
+  void OnSkippedPicture(std::function<void(uint64_t timestampUs)> told) { m_onSkippedPicture = std::move(told); }
   // A member of a group plays by the group's clock instead (null: its own).
   void SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self);
 
@@ -83,6 +87,7 @@ class JitterBuffer {
   bool m_paced = false;
   bool m_bounded = false;
   uint64_t m_skipped = 0;
+  std::function<void(uint64_t)> m_onSkippedPicture;
   // After a skip, frames from here up to the clock's anchor are late: they
   // play at once. None while it is UINT64_MAX.
   uint64_t m_lateFromUs = UINT64_MAX;

@@ -101,6 +101,16 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
     JitterBuffer b;
     b.SetCushion(c.cushionMs > 0, c.cushionMs);
     b.SetBounded(true);
+    // Every picture handed in is either taken or told as skipped, in order:
+    // the frame rate counts them all.
+    uint64_t pushedPictures = 0, countedPictures = 0, lastCountedUs = 0;
+    bool inOrder = true;
+    auto count = [&](uint64_t us) {
+      inOrder = inOrder && us > lastCountedUs;
+      lastCountedUs = us;
+      ++countedPictures;
+    };
+    b.OnSkippedPicture(count);
     const ClockTime t0 = Now();
     std::deque<kxframe::Header> device;  // filmed, not yet taken
     uint64_t filmed = 0;                 // pictures filmed
@@ -129,13 +139,16 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
         HeldFrame frame;
         frame.header = device.front();
         frame.arrival = now;
+        const bool picture = frame.header.kind == kxframe::kVideo;
         if (!b.Push(std::move(frame))) break;
+        if (picture) ++pushedPictures;
         device.pop_front();
       }
       HeldFrame f;
       ClockTime wake;
       while (b.Pop(now, f, wake)) {
         if (f.header.kind != kxframe::kVideo) continue;
+        count(f.header.timestampUs);
         const uint64_t ms = f.header.timestampUs / 1000;
         chain = f.header.key || (chain && ms == lastDecodedMs + kFrameMs);
         if (!chain) {
@@ -155,6 +168,13 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
       if (any && t > spellEnd) frozenMs = std::max(frozenMs, static_cast<int>(t - shownAtMs));
     }
     EXPECT_EQ(0, broken) << "pictures that cannot be decoded";
+    HeldFrame rest;
+    ClockTime wake;
+    for (ClockTime later = t0 + milliseconds(spellEnd + 4000); b.Size() > 0; later += milliseconds(10))
+      while (b.Pop(later, rest, wake))
+        if (rest.header.kind == kxframe::kVideo) count(rest.header.timestampUs);
+    EXPECT_EQ(pushedPictures, countedPictures) << "pictures neither taken nor told as skipped";
+    EXPECT_TRUE(inOrder);
     EXPECT_LE(frozenMs, 300) << "the picture stood still after the spell";
     if (c.keepsAll) {
       EXPECT_EQ(0u, b.Skipped());

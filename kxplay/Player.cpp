@@ -20,6 +20,9 @@ namespace kxplay {
 Player::Player(KxPlayer handle, int kind) : m_handle(handle), m_kind(kind), m_last(av_frame_alloc()) {
   if (kind == KXPLAY_RECORDED) m_buffer.SetPaced(true);
   if (kind == KXPLAY_LIVE) m_buffer.SetBounded(true);
+  // Pictures skipped to bound the latency are still pictures of the stream:
+  // the frame rate is the stream's, however busy the machine.
+  m_buffer.OnSkippedPicture([this](uint64_t timestampUs) { m_shownRate.Note(timestampUs, m_figures.fps); });
   if (kind == KXPLAY_SYNC_MASTER) m_group = std::make_shared<SyncGroup>();
 }
 

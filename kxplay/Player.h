@@ -145,7 +145,7 @@ class Player {
   double m_rate = 1;
   int m_modeValue = 0;
   ViewCut m_view;
-  FrameRate m_shownRate;  // pictures per second shown
+  FrameRate m_shownRate;  // pictures per second of the stream, shown or skipped
 
   OsdStrings m_osd;   // its own lock
   Fisheye m_fisheye;  // its own lock
