@@ -40,7 +40,8 @@ out_has() { grep -qF -- "$1" "$scratch/out"; }
 lines() { wc -l < "$scratch/out"; }
 # The line kxhost printed after line N that holds TEXT.
 line_after() { tail -n +"$(($1 + 1))" "$scratch/out" | grep -F -- "$2" | head -n1; }
-wait_for 60 sh -c "xdotool search --onlyvisible --name '^kxhost\$' >/dev/null 2>&1" || { fail "no kxhost window"; finish; }
+# The first window of a starved machine may take long to show.
+wait_for 180 sh -c "xdotool search --onlyvisible --name '^kxhost\$' >/dev/null 2>&1" || { fail "no kxhost window"; finish; }
 
 if [ "${ONLY:-}" != menu ]; then
 # File open: the person types the file's host path; the page gets C:\...

@@ -33,7 +33,8 @@ run_corvane() {
   pids+=($corvane)
   # The first start of the web processes is slow on a starved machine.
   wait_for 180 sh -c "grep -q '^shots=[1-9]' '$scratch/state' 2>/dev/null" || { fail "the login page did not load"; finish; }
-  wait_for 30 sh -c "xdotool search --onlyvisible --name '^Corvane $name test$' >/dev/null" || fail "no visible window"
+  # The page has drawn: the window shows soon after, if later on a starved X server.
+  wait_for 120 sh -c "xdotool search --onlyvisible --name '^Corvane $name test$' >/dev/null" || { fail "no visible window"; finish; }
   wid=$(xdotool search --onlyvisible --name "^Corvane $name test$" | head -n1)
 }
 . "$(dirname "${BASH_SOURCE[0]}")/corvane_watch.sh"
