@@ -46,6 +46,15 @@ std::string LocalName(time_t t) {
   return CrashDumpFileName("", {l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec});
 }
 
+// The second on the clock the handler names its dump by. time() may read a
+// coarser clock that lags this one by a tick: a dump made just after a
+// second's boundary would look later than a time() read after it.
+time_t DumpClockSecond() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 volatile bool g_keepRecursing = true;
 
 int Overflow(int depth) {
@@ -103,9 +112,9 @@ TEST_F(CrashDump, ChildWritesOneDumpAndExitsWithOne) {
   for (const auto& c : cases) {
     fs::remove_all(root + "/C/Cam");
     fs::create_directories(root + "/C/Cam");
-    time_t before = ::time(nullptr);
+    time_t before = DumpClockSecond();
     int status = CrashChild("C:\\Cam\\", c.fault);
-    time_t after = ::time(nullptr);
+    time_t after = DumpClockSecond();
     ASSERT_TRUE(WIFEXITED(status)) << c.signal;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.signal;
 

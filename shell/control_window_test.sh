@@ -153,9 +153,12 @@ check "two controls embedded" "$(state controls)" 2
 # Each control shows its own channel: the video moves inside both elements.
 check "the video moves inside both controls" "$(moves 60 two-controls control0_hash control1_hash && echo yes)" yes
 
-# Playback: the page finds today's records and plays them; a click on the
-# time line under the video seeks there, and the played time follows.
-open_page playback.html
+# Playback: the page finds a day's records and plays them; a click on the
+# time line under the video seeks there, and the played time follows. The
+# day is yesterday, whole on the recorder whatever the hour: today holds only
+# the hours gone by (nothing at 4:00 before 4:00). A run that crosses
+# midnight still finds it among the recorder's last days.
+open_page "playback.html?day=$(date -u -d yesterday +%F)"
 title_is "Playback: Playing from .* (at [0-9:]*)" 90 && echo "ok: recordings play" || fail "no playback: $(state page_title)"
 shoot playback  # the controls' places come with a screenshot
 check "video and time line embedded" "$(state controls)" 2
