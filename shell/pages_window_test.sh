@@ -250,12 +250,16 @@ check "its folder opened" "$(sed -n 2p "$scratch/viewer.args")" "$(dirname "$pic
 shoot live-snapshot-opened
 # Paging (the buttons < and > in the row under the page links): the 16
 # channels make 4 pages of 4 panes. Two clicks past the last page count for
-# nothing, so one click back shows the third page, whose panes play.
+# nothing, so one click back shows the third page: a click on its first
+# pane selects channel 9 (the control shows the last page for any page
+# past it, where that pane holds channel 13).
 xdotool mousemove 287 63 click 1 sleep 0.3 click 1 sleep 0.3 click 1
 title_is "Live view: page 4" || fail "paging to the last page: $(state page_title)"
 xdotool mousemove 287 63 click 1 sleep 0.3 click 1 sleep 0.3 mousemove 256 63 click 1
 title_is "Live view: page 3" && echo "ok: paging stops at the last page" || fail "paging back: $(state page_title)"
-check "the third page's panes play" "$(moves 60 live-page-3 control0_hash && echo yes)" yes
+xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 1
+title_is "Live view: channel 9" && echo "ok: the third page shows channels 9 to 12" || fail "page 3: $(state page_title)"
+shoot live-page-3
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
