@@ -36,8 +36,8 @@ the first start (the registration is the user's own, in the registry file
 ~/.config/kxvideo/registry.json by default):
   kxhost --register <prefix>/lib/libKxVideo.so </dev/null
 where <prefix> is the folder it was installed to (/usr/local by default).
-Without it the pages get no control and cannot log in. A build's Corvane
-registers the control that lies beside it by itself.
+Without it the pages get no control and cannot log in (the login page says
+so). A build's Corvane registers the control that lies beside it by itself.
 
 Options:
   -h, --help     print this help and exit
