@@ -9,7 +9,9 @@
 # its progress, the file's path typed; a snapshot opened in the person's
 # picture viewer and folder; records downloaded one by one with their
 # progress, cancelled while they run and at once after Download (a row's
-# Cancel, "Cancel every download"), leaving no file and no row waiting.
+# Cancel, "Cancel every download"), leaving no file and no row waiting;
+# the live grid's pages, which end at the last; an upgrade after a finished
+# one; the login page of a desktop where the control is not registered.
 # Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -111,12 +113,13 @@ wrong day-feb-29 playback.html day 2027-02-29 2 "Playback: The day \"2027-02-29\
 wrong day-markup playback.html day "$markup" 2 "Playback: The day \"$markup\" in the address is not a date: write it as YYYY-MM-DD."
 # After a wrong address the buttons that need an editor or a played search
 # take no press: Save and Read back on the regions page, Stop on playback.
-# Pressed, they send nothing and the message stays. A list the page opens
-# after them (the Editor list, the day's calendar: in the row under the
-# page links) shows the presses were taken. The Editor list shows no
-# editor chosen, so that its first one, the motion grid, is a choice;
-# chosen, it logs in and opens its editor. "Search and play" logs in and
-# plays the day the field shows, today; Stop then stops.
+# Pressed, they send nothing and the message stays. What the page shows
+# after them (the Editor list it opens, the day field emptied by keys: in
+# the row under the page links) shows the presses were taken. The Editor
+# list shows no editor chosen, so that its first one, the motion grid, is a
+# choice; chosen, it logs in and opens its editor. "Search and play" logs in
+# and plays the day typed into the field (yesterday: a day whose records
+# have all been made, whatever the hour); Stop then stops.
 # PRESSED WHAT TITLE: after the presses, nothing sent and the title TITLE.
 pressed() {
   check "$1: nothing sent, the message stays" "$(state calls) calls, $(state page_title)" "0 calls, $2"
@@ -146,12 +149,13 @@ wrong_day="Playback: The day \"junk\" in the address is not a date: write it as 
 title_is -F "$wrong_day" || fail "day junk: $(state page_title)"
 still address-day-junk
 before=$(state dark_pixels)
-xdotool mousemove 439 63 click 1 mousemove 97 63 click 1
-opens address-day-calendar
+xdotool mousemove 439 63 click 1 mousemove 97 63 click 1 key ctrl+a BackSpace
+opens address-day-emptied
 pressed "Stop after a wrong day" "$wrong_day"
-xdotool key Escape
+yesterday=$(date -u -d yesterday +%F)
+xdotool type --delay 60 "$yesterday"
 xdotool mousemove 347 63 click 1
-title_is "Playback: Playing from .*" 90 && echo "ok: a search after a wrong day plays today" \
+title_is "Playback: Playing from 0:0:0 on $yesterday\..*" 90 && echo "ok: a search after a wrong day plays the day typed" \
   || fail "search after a wrong day: $(state page_title)"
 xdotool mousemove 439 63 click 1
 title_is "Playback: Stopped\." && echo "ok: Stop stops what the search played" || fail "Stop: $(state page_title)"
@@ -244,6 +248,18 @@ case "$picture" in "$drive"/KxVideo/Capture/*.png) ;; *) fail "the viewer opened
 check "its folder opened" "$(sed -n 2p "$scratch/viewer.args")" "$(dirname "$picture")"
 [ -n "$shots" ] && [ -s "$picture" ] && cp "$picture" "$shots/snapshot.png"
 shoot live-snapshot-opened
+# Paging (the buttons < and > in the row under the page links): the 16
+# channels make 4 pages of 4 panes. Two clicks past the last page count for
+# nothing, so one click back shows the third page: a click on its first
+# pane selects channel 9 (the control shows the last page for any page
+# past it, where that pane holds channel 13).
+xdotool mousemove 287 63 click 1 sleep 0.3 click 1 sleep 0.3 click 1
+title_is "Live view: page 4" || fail "paging to the last page: $(state page_title)"
+xdotool mousemove 287 63 click 1 sleep 0.3 click 1 sleep 0.3 mousemove 256 63 click 1
+title_is "Live view: page 3" && echo "ok: paging stops at the last page" || fail "paging back: $(state page_title)"
+xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 1
+title_is "Live view: channel 9" && echo "ok: the third page shows channels 9 to 12" || fail "page 3: $(state page_title)"
+shoot live-page-3
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
@@ -380,9 +396,50 @@ tab
 xdotool key space
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with progress" || fail "upgrade: $(state page_title)"
 still upgrade
+# Another upgrade after it (the mouse on the path field at 118,234 and on
+# Upgrade at 118,301): a file that is not there is refused, and the bar
+# (at 208,203) goes on showing the last upgrade's 100 %; the file typed
+# again upgrades once more, with no "Stop the upgrade" between.
+probe "208,203,160,8"
+shoot
+done_bar=$(state probe0)
+upgrade_from() {
+  xdotool mousemove 118 234 click 1 sleep 0.3 key ctrl+a
+  xdotool type --delay 60 "$1"
+  xdotool mousemove 118 301 click 1
+}
+upgrade_from 'C:\KxVideo\none.sw'
+title_is "Test and upgrade: Upgrade refused: .*" 60 && echo "ok: a file not there refused" || fail "no file: $(state page_title)"
+shoot upgrade-refused
+check "the bar after a refusal" "$(state probe0)" "$done_bar"
+probe
+upgrade_from 'C:\KxVideo\firmware.sw'
+title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded again after a finished upgrade" \
+  || fail "second upgrade: $(state page_title)"
 
-wmctrl -i -c "$wid"
-wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
-wait "$corvane"
-check "exit status" "$?" 0
+# close_corvane: the window closed, and Corvane ends with status 0.
+close_corvane() {
+  wmctrl -i -c "$wid"
+  wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
+  wait "$corvane"
+  check "exit status" "$?" 0
+}
+close_corvane
+
+# A desktop where the control was never registered (and none lies beside
+# the program to register): the login page's "Log in" says that no control
+# is there and how to register one.
+rm -f "$scratch/libKxVideo.so"
+echo '{}' > "$scratch/registry.json"
+run_corvane
+activate "$wid" || fail "the window did not take the keyboard"
+on_button || fail "Tab did not reach the login button (title '$(state page_title)')"
+press space
+no_control='Corvane sample: www5: No video control on this page (KxVideo: the video control could not be created). '
+no_control+='Register the control once with "kxhost --register <prefix>/lib/libKxVideo.so" (the folder it was installed '
+no_control+='to, /usr/local by default), then start Corvane again.'
+title_is -F "$no_control" && echo "ok: the login page says that no control is there" \
+  || fail "no control: $(state page_title)"
+still login-no-control
+close_corvane
 finish

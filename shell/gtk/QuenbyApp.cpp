@@ -31,6 +31,14 @@ www4/login.html, anything else www5/login.html, and www/login.html when that
 page is missing); WindowText is the window's title (default "Client").
 Closing the window ends the program.
 
+The pages embed the video control, which each user registers once before
+the first start (the registration is the user's own, in the registry file
+~/.config/kxvideo/registry.json by default):
+  kxhost --register <prefix>/lib/libKxVideo.so </dev/null
+where <prefix> is the folder it was installed to (/usr/local by default).
+Without it the pages get no control and cannot log in (the login page says
+so). A build's Corvane registers the control that lies beside it by itself.
+
 Options:
   -h, --help     print this help and exit
   --version      print the version and exit

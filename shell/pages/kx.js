@@ -16,10 +16,21 @@ var Kx = {
   },
   send: function (ocx, command) { return ocx.SendMsgToPlugin(JSON.stringify(command)); },
   parse: function (text) { try { return JSON.parse(text); } catch (e) { return null; } },
-  // Logs the control in; the answer names the new DeviceID.
+  // Logs the control in; the answer names the new DeviceID. An element
+  // without a control (Corvane could not make one: the control is not
+  // registered) throws at its first call: the page says so and what to do,
+  // and its script ends there.
   login: function (ocx, a) {
-    var answer = Kx.parse(Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user,
-                                                              Password: a.password, Lan: 0 } }));
+    var text;
+    try {
+      text = Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user, Password: a.password, Lan: 0 } });
+    } catch (e) {
+      Kx.report("No video control on this page (" + e.message + "). Register the control once with " +
+        "\"kxhost --register <prefix>/lib/libKxVideo.so\" (the folder it was installed to, /usr/local by default), " +
+        "then start Corvane again.");
+      throw e;
+    }
+    var answer = Kx.parse(text);
     return answer && answer.Data ? answer.Data.DeviceID : 0;
   },
   // The control's folders for recordings, snapshots and downloads: those
@@ -43,14 +54,25 @@ var Kx = {
   // A value from the address as a message quotes it (the page shows
   // messages as text, never as markup).
   quoted: function (text) { return "\"" + (text.length > 60 ? text.slice(0, 60) + "..." : text) + "\""; },
-  // What is wrong with the address's ?day=: "" when nothing is (none given,
-  // or a day of the calendar as YYYY-MM-DD).
-  dayProblem: function () {
-    var text = Kx.param("day"), m = /^(\d{4})-(\d\d)-(\d\d)$/.exec(text), d = new Date(0);
-    if (!text) return "";
-    if (!m) return "The day " + Kx.quoted(text) + " in the address is not a date: write it as YYYY-MM-DD.";
+  // What is wrong with TEXT as a day, said of WHERE it was written ("in the
+  // address"): "" when it is a day of the calendar as YYYY-MM-DD.
+  notDay: function (text, where) {
+    var m = /^(\d{4})-(\d\d)-(\d\d)$/.exec(text), d = new Date(0), named = "The day " + Kx.quoted(text) + " " + where;
+    if (!m) return named + " is not a date: write it as YYYY-MM-DD.";
     d.setUTCFullYear(+m[1], m[2] - 1, +m[3]);
-    return +m[1] > 0 && d.toISOString().slice(0, 10) === text ? "" : "The day " + Kx.quoted(text) + " in the address does not exist.";
+    return +m[1] > 0 && d.toISOString().slice(0, 10) === text ? "" : named + " does not exist.";
+  },
+  // What is wrong with the address's ?day=: "" when nothing is (none given,
+  // or a day).
+  dayProblem: function () { var text = Kx.param("day"); return text ? Kx.notDay(text, "in the address") : ""; },
+  // The day written in the page's day field (a text field: WebKitGTK's date
+  // field keeps its calendar open after a day is picked, and the next click
+  // only closes it): {Year, Month, Day}, or null when the field holds no day,
+  // which `say` (default: Kx.report) is then told.
+  fieldDay: function (id, say) {
+    var text = document.getElementById(id).value.trim(), problem = Kx.notDay(text, "in the day field"), p = text.split("-");
+    if (problem) { (say || Kx.report)(problem); return null; }
+    return { Year: +p[0], Month: +p[1], Day: +p[2] };
   },
   many: function (n, what) { return n + " " + what + (n === 1 ? "" : "s"); },
   range: function (n) { var list = []; for (var i = 0; i < n; ++i) list.push(i); return list; },

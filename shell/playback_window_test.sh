@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# playback_window_test.sh CORVANE [SHOTS]
+# The playback page plays the day it says, used as a person does under a
+# private Xvfb. The recorder at the page's address holds records of its own
+# on past days, each day at its own hours, so that the played time (the
+# video's own clock, as the page's title shows it) tells which day plays:
+# a day plays; another day typed into the day field and searched plays that
+# day; the field changed without a search, a click on the time line seeks
+# within the day that plays; a day whose second channel alone has records
+# plays that channel; a field that holds no day is said and stops nothing;
+# after Stop a click on the time line seeks nowhere. Screenshots are left in
+# SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+shots=${2:-}
+scratch=$(mktemp -d /tmp/corvane-playback-XXXXXX)
+name=playback
+. "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/corvane_run.sh"
+# In place of the built-in recorder: days long past, whatever the clock
+# reads (a recorder holds records up to the present only). Channel 1 and 2
+# on the 10th at 10:00 and on the 11th at 14:00, channel 2 alone on the 12th
+# at 09:00.
+cat > "$scratch/recorder.json" <<'JSON'
+{"name": "Playback recorder", "address": "127.0.0.1", "port": 6000, "kind": 4, "channels": 4,
+ "accounts": [{"user": "admin", "password": "admin123", "admin": true}],
+ "deviceInfo": {"DeviceName": "Playback NVR", "ChannelNum": 4},
+ "records": {"days": 0, "segments": [
+   {"begin": "2026-03-10 10:00:00", "end": "2026-03-10 11:00:00", "type": 1},
+   {"begin": "2026-03-11 14:00:00", "end": "2026-03-11 15:00:00", "type": 1},
+   {"channel": 1, "begin": "2026-03-12 09:00:00", "end": "2026-03-12 09:30:00", "type": 1}]}}
+JSON
+export KX_DEVICE_PROFILES="$scratch/recorder.json"
+start_corvane
+activate "$wid" || fail "the window did not take the keyboard"
+
+# type_day DAY: DAY typed into the day field in place of what it held.
+type_day() {
+  xdotool mousemove 97 63 click 1
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 60 "$1"
+}
+search() { xdotool mousemove 347 63 click 1; }
+# at_line HOUR MINUTE: a click on the time line's first row at that time
+# (its ruler runs from 0:00 to 24:00 with 30 pixels at either end).
+at_line() {
+  shoot
+  local lx ly lw lh
+  IFS=, read -r lx ly lw lh <<<"$(state control1)"
+  xdotool mousemove $((lx + 30 + (lw - 60) * ($1 * 60 + $2) / 1440)) $((ly + 28)) click 1
+}
+
+open_page "playback.html?day=2026-03-10"
+title_is "Playback: Playing from 10:0:0 on 2026-03-10\. (at 10:[0-9:]*)" 90 \
+  && echo "ok: the day of the address plays ($(state page_title))" || fail "first day: $(state page_title)"
+# Another day searched while one plays: what played stops, the new day
+# plays, and the video's clock says so.
+type_day 2026-03-11
+search
+title_is "Playback: Playing from 14:0:0 on 2026-03-11\. (at 14:[0-9:]*)" 90 \
+  && echo "ok: another day searched while one plays plays that day ($(state page_title))" \
+  || fail "another day searched: $(state page_title)"
+shoot playback-another-day
+# The field changed without a search: a click at 14:30 of the time line
+# (which shows the 11th's records) seeks within the 11th.
+type_day 2026-03-10
+at_line 14 30
+title_is "Playback: Seek to 14:[23][0-9:]* on channel 1\. (at 14:[23][0-9:]*)" 60 \
+  && echo "ok: the time line seeks within the day that plays ($(state page_title))" \
+  || fail "seek after the field changed: $(state page_title)"
+shoot playback-seek-played-day
+# A field that holds no day: said, and what plays goes on.
+type_day 2026-02-30
+search
+title_is "Playback: The day \"2026-02-30\" in the day field does not exist\. (at 14:[0-9:]*)" \
+  && echo "ok: a day that does not exist is said, and the 11th plays on" || fail "no day: $(state page_title)"
+# A day whose second channel alone has records: that channel plays.
+type_day 2026-03-12
+search
+title_is "Playback: Playing from 9:0:0 on 2026-03-12\. (at 9:[0-9:]*)" 90 \
+  && echo "ok: the day of one channel plays ($(state page_title))" || fail "one channel: $(state page_title)"
+shoot playback-one-channel
+# Stopped, a click on the time line seeks nowhere.
+xdotool mousemove 439 63 click 1
+title_is "Playback: Stopped\." || fail "Stop: $(state page_title)"
+at_line 9 15
+title_is -F "Playback: Nothing plays: press \"Search and play\" first." \
+  && echo "ok: nothing to seek in after Stop" || fail "seek after Stop: $(state page_title)"
+
+wmctrl -i -c "$wid"
+wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
+wait "$corvane"
+check "exit status" "$?" 0
+finish
