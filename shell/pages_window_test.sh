@@ -160,11 +160,12 @@ title_is "Playback: Playing from 0:0:0 on $yesterday\..*" 90 && echo "ok: a sear
 xdotool mousemove 439 63 click 1
 title_is "Playback: Stopped\." && echo "ok: Stop stops what the search played" || fail "Stop: $(state page_title)"
 # Addresses that are right still open their page: without a kind the
-# motion grid; a leap day is a day (one without records).
+# motion grid; a leap day is a day (one without records: past, and older than
+# the recorder's last three days whatever the clock reads).
 open_page regions.html
 title_is "Regions: channel 1 motion grid read from the device: [0-9]* cells set" 90 \
   && echo "ok: no kind opens the motion grid" || fail "no kind: $(state page_title)"
-open_page "playback.html?day=2028-02-29"
+open_page "playback.html?day=2024-02-29"
 title_is -F "Playback: No records that day." 90 && echo "ok: a leap day is searched" || fail "leap day: $(state page_title)"
 
 # Talk: after the login the keys are at "Start talking", then Tab to "Stop".
