@@ -405,7 +405,7 @@ probe "208,203,160,8"
 shoot
 done_bar=$(state probe0)
 upgrade_from() {
-  xdotool mousemove 118 234 click 1 sleep 0.3 key ctrl+a
+  xdotool mousemove 118 234 click 1 key ctrl+a
   xdotool type --delay 60 "$1"
   xdotool mousemove 118 301 click 1
 }

@@ -34,11 +34,11 @@ export KX_DEVICE_PROFILES="$scratch/recorder.json"
 start_corvane
 activate "$wid" || fail "the window did not take the keyboard"
 
-# type_day DAY: DAY typed into the day field in place of what it held.
+# type_day DAY: DAY typed into the day field in place of what it held (the
+# X server hands the click and the keys on in order; each title checked after
+# names the day typed, so a key lost shows there).
 type_day() {
-  xdotool mousemove 97 63 click 1
-  sleep 0.3
-  xdotool key ctrl+a
+  xdotool mousemove 97 63 click 1 key ctrl+a
   xdotool type --delay 60 "$1"
 }
 search() { xdotool mousemove 347 63 click 1; }
