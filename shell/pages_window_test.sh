@@ -405,8 +405,7 @@ probe "208,203,160,8"
 shoot
 done_bar=$(state probe0)
 upgrade_from() {
-  xdotool mousemove 118 234 click 1 key ctrl+a
-  xdotool type --delay 60 "$1"
+  type_into 118 234 file "$1" || fail "the path field did not take $1: $(state field)"
   xdotool mousemove 118 301 click 1
 }
 upgrade_from 'C:\KxVideo\none.sw'
