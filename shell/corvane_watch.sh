@@ -13,7 +13,7 @@
 # the rectangles there are an earlier page's).
 shoot() {
   local n; n=$(state shots)
-  kill -WINCH "$corvane"
+  kill -USR1 "$corvane"
   wait_for 60 sh -c "! grep -qx 'shots=$n' '$scratch/state'"
   [ -n "${1:-}" ] && [ -n "$shots" ] && cp "$scratch/shot.png" "$shots/$1.png"
   return 0
@@ -27,22 +27,25 @@ title_is() {
 }
 # type_into X Y ID TEXT: TEXT typed into the page's field ID (the mouse on
 # it at X,Y) in place of what it held. A web view may hand keys on ahead of
-# a click it is still handling, so the keys go once the page has handled the
-# click and its field ID has the keyboard; it returns once ID holds TEXT.
+# a click it is still handling, and a click on after keys: the keys go once
+# the page has handled the click and its field ID has the keyboard, and it
+# returns once ID holds TEXT. What the page handled is in $scratch/state.page
+# (written by the web process).
 type_into() {
-  local reads clicks
-  reads=$(state reads)
-  # A read begun after the steps before: the clicks counted are all of theirs.
-  fresh() { [ "$(state reads)" -ge $((reads + 2)) ] 2>/dev/null; }
-  handled() { [ "$(state clicks)" -gt "$clicks" ] 2>/dev/null && [[ "$(state field)" == "$1="* ]]; }
+  local seq clicks
+  seq=$(page_state seq)
+  # A write after the steps before: the clicks counted are all of theirs.
+  fresh() { [ "$(page_state seq)" -ge $((${seq:-0} + 2)) ] 2>/dev/null; }
+  handled() { [ "$(page_state clicks)" -gt "$clicks" ] 2>/dev/null && [[ "$(page_state field)" == "$1="* ]]; }
   wait_for 30 fresh || return 1
-  clicks=$(state clicks)
+  clicks=$(page_state clicks)
   xdotool mousemove "$1" "$2" click 1
   wait_for 30 handled "$3" || return 1
   xdotool key ctrl+a
   xdotool type --delay 60 "$4"
-  wait_for 30 grep -sqxF "field=$3=$4" "$scratch/state"
+  wait_for 30 grep -sqxF "field=$3=$4" "$scratch/state.page"
 }
+page_state() { sed -n "s/^$1=//p" "$scratch/state.page" 2>/dev/null; }
 # probe [RECT...]: the rectangles x,y,w,h (screen pixels) the following
 # screenshots describe, as probeK=HASH,WHITE for K from 0 (WHITE: how many
 # near-white pixels, text drawn in white); none: no more.

@@ -405,7 +405,7 @@ probe "208,203,160,8"
 shoot
 done_bar=$(state probe0)
 upgrade_from() {
-  type_into 118 234 file "$1" || fail "the path field did not take $1: $(state field)"
+  type_into 118 234 file "$1" || fail "the path field did not take $1: $(page_state field)"
   xdotool mousemove 118 301 click 1
 }
 upgrade_from 'C:\KxVideo\none.sw'

@@ -35,7 +35,7 @@ start_corvane
 activate "$wid" || fail "the window did not take the keyboard"
 
 # type_day DAY: DAY typed into the day field in place of what it held.
-type_day() { type_into 97 63 day "$1" || fail "the day field did not take \"$1\": $(state field)"; }
+type_day() { type_into 97 63 day "$1" || fail "the day field did not take \"$1\": $(page_state field)"; }
 search() { xdotool mousemove 347 63 click 1; }
 # at_line HOUR MINUTE: a click on the time line's first row at that time
 # (its ruler runs from 0:00 to 24:00 with 30 pixels at either end).

@@ -16,19 +16,6 @@ namespace {
 constexpr guint kPaintDelayMs = 1000;
 constexpr guint kStateEveryMs = 200;
 
-// Run in a world of its own, out of the page's scripts' reach: how many
-// mouse clicks the page has handled since it loaded, then the field that
-// takes keys now as ID=VALUE, or nothing while the page has not the
-// keyboard.
-constexpr char kPageInput[] =
-    "(function(){"
-    "if(!window.seen){window.seen={clicks:0};"
-    "window.addEventListener('mouseup',function(){window.seen.clicks++},true)}"
-    "var e=document.activeElement;"
-    "return window.seen.clicks+' '+(document.hasFocus()&&e&&e.id&&typeof e.value=='string'?e.id+'='+e.value:'')"
-    "})()";
-constexpr char kTestWorld[] = "corvane-test";
-
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -129,14 +116,8 @@ ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBrid
       m_shotPath(std::move(shotPath)) {
   m_loadHandler = g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
   if (!m_statePath.empty()) m_stateTimer = g_timeout_add(kStateEveryMs, OnStateTimer, this);
-  if (!m_statePath.empty()) {
-    m_cancel = g_cancellable_new();
-    g_object_set_data(G_OBJECT(m_cancel), "hook", this);
-  }
   if (!m_statePath.empty()) m_openSignal = g_unix_signal_add(SIGUSR2, OnOpenSignal, this);
-  // Not SIGUSR1: the script engine of this process (it reads the page's
-  // input) stops threads with it for its garbage collection.
-  if (!m_shotPath.empty()) m_shotSignal = g_unix_signal_add(SIGWINCH, OnShotSignal, this);
+  if (!m_shotPath.empty()) m_shotSignal = g_unix_signal_add(SIGUSR1, OnShotSignal, this);
 }
 
 ShellTestHook::~ShellTestHook() {
@@ -145,10 +126,6 @@ ShellTestHook::~ShellTestHook() {
   if (m_shotSignal) g_source_remove(m_shotSignal);
   if (m_openSignal) g_source_remove(m_openSignal);
   if (m_loadHandler) g_signal_handler_disconnect(m_view, m_loadHandler);
-  if (m_cancel) {
-    g_cancellable_cancel(m_cancel);
-    g_object_unref(m_cancel);
-  }
 }
 
 void ShellTestHook::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -207,34 +184,8 @@ gboolean ShellTestHook::OnOpenSignal(gpointer self) {
 }
 
 gboolean ShellTestHook::OnStateTimer(gpointer self) {
-  auto* hook = static_cast<ShellTestHook*>(self);
-  hook->WriteState();
-  if (hook->m_reading) return G_SOURCE_CONTINUE;  // a page held in a dialog answers later
-  hook->m_reading = true;
-  webkit_web_view_evaluate_javascript(hook->m_view, kPageInput, -1, kTestWorld, nullptr, hook->m_cancel, OnFieldRead,
-                                      g_object_ref(hook->m_cancel));
+  static_cast<ShellTestHook*>(self)->WriteState();
   return G_SOURCE_CONTINUE;
-}
-
-// The read carries the hook's cancellable, which the hook cancels as it
-// goes: a read that ends after that touches nothing.
-void ShellTestHook::OnFieldRead(GObject* view, GAsyncResult* result, gpointer cancel) {
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  auto* hook = static_cast<ShellTestHook*>(g_object_get_data(G_OBJECT(cancel), "hook"));
-  if (!g_cancellable_is_cancelled(G_CANCELLABLE(cancel))) {
-    char* text = value && jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-    const std::string read = OneLine(text);
-    const size_t space = read.find(' ');
-    hook->m_clicks = space == std::string::npos ? "" : read.substr(0, space);
-    hook->m_field = space == std::string::npos ? "" : read.substr(space + 1);
-    ++hook->m_reads;
-    hook->m_reading = false;
-    g_free(text);
-  }
-  if (value) g_object_unref(value);
-  if (error) g_error_free(error);
-  g_object_unref(cancel);
 }
 
 void ShellTestHook::WriteState() const {
@@ -255,10 +206,7 @@ void ShellTestHook::WriteState() const {
         << "controls=" << (m_controls ? m_controls->ControlCount() : 0) << '\n'
         << "calls=" << (m_controls ? m_controls->CallCount() : 0) << '\n'
         << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n'
-        << "menu=" << (m_controls && m_controls->MenuOpen() ? 1 : 0) << '\n'
-        << "reads=" << m_reads << '\n'
-        << "clicks=" << m_clicks << '\n'
-        << "field=" << m_field << '\n';
+        << "menu=" << (m_controls && m_controls->MenuOpen() ? 1 : 0) << '\n';
     for (const std::string& lines : m_controlLines) out << lines;
     for (const std::string& line : m_probeLines) out << line;
   }

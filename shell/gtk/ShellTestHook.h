@@ -6,15 +6,11 @@
 //                            controls (embedded now), calls (the page's
 //                            SendMsgToPlugin calls that reached those
 //                            controls), fullscreen (0/1), menu (1
-//                            while a control's popup menu is open), reads (of
-//                            the page's input, each 200 ms), clicks (handled by
-//                            the page since it loaded, as last read), field
-//                            (ID=VALUE of the page's field that takes keys;
-//                            empty while the page has not the keyboard), and
-//                            for each control shown, N from 0: controlN (its
-//                            screen rectangle x,y,w,h), controlN_hash (of its
-//                            pixels in the last screenshot), controlN_green (the
-//                            box x0,y0,x1,y1 of its selection-green pixels there)
+//                            while a control's popup menu is open), and for
+//                            each control shown, N from 0: controlN (its screen
+//                            rectangle x,y,w,h), controlN_hash (of its pixels in
+//                            the last screenshot), controlN_green (the box
+//                            x0,y0,x1,y1 of its selection-green pixels there)
 //                            and for each rectangle x,y,w,h a line of
 //                            FILE.probes names, K from 0: probeK (the hash of
 //                            its pixels in the last screenshot, then the count
@@ -24,7 +20,7 @@
 //                            be), or with "break-lines" there close the
 //                            lines to the web processes
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
-//                            again on each SIGWINCH, save the screen (the window
+//                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
 #pragma once
 #include <gtk/gtk.h>
@@ -50,11 +46,10 @@ class ShellTestHook {
  private:
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean OnShotTimer(gpointer self);   // the first screenshot
-  static gboolean OnShotSignal(gpointer self);  // each one SIGWINCH asks for
+  static gboolean OnShotSignal(gpointer self);  // each one SIGUSR1 asks for
   static void TakeShot(ShellTestHook* hook);
   static gboolean OnStateTimer(gpointer self);
   static gboolean OnOpenSignal(gpointer self);
-  static void OnFieldRead(GObject* view, GAsyncResult* result, gpointer cancel);
   void WriteState() const;
 
   GtkWindow* m_window;
@@ -68,11 +63,6 @@ class ShellTestHook {
   long m_darkPixels = 0;                    // in the last one
   std::vector<std::string> m_controlLines;  // what the last one shows of the controls
   std::vector<std::string> m_probeLines;    // and of the rectangles the test asked about
-  long m_reads = 0;                         // reads of the page's input done
-  std::string m_clicks;                     // and what the last one found: clicks handled
-  std::string m_field;                      // and the field that takes keys
-  bool m_reading = false;                   // a read of it is out (one at a time)
-  GCancellable* m_cancel = nullptr;         // cancels that read when the hook goes
   guint m_stateTimer = 0;
   guint m_shotTimer = 0;
   guint m_shotSignal = 0;

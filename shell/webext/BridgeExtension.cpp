@@ -12,6 +12,7 @@
 #include <string>
 
 #include "shell/webext/BridgeClient.h"
+#include "shell/webext/PageInputWatch.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   g_object_unref(native);
   g_object_unref(glue);
   g_object_unref(context);
+  WatchPageInputForTests(frame);
 }
 
 void OnPageGone(gpointer data, GObject*) {

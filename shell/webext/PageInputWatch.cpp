@@ -1,0 +1,50 @@
+#include "shell/webext/PageInputWatch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kWatch[] = R"((function(report) {
+  var seq = 0, clicks = 0;
+  function field() {
+    var e = document.activeElement;
+    return document.hasFocus() && e && e.id && typeof e.value == 'string' ? e.id + '=' + e.value : '';
+  }
+  function tell() { report('seq=' + ++seq + '\nclicks=' + clicks + '\nfield=' + field().replace(/\n/g, ' ') + '\n'); }
+  window.addEventListener('mouseup', function() { ++clicks; tell(); }, true);
+  ['keyup', 'input', 'focusin', 'focusout'].forEach(function(t) { window.addEventListener(t, tell, true); });
+  setInterval(tell, 200);
+}))";
+
+// Written whole, then moved into place: the test never reads half of it.
+void Report(const char* text, gpointer path) {
+  const std::string& file = *static_cast<std::string*>(path);
+  const std::string part = file + ".part";
+  if (FILE* f = std::fopen(part.c_str(), "w")) {
+    std::fputs(text ? text : "", f);
+    if (std::fclose(f) == 0) std::rename(part.c_str(), file.c_str());
+  }
+}
+
+}  // namespace
+
+void WatchPageInputForTests(WebKitFrame* frame) {
+  static const char* state = std::getenv("CORVANE_TEST_STATE");
+  if (!state || !*state) return;
+  static WebKitScriptWorld* world = webkit_script_world_new_with_name("corvane-test");
+  static std::string path = std::string(state) + ".page";
+  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
+  JSCValue* watch = jsc_context_evaluate(context, kWatch, -1);
+  JSCValue* report = jsc_value_new_function(context, nullptr, G_CALLBACK(Report), &path, nullptr, G_TYPE_NONE, 1,
+                                            G_TYPE_STRING);
+  JSCValue* done = jsc_value_function_call(watch, JSC_TYPE_VALUE, report, G_TYPE_NONE);
+  if (done) g_object_unref(done);
+  if (JSCException* e = jsc_context_get_exception(context))
+    g_warning("corvane test watch: %s", jsc_exception_get_message(e));
+  jsc_context_clear_exception(context);
+  g_object_unref(report);
+  g_object_unref(watch);
+  g_object_unref(context);
+}
