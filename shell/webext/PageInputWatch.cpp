@@ -37,8 +37,8 @@ void WatchPageInputForTests(WebKitFrame* frame) {
   static std::string path = std::string(state) + ".page";
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* watch = jsc_context_evaluate(context, kWatch, -1);
-  JSCValue* report = jsc_value_new_function(context, nullptr, G_CALLBACK(Report), &path, nullptr, G_TYPE_NONE, 1,
-                                            G_TYPE_STRING);
+  JSCValue* report =
+      jsc_value_new_function(context, nullptr, G_CALLBACK(Report), &path, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
   JSCValue* done = jsc_value_function_call(watch, JSC_TYPE_VALUE, report, G_TYPE_NONE);
   if (done) g_object_unref(done);
   if (JSCException* e = jsc_context_get_exception(context))
