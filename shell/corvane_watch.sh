@@ -26,23 +26,28 @@ title_is() {
   wait_for "${2:-30}" grep -s "$how" -e "page_title=$1" "$scratch/state"
 }
 # type_into X Y ID TEXT: TEXT typed into the page's field ID (the mouse on
-# it at X,Y) in place of what it held. A web view may hand keys on ahead of
+# it at X,Y) in place of what it held (an empty TEXT empties it). A web view may hand keys on ahead of
 # a click it is still handling, and a click on after keys: the keys go once
 # the page has handled the click and its field ID has the keyboard, and it
 # returns once ID holds TEXT. What the page handled is in $scratch/state.page
 # (written by the web process).
 type_into() {
-  local seq clicks
+  local seq clicks now changes=0
   seq=$(page_state seq)
-  # A write after the steps before: the clicks counted are all of theirs.
-  fresh() { [ "$(page_state seq)" -ge $((${seq:-0} + 2)) ] 2>/dev/null; }
+  # Two writes after the steps before (a new document counts its own): the
+  # clicks counted are all of theirs.
+  fresh() {
+    now=$(page_state seq)
+    [ -n "$now" ] && [ "$now" != "$seq" ] && seq=$now && changes=$((changes + 1))
+    [ "$changes" -ge 2 ]
+  }
   handled() { [ "$(page_state clicks)" -gt "$clicks" ] 2>/dev/null && [[ "$(page_state field)" == "$1="* ]]; }
   wait_for 30 fresh || return 1
   clicks=$(page_state clicks)
   xdotool mousemove "$1" "$2" click 1
   wait_for 30 handled "$3" || return 1
-  xdotool key ctrl+a
-  xdotool type --delay 60 "$4"
+  xdotool key ctrl+a BackSpace
+  [ -z "$4" ] || xdotool type --delay 60 "$4"
   wait_for 30 grep -sqxF "field=$3=$4" "$scratch/state.page"
 }
 page_state() { sed -n "s/^$1=//p" "$scratch/state.page" 2>/dev/null; }

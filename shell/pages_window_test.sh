@@ -149,11 +149,12 @@ wrong_day="Playback: The day \"junk\" in the address is not a date: write it as 
 title_is -F "$wrong_day" || fail "day junk: $(state page_title)"
 still address-day-junk
 before=$(state dark_pixels)
-xdotool mousemove 439 63 click 1 mousemove 97 63 click 1 key ctrl+a BackSpace
+xdotool mousemove 439 63 click 1
+type_into 97 63 day "" || fail "the day field was not emptied: $(page_state field)"
 opens address-day-emptied
 pressed "Stop after a wrong day" "$wrong_day"
 yesterday=$(date -u -d yesterday +%F)
-xdotool type --delay 60 "$yesterday"
+type_into 97 63 day "$yesterday" || fail "the day field did not take $yesterday: $(page_state field)"
 xdotool mousemove 347 63 click 1
 title_is "Playback: Playing from 0:0:0 on $yesterday\..*" 90 && echo "ok: a search after a wrong day plays the day typed" \
   || fail "search after a wrong day: $(state page_title)"

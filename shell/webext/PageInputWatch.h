@@ -4,7 +4,7 @@
 // world of its own out of the page's scripts' reach, rewrites FILE.page
 // whenever it has handled a click, a key or a change of focus, and every
 // 200 ms:
-//   seq=N       the writes so far (for a wait on a fresh one)
+//   seq=N       the document's writes so far (a wait for a fresh one)
 //   clicks=N    mouse clicks the document has handled
 //   field=ID=V  its field that takes keys now, id and value; empty while
 //               the page has not the keyboard
