@@ -18,11 +18,6 @@ if("${KX_PROGRAM}" IS_NEWER_THAN "${KX_SUITES}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${KX_PROGRAM} --gtest_list_tests failed (${result}):\n${listing}")
   endif()
-  # The suites that take longest, the sanitizer builds most (seconds
-  # there): CTest starts them first, so that none is left running alone at
-  # the end of a fresh clone's suite.
-  set(long_suites FlatCardPage=180 HostileNumbers=140 HostileLayouts=120 EditorPage=100 RuleAreasPage=55
-                  RuleEditorsPageTest=55 LiveLatencyEndToEnd=55 UserSettings=50 CommandRobustness=35)
   set(content "")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)
@@ -34,11 +29,6 @@ if("${KX_PROGRAM}" IS_NEWER_THAN "${KX_SUITES}")
         "add_test([==[${suite}]==] [==[${KX_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${KX_LABEL}]==] TIMEOUT ${KX_TIMEOUT}"
         " WORKING_DIRECTORY [==[${KX_WORKDIR}]==] ENVIRONMENT [==[${KX_ENV}]==])\n")
-      foreach(long IN LISTS long_suites)
-        if(long MATCHES "^${suite}=([0-9]+)$")
-          string(APPEND content "set_tests_properties([==[${suite}]==] PROPERTIES COST ${CMAKE_MATCH_1})\n")
-        endif()
-      endforeach()
     endif()
   endforeach()
   # Written whole, then moved into place: two CTest runs may read it at once.
