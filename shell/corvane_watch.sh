@@ -26,11 +26,11 @@ title_is() {
   wait_for "${2:-30}" grep -s "$how" -e "page_title=$1" "$scratch/state"
 }
 # type_into X Y ID TEXT: TEXT typed into the page's field ID (the mouse on
-# it at X,Y) in place of what it held (an empty TEXT empties it). A web view may hand keys on ahead of
-# a click it is still handling, and a click on after keys: the keys go once
-# the page has handled the click and its field ID has the keyboard, and it
-# returns once ID holds TEXT. What the page handled is in $scratch/state.page
-# (written by the web process).
+# it at X,Y) in place of what it held; an empty TEXT empties it. A web view
+# may hand keys on ahead of a click it is still handling, and a click ahead
+# of keys: the keys go once the page has handled the click and its field ID
+# has the keyboard, and it returns once ID holds TEXT. What the page handled
+# is in $scratch/state.page, written by the web process.
 type_into() {
   local seq clicks now changes=0
   seq=$(page_state seq)
