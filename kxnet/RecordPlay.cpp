@@ -120,9 +120,21 @@ void RecordPlay::Replay() {
   });
 }
 
+void RecordPlay::Hold() {
+  const ClockTime now = Now();
+  if (now >= m_holdUntil) {
+    m_holdUntil = ClockTime{};
+    return Send();
+  }
+  if (m_stream->ReadAhead()) return Schedule(0);
+  Schedule(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(m_holdUntil - now).count()));
+}
+
 void RecordPlay::Send() {
   // A refusal waits for a request, a reposition for a replay.
   if (m_phase != kSending || m_waiting || m_held) return;
+  // A hold lasts across a reposition, as the recorder is still stalled.
+  if (m_holdUntil != ClockTime{}) return Hold();
   auto connection = m_connection.lock();
   if (!connection || connection->Link() != m_link) {
     m_phase = kEnded;
@@ -143,7 +155,10 @@ void RecordPlay::Send() {
         m_endSent = true;
       }
       // A stalled recorder: the frame goes out once the hold is over.
-      if (const int holdMs = m_stream->TakeHold(); holdMs > 0) return Schedule(holdMs);
+      if (const int holdMs = m_stream->TakeHold(); holdMs > 0) {
+        m_holdUntil = Now() + std::chrono::milliseconds(holdMs);
+        return Hold();
+      }
     }
     if (m_firstDue) {
       Report(KXNET_PREVIEW_STREAMING);

@@ -45,6 +45,9 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
   void Open();
   void Send();
   void Schedule(int delayMs);
+  // While a stalled recorder holds its play: reads the recording ahead a
+  // second a turn, then waits out the rest of the hold.
+  void Hold();
   void Report(int status);
   void Note(const std::function<void(RecordPlayStats&)>& change);
 
@@ -56,11 +59,12 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
 
   // Owned by the strand's thread.
   Phase m_phase = kOpening;
-  bool m_queued = false;   // a Send is scheduled
-  bool m_waiting = false;  // a frame was refused: nothing until asked
-  bool m_held = false;     // repositioned: nothing until replayed
-  bool m_firstDue = true;  // 209 goes with the first frame
-  bool m_endSent = false;  // the end frame went out
+  bool m_queued = false;    // a Send is scheduled
+  bool m_waiting = false;   // a frame was refused: nothing until asked
+  bool m_held = false;      // repositioned: nothing until replayed
+  bool m_firstDue = true;   // 209 goes with the first frame
+  bool m_endSent = false;   // the end frame went out
+  ClockTime m_holdUntil{};  // a stall holds the play until then
   std::shared_ptr<DeviceLink> m_link;
   std::unique_ptr<RecordedStream> m_stream;
   Bytes m_pending;  // the frame to deliver next (kept while refused)

@@ -19,6 +19,7 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   m_to = to;
   m_second = from - 1;  // the next second is at least `from`
   m_chunk.reset();
+  m_ahead.clear();
   m_soundDue = false;
   m_holdMs = 0;
   m_newStart = m_sought;
@@ -36,25 +37,46 @@ int64_t RecordedStream::SpanSeconds() const {
   return seconds;
 }
 
-bool RecordedStream::NextSecond() {
-  const int64_t wanted = m_second + 1;
-  while (m_segment < m_segments.size()) {
-    const RecordSegment& s = m_segments[m_segment];
-    const int64_t second = std::max(wanted, s.begin);
-    if (second < s.end && second < m_to) {
-      m_second = second;
-      m_index = 0;
-      for (const RecordStall& stall : m_source.index.stalls)
-        if (stall.at == second && (stall.channel < 0 || stall.channel == m_source.channel)) m_holdMs = stall.ms;
-      m_chunk = RecordedSecond(m_source.spec, second);
-      if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
-      return !m_failed;
-    }
-    if (second >= m_to) break;
-    ++m_segment;
+bool RecordedStream::FindSecond(int64_t wanted, size_t& segment, int64_t& second) const {
+  for (; segment < m_segments.size(); ++segment) {
+    const RecordSegment& s = m_segments[segment];
+    second = std::max(wanted, s.begin);
+    if (second < s.end && second < m_to) return true;
+    if (second >= m_to) return false;
   }
-  m_chunk.reset();
   return false;
+}
+
+bool RecordedStream::NextSecond() {
+  int64_t second = 0;
+  if (!FindSecond(m_second + 1, m_segment, second)) {
+    m_chunk.reset();
+    return false;
+  }
+  m_second = second;
+  m_index = 0;
+  for (const RecordStall& stall : m_source.index.stalls)
+    if (stall.at == second && (stall.channel < 0 || stall.channel == m_source.channel)) m_holdMs = stall.ms;
+  while (!m_ahead.empty() && m_ahead.front().first < second) m_ahead.pop_front();
+  if (!m_ahead.empty() && m_ahead.front().first == second) {
+    m_chunk = std::move(m_ahead.front().second);
+    m_ahead.pop_front();
+  } else {
+    m_chunk = RecordedSecond(m_source.spec, second);
+  }
+  if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
+  return !m_failed;
+}
+
+bool RecordedStream::ReadAhead() {
+  if (m_failed || !m_sought || m_ahead.size() >= kReadAheadSeconds) return false;
+  size_t segment = m_segment;
+  int64_t second = 0;
+  if (!FindSecond((m_ahead.empty() ? m_second : m_ahead.back().first) + 1, segment, second)) return false;
+  std::shared_ptr<const EncodedLoop> chunk = RecordedSecond(m_source.spec, second);
+  if (!chunk || chunk->frames.empty()) return false;  // Next fails on it in its turn
+  m_ahead.emplace_back(second, std::move(chunk));
+  return true;
 }
 
 bool RecordedStream::Next(Bytes& frame) {

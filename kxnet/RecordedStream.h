@@ -3,6 +3,7 @@
 // card that shows that second on its clock, with the sound of live video.
 // Timestamps are the recorded time in microseconds since 1970.
 #pragma once
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,9 +38,18 @@ class RecordedStream {
   // Milliseconds to hold before sending the frame Next gave, once when a
   // play reaches a second the index's stalls name (a test hook); else 0.
   int TakeHold() { return std::exchange(m_holdMs, 0); }
+  // Encodes the next second after those playing or read ahead, as a
+  // recorder's disk holds its recording while its sending stalls: Next then
+  // gives them without encoding, as fast as they are taken. False at the end
+  // of the span, or once kReadAheadSeconds are kept.
+  bool ReadAhead();
+  static constexpr size_t kReadAheadSeconds = 900;
 
  private:
   bool NextSecond();
+  // The first recorded second of the span at or after `wanted`, searched
+  // from `segment` on (left at the segment that holds it); false past it.
+  bool FindSecond(int64_t wanted, size_t& segment, int64_t& second) const;
 
   const RecordedSource m_source;
   std::vector<RecordSegment> m_segments;
@@ -54,7 +64,8 @@ class RecordedStream {
   bool m_sought = false;
   bool m_failed = false;
   int m_holdMs = 0;
-  std::shared_ptr<const EncodedLoop> m_chunk;  // the second's frames
+  std::shared_ptr<const EncodedLoop> m_chunk;                                  // the second's frames
+  std::deque<std::pair<int64_t, std::shared_ptr<const EncodedLoop>>> m_ahead;  // seconds read ahead, in order
 };
 
 // The frames of one recorded second of a card, encoded on first use and

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "kxnet/RecordedStream.h"
 #include "kxnet/TestCard.h"
+#include "sdk/KxFrame.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -70,6 +71,48 @@ TEST(RecordedSeconds, ShowTheirOwnTimeOnTheCard) {
   }
   ASSERT_GT(differing, 20);
   EXPECT_LT(toRight * 3, toWrong);
+}
+
+// What a held play reads ahead goes out as the stream would have sent it:
+// the same frames in the same order, gaps skipped, to the span's end; after
+// a seek it reads on from the new place.
+TEST(RecordedStreams, ReadAheadKeepsTheFramesAndTheirOrder) {
+  kxnet::RecordedSource source;
+  source.spec.width = 160;
+  source.spec.height = 120;
+  source.audio = false;
+  source.index.days = 0;
+  const int64_t t = 1700000000;
+  source.index.segments = {{-1, t, t + 2, kxnet::kRecordNormal}, {-1, t + 10, t + 12, kxnet::kRecordNormal}};
+  auto readAhead = [](kxnet::RecordedStream& stream) {
+    int seconds = 0;
+    while (seconds < 10 && stream.ReadAhead()) ++seconds;
+    return seconds;
+  };
+  // The frames after the first, read ahead or not, and after a seek back to
+  // `seekTo` (0: none).
+  auto frames = [&](bool ahead, int64_t seekTo) {
+    kxnet::RecordedStream stream(source);
+    stream.Seek(t, t + 20);
+    std::vector<kxnet::Bytes> out;
+    kxnet::Bytes frame;
+    EXPECT_TRUE(stream.Next(frame));
+    if (ahead) { EXPECT_EQ(3, readAhead(stream)) << "the recorded seconds after the first, gaps skipped"; }
+    if (seekTo) stream.Seek(seekTo, t + 20);
+    if (ahead && seekTo) { EXPECT_EQ(3, readAhead(stream)) << "the recorded seconds from the new place"; }
+    while (stream.Next(frame)) out.push_back(frame);
+    EXPECT_EQ(0, readAhead(stream)) << "nothing after the span";
+    return out;
+  };
+  const auto plain = frames(false, 0);
+  EXPECT_EQ(4u * 25 - 1, plain.size());
+  EXPECT_EQ(plain, frames(true, 0));
+  const auto sought = frames(true, t + 1);
+  ASSERT_EQ(3u * 25, sought.size());
+  kxframe::Header h;
+  ASSERT_TRUE(kxframe::Parse(sought[0].data(), static_cast<int>(sought[0].size()), h));
+  EXPECT_EQ(static_cast<uint64_t>(t + 1) * 1000000, h.timestampUs);
+  EXPECT_TRUE(h.newStart);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ bool JitterBuffer::Push(HeldFrame frame) { return m_frames.push_back(std::move(f
 void JitterBuffer::Clear() {
   m_frames.clear([&](HeldFrame& frame) { m_pool.Give(std::move(frame.payload)); });
   m_playing = false;
+  m_awaitKey = false;
   m_lateFromUs = UINT64_MAX;
 }
 
@@ -42,17 +43,49 @@ void JitterBuffer::SetGroup(std::shared_ptr<SyncGroup> group, KxPlayer self) {
 }
 
 bool JitterBuffer::PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake) {
-  if (m_frames.empty()) {
-    m_group->Empty(m_self, now);
-    wake = now + std::chrono::milliseconds(20);
-    return false;
+  for (;;) {
+    // After a skip the decoder starts again at a key frame: what comes
+    // before it goes too.
+    while (m_awaitKey && !m_frames.empty() && Timed(m_frames.front()) &&
+           !(m_frames.front().header.kind == kxframe::kVideo && m_frames.front().header.key))
+      DropFront();
+    if (m_frames.empty()) {
+      m_group->Empty(m_self, now);
+      wake = now + std::chrono::milliseconds(20);
+      return false;
+    }
+    m_awaitKey = false;
+    HeldFrame& front = m_frames.front();
+    if (Timed(front)) {
+      uint64_t behindTo = 0;
+      if (!m_group->Due(m_self, front.header.timestampUs, front.header.fps, now, wake, behindTo)) {
+        if (behindTo == 0) return false;
+        // Too far behind: once at the newest key frame the clock has
+        // passed, the member plays on from it at once.
+        if (SkipBehind(behindTo)) continue;
+      }
+    }
+    out = std::move(front);
+    m_frames.pop_front();
+    return true;
   }
-  HeldFrame& front = m_frames.front();
-  const bool timed = front.header.kind == kxframe::kVideo || front.header.kind == kxframe::kAudio;
-  if (timed && !m_group->Due(m_self, front.header.timestampUs, front.header.fps, now, wake)) return false;
-  out = std::move(front);
-  m_frames.pop_front();
-  return true;
+}
+
+bool JitterBuffer::SkipBehind(uint64_t clockUs) {
+  size_t behind = 0, key = SIZE_MAX;
+  for (; behind < m_frames.size(); ++behind) {
+    const kxframe::Header& h = m_frames.at(behind).header;
+    if (!Timed(m_frames.at(behind)) || h.timestampUs > clockUs) break;
+    if (h.kind == kxframe::kVideo && h.key) key = behind;
+  }
+  const size_t drop = key != SIZE_MAX ? key : behind;
+  for (size_t i = 0; i < drop; ++i) {
+    // Pictures dropped without a key frame to start from: the next ones
+    // depend on them.
+    if (key == SIZE_MAX && m_frames.front().header.kind == kxframe::kVideo) m_awaitKey = true;
+    DropFront();
+  }
+  return drop > 0;
 }
 
 // Paused: a step lets the frames through up to and including the next

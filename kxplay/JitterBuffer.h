@@ -100,6 +100,12 @@ class JitterBuffer {
   void Bound(ClockTime now, bool clocked);
   void DropFront();
   bool PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake);
+  // A member too far behind its group's clock (at `clockUs`) goes there:
+  // what lies before the newest key frame at or before it is dropped (all
+  // that lies before it when none is held). False when nothing was.
+  bool SkipBehind(uint64_t clockUs);
+  // After such a skip: frames up to the next key frame cannot be decoded.
+  bool m_awaitKey = false;
 };
 
 }  // namespace kxplay

@@ -87,11 +87,14 @@ bool SyncGroup::Normal() {
 
 namespace {
 constexpr uint64_t kJumpUs = std::chrono::duration_cast<std::chrono::microseconds>(SyncGroup::kJump).count();
+constexpr uint64_t kCatchUpUs = std::chrono::duration_cast<std::chrono::microseconds>(SyncGroup::kCatchUp).count();
 }  // namespace
 
 bool SyncGroup::FarAhead(uint64_t us, uint64_t clockUs) { return us > clockUs + kJumpUs; }
 
 bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs < clockUs; }
+
+bool SyncGroup::CatchingUp(uint64_t us, uint64_t clockUs) { return us + kCatchUpUs < clockUs; }
 
 bool SyncGroup::HoldsClock(const Slot& slot, ClockTime now) {
   return !slot.ended && (slot.holds || (slot.gotFrames && now < slot.dryAt + kDryWait));
@@ -111,12 +114,14 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   const uint64_t us = m_clock.NowUs(now);
   if (m_clock.Paused()) return m_lastUs = us;
   // Members far ahead wait for the clock or a jump and do not hold it; one
-  // behind holds it however far behind: its frames are late, not elsewhere.
-  // One that ran dry holds it where it stopped, a while.
+  // a little behind holds it while it plays its way there, one further
+  // behind (than where the clock stood when last read) skips to it instead
+  // (Due). One that ran dry holds it where it stopped, a while.
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
-    if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us)) slowest = std::min(slowest, slot.nextUs);
+    if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us) && !CatchingUp(slot.nextUs, m_lastUs))
+      slowest = std::min(slowest, slot.nextUs);
   }
   const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
   if (slowest == UINT64_MAX || us <= slowest + static_cast<uint64_t>(lead)) return m_lastUs = us;
@@ -125,9 +130,10 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   return m_lastUs = held;
 }
 
-bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake) {
+bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   wake = now + kPoll;
+  behindTo = 0;
   auto it = m_slots.find(member);
   if (it == m_slots.end() || !m_started) return false;
   Slot& slot = it->second;
@@ -163,7 +169,12 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   // Frames behind the clock later on (the member ran dry and its stream came
   // back from where it stopped) are due at once: the member catches up while
   // the clock stands for it, rather than the clock going back, which would
-  // show the others again what was seen already.
+  // show the others again what was seen already. Too far behind for that,
+  // it skips to the clock, which runs on meanwhile.
+  if (CatchingUp(us, clockUs)) {
+    behindTo = clockUs;
+    return false;
+  }
   if (FarAhead(us, clockUs)) {
     // The group jumps once every member with frames is as far ahead (a
     // seek, a gap everywhere); until then this one waits.

@@ -7,19 +7,25 @@
 // The clock waits for its slowest member: it never runs more than half a
 // frame span (of wall time) past the next frame of a member that holds
 // frames, so a member whose thread is held up (a first key frame, a busy
-// machine) holds the others back instead of falling behind them. That holds
-// however far behind the member is, and for a while (kDryWait of wall time,
-// at any speed) after its buffer ran dry: the group waits for a stream that
-// stalls, and past that the others play on without it, so a channel with
-// nothing to send does not stop the group. When its frames come again, from
-// where its stream stopped, it plays them at once, as fast as it takes them,
-// while the clock stands for it, and so catches up.
+// machine) holds the others back instead of falling behind them. It waits a
+// while (kDryWait of wall time, at any speed) for a member whose buffer ran
+// dry: the group waits for a stream that stalls, and past that the others
+// play on without it, so a channel with nothing to send does not stop the
+// group.
+//
+// When such a member's frames come again, from where its stream stopped,
+// they lie behind the clock. Up to kCatchUp behind, it plays them at once
+// while the clock stands for it. Further behind (a long stall, a fast
+// speed: minutes of recording to decode), it would hold the others for as
+// long, so it does not hold the clock: it goes to the group's place instead,
+// dropping what lies before its newest key frame at or before the clock
+// undecoded (Due's `behindTo`), and is level with the others once its
+// stream has brought it there.
 //
 // A member's first frames of a place (the start, a seek) that come after the
-// clock ran on without it are waited for as long: within kDryWait of the
-// group's first frames of that place, the clock goes back to them; later, it
-// does not (the others would stand for as long as the member was late, a
-// whole stall of its stream), and the member catches up as above.
+// clock ran on without it are waited for as long as a member that ran dry:
+// within kDryWait of the group's first frames of that place, the clock goes
+// back to them; later, it does not, and the member catches up as above.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -51,6 +57,10 @@ class SyncGroup {
   // member catching up would gain only by what its stream is faster than
   // play.
   static constexpr auto kDryWait = std::chrono::seconds(3);
+  // A member this far behind the clock skips to it rather than play its way
+  // there: some 50 pictures, which a player decodes in a fraction of a
+  // second.
+  static constexpr auto kCatchUp = std::chrono::seconds(2);
 
   void Join(KxPlayer member);
   void Leave(KxPlayer member);
@@ -68,8 +78,12 @@ class SyncGroup {
   bool Normal();
 
   // Member side. Whether the member's next frame (timestamp `us`, frame
-  // rate `fps`) is due at `now`; else `wake` is when to ask again.
-  bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake);
+  // rate `fps`) is due at `now`; else `wake` is when to ask again. Not due,
+  // with `behindTo` the clock's media time (else 0): the frame lies more than
+  // kCatchUp behind a clock that does not wait for it; the member drops what
+  // lies before its newest key frame at or before `behindTo` and plays on
+  // from there at once.
+  bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo);
   // The member holds no frame (at `now`).
   void Empty(KxPlayer member, ClockTime now);
   // The member dropped what it held to play from another place (a seek):
@@ -92,6 +106,8 @@ class SyncGroup {
   static bool HoldsClock(const Slot& slot, ClockTime now);
   static bool FarAhead(uint64_t us, uint64_t clockUs);
   static bool FarBehind(uint64_t us, uint64_t clockUs);
+  // Too far behind to play its way to the clock.
+  static bool CatchingUp(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);
   // The clock's media time now, held back for the slowest member.
   uint64_t ClockUs(ClockTime now);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include "kxplay/JitterBuffer.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -15,6 +16,14 @@ using std::chrono::milliseconds;
 constexpr uint64_t kFrame = 40000;  // 25 fps
 constexpr uint64_t kStart = 1000000000;
 
+// Whether a frame is due, for members that keep within kCatchUp of the
+// clock: told to skip, it is not due.
+bool DueAt(kxplay::SyncGroup& group, KxPlayer member, uint64_t us, ClockTime now) {
+  ClockTime wake;
+  uint64_t behindTo = 0;
+  return group.Due(member, us, 25, now, wake, behindTo);
+}
+
 class SyncClock : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -22,15 +31,11 @@ class SyncClock : public ::testing::Test {
     group.Join(kSlow);
     group.Start();
     // Both hold their first frame: the clock starts there, and it is due.
-    ClockTime wake;
-    ASSERT_FALSE(group.Due(kFast, kStart, 25, t0, wake));  // the other holds nothing yet
-    ASSERT_TRUE(group.Due(kSlow, kStart, 25, t0, wake));
-    ASSERT_TRUE(group.Due(kFast, kStart, 25, t0, wake));
+    ASSERT_FALSE(DueAt(group, kFast, kStart, t0));  // the other holds nothing yet
+    ASSERT_TRUE(DueAt(group, kSlow, kStart, t0));
+    ASSERT_TRUE(DueAt(group, kFast, kStart, t0));
   }
-  bool Due(KxPlayer member, uint64_t us, int atMs) {
-    ClockTime wake;
-    return group.Due(member, us, 25, t0 + milliseconds(atMs), wake);
-  }
+  bool Due(KxPlayer member, uint64_t us, int atMs) { return DueAt(group, member, us, t0 + milliseconds(atMs)); }
 
   static constexpr KxPlayer kFast = 1, kSlow = 2;
   kxplay::SyncGroup group;
@@ -69,18 +74,35 @@ TEST_F(SyncClock, AMemberThatRanDryHoldsItAWhileAndOneThatEndedNot) {
 }
 
 TEST_F(SyncClock, AMemberCatchingUpThatRunsDryAgainHoldsTheClockOnlyAWhile) {
-  // The slow one ran dry; past the wait the other played on.
+  // The slow one ran dry; past the wait the other played on, 1.5 s.
   group.Empty(kSlow, t0 + milliseconds(10));
-  EXPECT_TRUE(Due(kFast, kStart + 125 * kFrame, 5000));
+  EXPECT_FALSE(Due(kFast, kStart + kFrame, 3000));
+  EXPECT_TRUE(Due(kFast, kStart + 37 * kFrame, 4500));
   // Its frames come again from where it stopped: due at once, while the
   // clock stands for it,
-  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 5000));
-  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 5100));
+  EXPECT_TRUE(Due(kSlow, kStart + kFrame, 4500));
+  EXPECT_FALSE(Due(kFast, kStart + 38 * kFrame, 4600));
   // also while its buffer is empty again for a moment,
-  group.Empty(kSlow, t0 + milliseconds(5100));
-  EXPECT_FALSE(Due(kFast, kStart + 126 * kFrame, 8000));
+  group.Empty(kSlow, t0 + milliseconds(4600));
+  EXPECT_FALSE(Due(kFast, kStart + 38 * kFrame, 7500));
   // but not once its stream has stalled again for longer.
-  EXPECT_TRUE(Due(kFast, kStart + 126 * kFrame, 8140));
+  EXPECT_TRUE(Due(kFast, kStart + 38 * kFrame, 7640));
+}
+
+TEST_F(SyncClock, AMemberFarBehindSkipsToTheClockWhichRunsOn) {
+  group.Empty(kSlow, t0 + milliseconds(10));
+  EXPECT_TRUE(Due(kFast, kStart + 125 * kFrame, 5000));
+  // 5 s behind: it is told where the clock is, and the clock does not wait.
+  ClockTime wake;
+  uint64_t behindTo = 0;
+  EXPECT_FALSE(group.Due(kSlow, kStart + kFrame, 25, t0 + milliseconds(5000), wake, behindTo));
+  EXPECT_GE(behindTo, kStart + 125 * kFrame);
+  EXPECT_LT(behindTo, kStart + 126 * kFrame);
+  EXPECT_TRUE(Due(kFast, kStart + 126 * kFrame, 5040));
+  // Its newest key frame at or before that plays at once; the others wait
+  // for it only within kCatchUp.
+  EXPECT_TRUE(Due(kSlow, kStart + 100 * kFrame, 5040));
+  EXPECT_FALSE(Due(kFast, kStart + 127 * kFrame, 5080));
 }
 
 TEST_F(SyncClock, EverySeekBackTakesTheClockBackHoweverLongItPlayedBefore) {
@@ -101,9 +123,9 @@ TEST_F(SyncClock, EverySeekBackTakesTheClockBackHoweverLongItPlayedBefore) {
 // A member whose first frames of a place come `lateMs` after the group's,
 // which played on meanwhile from that place. Within the dry wait the clock
 // goes back to them (and the other stands as long as the member was late);
-// less than the jump behind, or later than the wait (a stalled stream), the
-// member plays what it missed at once, while the clock stands for it, and the
-// other stands only for that.
+// less than the jump behind, the member plays what it missed at once, while
+// the clock stands for it, and the other stands only for that; later than
+// the wait (a stalled stream), it skips to the clock, which runs on.
 struct LateRow {
   const char* name;
   int lateMs;
@@ -120,12 +142,26 @@ std::string LateName(const ::testing::TestParamInfo<LateRow>& info) { return inf
 void ExpectCatchUp(kxplay::SyncGroup& group, ClockTime t0, KxPlayer late, KxPlayer other, uint64_t place, int atMs,
                    const LateRow& row) {
   auto due = [&](KxPlayer member, uint64_t frame, int ms) {
-    ClockTime wake;
-    return group.Due(member, place + frame * kFrame, 25, t0 + milliseconds(atMs + ms), wake);
+    return DueAt(group, member, place + frame * kFrame, t0 + milliseconds(atMs + ms));
   };
   const uint64_t shown = static_cast<uint64_t>(row.lateMs) / 40;
   const int shownMs = static_cast<int>(shown) * 40;
   ASSERT_TRUE(due(other, shown, 0));
+  if (!row.goesBack && row.lateMs > 2000) {
+    // Too far behind to play its way there: it skips to the clock, which
+    // does not stand for it, and the two play on together from there.
+    ClockTime wake;
+    uint64_t behindTo = 0;
+    EXPECT_FALSE(group.Due(late, place, 25, t0 + milliseconds(atMs), wake, behindTo));
+    EXPECT_GE(behindTo, place + shown * kFrame);
+    EXPECT_TRUE(due(other, shown + 1, 40));
+    EXPECT_TRUE(due(late, shown + 1, 40));
+    EXPECT_FALSE(due(late, shown + 2, 40));
+    EXPECT_FALSE(due(other, shown + 2, 79));
+    EXPECT_TRUE(due(late, shown + 2, 80));
+    EXPECT_TRUE(due(other, shown + 2, 80));
+    return;
+  }
   EXPECT_TRUE(due(late, 0, 0));
   if (row.goesBack) {
     // At 1x from its first frame; the other stands until the clock is back.
@@ -174,25 +210,29 @@ TEST_P(SyncLateToTheStart, IsWaitedForNoLongerThanAMemberThatRanDry) {
   group.Join(kLate);
   group.Start();
   const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
-  ClockTime wake;
-  EXPECT_FALSE(group.Due(kOnTime, kStart, 25, t0, wake));
-  EXPECT_TRUE(group.Due(kOnTime, kStart, 25, t0 + milliseconds(1500), wake));
+  EXPECT_FALSE(DueAt(group, kOnTime, kStart, t0));
+  EXPECT_TRUE(DueAt(group, kOnTime, kStart, t0 + milliseconds(1500)));
   ExpectCatchUp(group, t0, kLate, kOnTime, kStart, 1500 + GetParam().lateMs, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstFrames, SyncLateToTheStart, kLateRows, LateName);
 
-// A member whose buffer runs dry in mid-play (its stream stalls) while the
-// other plays on, on the test clock: each plays up to four frames a 5 ms
-// tick, as a busy player thread would. The dry one's frames come back from
-// where its stream stopped, at twice the speed of play: it catches up with
-// its buffer empty now and then, as a stream that sends as fast as it can
-// leaves it.
+// A member whose stream stalls in mid-play while the other plays on, on the
+// test clock, each a JitterBuffer in the group as a player holds one: each
+// tick of 5 ms a member takes up to `perTick` frames (a picture and its
+// sound each, a key frame a second), as a busy player thread would. The
+// devices keep a few pictures in the buffers, but the stalled one sends
+// nothing for `dryMs`; then its frames come again from where its stream
+// stopped, `backX` times as fast as play. The other never stands longer than
+// the group waits for a member that ran dry, at any speed; the stalled one
+// plays again and is level with it shortly after, without decoding what it
+// missed when that is far behind.
 struct DrySpell {
   const char* name;
   int mode;  // the group's play mode
   double rate;
   int dryMs;  // wall time without frames
+  double backX;
 };
 void PrintTo(const DrySpell& spell, std::ostream* out) { *out << spell.name; }
 
@@ -205,64 +245,109 @@ class SyncDrySpell : public ::testing::TestWithParam<DrySpell> {
   std::shared_ptr<Clock> previous;
 };
 
-TEST_P(SyncDrySpell, TheMemberPlaysAgainAndRejoinsTheClock) {
+TEST_P(SyncDrySpell, TheOthersStandNoLongerThanTheWaitAndTheMemberRejoinsTheClock) {
   const DrySpell spell = GetParam();
   constexpr KxPlayer kOn = 1, kDry = 2;
   constexpr auto kTick = milliseconds(5);
-  kxplay::SyncGroup group;
-  group.Join(kOn);
-  group.Join(kDry);
-  group.Start();
-  ASSERT_TRUE(group.SetMode(spell.mode));
-  uint64_t next[3] = {0, kStart, kStart}, shown[3] = {0, 0, 0};
+  constexpr int kPerTick = 8;
+  constexpr int kGop = 25;
+  auto group = std::make_shared<kxplay::SyncGroup>();
+  kxplay::JitterBuffer buffers[3];
+  for (KxPlayer member : {kOn, kDry}) {
+    group->Join(member);
+    buffers[member].SetGroup(group, member);
+  }
+  group->Start();
+  ASSERT_TRUE(group->SetMode(spell.mode));
+  const auto waitMs = std::chrono::duration_cast<milliseconds>(kxplay::SyncGroup::kDryWait).count();
   const ClockTime t0 = clock->Now();
   const ClockTime dryFrom = t0 + milliseconds(1000), dryTo = dryFrom + milliseconds(spell.dryMs);
-  // At twice the speed of play it has caught up after half its spell.
-  const ClockTime caughtUp = dryTo + milliseconds(spell.dryMs / 2 + 1000), end = caughtUp + milliseconds(1000);
-  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0, sent = 0;
+  // What it missed, less what its stream brings meanwhile.
+  const int missedMs = std::max(0, spell.dryMs - static_cast<int>(waitMs));
+  const ClockTime caughtUp = dryTo + milliseconds(static_cast<int>(missedMs / (spell.backX - 1)) + 1000);
+  const ClockTime end = caughtUp + milliseconds(1000);
+  uint64_t next[3] = {0, 0, 0}, shown[3] = {0, 0, 0};  // frame numbers: next sent, last shown
+  ClockTime shownAt = t0;
+  double backlog = 0;  // frames the stalled stream may send, once back
+  uint64_t onAtDry = 0, onAtBack = 0, dryAtBack = 0, widest = 0, decodedBack = 0;
+  bool level = false;
+  milliseconds longestStand{0};
   for (ClockTime now = t0; now < end; clock->Advance(kTick), now = clock->Now()) {
     if (now >= dryFrom && onAtDry == 0) onAtDry = shown[kOn];
     if (now >= dryTo && onAtBack == 0) {
       onAtBack = shown[kOn];
       dryAtBack = shown[kDry];
-      sent = next[kDry];
     }
-    if (now >= dryTo) sent += static_cast<uint64_t>(2 * spell.rate * 5000);
     for (KxPlayer member : {kOn, kDry}) {
-      const bool holds = member == kOn || now < dryFrom || (now >= dryTo && next[kDry] < sent);
+      const bool stalled = member == kDry && now >= dryFrom;
+      if (stalled && now >= dryTo) backlog += spell.backX * spell.rate * 5 / 40;
+      for (;;) {
+        if (stalled && (now < dryTo || backlog < 1)) break;
+        kxplay::HeldFrame video, sound;
+        video.header.kind = kxframe::kVideo;
+        video.header.fps = 25;
+        video.header.key = next[member] % kGop == 0;
+        video.header.timestampUs = kStart + next[member] * kFrame;
+        video.arrival = now;
+        sound.header = video.header;
+        sound.header.kind = kxframe::kAudio;
+        sound.header.key = false;
+        sound.arrival = now;
+        // A few pictures ahead while in time; a backlog fills the buffer.
+        if (buffers[member].Size() + 2 > (stalled ? kxplay::JitterBuffer::kCapacity : 8)) break;
+        buffers[member].Push(std::move(video));
+        buffers[member].Push(std::move(sound));
+        ++next[member];
+        if (stalled) backlog -= 1;
+      }
+      kxplay::HeldFrame frame;
       ClockTime wake;
-      if (!holds) group.Empty(member, now);
-      for (int frame = 0; holds && frame < 4 && group.Due(member, next[member], 25, now, wake); ++frame) {
-        shown[member] = next[member], next[member] += kFrame;
-        if (member == kDry && now >= dryTo && next[kDry] >= sent) break;
+      for (int taken = 0; taken < kPerTick && buffers[member].Pop(now, frame, wake); ++taken) {
+        if (frame.header.kind != kxframe::kVideo) continue;
+        const uint64_t number = (frame.header.timestampUs - kStart) / kFrame;
+        EXPECT_GE(number, shown[member]) << "played backwards";
+        shown[member] = number;
+        if (member == kDry && now >= dryTo && !level) ++decodedBack;
+        if (member == kOn) {
+          longestStand = std::max(longestStand, std::chrono::duration_cast<milliseconds>(now - shownAt));
+          shownAt = now;
+        }
       }
     }
+    const uint64_t tolerance = std::max<uint64_t>(3, static_cast<uint64_t>(spell.rate));
+    level = level || (now >= dryTo && shown[kDry] + tolerance >= shown[kOn]);
     // Once it has had time to catch up, the two show the same moment.
     if (now >= caughtUp)
       widest = std::max(widest, shown[kOn] > shown[kDry] ? shown[kOn] - shown[kDry] : shown[kDry] - shown[kOn]);
   }
-  // The other waited for it a while, then played on; it played again after.
-  const double waitMs = std::chrono::duration<double, std::milli>(kxplay::SyncGroup::kDryWait).count();
-  EXPECT_NEAR(static_cast<double>(onAtBack - onAtDry), std::max(0.0, spell.dryMs - waitMs) * 1000 * spell.rate,
-              2.0 * kFrame * spell.rate);
-  EXPECT_GT(shown[kDry], dryAtBack + 25 * kFrame);
+  // The other waited for it a while (after the pictures it held), then played
+  // on, and never stood longer.
+  EXPECT_NEAR(static_cast<double>(onAtBack - onAtDry), missedMs * spell.rate / 40, 2.0 * spell.rate + 5);
+  EXPECT_LE(longestStand.count(), waitMs + 100);
+  EXPECT_GT(shown[kDry], dryAtBack + 25);
   // Within a frame span of wall time at that speed, and three frames at least.
-  EXPECT_LE(widest, std::max<uint64_t>(3 * kFrame, static_cast<uint64_t>(kFrame * spell.rate)))
+  EXPECT_LE(widest, std::max<uint64_t>(3, static_cast<uint64_t>(spell.rate)))
       << "shown " << shown[kOn] << " and " << shown[kDry];
+  // Far behind, it decoded no more than a key frame a second of what it
+  // missed and the last stretch to the clock.
+  const double missedFrames = missedMs * spell.rate / 40;
+  EXPECT_LE(decodedBack, std::min(missedFrames, missedFrames / 25 + 3 * 25) + 5) << "decoded what it missed";
 }
 
 INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
-                         ::testing::Values(DrySpell{"OneSecond", KXPLAY_MODE_NORMAL, 1, 1000},
-                                           DrySpell{"LessThanTheJump", KXPLAY_MODE_NORMAL, 1, 1900},
-                                           DrySpell{"MoreThanTheJump", KXPLAY_MODE_NORMAL, 1, 2100},
-                                           DrySpell{"JustInsideTheWait", KXPLAY_MODE_NORMAL, 1, 2900},
-                                           DrySpell{"JustOutsideTheWait", KXPLAY_MODE_NORMAL, 1, 3100},
-                                           DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000},
-                                           DrySpell{"At16xLessThanTheJump", KXPLAY_MODE_FAST16, 16, 100},
-                                           DrySpell{"At16xFarPastTheJump", KXPLAY_MODE_FAST16, 16, 1000},
-                                           DrySpell{"At16xJustInsideTheWait", KXPLAY_MODE_FAST16, 16, 2900},
-                                           DrySpell{"At16xJustOutsideTheWait", KXPLAY_MODE_FAST16, 16, 3100},
-                                           DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000}),
+                         ::testing::Values(DrySpell{"OneSecond", KXPLAY_MODE_NORMAL, 1, 1000, 2},
+                                           DrySpell{"LessThanTheJump", KXPLAY_MODE_NORMAL, 1, 1900, 2},
+                                           DrySpell{"MoreThanTheJump", KXPLAY_MODE_NORMAL, 1, 2100, 2},
+                                           DrySpell{"JustInsideTheWait", KXPLAY_MODE_NORMAL, 1, 2900, 2},
+                                           DrySpell{"JustOutsideTheWait", KXPLAY_MODE_NORMAL, 1, 3100, 2},
+                                           DrySpell{"TenSeconds", KXPLAY_MODE_NORMAL, 1, 10000, 2},
+                                           DrySpell{"TenSecondsBackAtOnce", KXPLAY_MODE_NORMAL, 1, 10000, 50},
+                                           DrySpell{"At16xLessThanTheJump", KXPLAY_MODE_FAST16, 16, 100, 2},
+                                           DrySpell{"At16xFarPastTheJump", KXPLAY_MODE_FAST16, 16, 1000, 2},
+                                           DrySpell{"At16xJustInsideTheWait", KXPLAY_MODE_FAST16, 16, 2900, 2},
+                                           DrySpell{"At16xJustOutsideTheWait", KXPLAY_MODE_FAST16, 16, 3100, 2},
+                                           DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000, 2},
+                                           DrySpell{"At16x180SecondsBehind", KXPLAY_MODE_FAST16, 16, 14250, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
