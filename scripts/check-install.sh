@@ -7,8 +7,9 @@
 # installed Corvane is run by check-installed-corvane.sh. Then removes the
 # install as docs/install.md says (scripts/uninstall.sh) and checks that
 # nothing of it is left, that a second removal ends well, and that a list
-# that is not an install's own is refused with nothing removed. The build's install_manifest.txt, the list of the
-# person's own last install, is left as it was.
+# that is not an install's own is refused with nothing removed. The build's
+# install_manifest.txt, the list of the person's own last install, is left
+# as it was.
 set -euo pipefail
 build=$(readlink -f "$1") client=$2
 here=$(dirname "$(readlink -f "$0")")
