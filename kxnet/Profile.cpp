@@ -419,6 +419,13 @@ bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error) {
   return true;
 }
 
+bool ChannelOfDevice(int channel, const DeviceProfile& profile, const char* key, std::string& error) {
+  if (channel < profile.channels) return true;
+  error = std::string(key) + " \"channel\" " + std::to_string(channel) + " is not below the device's \"channels\" (" +
+          std::to_string(profile.channels) + "): channels count from 0";
+  return false;
+}
+
 bool ParseProfile(const std::string& text, DeviceProfile& out, std::string& error) {
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

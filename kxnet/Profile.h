@@ -144,6 +144,10 @@ bool ParseRemoteTasks(const Json::Value& root, DeviceProfile& out, std::string& 
 // Reads "records" (see RecordProfile.cpp).
 bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error);
 
+// False with a reason naming `key` when `channel` (-1: every channel) is not
+// one of the device's, which count from 0 (see Profile.cpp).
+bool ChannelOfDevice(int channel, const DeviceProfile& profile, const char* key, std::string& error);
+
 // Applies a list of field writers to a record (see Profile.cpp).
 bool ApplyFields(const Json::Value& fields, Bytes& record, std::string& error);
 

@@ -65,30 +65,45 @@ TEST(ProfileTest, TheBuiltInRecorderLoadsAndTakesItsAdmin) {
 }
 
 TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
-  const char* cases[] = {
-      "not json",
-      "[]",
-      R"({"port": 1})",
-      R"({"address": "a", "port": 70000})",
-      R"({"address": "a", "port": "1"})",
-      R"({"address": "a", "port": 1, "channels": 300})",
-      R"({"address": "a", "port": 1, "accounts": [{"user": "x"}]})",
-      R"({"address": "a", "port": 1, "deviceInfo": {"NoSuchField": 1}})",
-      R"({"address": "a", "port": 1, "deviceInfo": {"DeviceName": 5}})",
-      R"({"address": "a", "port": 1, "deviceInfoFields": [{"at": 1230, "u32": 1}]})",
-      R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 2}]})",
-      R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 6, "u32": 1}]}]})",
-      R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 0, "hex": "abc"}]}]})",
-      R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 0}]}]})",
-      R"({"address": "a", "port": 1, "params": [7]})",
-      R"({"address": "a", "port": 1, "pushes": [{"message": 70000}]})",
-      R"({"address": "a", "port": 1, "pushes": [{"nothing": 1}]})",
-      R"({"address": "a", "port": 1, "replies": [5]})",
+  // `says`: what the reason must name, where the row shows more than a refusal.
+  struct Bad {
+    const char* text;
+    const char* says = "";
   };
-  for (const char* text : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(0, KxNetTestAddProfile(text));
+  const Bad cases[] = {
+      {"not json"},
+      {"[]"},
+      {R"({"port": 1})"},
+      {R"({"address": "a", "port": 70000})"},
+      {R"({"address": "a", "port": "1"})"},
+      {R"({"address": "a", "port": 1, "channels": 300})"},
+      {R"({"address": "a", "port": 1, "accounts": [{"user": "x"}]})"},
+      {R"({"address": "a", "port": 1, "deviceInfo": {"NoSuchField": 1}})"},
+      {R"({"address": "a", "port": 1, "deviceInfo": {"DeviceName": 5}})"},
+      {R"({"address": "a", "port": 1, "deviceInfoFields": [{"at": 1230, "u32": 1}]})"},
+      {R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 2}]})"},
+      {R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 6, "u32": 1}]}]})"},
+      {R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 0, "hex": "abc"}]}]})"},
+      {R"({"address": "a", "port": 1, "params": [{"type": 1, "itemSize": 8, "item": [{"at": 0}]}]})"},
+      {R"({"address": "a", "port": 1, "params": [7]})"},
+      {R"({"address": "a", "port": 1, "pushes": [{"message": 70000}]})"},
+      {R"({"address": "a", "port": 1, "pushes": [{"nothing": 1}]})"},
+      {R"({"address": "a", "port": 1, "replies": [5]})"},
+      // A stall of a channel the device does not have (they count from 0).
+      {R"({"address": "a", "port": 1, "channels": 4, "liveStalls": [{"channel": 4, "ms": 10}]})",
+       R"("liveStalls" "channel" 4 is not below the device's "channels" (4))"},
+      {R"({"address": "a", "port": 1, "channels": 4, "liveStalls": [{"ms": 10}, {"channel": 255, "ms": 10}]})",
+       R"("liveStalls" "channel" 255)"},
+      {R"({"address": "a", "port": 1, "liveStalls": [{"channel": 0, "ms": 10}]})", R"("channels" (0))"},
+      {R"({"address": "a", "port": 1, "channels": 4,
+           "records": {"stalls": [{"channel": 17, "at": "2024-02-01 08:00:00", "ms": 10}]}})",
+       R"(records "stalls" "channel" 17)"},
+  };
+  for (const Bad& bad : cases) {
+    SCOPED_TRACE(bad.text);
+    EXPECT_EQ(0, KxNetTestAddProfile(bad.text));
     EXPECT_STRNE("", KxNetTestProfileError());
+    EXPECT_NE(std::string::npos, std::string(KxNetTestProfileError()).find(bad.says)) << KxNetTestProfileError();
   }
   EXPECT_EQ(0, KxNetTestAddProfile(nullptr));
 }

@@ -3,7 +3,8 @@
 //               "segments": [{"channel": n (absent: every channel),
 //                             "begin": "YYYY-MM-DD HH:MM:SS", "end": "...",
 //                             "type": record type bits (1)}],
-//               "stalls": [{"channel": n (absent: every channel),
+//               "stalls": [{"channel": n (from 0, below the device's
+//                           "channels"; absent: every channel),
 //                           "at": "YYYY-MM-DD HH:MM:SS", "ms": 1-600000}]}
 #include <json/json.h>
 
@@ -53,6 +54,7 @@ bool ParseStalls(const Json::Value& list, DeviceProfile& out, std::string& error
           "to 255";
       return false;
     }
+    if (!ChannelOfDevice(stall.channel, out, "records \"stalls\"", error)) return false;
     out.records.stalls.push_back(stall);
   }
   return true;

@@ -9,9 +9,10 @@
 //              frame) or "running" (joins where the camera is, mid-group)
 //   "audio": bool (true)
 //   "card": "bars" (the default test card) or "flat" (plain grey)
-//   "liveStalls": [{"channel": n (absent: every channel), "after": ms,
-//                   "ms": ms}, ...]: the live streams of the channel send
-//              nothing for "ms" from "after" ms after their first frame
+//   "liveStalls": [{"channel": n (from 0, below "channels"; absent: every
+//                   channel), "after": ms, "ms": ms}, ...]: the live streams
+//              of the channel send nothing for "ms" from "after" ms after
+//              their first frame
 #include <json/json.h>
 
 #include "kxnet/Profile.h"
@@ -80,6 +81,7 @@ bool ParseLiveStalls(const Json::Value& list, DeviceProfile& out, std::string& e
           "\"channel\" of 0 to 255";
       return false;
     }
+    if (!ChannelOfDevice(stall.channel, out, "\"liveStalls\"", error)) return false;
     out.liveStalls.push_back(stall);
   }
   return true;

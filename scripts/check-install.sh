@@ -6,8 +6,10 @@
 # (install_and_build_against); it builds nothing of the project itself. The
 # installed Corvane is run by check-installed-corvane.sh. Then removes the
 # install as docs/install.md says (scripts/uninstall.sh) and checks that
-# nothing of it is left. The build's install_manifest.txt, the list of the
-# person's own last install, is left as it was.
+# nothing of it is left, that a second removal ends well, and that a list
+# that is not an install's own is refused with nothing removed. The build's
+# install_manifest.txt, the list of the person's own last install, is left
+# as it was.
 set -euo pipefail
 build=$(readlink -f "$1") client=$2
 here=$(dirname "$(readlink -f "$0")")
@@ -66,12 +68,36 @@ cmake -S "$client" -B "$tmp/client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tm
 cmake --build "$tmp/client" >>"$tmp/client.log"
 LD_LIBRARY_PATH=$prefix/lib "$tmp/client/client" || { echo "install: the CMake package build does not run" >&2; fail=1; }
 
+# A list that is not an install's own is refused before anything goes: the
+# install's list with one bad line after its first (a part out of the
+# prefix, a `.` part, a relative line) removes nothing, there or outside.
+echo outside >"$tmp/outside"
+installed=$(find "$prefix" | sort)
+for bad in "$prefix/lib/../../outside" "$prefix/./lib/libKxNet.so" lib/libKxNet.so; do
+  { head -n 1 "$tmp/install_manifest.txt" && echo "$bad" && tail -n +2 "$tmp/install_manifest.txt"; } >"$tmp/bad_manifest.txt"
+  if bash "$here/uninstall.sh" "$tmp/bad_manifest.txt" >"$tmp/uninstall.log" 2>&1 ||
+    ! grep -qF -- "$bad" "$tmp/uninstall.log"; then
+    echo "uninstall: a list with the line $bad was not refused:" $'\n'"$(cat "$tmp/uninstall.log")" >&2
+    fail=1
+  fi
+  if [ ! -e "$tmp/outside" ] || [ "$(find "$prefix" | sort)" != "$installed" ]; then
+    echo "uninstall: the list with the line $bad removed files" >&2
+    fail=1
+  fi
+done
+
 # The removal docs/install.md gives, by the install's manifest: no file or
 # link is left (the links the install made are listed too), nor a folder
 # named for the project.
 bash "$here/uninstall.sh" "$tmp/install_manifest.txt" >"$tmp/uninstall.log"
 left=$(cd "$prefix" && find . \( ! -type d -o -iname kxvideo \) -printf '%P\n' | sort)
 [ -z "$left" ] || { echo "install: the removal left behind:" $'\n'"$left" >&2; fail=1; }
+# Run again on the same list, it ends well and says that nothing was left.
+if ! bash "$here/uninstall.sh" "$tmp/install_manifest.txt" >"$tmp/uninstall.log" 2>&1 ||
+  ! grep -q '^uninstall: nothing listed in .* was left' "$tmp/uninstall.log"; then
+  echo "uninstall: a second run did not end well saying nothing was left:" $'\n'"$(cat "$tmp/uninstall.log")" >&2
+  fail=1
+fi
 [ "$(theirs)" = "$their_manifest" ] || { echo "install: build/install_manifest.txt was written over" >&2; fail=1; }
 
 [ "$fail" = 0 ] || { cat "$tmp/install.log" >&2; exit 1; }

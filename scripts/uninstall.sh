@@ -6,7 +6,9 @@
 # project (kxvideo, KxVideo) that this leaves empty, with the empty folders
 # on the way down to them. The prefix's common folders (bin/, lib/,
 # share/man/man1/, ...) stay. Run it as the user who installed (sudo for
-# /usr/local).
+# /usr/local). A list with a line that is not a whole path, or that has a
+# `.` or `..` part, is not an install's own: it is refused before anything
+# is removed. Run again, it removes nothing and says so.
 set -euo pipefail
 manifest=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/install_manifest.txt}
 [ -f "$manifest" ] || { echo "uninstall: no $manifest: name the manifest of the install to remove" >&2; exit 2; }
@@ -20,11 +22,21 @@ own_folder() {
   printf '%s' "$top"
 }
 
-removed=0
-folders=()
+# The whole list is checked first: a bad line found half-way must not leave
+# the lines before it removed.
+paths=()
 while IFS= read -r path || [ -n "$path" ]; do
   [ -n "$path" ] || continue
-  [ "${path:0:1}" = / ] || { echo "uninstall: not a whole path in $manifest: $path" >&2; exit 2; }
+  case $path/ in
+    */./* | */../*) echo "uninstall: a . or .. part in $manifest: $path" >&2; exit 2 ;;
+    /*) paths+=("$path") ;;
+    *) echo "uninstall: not a whole path in $manifest: $path" >&2; exit 2 ;;
+  esac
+done <"$manifest"
+
+removed=0
+folders=()
+for path in "${paths[@]}"; do
   if [ -L "$path" ] || [ -f "$path" ]; then
     rm -f -- "$path"
     removed=$((removed + 1))
@@ -36,11 +48,15 @@ while IFS= read -r path || [ -n "$path" ]; do
     [ "$dir" = "$top" ] && break
     dir=$(dirname "$dir")
   done
-done <"$manifest"
+done
 # Deepest first: a folder sorts after the folders that hold it.
 if ((${#folders[@]})); then
   printf '%s\n' "${folders[@]}" | sort -ru | while IFS= read -r dir; do
-    [ -d "$dir" ] && rmdir --ignore-fail-on-non-empty -- "$dir"
+    if [ -d "$dir" ]; then rmdir --ignore-fail-on-non-empty -- "$dir"; fi
   done
 fi
-echo "uninstall: removed $removed files and links listed in $manifest"
+if ((removed)); then
+  echo "uninstall: removed $removed files and links listed in $manifest"
+else
+  echo "uninstall: nothing listed in $manifest was left to remove"
+fi

@@ -82,8 +82,11 @@ int KxNetTestHeldCount(const char* call);
 void KxNetTestSetAsyncQueryReply(const char* text, int flag, int delayMs);
 
 // ---- Live streams ----
-// 1: the preview sends nothing (and reports nothing) until unstalled; it
-// then runs on from the frame where it stopped.
+// 1: the preview sends nothing (and reports nothing) until unstalled, while
+// the camera films on and keeps the last 2 s of it: the older frames are
+// dropped up to a key frame (a group longer than 2 s is kept whole until
+// the next key frame comes). Unstalled, it sends what was kept at once and
+// runs on from the present, not from the frame where it stopped.
 int KxNetTestStallPreview(KxHandle preview, int stalled);
 // The stream breaks (status 203) and stays down until restored; an
 // auto-connect preview then reports 201 and 209 and streams again.
