@@ -11,8 +11,8 @@
 //                 ,"screen":true                on each visible top-level window instead (a view
 //                                               in full screen lies outside the control)
 //   {"host":"played","frames":25,"windows":4,"timeout":ms}
-//                                               waits until the pictures lie that many frames later
-//                                               in their streams (host/StepsPlayed.cpp)
+//                                               waits until the pictures on the screen lie that many
+//                                               frames later in their streams (host/StepsPlayed.cpp)
 //                 ,"from":{"Year":..,"Second":..}   than that time instead
 //   {"host":"pixels","path":"out.png","rect":[x,y,w,h],...}
 //                                               checks what a rectangle of a screenshot shows
@@ -20,6 +20,8 @@
 //   {"host":"menu","choose":id or "text"}       picks in the open menu, or in the next one
 #pragma once
 #include <json/json.h>
+
+#include <vector>
 
 #include "host/StepMembers.h"
 #include "platform/WinTypes.h"
@@ -35,6 +37,11 @@ bool MenuStep(Host& host, const StepLine& step);
 // {"host":"pointer"}: prints {"pointer":{"x","y","cursor","clip":[l,t,r,b]}},
 // the cursor's screen position, its stock or resource id and its clip.
 bool PointerStep(Host& host, const StepLine& step);
+
+// Every visible window a picture step looks at: the control's, or with
+// `screen` those of every top-level window, as a person sees them (a view
+// in full screen is a top-level window of its own, outside the control).
+std::vector<HWND> ShownWindows(Host& host, bool screen);
 
 // Decides the popup menus the control opens: the "menu" step's choice, else
 // the script lines that follow run while it is open (a click may pick), else

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/JsonRead.h"
+#include "host/HostSteps.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ struct MemberRule {
   const char* steps;
   const char* member;
   Kind kind;
-  unsigned count = 0;  // Ints: how many
+  unsigned count = 0;         // Ints: how many
+  std::int64_t lo = INT_MIN;  // Int, Ints: the range of each, checked
+  std::int64_t hi = INT_MAX;  // before a step does any arithmetic with it
 };
 
 constexpr const char* kDevice = "drop restore offline online push hold unhold inject written talk";
@@ -45,19 +48,21 @@ const MemberRule kRules[] = {
     {"dialog", "cancel", Kind::Bool},       {"dialog", "answer", Kind::Text},
     {"let", "name", Kind::Text},            {"let", "from", Kind::Text},         {"let", "path", Kind::Text},
     {"mouse", "action", Kind::Text},        {"mouse", "button", Kind::Text},     {"mouse", "keys", Kind::Texts},
-    {"mouse", "x", Kind::Int},              {"mouse", "y", Kind::Int},           {"mouse", "delta", Kind::Int},
+    {"mouse", "x", Kind::Int, 0, -32768, 32767},      {"mouse", "y", Kind::Int, 0, -32768, 32767},
+    {"mouse", "delta", Kind::Int},
     {"screenshot", "path", Kind::Text},
     {kPictures, "frames", Kind::Int},       {kPictures, "windows", Kind::Int},   {kPictures, "timeout", Kind::Int},
     {"screenshot drawn", "screen", Kind::Bool},
     {"played", "fps", Kind::Int},           {"played", "from", Kind::Object},
-    {"played", "from.Year", Kind::Int},     {"played", "from.Month", Kind::Int}, {"played", "from.Day", Kind::Int},
-    {"played", "from.Hour", Kind::Int},     {"played", "from.Minute", Kind::Int},
-    {"played", "from.Second", Kind::Int},   {"played", "within", Kind::Int},
+    {"played", "from.Year", Kind::Int, 0, 1, 9999},   {"played", "from.Month", Kind::Int, 0, 1, 12},
+    {"played", "from.Day", Kind::Int, 0, 1, 31},      {"played", "from.Hour", Kind::Int, 0, 0, 23},
+    {"played", "from.Minute", Kind::Int, 0, 0, 59},   {"played", "from.Second", Kind::Int, 0, 0, 59},
+    {"played", "within", Kind::Int},
     {"pixels", "path", Kind::Text},         {"pixels", "rect", Kind::Ints, 4},
     {"pixels", "colours", Kind::Object},
     {"pixels", "colours.min", Kind::Int},   {"pixels", "colours.max", Kind::Int},
     {"pixels", "share", Kind::Object},
-    {"pixels", "share.rgb", Kind::Ints, 3}, {"pixels", "share.tolerance", Kind::Int},
+    {"pixels", "share.rgb", Kind::Ints, 3, 0, 255},   {"pixels", "share.tolerance", Kind::Int, 0, 0, 255},
     {"pixels", "share.min", Kind::Number},  {"pixels", "share.max", Kind::Number},
     {"pixels", "like", Kind::Object},       {"pixels", "like.path", Kind::Text},
     {"pixels", "like.at", Kind::Ints, 2},   {"pixels", "like.max", Kind::Number},
@@ -74,9 +79,8 @@ bool IsWholeIn(const Json::Value& v, std::int64_t lo, std::int64_t hi) {
   return v.type() != Json::realValue || std::trunc(v.asDouble()) == v.asDouble();
 }
 
-bool IsInt(const Json::Value& v) { return IsWholeIn(v, INT_MIN, INT_MAX); }
-
-bool AllOf(const Json::Value& v, bool (*each)(const Json::Value&)) {
+template <typename Each>
+bool AllOf(const Json::Value& v, Each each) {
   if (!v.isArray()) return false;
   for (const Json::Value& e : v)
     if (!each(e)) return false;
@@ -86,29 +90,37 @@ bool AllOf(const Json::Value& v, bool (*each)(const Json::Value&)) {
 // Each kind's test and its words for a message, in the order of Kind; "%"
 // stands for the count.
 struct KindRule {
-  bool (*fits)(const Json::Value& v, unsigned count);
+  bool (*fits)(const Json::Value& v, const MemberRule& rule);
   const char* what;
 };
 constexpr KindRule kKinds[] = {
-    {[](const Json::Value& v, unsigned) { return v.isString(); }, "a text"},
-    {[](const Json::Value& v, unsigned) { return IsInt(v); }, "an integer"},
-    {[](const Json::Value& v, unsigned) { return IsWholeIn(v, 0, UINT32_MAX); }, "an integer from 0 to 4294967295"},
-    {[](const Json::Value& v, unsigned) { return JsonAsDouble(v).has_value(); }, "a number"},
-    {[](const Json::Value& v, unsigned) { return v.isBool(); }, "true or false"},
-    {[](const Json::Value& v, unsigned) { return v.isObject(); }, "an object"},
-    {[](const Json::Value& v, unsigned) { return v.isString() || IsWholeIn(v, 1, 0xFFFF); },
+    {[](const Json::Value& v, const MemberRule&) { return v.isString(); }, "a text"},
+    {[](const Json::Value& v, const MemberRule& r) { return IsWholeIn(v, r.lo, r.hi); }, "an integer"},
+    {[](const Json::Value& v, const MemberRule&) { return IsWholeIn(v, 0, UINT32_MAX); },
+     "an integer from 0 to 4294967295"},
+    {[](const Json::Value& v, const MemberRule&) { return JsonAsDouble(v).has_value(); }, "a number"},
+    {[](const Json::Value& v, const MemberRule&) { return v.isBool(); }, "true or false"},
+    {[](const Json::Value& v, const MemberRule&) { return v.isObject(); }, "an object"},
+    {[](const Json::Value& v, const MemberRule&) { return v.isString() || IsWholeIn(v, 1, 0xFFFF); },
      "a command id from 1 to 65535 or an item's text"},
-    {[](const Json::Value& v, unsigned count) { return v.size() == count && AllOf(v, IsInt); }, "% integers"},
-    {[](const Json::Value& v, unsigned) { return AllOf(v, [](const Json::Value& e) { return e.isString(); }); },
+    {[](const Json::Value& v, const MemberRule& r) {
+       return v.size() == r.count && AllOf(v, [&](const Json::Value& e) { return IsWholeIn(e, r.lo, r.hi); });
+     },
+     "% integers"},
+    {[](const Json::Value& v, const MemberRule&) {
+       return AllOf(v, [](const Json::Value& e) { return e.isString(); });
+     },
      "a list of texts"},
-    {[](const Json::Value& v, unsigned) { return v.isObject() || v.isString(); }, "an object or a text"},
+    {[](const Json::Value& v, const MemberRule&) { return v.isObject() || v.isString(); }, "an object or a text"},
 };
 
 static_assert(std::size(kKinds) == static_cast<size_t>(Kind::ObjectOrText) + 1, "one row per kind");
 
-std::string KindText(Kind kind, unsigned count) {
-  std::string what = kKinds[static_cast<int>(kind)].what;
-  if (const size_t at = what.find('%'); at != std::string::npos) what.replace(at, 1, std::to_string(count));
+std::string KindText(const MemberRule& rule) {
+  std::string what = kKinds[static_cast<int>(rule.kind)].what;
+  if (const size_t at = what.find('%'); at != std::string::npos) what.replace(at, 1, std::to_string(rule.count));
+  if (rule.lo != INT_MIN || rule.hi != INT_MAX)
+    what += " from " + std::to_string(rule.lo) + " to " + std::to_string(rule.hi);
   return what;
 }
 
@@ -123,6 +135,30 @@ bool NamesStep(std::string_view steps, std::string_view name) {
 bool Listed(std::string_view step, std::string_view dotted) {
   return std::any_of(std::begin(kRules), std::end(kRules),
                      [&](const MemberRule& rule) { return rule.member == dotted && NamesStep(rule.steps, step); });
+}
+
+// Whether the table lists members inside the object member `dotted`
+// ("share.rgb" for "share"): those are checked one by one, while the
+// members of another object ("match") are what the step takes as they stand.
+bool ListsInside(std::string_view step, const std::string& dotted) {
+  const std::string inside = dotted + ".";
+  return std::any_of(std::begin(kRules), std::end(kRules), [&](const MemberRule& rule) {
+    return std::string_view(rule.member).starts_with(inside) && NamesStep(rule.steps, step);
+  });
+}
+
+// The first member of `object` (at `path`, "" for the line) that the table
+// does not list for the step, dotted; empty when there is none. A name with
+// a dot of its own is never listed.
+std::string Unlisted(const Json::Value& object, std::string_view step, const std::string& path) {
+  for (const std::string& name : object.getMemberNames()) {
+    if (path.empty() && (name == "host" || name == "on")) continue;
+    const std::string dotted = path + name;
+    if (name.find('.') != std::string::npos || !Listed(step, dotted)) return dotted;
+    if (!object[name].isObject() || !ListsInside(step, dotted)) continue;
+    if (std::string inner = Unlisted(object[name], step, dotted + "."); !inner.empty()) return inner;
+  }
+  return {};
 }
 
 // The member at a dotted name; null when it or an object on the way is not there.
@@ -147,11 +183,18 @@ bool CheckStepMembers(const Json::Value& line, std::string* error) {
     }
   if (!line.isMember("host")) return true;
   const std::string step = line["host"].asString();
+  if (!IsHostStep(step)) return true;  // its run names the unknown step
+  // A member no step of its kind reads would be taken silently: a misspelt
+  // "timeout" leaves the default in place.
+  if (const std::string member = Unlisted(line, step, ""); !member.empty()) {
+    *error = "the " + step + " step has no member \"" + member + "\"";
+    return false;
+  }
   for (const MemberRule& rule : kRules) {
     if (!NamesStep(rule.steps, step)) continue;
     const Json::Value& v = MemberAt(line, rule.member);
-    if (v.isNull() || kKinds[static_cast<int>(rule.kind)].fits(v, rule.count)) continue;
-    *error = "the " + step + " step's \"" + rule.member + "\" is not " + KindText(rule.kind, rule.count);
+    if (v.isNull() || kKinds[static_cast<int>(rule.kind)].fits(v, rule)) continue;
+    *error = "the " + step + " step's \"" + rule.member + "\" is not " + KindText(rule);
     return false;
   }
   return true;

@@ -1,8 +1,10 @@
 // The members of the host steps: one table (StepMembers.cpp) says which
-// members each step has and of what kind. A script line is checked before
-// it runs: a member that is present must be of its step's kind for it,
-// else the line is a bad line and kxhost stops with status 1, as for a
-// line that is not JSON. Members a step leaves out keep their defaults;
+// members each step has, of what kind and, for integers, in what range. A
+// script line is checked before it runs: each of its members must be one
+// its step has (inside an object member too, when the table lists that
+// object's members), and of its kind and range, else the line is a bad line
+// and kxhost stops with status 1, as for a line that is not JSON. Members a
+// step leaves out keep their defaults;
 // what a step needs beyond kinds (a path that names a picture, a known
 // action) the step itself checks.
 //
@@ -17,7 +19,8 @@
 #include <string>
 #include <vector>
 
-// False with `error` saying which member is of the wrong kind and what it
+// False with `error` saying which member its step does not have ("the
+// sleep step has no member \"msx\"") or is of the wrong kind and what it
 // should be ("the pixels step's \"rect\" is not 4 integers"). The line's own
 // "host" and "on" must be texts; a line of no known step passes (its run
 // reports the unknown name).

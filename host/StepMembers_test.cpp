@@ -22,6 +22,33 @@ TEST(StepMembers, TheMemberTableNamesOnlyHostSteps) {
   for (const std::string& name : names) EXPECT_TRUE(IsHostStep(name)) << name << " is no host step";
 }
 
+// A member no step of its kind reads is the line's error, inside an object
+// whose members the table lists too; the members of a pattern ("match") or
+// of a device's alarm are the step's to take as they stand.
+TEST(StepMembers, ALineHoldsOnlyItsStepsMembers) {
+  const struct {
+    const char* line;
+    const char* error;  // "" when the line passes
+  } cases[] = {
+      {R"({"host":"wait","match":{"MainType":0,"Anything":{"x":1}},"on":"b"})", ""},
+      {R"({"host":"push","alarmReport":{"type":1,"channel":[2]},"reportType":1})", ""},
+      {R"({"host":"pixels","like":{"at":[1,2],"max":3},"share":{"rgb":[0,0,0]}})", ""},
+      {R"({"host":"no such step","x":1})", ""},  // its run names the step
+      {R"({"host":"sleep","ms":10,"msx":5})", R"(the sleep step has no member "msx")"},
+      {R"({"host":"wait","MainType":3})", R"(the wait step has no member "MainType")"},
+      {R"({"host":"pointer","x":1})", R"(the pointer step has no member "x")"},
+      {R"({"host":"pixels","like":{"min":3}})", R"(the pixels step has no member "like.min")"},
+      {R"({"host":"played","from":{"Year":2026,"Mnth":1}})", R"(the played step has no member "from.Mnth")"},
+      {R"({"host":"played","from.Year":2026})", R"(the played step has no member "from.Year")"},
+      {R"({"host":"drawn","screen":true,"path":"a.png"})", R"(the drawn step has no member "path")"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(CheckStepMembers(Line(c.line), &error), !*c.error) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
+}
+
 TEST(StepMembers, AStepReadsOnlyListedMembers) {
   const Json::Value v = Line(R"({"host":"pixels","path":"a.png","like":{"at":[1,2],"max":3},"tolerance":4})");
   const StepLine step(v);

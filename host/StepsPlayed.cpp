@@ -1,5 +1,5 @@
 // {"host":"played","frames":25,"windows":4,"timeout":30000}: waits until the
-// picture on every visible window of the control that players draw on lies
+// picture on every visible window on the screen that players draw on lies
 // that many frame intervals ("fps", default 25) later in its stream than the
 // one it showed when the step began, on `windows` of them at least. With
 // "from":{"Year":..,"Month":..,"Day":..,"Hour":..,"Minute":..,"Second":..}
@@ -8,12 +8,15 @@
 // drawn again, or late pictures of a stream held back, do not count: only
 // the played time moving on does. With "within":500 the pictures must lie
 // within that many ms of the recorder's clock now instead (live view shows
-// the present, not a stream held back).
+// the present, not a stream held back). The windows are those a person
+// sees, as "drawn" finds them with "screen": a view in full screen is a
+// top-level window of its own, outside the control.
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "common/JsonRead.h"
@@ -24,28 +27,30 @@
 
 namespace {
 
-// The played time of the picture on each visible window of the tree under
-// `root` (windows that never showed a timed picture are left out).
-void PlayedTimes(HWND root, std::map<HWND, int64_t>& times) {
-  if (!IsWindowVisible(root)) return;
-  int64_t us = 0;
-  if (KxPlayTestShownTime(root, &us)) times[root] = us;
-  std::vector<HWND> children;
-  GetChildWindows(root, &children);
-  for (HWND child : children) PlayedTimes(child, times);
+// The played time of the picture on each window (windows that never showed
+// a timed picture are left out).
+void PlayedTimes(const std::vector<HWND>& windows, std::map<HWND, int64_t>& times) {
+  for (HWND window : windows)
+    if (int64_t us = 0; KxPlayTestShownTime(window, &us)) times[window] = us;
 }
 
 // Microseconds since 1970 of a date object, read as UTC as the recorder's
-// clock is; 0 when it names no year.
-int64_t DateUs(const StepLine& date) {
+// clock is; none when it names no year or a day its month does not have.
+// The member table holds each field in its calendar range.
+std::optional<int64_t> DateUs(const StepLine& date) {
+  if (!JsonHas(date, "Year")) return std::nullopt;
+  const int year = JsonInt(date, "Year"), month = JsonInt(date, "Month", 1), day = JsonInt(date, "Day", 1);
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
   std::tm t{};
-  t.tm_year = JsonInt(date, "Year") - 1900;
-  t.tm_mon = JsonInt(date, "Month", 1) - 1;
-  t.tm_mday = JsonInt(date, "Day", 1);
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
   t.tm_hour = JsonInt(date, "Hour");
   t.tm_min = JsonInt(date, "Minute");
   t.tm_sec = JsonInt(date, "Second");
-  return JsonInt(date, "Year") > 0 ? static_cast<int64_t>(timegm(&t)) * 1000000 : 0;
+  return static_cast<int64_t>(timegm(&t)) * 1000000;
 }
 
 // The recorder's clock now, in the microseconds since 1970 its live frames
@@ -58,8 +63,7 @@ int64_t RecorderNowUs() {
 }  // namespace
 
 bool PlayedStep(Host& host, const StepLine& step) {
-  HWND root = host.ControlWindow();
-  if (!root) return false;
+  if (!host.ControlWindow()) return false;
   const int frames = JsonInt(step, "frames", 2);
   const int fps = JsonInt(step, "fps", 25);
   const int windows = JsonInt(step, "windows", 1);
@@ -68,9 +72,9 @@ bool PlayedStep(Host& host, const StepLine& step) {
     std::cerr << "kxhost: the played step needs \"frames\" of 0 or more and a positive \"fps\"\n";
     return false;
   }
-  const int64_t from = step.isMember("from") ? DateUs(step["from"]) : 0;
-  if (step.isMember("from") && from == 0) {
-    std::cerr << "kxhost: the played step's \"from\" names no date\n";
+  const std::optional<int64_t> from = step.isMember("from") ? DateUs(step["from"]) : std::nullopt;
+  if (step.isMember("from") && !from) {
+    std::cerr << "kxhost: the played step's \"from\" names no date, or a day its month does not have\n";
     return false;
   }
   const bool live = step.isMember("within");
@@ -83,19 +87,19 @@ bool PlayedStep(Host& host, const StepLine& step) {
   // Where each window starts: the time it showed at the start, or its first
   // timed picture during the wait.
   std::map<HWND, int64_t> start;
-  PlayedTimes(root, start);
+  PlayedTimes(ShownWindows(host, true), start);
   std::map<HWND, int64_t> now;
   const bool played = PumpUntil(
       [&] {
         now.clear();
-        PlayedTimes(root, now);
+        PlayedTimes(ShownWindows(host, true), now);
         const int64_t present = RecorderNowUs();
         for (const auto& [window, us] : now) {
           if (live) {
             if (std::abs(present - us) > within) return false;
             continue;
           }
-          const int64_t base = from ? from : start.emplace(window, us).first->second;
+          const int64_t base = from ? *from : start.emplace(window, us).first->second;
           if (us < base + moved) return false;
         }
         return static_cast<int>(now.size()) >= windows;
@@ -111,7 +115,7 @@ bool PlayedStep(Host& host, const StepLine& step) {
     std::cerr << "kxhost: the pictures did not play " << frames << " frames on within " << timeoutMs << " ms ("
               << windows << " windows at least), played times in ms:";
     for (const auto& [window, us] : now)
-      std::cerr << " " << window << " " << (from ? from : start[window]) / 1000 << "->" << us / 1000;
+      std::cerr << " " << window << " " << (from ? *from : start[window]) / 1000 << "->" << us / 1000;
     std::cerr << "\n";
   }
   return played;

@@ -13,16 +13,23 @@
 
 namespace {
 
-// How many pictures players have put on each visible window of the tree
-// under `root` (windows they never drew on are left out).
-void CountPictures(HWND root, std::map<HWND, int>& counts) {
+// Every visible window of the tree under `root`, appended to `windows`.
+void AddShown(HWND root, std::vector<HWND>& windows) {
   if (!IsWindowVisible(root)) return;
-  std::vector<uint8_t> pixels;
-  int width = 0, height = 0, shown = 0;
-  if (KxPlayTestLastPicture(root, pixels, width, height, &shown)) counts[root] = shown;
+  windows.push_back(root);
   std::vector<HWND> children;
   GetChildWindows(root, &children);
-  for (HWND child : children) CountPictures(child, counts);
+  for (HWND child : children) AddShown(child, windows);
+}
+
+// How many pictures players have put on each window (windows they never
+// drew on are left out).
+void CountPictures(const std::vector<HWND>& windows, std::map<HWND, int>& counts) {
+  for (HWND window : windows) {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0, shown = 0;
+    if (KxPlayTestLastPicture(window, pixels, width, height, &shown)) counts[window] = shown;
+  }
 }
 
 // How to wait for pictures: `frames` more on every visible window of the
@@ -44,14 +51,8 @@ PictureWait PictureWaitOf(const StepLine& step, int frames) {
 }
 
 bool WaitForPictures(Host& host, const PictureWait& wait) {
-  HWND root = host.ControlWindow();
-  if (!root) return false;
-  auto countAll = [&](std::map<HWND, int>& counts) {
-    if (!wait.screen) return CountPictures(root, counts);
-    std::vector<HWND> tops;
-    GetTopLevelWindows(&tops);
-    for (HWND top : tops) CountPictures(top, counts);
-  };
+  if (!host.ControlWindow()) return false;
+  auto countAll = [&](std::map<HWND, int>& counts) { CountPictures(ShownWindows(host, wait.screen), counts); };
   std::map<HWND, int> before;
   countAll(before);
   const bool drawn = PumpUntil(
@@ -59,7 +60,7 @@ bool WaitForPictures(Host& host, const PictureWait& wait) {
         std::map<HWND, int> now;
         countAll(now);
         for (const auto& [window, shown] : now)
-          if (shown < before[window] + wait.frames) return false;
+          if (shown - before[window] < wait.frames) return false;  // a sum might not fit
         return !now.empty() && static_cast<int>(now.size()) >= wait.windows;
       },
       std::chrono::milliseconds(wait.timeoutMs));
@@ -75,6 +76,18 @@ bool WaitForPictures(Host& host, const PictureWait& wait) {
 }
 
 }  // namespace
+
+std::vector<HWND> ShownWindows(Host& host, bool screen) {
+  std::vector<HWND> windows;
+  if (!screen) {
+    if (HWND root = host.ControlWindow()) AddShown(root, windows);
+    return windows;
+  }
+  std::vector<HWND> tops;
+  GetTopLevelWindows(&tops);
+  for (HWND top : tops) AddShown(top, windows);
+  return windows;
+}
 
 bool DrawnStep(Host& host, const StepLine& step) { return WaitForPictures(host, PictureWaitOf(step, 2)); }
 

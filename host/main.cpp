@@ -10,8 +10,8 @@
 // Lines that are empty or start with '#' are skipped; without --json a
 // comment is printed, since it says what the lines after it do. kxhost
 // exits with 1 when a wait times out, a step or call fails or throws, a
-// line is not JSON, a step's member is of the wrong kind (host/StepMembers.h)
-// or a menu choice was not taken, and with 2 for a bad option; the held
+// line is not JSON, a step's member is of the wrong kind or not one of its
+// step's (host/StepMembers.h) or a menu choice was not taken, and with 2 for a bad option; the held
 // device calls go when the script stops. Headless is the default.
 #include <unistd.h>
 
@@ -40,9 +40,10 @@ namespace {
 
 constexpr char16_t kProgId[] = u"KXVIDEO.KxVideoCtrl.1";
 
-// Runs one line: a host step or a command. A step or the control that
-// throws (a member the step table does not list, a value the JSON library
-// cannot convert) fails that line, with what went wrong; nothing ends kxhost.
+// Runs one line: a host step or a command. A std::exception out of a step
+// or the control's call (a member the step table does not list, a value the
+// JSON library cannot convert) fails that line, with what went wrong; any
+// other throw, or one between lines, is not caught here.
 bool RunLine(Host& host, const Json::Value& v, const std::string& command, int lineNo) {
   try {
     if (v.isMember("host")) return RunHostStep(host, v);

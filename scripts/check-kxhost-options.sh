@@ -48,6 +48,8 @@ fi
 {"host":"screenshot","path":"$dir/shot.png"}
 KXS
 pixels="{\"host\":\"pixels\",\"path\":\"$dir/shot.png\""
+# Live video on one pane of the demo recorder.
+live='{"MainType":3,"Data":{"IP":"127.0.0.1","Port":6000,"UserName":"admin","Password":"admin123","Lan":0}}	{"host":"let","name":"id","from":"answer","path":"Data.DeviceID"}	{"host":"wait","match":{"MainType":0,"SubType":101}}	{"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":1}}}	{"MainType":5,"SubType":6,"Data":{"ID":"$id","chnArr":[0]}}'
 paneMenu='{"MainType":1,"Data":{"ClientName":"YUX"}}	{"MainType":62,"SubType":69,"Data":{"Preview":{"videoNums":4}}}	{"MainType":5,"SubType":50005,"Data":{"Channel":0}}'
 while IFS=$'\t' read -r want lines; do
   tr '\t' '\n' <<<"$lines" >"$dir/bad.kxs"
@@ -82,6 +84,24 @@ line 1: the dialog step's "cancel" is not true or false	{"host":"dialog","cancel
 line 1: the let step's "name" is not a text	{"host":"let","name":7}
 line 1: the control step's "create" is not a text	{"host":"control","create":true}
 line 1: the drop step's "port" is not an integer	{"host":"drop","port":"6000"}
+line 1: the sleep step has no member "msx"	{"host":"sleep","ms":10,"msx":5}
+line 1: the wait step has no member "timout"	{"host":"wait","match":{"MainType":99},"timout":60000}
+line 1: the pixels step has no member "share.rgbx"	$pixels,"share":{"rgbx":[0,0,0]}}
+line 1: the pointer step has no member "x"	{"host":"pointer","x":1}
+line 1: the played step has no member "from.Year"	{"host":"played","from.Year":2026}
+line 1: the played step's "from.Year" is not an integer from 1 to 9999	{"host":"played","from":{"Year":300000,"Month":1,"Day":1},"frames":1,"timeout":100}
+line 1: the played step's "from.Year" is not an integer from 1 to 9999	{"host":"played","from":{"Year":-2147483648}}
+line 1: the played step's "from.Month" is not an integer from 1 to 12	{"host":"played","from":{"Year":2026,"Month":-2147483648}}
+line 1: the played step's "from.Day" is not an integer from 1 to 31	{"host":"played","from":{"Year":2026,"Month":1,"Day":0}}
+line 1: the played step's "from.Second" is not an integer from 0 to 59	{"host":"played","from":{"Year":2026,"Second":2147483647}}
+the played step's "from" names no date, or a day its month does not have	{"host":"played","from":{"Year":2026,"Month":2,"Day":29}}
+line 1: the pixels step's "share.rgb" is not 3 integers from 0 to 255	$pixels,"share":{"rgb":[-2147483648,0,0]}}
+line 1: the pixels step's "share.rgb" is not 3 integers from 0 to 255	$pixels,"share":{"rgb":[0,256,0]}}
+line 1: the pixels step's "share.rgb" is not 3 integers from 0 to 255	$pixels,"share":{"rgb":[0,0,-1]}}
+line 1: the pixels step's "share.tolerance" is not an integer from 0 to 255	$pixels,"share":{"tolerance":-2147483648}}
+line 1: the mouse step's "x" is not an integer from -32768 to 32767	{"host":"mouse","action":"move","x":2147483647}
+line 1: the mouse step's "y" is not an integer from -32768 to 32767	{"host":"mouse","action":"move","y":-32769}
+players drew no 2147483647 pictures within 1000 ms	$live	{"host":"drawn","frames":1,"timeout":30000}	{"host":"drawn","frames":2147483647,"timeout":1000}
 line 1: the pixels step's "rect" is not 4 integers	$pixels,"rect":[2147483647.5,0,10,10]}
 line 1: the pixels step's "like.at" is not 2 integers	$pixels,"like":{"at":[0.5,0]}}
 line 1: the pixels step's "share.rgb" is not 3 integers	$pixels,"share":{"rgb":[0,0,254.5]}}

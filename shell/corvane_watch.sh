@@ -32,17 +32,10 @@ title_is() {
 # has the keyboard, and it returns once ID holds TEXT. What the page handled
 # is in $scratch/state.page, written by the web process.
 type_into() {
-  local seq clicks now changes=0
-  seq=$(page_state seq)
-  # Two writes after the steps before (a new document counts its own): the
-  # clicks counted are all of theirs.
-  fresh() {
-    now=$(page_state seq)
-    [ -n "$now" ] && [ "$now" != "$seq" ] && seq=$now && changes=$((changes + 1))
-    [ "$changes" -ge 2 ]
-  }
+  local clicks
   handled() { [ "$(page_state clicks)" -gt "$clicks" ] 2>/dev/null && [[ "$(page_state field)" == "$1="* ]]; }
-  wait_for 30 fresh || return 1
+  # The clicks counted are all of the steps before.
+  page_written || return 1
   clicks=$(page_state clicks)
   xdotool mousemove "$1" "$2" click 1
   wait_for 30 handled "$3" || return 1
@@ -51,6 +44,18 @@ type_into() {
   wait_for 30 grep -sqxF "field=$3=$4" "$scratch/state.page"
 }
 page_state() { sed -n "s/^$1=//p" "$scratch/state.page" 2>/dev/null; }
+# page_written: waits for two writes of $scratch/state.page after the steps
+# before (a new document counts its own): what it says then covers them all.
+page_written() {
+  local seq now changes=0
+  seq=$(page_state seq)
+  fresh() {
+    now=$(page_state seq)
+    [ -n "$now" ] && [ "$now" != "$seq" ] && seq=$now && changes=$((changes + 1))
+    [ "$changes" -ge 2 ]
+  }
+  wait_for 30 fresh
+}
 # probe [RECT...]: the rectangles x,y,w,h (screen pixels) the following
 # screenshots describe, as probeK=HASH,WHITE for K from 0 (WHITE: how many
 # near-white pixels, text drawn in white); none: no more.

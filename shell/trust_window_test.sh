@@ -8,9 +8,10 @@
 # refused alone; the 65th control says why it has none; a page shown again
 # from the back-forward cache has a working control; a broken line is made
 # again and the page's controls with it; closing the full-screen window
-# brings the grid back into the page; a connection that never says hello
-# is closed; SIGTERM takes the socket's folder away. PAGES holds the test
-# pages; screenshots are left in the folder SHOTS.
+# brings the grid back into the page; the page's own clicks and typing are
+# not taken for the person's; a connection that never says hello is closed;
+# SIGTERM takes the socket's folder away. PAGES holds the test pages;
+# screenshots are left in the folder SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 pages=$(readlink -f "$2")
@@ -126,6 +127,26 @@ full_screen_closed() {
   check "no full-screen window left" "$(wait_for 30 gone "KxVideo full screen" && echo yes)" yes
 }
 full_screen_closed
+
+# A page's own clicks and typing are not the person's: what the web process
+# writes of the page's input (type_into waits on it) moves for the person's
+# click, not for the events the page dispatches after it, nor for the value
+# it puts in the field; the person's typing that follows is there.
+forged_input() {
+  local clicks
+  open_page forge.html
+  title_is "forge: ready" 60 || { fail "forge page: $(state page_title)"; return; }
+  page_written || { fail "the forge page's input is not written"; return; }
+  clicks=$(page_state clicks)
+  xdotool mousemove 200 150 click 1
+  title_is "forge: forged" 60 || { fail "the page forged nothing: $(state page_title)"; return; }
+  page_written || { fail "the forge page's input is not written"; return; }
+  check "the page's own clicks are not counted" "$(page_state clicks)" $((clicks + 1))
+  check "the page's own input is not the field's" "$(page_state field)" "f="
+  type_into 200 150 f typed || { fail "the field did not take the person's typing: $(page_state field)"; return; }
+  check "the person's clicks are counted" "$(page_state clicks)" $((clicks + 2))
+}
+forged_input
 
 # A connection that never says hello is closed.
 socket=$(ls -d "$scratch"/run/corvane-*/controls 2>/dev/null | head -n1)

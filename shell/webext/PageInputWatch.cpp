@@ -6,15 +6,29 @@
 
 namespace {
 
+// Only the person's input counts (isTrusted): the page's own scripts may
+// dispatch clicks and typing, or fill a field, and a test's wait must not
+// take those for what it did. The field's value is read at the person's
+// events and kept until the next one; whether it still has the keyboard,
+// at every write.
 constexpr char kWatch[] = R"((function(report) {
-  var seq = 0, clicks = 0;
+  var seq = 0, clicks = 0, held = null, value = '';
   function field() {
-    var e = document.activeElement;
-    return document.hasFocus() && e && e.id && typeof e.value == 'string' ? e.id + '=' + e.value : '';
+    return document.hasFocus() && held && held === document.activeElement ? held.id + '=' + value : '';
   }
   function tell() { report('seq=' + ++seq + '\nclicks=' + clicks + '\nfield=' + field().replace(/\n/g, ' ') + '\n'); }
-  window.addEventListener('mouseup', function() { ++clicks; tell(); }, true);
-  ['keyup', 'input', 'focusin', 'focusout'].forEach(function(t) { window.addEventListener(t, tell, true); });
+  function person(count) {
+    return function(e) {
+      if (!e.isTrusted) return;
+      if (count) ++clicks;
+      var a = document.activeElement;
+      held = a && a.id && typeof a.value == 'string' ? a : null;
+      value = held ? held.value : '';
+      tell();
+    };
+  }
+  window.addEventListener('mouseup', person(true), true);
+  ['keyup', 'input', 'focusin', 'focusout'].forEach(function(t) { window.addEventListener(t, person(false), true); });
   setInterval(tell, 200);
 }))";
 
