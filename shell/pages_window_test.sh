@@ -406,7 +406,7 @@ month() {
   title_is "Records: $2" 60 && echo "ok: the month of $1: $(state page_title)" || fail "the month of $1: $(state page_title)"
   still "records-month-$1"
 }
-month "$day" "Days with records in ${day%-*}: ([0-9]*, )*$(date -u -d "$day" +%-d)(, [0-9]*)*\."
+month "$day" "Days with records in ${day%-*}: \([0-9]*, \)*$(date -u -d "$day" +%-d)\(, [0-9]*\)*\."
 month 2024-02-29 "No records in 2024-02\."
 
 # A remote test (the keys are at "Run the test"), then the upgrade from the
