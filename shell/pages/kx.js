@@ -16,9 +16,9 @@ var Kx = {
   },
   // Sends COMMAND to the control of the element OCX; the control's answer.
   // An element Corvane made no control for (it is not registered) throws at
-  // every call: each such call says so and what to do, whichever call a
-  // page or its buttons make first, and throws on, so that the page's script
-  // ends there.
+  // every call: each such call says so and what to do, whichever call a page
+  // makes first and whatever a button said before its call, and throws on,
+  // so that the page's script ends there.
   send: function (ocx, command) {
     try {
       return ocx.SendMsgToPlugin(JSON.stringify(command));
