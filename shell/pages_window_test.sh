@@ -10,8 +10,10 @@
 # picture viewer and folder; records downloaded one by one with their
 # progress, cancelled while they run and at once after Download (a row's
 # Cancel, "Cancel every download"), leaving no file and no row waiting;
-# the live grid's pages, which end at the last; an upgrade after a finished
-# one; the login page of a desktop where the control is not registered.
+# the live grid's pages, which end at the last, and what they say once
+# stopped; the days of a month with records and of one without; an upgrade
+# after a finished one; every page of a desktop where the control is not
+# registered.
 # Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -262,6 +264,17 @@ title_is "Live view: page 3" && echo "ok: paging stops at the last page" || fail
 xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 1
 title_is "Live view: channel 9" && echo "ok: the third page shows channels 9 to 12" || fail "page 3: $(state page_title)"
 shoot live-page-3
+# Stopped, every pane shows no video: a page turn and a split change say
+# that live video is stopped. STOPPED X TITLE: a click on the button at X in
+# that row (Stop, >, the split 1) and the title it leaves.
+stopped() {
+  xdotool mousemove "$1" 63 click 1
+  title_is -F "Live view: $2" && echo "ok: $2" || fail "after Stop, $2: $(state page_title)"
+}
+stopped 488 "stopped"
+stopped 287 "stopped, page 4"
+stopped 75 "stopped, 1 pane a page"
+still live-stopped-split
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
@@ -382,6 +395,19 @@ check "the files of records 3, 5 and 6, none of a cancelled record" "$listing" \
   "$(printf 'CH01_%s123000_123100.mp4\nCH02_%s080000_080200.mp4\nCH02_%s123000_123100.mp4' "$d" "$d" "$d")"
 before=$(state dark_pixels)
 shoot_new records-downloaded
+# "Days with records" (at 219,63) for the month of the address's day:
+# yesterday's month has yesterday; a month of a day past the recorder's last
+# days has none, and says so. MONTH DAY TITLE: the month of DAY searched
+# leaves the title TITLE (a regular expression).
+month() {
+  open_page "records.html?day=$1"
+  title_is "Records: [0-9]* records* found\." 60 || fail "records of $1: $(state page_title)"
+  xdotool mousemove 219 63 click 1
+  title_is "Records: $2" 60 && echo "ok: the month of $1: $(state page_title)" || fail "the month of $1: $(state page_title)"
+  still "records-month-$1"
+}
+month "$day" "Days with records in ${day%-*}: \([0-9]*, \)*$(date -u -d "$day" +%-d)\(, [0-9]*\)*\."
+month 2024-02-29 "No records in 2024-02\."
 
 # A remote test (the keys are at "Run the test"), then the upgrade from the
 # file's typed path (the page also takes the file dialog's choice: Tab
@@ -428,19 +454,42 @@ close_corvane() {
 close_corvane
 
 # A desktop where the control was never registered (and none lies beside
-# the program to register): the login page's "Log in" says that no control
-# is there and how to register one.
+# the program to register): every page of the page set says that no control
+# is there and how to register one (the title read here, the status line in
+# the screenshots), whichever call it makes first (the login page's at its
+# "Log in").
 rm -f "$scratch/libKxVideo.so"
 echo '{}' > "$scratch/registry.json"
 run_corvane
 activate "$wid" || fail "the window did not take the keyboard"
 on_button || fail "Tab did not reach the login button (title '$(state page_title)')"
 press space
-no_control='Corvane sample: www5: No video control on this page (KxVideo: the video control could not be created). '
+no_control='No video control on this page (KxVideo: the video control could not be created). '
 no_control+='Register the control once with "kxhost --register <prefix>/lib/libKxVideo.so" (the folder it was installed '
 no_control+='to, /usr/local by default), then start Corvane again.'
-title_is -F "$no_control" && echo "ok: the login page says that no control is there" \
-  || fail "no control: $(state page_title)"
-still login-no-control
+# said_no_control PAGE: the page's title (from its file) with the words.
+said_no_control() {
+  local title; title=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$scratch/www5/$1")
+  title_is -F "$title: $no_control" 60 && echo "ok: $1 says that no control is there" \
+    || fail "$1 without a control: $(state page_title)"
+  still "no-control-${1%.html}"
+}
+# A press afterwards leaves the words: playback's "Search and play", which
+# logs in when not logged in (the day field then takes a text, once the page
+# has handled the press).
+search_pressed() {
+  xdotool mousemove 347 63 click 1
+  type_into 97 63 day "$yesterday" || fail "the day field did not take $yesterday: $(page_state field)"
+  check "Search and play without a control" "$(state page_title)" "Playback: $no_control"
+  still no-control-playback-searched
+}
+said_no_control login.html
+for page in "$scratch"/www5/*.html; do
+  page=${page##*/}
+  [ "$page" = login.html ] && continue
+  open_page "$page"
+  said_no_control "$page"
+  [ "$page" = playback.html ] && search_pressed
+done
 close_corvane
 finish

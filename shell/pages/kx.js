@@ -14,23 +14,26 @@ var Kx = {
   account: function () {
     try { return JSON.parse(sessionStorage.getItem("kxAccount")) || Kx.defaults; } catch (e) { return Kx.defaults; }
   },
-  send: function (ocx, command) { return ocx.SendMsgToPlugin(JSON.stringify(command)); },
-  parse: function (text) { try { return JSON.parse(text); } catch (e) { return null; } },
-  // Logs the control in; the answer names the new DeviceID. An element
-  // without a control (Corvane could not make one: the control is not
-  // registered) throws at its first call: the page says so and what to do,
-  // and its script ends there.
-  login: function (ocx, a) {
-    var text;
+  // Sends COMMAND to the control of the element OCX; the control's answer.
+  // An element Corvane made no control for (it is not registered) throws at
+  // every call: each such call says so and what to do, whichever call a page
+  // makes first and whatever a button said before its call, and throws on,
+  // so that the page's script ends there.
+  send: function (ocx, command) {
     try {
-      text = Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user, Password: a.password, Lan: 0 } });
+      return ocx.SendMsgToPlugin(JSON.stringify(command));
     } catch (e) {
-      Kx.report("No video control on this page (" + e.message + "). Register the control once with " +
-        "\"kxhost --register <prefix>/lib/libKxVideo.so\" (the folder it was installed to, /usr/local by default), " +
-        "then start Corvane again.");
+      if (/could not be created/.test(e.message))
+        Kx.report("No video control on this page (" + e.message + "). Register the control once with " +
+          "\"kxhost --register <prefix>/lib/libKxVideo.so\" (the folder it was installed to, /usr/local by default), " +
+          "then start Corvane again.");
       throw e;
     }
-    var answer = Kx.parse(text);
+  },
+  parse: function (text) { try { return JSON.parse(text); } catch (e) { return null; } },
+  // Logs the control in; the answer names the new DeviceID.
+  login: function (ocx, a) {
+    var answer = Kx.parse(Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user, Password: a.password, Lan: 0 } }));
     return answer && answer.Data ? answer.Data.DeviceID : 0;
   },
   // The control's folders for recordings, snapshots and downloads: those
@@ -91,7 +94,12 @@ var Kx = {
   },
   say: function (id, text) { document.getElementById(id).textContent = text; },
   // The page's state: in its status line and its document title ("Page: state").
-  report: function (text) { Kx.say("status", text); document.title = Kx.title + ": " + text; }
+  // A page with a status line per control and none of its own says it in each.
+  report: function (text) {
+    var own = document.getElementById("status");
+    Array.prototype.forEach.call(own ? [own] : document.getElementsByClassName("status"), function (line) { line.textContent = text; });
+    document.title = Kx.title + ": " + text;
+  }
 };
 // kx.js is loaded in the head after the title: the title the page began with.
 Kx.title = document.title;
