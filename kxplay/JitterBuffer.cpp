@@ -126,7 +126,13 @@ void JitterBuffer::Bound(ClockTime now, bool clocked) {
   size_t key = m_frames.size() - 1;
   while (key > 0 && !(m_frames.at(key).header.kind == kxframe::kVideo && m_frames.at(key).header.key)) --key;
   for (; key > 0; --key) DropFront();
-  if (!clocked) return;
+  if (!clocked) {
+    // Everything plays on arrival: the pictures held now play at once, their
+    // sound not at all.
+    m_lateFromUs = m_frames.front().header.timestampUs;
+    m_lateUntilUs = newest;
+    return;
+  }
   // The clock goes to the cushion's distance from the newest frame; what is
   // older still is late and plays at once.
   const uint64_t from = m_frames.front().header.timestampUs;
@@ -192,6 +198,13 @@ bool JitterBuffer::Pop(ClockTime now, HeldFrame& out, ClockTime& wake) {
     }
   } else if (m_bounded) {
     Bound(now, false);
+    while (!m_frames.empty() && m_frames.front().header.kind == kxframe::kAudio &&
+           m_frames.front().header.timestampUs >= m_lateFromUs && m_frames.front().header.timestampUs < m_lateUntilUs)
+      DropFront();
+    if (m_frames.empty()) {
+      wake = now + std::chrono::seconds(1);
+      return false;
+    }
   }
   out = std::move(m_frames.front());
   m_frames.pop_front();

@@ -89,8 +89,10 @@ class JitterBuffer {
   uint64_t m_skipped = 0;
   std::function<void(uint64_t)> m_onSkippedPicture;
   // After a skip, frames from here up to the clock's anchor are late: they
-  // play at once. None while it is UINT64_MAX.
+  // play at once. None while it is UINT64_MAX. Without a clock (no cushion)
+  // the late frames end before m_lateUntilUs.
   uint64_t m_lateFromUs = UINT64_MAX;
+  uint64_t m_lateUntilUs = 0;
   std::shared_ptr<SyncGroup> m_group;
   KxPlayer m_self = 0;
 

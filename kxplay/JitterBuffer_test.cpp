@@ -116,7 +116,8 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
     uint64_t filmed = 0;                 // pictures filmed
     uint64_t shownMs = 0, lastDecodedMs = 0, shownAtMs = 0;
     bool chain = false, any = false;
-    int broken = 0, frozenMs = 0;
+    int broken = 0, frozenMs = 0, lateSounds = 0;
+    uint64_t newestMs = 0;  // of the frames handed in
     const uint64_t spellEnd = c.startMs + c.spellMs;
     const uint64_t bound = c.cushionMs + JitterBuffer::kLatencyMargin.count();
     for (uint64_t t = 0; t <= spellEnd + 3000; t += 10) {
@@ -140,13 +141,20 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
         frame.header = device.front();
         frame.arrival = now;
         const bool picture = frame.header.kind == kxframe::kVideo;
+        const uint64_t ms = frame.header.timestampUs / 1000;
         if (!b.Push(std::move(frame))) break;
+        newestMs = ms;
         if (picture) ++pushedPictures;
         device.pop_front();
       }
       HeldFrame f;
       ClockTime wake;
       while (b.Pop(now, f, wake)) {
+        // Sound comes within the bound of the newest frame handed in, or
+        // not at all.
+        if (f.header.kind == kxframe::kAudio && t > spellEnd &&
+            newestMs - f.header.timestampUs / 1000 > bound + kFrameMs)
+          ++lateSounds;
         if (f.header.kind != kxframe::kVideo) continue;
         count(f.header.timestampUs);
         const uint64_t ms = f.header.timestampUs / 1000;
@@ -168,6 +176,7 @@ TEST(JitterBuffer, LiveLatencyReturnsToTheBoundAfterABacklogComesInABurst) {
       if (any && t > spellEnd) frozenMs = std::max(frozenMs, static_cast<int>(t - shownAtMs));
     }
     EXPECT_EQ(0, broken) << "pictures that cannot be decoded";
+    EXPECT_EQ(0, lateSounds) << "sound played late after the spell";
     HeldFrame rest;
     ClockTime wake;
     for (ClockTime later = t0 + milliseconds(spellEnd + 4000); b.Size() > 0; later += milliseconds(10))

@@ -249,7 +249,10 @@ enum {
 // it). KxPlayStartPlay of the master starts every member; the clock starts
 // once every member holds frames (or 1.5 s after the first does) at
 // the earliest of them, and every member shows each picture when the clock
-// reaches its timestamp, so the group plays as one. When every member holds
+// reaches its timestamp, so the group plays as one. A member whose stream
+// stalled holds the others for 3 s at most; when its pictures come back more
+// than 2 s behind the clock, it skips to the clock from its newest key frame
+// at or before it, rather than hold the others while it decodes its way. When every member holds
 // only frames more than 2 s away from the clock (a seek, a gap in every
 // recording) the clock jumps to the earliest. The master's play modes
 // (speed, pause, step) are the group's; a member's own modes are kept but
