@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/Calendar.h"
 #include "common/JsonRead.h"
 
 namespace {
@@ -17,12 +18,6 @@ std::optional<std::int64_t> TimePartOf(const Json::Value& obj, const char* key, 
   const Json::Value& v = JsonMember(obj, key);
   std::optional<std::int64_t> n = JsonAsIntIn(v, lo, hi);
   return n && v.isIntegral() ? *n : -1;
-}
-
-int DaysInMonth(std::int64_t year, std::int64_t month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/Calendar.h"
 #include "common/JsonRead.h"
 #include "host/DrawSteps.h"
 #include "host/Host.h"
@@ -40,9 +41,7 @@ void PlayedTimes(const std::vector<HWND>& windows, std::map<HWND, int64_t>& time
 std::optional<int64_t> DateUs(const StepLine& date) {
   if (!JsonHas(date, "Year")) return std::nullopt;
   const int year = JsonInt(date, "Year"), month = JsonInt(date, "Month", 1), day = JsonInt(date, "Day", 1);
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  if (day > DaysInMonth(year, month)) return std::nullopt;
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
