@@ -128,20 +128,21 @@ std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec) {
                     [&](int i) { return ClockText(start + std::chrono::milliseconds(1000LL * i / spec.fps)); });
 }
 
-std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
-                                              const std::function<std::string(int)>& clockOf) {
+namespace {
+
+bool EncodeCardInto(const LoopSpec& spec, int count, const std::function<std::string(int)>& clockOf,
+                    EncodedLoop& loop) {
   Encoder enc;
-  if (!enc.Open(spec)) return nullptr;
-  auto loop = std::make_shared<EncodedLoop>();
-  loop->width = spec.width;
-  loop->height = spec.height;
-  loop->fps = spec.fps;
+  if (!enc.Open(spec)) return false;
+  loop.width = spec.width;
+  loop.height = spec.height;
+  loop.fps = spec.fps;
   std::vector<uint8_t> bgra;
   CardText text = spec.text;
   for (int i = 0; i < count; ++i) {
     text.clock = clockOf(i);
     DrawTestCard(text, i, count, spec.width, spec.height, bgra);
-    if (av_frame_make_writable(enc.frame) < 0) return nullptr;
+    if (av_frame_make_writable(enc.frame) < 0) return false;
     const uint8_t* src[1] = {bgra.data()};
     const int srcStride[1] = {spec.width * 4};
     sws_scale(enc.sws, src, srcStride, 0, spec.height, enc.frame->data, enc.frame->linesize);
@@ -150,10 +151,22 @@ std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
     // Forces the key frames where the loop wants them, whatever x264 decides.
     enc.frame->pict_type = i % spec.gop == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     enc.frame->key_frame = i % spec.gop == 0;
-    if (!enc.Feed(enc.frame, *loop)) return nullptr;
+    if (!enc.Feed(enc.frame, loop)) return false;
   }
-  if (!enc.Feed(nullptr, *loop) || static_cast<int>(loop->frames.size()) != count) return nullptr;
-  return loop;
+  return enc.Feed(nullptr, loop) && static_cast<int>(loop.frames.size()) == count;
+}
+
+}  // namespace
+
+std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
+                                              const std::function<std::string(int)>& clockOf) {
+  // The frames are copied out once the encoder is gone. Collected while it
+  // ran, they lie among its buffers, which its next run on this thread then
+  // cannot reuse whole: a play that encodes second after second (a held play
+  // reading ahead) grew its allocator's heap by about an encoder a second.
+  EncodedLoop loop;
+  if (!EncodeCardInto(spec, count, clockOf, loop)) return nullptr;
+  return std::make_shared<const EncodedLoop>(loop);
 }
 
 }  // namespace kxnet

@@ -1,5 +1,7 @@
 #include "kxnet/RecordedStream.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,7 +10,33 @@
 
 namespace kxnet {
 
+namespace {
+
+size_t BytesOf(const EncodedLoop& chunk) {
+  size_t bytes = 0;
+  for (const Bytes& frame : chunk.frames) bytes += frame.size();
+  return bytes;
+}
+
+}  // namespace
+
 RecordedStream::RecordedStream(RecordedSource source) : m_source(std::move(source)) {}
+
+RecordedStream::~RecordedStream() { DropAhead(true); }
+
+void RecordedStream::DropAhead(bool all) {
+  const bool held = !m_ahead.empty();
+  while (!m_ahead.empty()) {
+    const size_t bytes = BytesOf(*m_ahead.front().second);
+    m_aheadBytes -= bytes;
+    m_ahead.pop_front();
+    if (!all) break;
+  }
+  // A long hold's read-ahead leaves its thread's heap with free pages that
+  // the allocator would keep for good (the host keeps freed memory on
+  // purpose): they go back once the last of it has gone.
+  if (held && m_ahead.empty()) malloc_trim(0);
+}
 
 void RecordedStream::Seek(int64_t from, int64_t to) {
   const int64_t now =
@@ -19,7 +47,7 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   m_to = to;
   m_second = from - 1;  // the next second is at least `from`
   m_chunk.reset();
-  m_ahead.clear();
+  DropAhead(true);
   m_soundDue = false;
   m_holdMs = 0;
   m_newStart = m_sought;
@@ -57,10 +85,10 @@ bool RecordedStream::NextSecond() {
   m_index = 0;
   for (const RecordStall& stall : m_source.index.stalls)
     if (stall.at == second && (stall.channel < 0 || stall.channel == m_source.channel)) m_holdMs = stall.ms;
-  while (!m_ahead.empty() && m_ahead.front().first < second) m_ahead.pop_front();
+  while (!m_ahead.empty() && m_ahead.front().first < second) DropAhead(false);
   if (!m_ahead.empty() && m_ahead.front().first == second) {
-    m_chunk = std::move(m_ahead.front().second);
-    m_ahead.pop_front();
+    m_chunk = m_ahead.front().second;
+    DropAhead(false);
   } else {
     m_chunk = RecordedSecond(m_source.spec, second);
   }
@@ -69,12 +97,14 @@ bool RecordedStream::NextSecond() {
 }
 
 bool RecordedStream::ReadAhead() {
-  if (m_failed || !m_sought || m_ahead.size() >= kReadAheadSeconds) return false;
+  if (m_failed || !m_sought || m_ahead.size() >= kReadAheadSeconds || m_aheadBytes >= kReadAheadBytes) return false;
   size_t segment = m_segment;
   int64_t second = 0;
   if (!FindSecond((m_ahead.empty() ? m_second : m_ahead.back().first) + 1, segment, second)) return false;
   std::shared_ptr<const EncodedLoop> chunk = RecordedSecond(m_source.spec, second);
   if (!chunk || chunk->frames.empty()) return false;  // Next fails on it in its turn
+  const size_t bytes = BytesOf(*chunk);
+  m_aheadBytes += bytes;
   m_ahead.emplace_back(second, std::move(chunk));
   return true;
 }

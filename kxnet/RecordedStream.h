@@ -24,6 +24,7 @@ struct RecordedSource {
 class RecordedStream {
  public:
   explicit RecordedStream(RecordedSource source);
+  ~RecordedStream();
   // Plays [from, to) (seconds since 1970) from its first recorded second on;
   // the next frame carries kxframe::kNewStart unless this is the first span.
   void Seek(int64_t from, int64_t to);
@@ -41,15 +42,24 @@ class RecordedStream {
   // Encodes the next second after those playing or read ahead, as a
   // recorder's disk holds its recording while its sending stalls: Next then
   // gives them without encoding, as fast as they are taken. False at the end
-  // of the span, or once kReadAheadSeconds are kept.
+  // of the span, or once the stream keeps kReadAheadSeconds or
+  // kReadAheadBytes (some 3 minutes of a 704 x 576 camera; 900 s of
+  // the plain card take 20 MB). Once what was
+  // read ahead has gone (played, or dropped by a seek), the memory it took
+  // goes back to the system.
   bool ReadAhead();
   static constexpr size_t kReadAheadSeconds = 900;
+  static constexpr size_t kReadAheadBytes = 32u << 20;
+  // The bytes of video this stream keeps read ahead.
+  size_t AheadBytes() const { return m_aheadBytes; }
 
  private:
   bool NextSecond();
   // The first recorded second of the span at or after `wanted`, searched
   // from `segment` on (left at the segment that holds it); false past it.
   bool FindSecond(int64_t wanted, size_t& segment, int64_t& second) const;
+  // Takes the oldest second read ahead off the list; with `all`, every one.
+  void DropAhead(bool all);
 
   const RecordedSource m_source;
   std::vector<RecordSegment> m_segments;
@@ -66,6 +76,7 @@ class RecordedStream {
   int m_holdMs = 0;
   std::shared_ptr<const EncodedLoop> m_chunk;                                  // the second's frames
   std::deque<std::pair<int64_t, std::shared_ptr<const EncodedLoop>>> m_ahead;  // seconds read ahead, in order
+  size_t m_aheadBytes = 0;
 };
 
 // The frames of one recorded second of a card, encoded on first use and

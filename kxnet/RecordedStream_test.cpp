@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 #include "kxnet/RecordedStream.h"
 #include "kxnet/TestCard.h"
 #include "sdk/KxFrame.h"
@@ -113,6 +116,92 @@ TEST(RecordedStreams, ReadAheadKeepsTheFramesAndTheirOrder) {
   ASSERT_TRUE(kxframe::Parse(sought[0].data(), static_cast<int>(sought[0].size()), h));
   EXPECT_EQ(static_cast<uint64_t>(t + 1) * 1000000, h.timestampUs);
   EXPECT_TRUE(h.newStart);
+}
+
+// A held play keeps at most kReadAheadBytes of video however few seconds
+// that is (a camera at a high bit rate), and a seek drops them.
+TEST(RecordedStreams, ReadAheadStopsAtItsBytes) {
+  kxnet::RecordedSource source;
+  source.spec.encoding = kxnet::LoopEncoding::kCamera;
+  source.spec.kbps = 200000;  // some 5 MB a second
+  source.audio = false;
+  const int64_t t = 1700000000;
+  source.index.segments = {{-1, t, t + 3600, kxnet::kRecordNormal}};
+  kxnet::RecordedStream stream(source);
+  stream.Seek(t, t + 3600);
+  size_t seconds = 0, before = 0;
+  for (; stream.ReadAhead(); ++seconds) {
+    EXPECT_LT(before, kxnet::RecordedStream::kReadAheadBytes) << "read on past the bound";
+    before = stream.AheadBytes();
+  }
+  EXPECT_LT(seconds, 20u);
+  EXPECT_GE(stream.AheadBytes(), kxnet::RecordedStream::kReadAheadBytes);
+  stream.Seek(t + 60, t + 3600);
+  EXPECT_EQ(0u, stream.AheadBytes());
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_PLAIN_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_PLAIN_ALLOCATOR 0
+#endif
+#endif
+#ifndef KX_PLAIN_ALLOCATOR
+#define KX_PLAIN_ALLOCATOR 1
+#endif
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Two held plays of 704 x 576 read five minutes ahead, each on its own
+// thread as a play does, then play it out. The process grows by about what
+// they keep and an encoder's work space each, and once played, memory goes
+// back. Each second used to leave an encoder's worth of the thread's heap
+// behind, and none of it went back: held or played, the process grew by
+// three to five times what was kept (by fifty at fifteen minutes).
+TEST(ReadAheadMemory, CostsAboutWhatItKeepsAndGoesBackOncePlayed) {
+  if (!KX_PLAIN_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+  constexpr int kPlays = 2, kSeconds = 300;
+  constexpr long kWorkKb = 16 << 10;  // an encoder and its card, per thread
+  const int64_t t = 1700000000;
+  kxnet::RecordedSource source;
+  source.spec.text.device = "read-ahead memory";
+  source.index.segments = {{-1, t, t + 3600, kxnet::kRecordNormal}};
+  ASSERT_TRUE(kxnet::RecordedSecond(source.spec, t - 1));  // the codec's own first-use memory
+  const long before = ResidentKb();
+  std::vector<std::unique_ptr<kxnet::RecordedStream>> plays;
+  for (int i = 0; i < kPlays; ++i) {
+    source.channel = source.spec.text.channel = i;
+    plays.push_back(std::make_unique<kxnet::RecordedStream>(source));
+    plays.back()->Seek(t, t + 3600);
+  }
+  auto onEach = [&](const std::function<void(kxnet::RecordedStream&)>& work) {
+    std::vector<std::thread> threads;
+    for (auto& play : plays) threads.emplace_back([&] { work(*play); });
+    for (auto& thread : threads) thread.join();
+  };
+  onEach([](kxnet::RecordedStream& play) {
+    for (int i = 0; i < kSeconds; ++i) ASSERT_TRUE(play.ReadAhead());
+  });
+  long keptKb = 0;
+  for (auto& play : plays) keptKb += static_cast<long>(play->AheadBytes() / 1024);
+  const long heldKb = ResidentKb() - before;
+  EXPECT_LE(heldKb, keptKb + kPlays * kWorkKb) << "kept " << keptKb << " KB";
+  onEach([](kxnet::RecordedStream& play) {
+    kxnet::Bytes frame;
+    for (int i = 0; i < kSeconds * 50; ++i) ASSERT_TRUE(play.Next(frame));
+    EXPECT_EQ(0u, play.AheadBytes());
+  });
+  // What stays: the cache of the last seconds encoded (most of those played
+  // here), and work space; the rest goes back, the encoders' pages with it.
+  const long playedKb = ResidentKb() - before;
+  EXPECT_LE(playedKb, keptKb + kWorkKb) << "held " << heldKb << " KB, kept " << keptKb << " KB";
+  EXPECT_GE(heldKb - playedKb, keptKb / 4) << "nothing went back: held " << heldKb << " KB, then " << playedKb;
 }
 
 }  // namespace

@@ -110,7 +110,35 @@ void SyncGroup::AnchorAtEarliest(ClockTime now) {
   m_lastUs = earliest;
 }
 
+bool SyncGroup::AllDry() const {
+  bool dry = false;
+  for (const auto& entry : m_slots) {
+    const Slot& slot = entry.second;
+    if (slot.holds) return false;
+    dry = dry || (slot.gotFrames && !slot.ended);
+  }
+  return dry;
+}
+
+void SyncGroup::StandWhileAllDry(ClockTime now) {
+  if (!m_started || !m_anchored || !AllDry()) return;
+  // Nobody plays, so nobody is kept waiting: each member's wait starts
+  // again from now, and the first back waits for the others as for any
+  // member that ran dry, so that all go on level.
+  for (auto& entry : m_slots)
+    if (entry.second.gotFrames && !entry.second.ended) entry.second.dryAt = now;
+  if (!m_clock.Paused()) m_clock.Anchor(now, m_lastUs);
+}
+
 uint64_t SyncGroup::ClockUs(ClockTime now) {
+  // Every member ended: the clock stays at the end of the recording.
+  if (m_endPosted) {
+    m_clock.Anchor(now, m_endUs);
+    return m_lastUs = m_endUs;
+  }
+  // Every member that played ran dry (a recorder whose every channel
+  // stalls): the clock stands where they stopped until frames come again.
+  StandWhileAllDry(now);
   const uint64_t us = m_clock.NowUs(now);
   if (m_clock.Paused()) return m_lastUs = us;
   // Members far ahead wait for the clock or a jump and do not hold it; one
@@ -195,9 +223,14 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
 void SyncGroup::Empty(KxPlayer member, ClockTime now) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_slots.find(member);
-  if (it == m_slots.end() || !it->second.holds) return;
-  it->second.holds = false;
-  it->second.dryAt = now;
+  if (it == m_slots.end()) return;
+  if (it->second.holds) {
+    it->second.holds = false;
+    it->second.dryAt = now;
+  }
+  // Members that ran dry ask again and again: the clock stands meanwhile
+  // even when nobody reads it.
+  StandWhileAllDry(now);
 }
 
 void SyncGroup::Moved(KxPlayer member) {
@@ -228,6 +261,10 @@ void SyncGroup::Ended(KxPlayer member) {
                                  [](const auto& e) { return !e.second.gotFrames || e.second.ended; });
     if (!all) return;
     m_endPosted = true;
+    // Where the recording ended: the newest frame any member played.
+    m_endUs = 0;
+    for (const auto& entry : m_slots)
+      if (entry.second.gotFrames) m_endUs = std::max(m_endUs, entry.second.nextUs);
     window = m_window;
     message = m_message;
     context = m_context;

@@ -22,6 +22,13 @@
 // undecoded (Due's `behindTo`), and is level with the others once its
 // stream has brought it there.
 //
+// When every member that played has run dry at once (a recorder whose every
+// channel stalls), there is nobody to keep pace with and nothing to show:
+// the clock stands where they stopped, however long, and each one's dry
+// wait starts again meanwhile, so that the first back waits for the others
+// as for any member that ran dry, and all go on together, nothing skipped.
+// Once every member ended, the clock stays where the recording ended.
+//
 // A member's first frames of a place (the start, a seek) that come after the
 // clock ran on without it are waited for as long as a member that ran dry:
 // within kDryWait of the group's first frames of that place, the clock goes
@@ -109,6 +116,10 @@ class SyncGroup {
   // Too far behind to play its way to the clock.
   static bool CatchingUp(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);
+  // No member holds a frame, and some that played are still to end.
+  bool AllDry() const;
+  // While AllDry: the clock stands, and the members' dry wait starts anew.
+  void StandWhileAllDry(ClockTime now);
   // The clock's media time now, held back for the slowest member.
   uint64_t ClockUs(ClockTime now);
 
@@ -119,6 +130,7 @@ class SyncGroup {
   bool m_anchored = false;
   uint64_t m_lastUs = 0;  // the clock's time last read: a hold never moves it back
   bool m_endPosted = false;
+  uint64_t m_endUs = 0;  // where the clock stays once every member ended
   ClockTime m_firstHeld{};
   // The place the group plays: counts the seeks; and when the clock started
   // there, or the first member brought frames of it (zero: none yet).

@@ -236,7 +236,9 @@ struct DrySpell {
 };
 void PrintTo(const DrySpell& spell, std::ostream* out) { *out << spell.name; }
 
-class SyncDrySpell : public ::testing::TestWithParam<DrySpell> {
+// Rows of members played on the test clock.
+template <typename Row>
+class OnTestClock : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override { previous = SetClock(clock); }
   void TearDown() override { SetClock(previous); }
@@ -244,6 +246,8 @@ class SyncDrySpell : public ::testing::TestWithParam<DrySpell> {
   std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
   std::shared_ptr<Clock> previous;
 };
+
+class SyncDrySpell : public OnTestClock<DrySpell> {};
 
 TEST_P(SyncDrySpell, TheOthersStandNoLongerThanTheWaitAndTheMemberRejoinsTheClock) {
   const DrySpell spell = GetParam();
@@ -349,5 +353,158 @@ INSTANTIATE_TEST_SUITE_P(MidPlay, SyncDrySpell,
                                            DrySpell{"At16xPastTheWait", KXPLAY_MODE_FAST16, 16, 4000, 2},
                                            DrySpell{"At16x180SecondsBehind", KXPLAY_MODE_FAST16, 16, 14250, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A recorder whose every channel stalls at once: every member's stream stops
+// at the same moment of the recording for `dryMs` (member i `i * staggerMs`
+// longer, as each channel's hold ends on its own), then sends again from
+// there, `backX` times as fast as play. Nobody plays meanwhile, so the clock
+// and the played time stand where the members stopped; when frames come
+// again every member plays every picture, none skipped, and all are level
+// once the last is back. Each member is a JitterBuffer in the group, on the
+// test clock, as in SyncDrySpell.
+struct AllDry {
+  const char* name;
+  int mode;
+  double rate;
+  int dryMs;
+  int staggerMs;
+  double backX;
+};
+void PrintTo(const AllDry& row, std::ostream* out) { *out << row.name; }
+
+class SyncAllDry : public OnTestClock<AllDry> {};
+
+TEST_P(SyncAllDry, TheClockStandsWhereTheyStoppedAndNoMemberSkips) {
+  const AllDry row = GetParam();
+  constexpr int kMembers = 3;
+  constexpr auto kTick = milliseconds(5);
+  constexpr int kPerTick = 8;
+  constexpr uint64_t kStallAt = 200;  // the frame number every stream holds before
+  auto group = std::make_shared<kxplay::SyncGroup>();
+  kxplay::JitterBuffer buffers[kMembers + 1];
+  for (KxPlayer member = 1; member <= kMembers; ++member) {
+    group->Join(member);
+    buffers[member].SetGroup(group, member);
+  }
+  group->Start();
+  ASSERT_TRUE(group->SetMode(row.mode));
+  const ClockTime t0 = clock->Now();
+  uint64_t next[kMembers + 1] = {}, shown[kMembers + 1] = {}, pictures[kMembers + 1] = {};
+  ClockTime heldAt[kMembers + 1] = {};  // when its stream reached the stall
+  double backlog[kMembers + 1] = {};
+  ClockTime lastBack{}, allStopped{};
+  uint64_t stoodFrom = UINT64_MAX, stoodTo = 0, widest = 0;
+  std::string firstMiss;  // the first picture out of turn
+  // To the stall, through it, then some 150 frames of play and a second.
+  const ClockTime end = t0 + milliseconds(row.dryMs + kMembers * row.staggerMs + 1000) +
+                        milliseconds(static_cast<int>((kStallAt + 150) * 40 / row.rate));
+  for (ClockTime now = t0; now < end; clock->Advance(kTick), now = clock->Now()) {
+    bool anyHolds = false;
+    for (KxPlayer member = 1; member <= kMembers; ++member) {
+      const ClockTime backAt = heldAt[member] + milliseconds(row.dryMs + static_cast<int>(member) * row.staggerMs);
+      const bool held = heldAt[member] != ClockTime{} && now < backAt;
+      if (heldAt[member] != ClockTime{} && !held) {
+        backlog[member] += row.backX * row.rate * 5 / 40;
+        lastBack = std::max(lastBack, backAt);
+      }
+      for (;;) {
+        if (next[member] == kStallAt && heldAt[member] == ClockTime{}) heldAt[member] = now;
+        if (held || (next[member] >= kStallAt && backlog[member] < 1)) break;
+        kxplay::HeldFrame video;
+        video.header.kind = kxframe::kVideo;
+        video.header.fps = 25;
+        video.header.key = next[member] % 25 == 0;
+        video.header.timestampUs = kStart + next[member] * kFrame;
+        video.arrival = now;
+        if (buffers[member].Size() + 1 > (next[member] >= kStallAt ? kxplay::JitterBuffer::kCapacity : 8)) break;
+        buffers[member].Push(std::move(video));
+        if (next[member] >= kStallAt) backlog[member] -= 1;
+        ++next[member];
+      }
+      kxplay::HeldFrame frame;
+      ClockTime wake;
+      for (int taken = 0; taken < kPerTick && buffers[member].Pop(now, frame, wake); ++taken) {
+        const uint64_t number = (frame.header.timestampUs - kStart) / kFrame;
+        if (number != pictures[member] && firstMiss.empty())
+          firstMiss = "member " + std::to_string(member) + " showed " + std::to_string(number) + " after " +
+                      std::to_string(shown[member]);
+        shown[member] = number;
+        pictures[member] = number + 1;
+      }
+      anyHolds = anyHolds || buffers[member].Size() > 0;
+    }
+    const uint64_t played = group->NowUs();
+    if (!anyHolds && pictures[1] == kStallAt && pictures[kMembers] == kStallAt) {
+      // All played out what they held: the clock stands there, however long.
+      if (allStopped == ClockTime{}) allStopped = now;
+      stoodFrom = std::min(stoodFrom, played);
+      stoodTo = std::max(stoodTo, played);
+    }
+    // Once every member is back and had a moment: all show the same moment.
+    if (lastBack != ClockTime{} && now >= lastBack + milliseconds(500)) {
+      const auto [lo, hi] = std::minmax_element(shown + 1, shown + kMembers + 1);
+      widest = std::max(widest, *hi - *lo);
+    }
+  }
+  ASSERT_NE(ClockTime{}, allStopped) << "the members never all ran dry";
+  EXPECT_EQ(stoodFrom, stoodTo) << "the played time moved while nobody played";
+  EXPECT_LE(stoodTo, kStart + kStallAt * kFrame) << "the played time ran on past where they stopped";
+  EXPECT_GE(stoodFrom, kStart + (kStallAt - 1) * kFrame);
+  EXPECT_EQ("", firstMiss) << "a member skipped or went back";
+  for (KxPlayer member = 1; member <= kMembers; ++member) {
+    EXPECT_EQ(0u, buffers[member].Skipped()) << "member " << member;
+    EXPECT_GT(shown[member], kStallAt + 100) << "member " << member << " did not play on";
+  }
+  EXPECT_LE(widest, std::max<uint64_t>(3, static_cast<uint64_t>(row.rate)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChannelStalls, SyncAllDry,
+                         ::testing::Values(AllDry{"TenSecondsAt1x", KXPLAY_MODE_NORMAL, 1, 10000, 100, 2},
+                                           AllDry{"TenSecondsAt16x", KXPLAY_MODE_FAST16, 16, 10000, 100, 2},
+                                           AllDry{"At16xBackASecondApart", KXPLAY_MODE_FAST16, 16, 10000, 500, 1.5},
+                                           AllDry{"At4xBackAtOnce", KXPLAY_MODE_FAST4, 4, 10000, 0, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Members whose recordings end at different moments, at 16x: once every one
+// has ended, the group's played time stays where the recording ended (the
+// newest frame played), however long nothing happens; a seek plays again.
+TEST(SyncEnd, ThePlayedTimeStaysWhereTheRecordingEnded) {
+  auto clock = std::make_shared<TestClock>();
+  auto previous = SetClock(clock);
+  kxplay::SyncGroup group;
+  constexpr KxPlayer kShort = 1, kLong = 2;
+  const uint64_t last[3] = {0, 10, 20};  // each member's last frame
+  group.Join(kShort);
+  group.Join(kLong);
+  group.Start();
+  ASSERT_TRUE(group.SetMode(KXPLAY_MODE_FAST16));
+  uint64_t next[3] = {0, 0, 0};
+  for (int tick = 0; tick < 400; ++tick, clock->Advance(milliseconds(5))) {
+    for (KxPlayer member : {kShort, kLong}) {
+      if (next[member] > last[member]) continue;
+      while (next[member] <= last[member] && DueAt(group, member, kStart + next[member] * kFrame, clock->Now()))
+        ++next[member];
+      if (next[member] > last[member]) {
+        group.Ended(member);
+        group.Empty(member, clock->Now());
+      }
+    }
+  }
+  ASSERT_GT(next[kLong], last[kLong]) << "the long one did not play to its end";
+  const uint64_t atEnd = kStart + last[kLong] * kFrame;
+  EXPECT_EQ(atEnd, group.NowUs());
+  clock->Advance(milliseconds(10000));
+  EXPECT_EQ(atEnd, group.NowUs()) << "ran on after the end";
+  // A seek back a minute: the group plays again from there.
+  const uint64_t sought = kStart - 60000000;
+  group.Moved(kShort);
+  group.Moved(kLong);
+  EXPECT_TRUE(DueAt(group, kShort, sought, clock->Now()));
+  EXPECT_TRUE(DueAt(group, kLong, sought, clock->Now()));
+  clock->Advance(milliseconds(5));
+  EXPECT_TRUE(DueAt(group, kShort, sought + kFrame, clock->Now()));
+  EXPECT_EQ(sought + 5 * 16 * 1000, group.NowUs());
+  SetClock(previous);
+}
 
 }  // namespace

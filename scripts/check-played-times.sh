@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# scripts/check-played-times.sh NAME KXHOST LIBKXVIDEO SCRIPT UNTIL [LONGEST_STAND_READS]
-# Plays a kxhost script of recorded playback that reads the group's played
-# time (75/83) again and again, and checks what it read: it never went back
-# by more than the group waits for a member whose first pictures come late
-# (3 s, and a second for the rounding of the answers); it reached UNTIL
-# (HH:MM:SS); and, when given, it never stood for more than
-# LONGEST_STAND_READS reads in a row (the script's pause between reads
-# times that is the longest the panes stood still). Run by CTest
-# (kxhost_playback_seek_stall, kxhost_playback_fast_stall).
+# scripts/check-played-times.sh NAME KXHOST LIBKXVIDEO SCRIPT [CHECK...]
+# Plays a kxhost script of recorded playback that reads the played time
+# (75/83) again and again, and checks what it read. Always: at least 20
+# reads, and none went back by more than 4 s from the furthest read before it
+# (the 3 s the group waits for a member whose first pictures come late, and a
+# second for the rounding of the answers). Further checks:
+#   until=HH:MM:SS       the played time reached that time
+#   longest=N            it never stood for more than N reads in a row (the
+#                        script's pause between reads times that is the
+#                        longest the panes stood still)
+#   stands=HH:MM:SS/N    it stood at that time (a second either side: the
+#                        rounding) for at least N reads in a row
+#   last=HH:MM:SS        it never read past that time
+# Run by CTest (kxhost_playback_seek_stall, kxhost_playback_fast_stall,
+# kxhost_playback_all_stall, kxhost_playback_end).
 set -euo pipefail
-name=$1 kxhost=$2 lib=$3 script=$4 until=$5 longest=${6:-}
+name=$1 kxhost=$2 lib=$3 script=$4
+shift 4
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$kxhost" --json --register "$lib" "$script" >"$out"
@@ -17,26 +24,54 @@ trap 'rm -f "$out"' EXIT
 mapfile -t times < <(grep -o 'hours\\":[0-9]*,\\"minutes\\":[0-9]*,\\"seconds\\":[0-9]*' "$out" | tr -dc '0-9,\n' |
                      awk -F, '{ print $1 * 3600 + $2 * 60 + $3 }')
 show() { printf '%02d:%02d:%02d' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60)); }
-IFS=: read -r h m s <<<"$until"
-goal=$((10#$h * 3600 + 10#$m * 60 + 10#$s))
-fail=0 top=0 previous=-1 run=0 stood=0
+seconds() {
+  local h m s
+  IFS=: read -r h m s <<<"$1"
+  echo $((10#$h * 3600 + 10#$m * 60 + 10#$s))
+}
+fail=0
+complain() {
+  echo "$name: $*" >&2
+  fail=1
+}
+top=0 previous=-1 run=0 stood=0
 for t in "${times[@]}"; do
-  if [ "$top" -gt 0 ] && [ "$t" -lt $((top - 4)) ]; then
-    echo "$name: the played time went back from $(show "$top") to $(show "$t")" >&2
-    fail=1
-  fi
+  [ "$top" -gt 0 ] && [ "$t" -lt $((top - 4)) ] && complain "the played time went back from $(show "$top") to $(show "$t")"
   [ "$t" -gt "$top" ] && top=$t
   if [ "$t" = "$previous" ]; then run=$((run + 1)); else run=0; fi
   [ "$run" -gt "$stood" ] && stood=$run
   previous=$t
 done
-if [ "${#times[@]}" -lt 20 ] || [ "$top" -lt "$goal" ]; then
-  echo "$name: ${#times[@]} played times read, the last $(show "$top"): play did not go on to $until" >&2
-  fail=1
-fi
-if [ -n "$longest" ] && [ "$stood" -gt "$longest" ]; then
-  echo "$name: the played time stood still for $stood reads in a row, more than $longest" >&2
-  fail=1
-fi
+[ "${#times[@]}" -ge 20 ] || complain "only ${#times[@]} played times read"
+said="${#times[@]} played times, never back more than 4 s"
+for check in "$@"; do
+  case "$check" in
+    until=*)
+      goal=$(seconds "${check#until=}")
+      [ "$top" -ge "$goal" ] || complain "the last played time $(show "$top"): play did not go on to $(show "$goal")"
+      said+=", up to $(show "$top")" ;;
+    longest=*)
+      [ "$stood" -le "${check#longest=}" ] ||
+        complain "the played time stood still for $stood reads in a row, more than ${check#longest=}"
+      said+=", standing at most $stood reads in a row" ;;
+    stands=*)
+      spec=${check#stands=}
+      at=$(seconds "${spec%/*}") want=${spec#*/} run=0 most=0
+      for t in "${times[@]}"; do
+        if [ "$t" -ge $((at - 1)) ] && [ "$t" -le $((at + 1)) ]; then run=$((run + 1)); else run=0; fi
+        [ "$run" -gt "$most" ] && most=$run
+      done
+      [ "$most" -ge "$want" ] ||
+        complain "the played time stood at $(show "$at") for $most reads in a row, fewer than $want"
+      said+=", at $(show "$at") for $most reads in a row" ;;
+    last=*)
+      end=$(seconds "${check#last=}")
+      [ "$top" -le "$end" ] || complain "the played time read $(show "$top"), past $(show "$end")"
+      said+=", never past $(show "$end")" ;;
+    *)
+      echo "$name: unknown check $check" >&2
+      exit 2 ;;
+  esac
+done
 [ "$fail" = 0 ] || { cat "$out" >&2; exit 1; }
-echo "$name: ${#times[@]} played times, never back, up to $(show "$top"), standing at most $stood reads in a row"
+echo "$name: $said"

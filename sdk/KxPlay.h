@@ -135,7 +135,8 @@ int KxPlayGetFrameInfo(KxPlayer player, void* info);
 // The timestamp (microseconds since 1970) of the picture shown last; 0
 // before the first and after KxPlayClearTime. For a recorded stream that
 // is the recorded time (its calendar read as UTC); for a synchronous
-// master, the group's clock (0 until the group plays).
+// master, the group's clock (0 until the group plays; once every member
+// ended, where the recording ended).
 int64_t KxPlayGetCurPlayedTime(KxPlayer player);
 int KxPlayClearTime(KxPlayer player);
 
@@ -252,7 +253,10 @@ enum {
 // reaches its timestamp, so the group plays as one. A member whose stream
 // stalled holds the others for 3 s at most; when its pictures come back more
 // than 2 s behind the clock, it skips to the clock from its newest key frame
-// at or before it, rather than hold the others while it decodes its way. When every member holds
+// at or before it, rather than hold the others while it decodes its way.
+// While every member that played has run dry (a recorder whose every channel
+// stalls), the clock stands where they stopped, and they go on from there
+// together, nothing skipped. When every member holds
 // only frames more than 2 s away from the clock (a seek, a gap in every
 // recording) the clock jumps to the earliest. The master's play modes
 // (speed, pause, step) are the group's; a member's own modes are kept but
