@@ -11,8 +11,9 @@
 //                 ,"screen":true                on each visible top-level window instead (a view
 //                                               in full screen lies outside the control)
 //   {"host":"played","frames":25,"windows":4,"timeout":ms}
-//                                               waits until the pictures on the screen lie that many
-//                                               frames later in their streams (host/StepsPlayed.cpp)
+//                                               waits until the pictures of the control, in it and in
+//                                               its view in full screen, lie that many frames later
+//                                               in their streams (host/StepsPlayed.cpp)
 //                 ,"from":{"Year":..,"Second":..}   than that time instead
 //   {"host":"pixels","path":"out.png","rect":[x,y,w,h],...}
 //                                               checks what a rectangle of a screenshot shows
@@ -42,6 +43,10 @@ bool PointerStep(Host& host, const StepLine& step);
 // `screen` those of every top-level window, as a person sees them (a view
 // in full screen is a top-level window of its own, outside the control).
 std::vector<HWND> ShownWindows(Host& host, bool screen);
+// The visible windows of the current control alone, as a person sees them:
+// those in the control, and those of a view of it in full screen (a
+// top-level window once in its tree), none of another control's.
+std::vector<HWND> ControlShownWindows(Host& host);
 
 // Decides the popup menus the control opens: the "menu" step's choice, else
 // the script lines that follow run while it is open (a click may pick), else

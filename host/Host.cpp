@@ -92,6 +92,20 @@ bool Host::Select(const std::string& name) {
   return false;
 }
 
+void Host::NoteWindows() {
+  for (const auto& c : m_controls) {
+    std::vector<HWND> tree{c->site ? c->site->Window() : nullptr}, children;
+    while (!tree.empty()) {
+      const HWND window = tree.back();
+      tree.pop_back();
+      if (!window) continue;
+      c->windows.insert(window);
+      GetChildWindows(window, &children);
+      tree.insert(tree.end(), children.begin(), children.end());
+    }
+  }
+}
+
 HWND Host::ControlWindow() const { return m_current && m_current->site ? m_current->site->Window() : nullptr; }
 
 void Host::Close() {

@@ -28,6 +28,10 @@ struct HostControl {
   std::vector<HostEvent> events;  // events not yet matched by a wait
   HostEvent lastAnswer{""};       // the last answer, parsed when a let needs it
   Json::Value lastEvent;          // the event the last wait matched
+  // Every window seen in the control's tree (Host::NoteWindows): a view it
+  // takes to full screen leaves the tree for a top-level window of its own,
+  // and a handle is never reused.
+  std::set<HWND> windows;
 
   std::unique_ptr<ControlSite> site;
 };
@@ -74,6 +78,9 @@ struct Host {
   bool CloseControl(const std::string& name);
   // Whether the page holds a control named `name`.
   bool Has(const std::string& name) const;
+  // Notes the windows in each control's tree now, for its `windows`; run
+  // after each line, before a line can take a view out to full screen.
+  void NoteWindows();
   // Makes `name` the current control; false when there is none.
   bool Select(const std::string& name);
   HostControl& Current() { return *m_current; }

@@ -161,14 +161,16 @@ std::string Unlisted(const Json::Value& object, std::string_view step, const std
   return {};
 }
 
-// The member at a dotted name; null when it or an object on the way is not there.
-const Json::Value& MemberAt(const Json::Value& line, std::string_view dotted) {
+// The member at a dotted name; none when it or an object on the way is not
+// there. A member given as null is there: null is no value of any kind.
+const Json::Value* MemberAt(const Json::Value& line, std::string_view dotted) {
   const Json::Value* v = &line;
   for (size_t start = 0;;) {
     const size_t dot = dotted.find('.', start);
     const std::string part(dotted.substr(start, dot == std::string_view::npos ? dotted.npos : dot - start));
-    v = &JsonMember(*v, part.c_str());
-    if (dot == std::string_view::npos) return *v;
+    if (!v->isObject() || !v->isMember(part)) return nullptr;
+    v = &(*v)[part];
+    if (dot == std::string_view::npos) return v;
     start = dot + 1;
   }
 }
@@ -192,8 +194,8 @@ bool CheckStepMembers(const Json::Value& line, std::string* error) {
   }
   for (const MemberRule& rule : kRules) {
     if (!NamesStep(rule.steps, step)) continue;
-    const Json::Value& v = MemberAt(line, rule.member);
-    if (v.isNull() || kKinds[static_cast<int>(rule.kind)].fits(v, rule)) continue;
+    const Json::Value* v = MemberAt(line, rule.member);
+    if (!v || kKinds[static_cast<int>(rule.kind)].fits(*v, rule)) continue;
     *error = "the " + step + " step's \"" + rule.member + "\" is not " + KindText(rule);
     return false;
   }

@@ -4,7 +4,8 @@
 // its step has (inside an object member too, when the table lists that
 // object's members), and of its kind and range, else the line is a bad line
 // and kxhost stops with status 1, as for a line that is not JSON. Members a
-// step leaves out keep their defaults;
+// step leaves out keep their defaults; a member given as null is of no
+// kind, so it fails the line too;
 // what a step needs beyond kinds (a path that names a picture, a known
 // action) the step itself checks.
 //

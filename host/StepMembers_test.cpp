@@ -24,8 +24,9 @@ TEST(StepMembers, TheMemberTableNamesOnlyHostSteps) {
 
 // A member no step of its kind reads is the line's error, inside an object
 // whose members the table lists too; the members of a pattern ("match") or
-// of a device's alarm are the step's to take as they stand.
-TEST(StepMembers, ALineHoldsOnlyItsStepsMembers) {
+// of a device's alarm are the step's to take as they stand. A member given
+// as null is of the wrong kind: it does not leave the default in place.
+TEST(StepMembers, ALineHoldsOnlyItsStepsMembersOfTheirKinds) {
   const struct {
     const char* line;
     const char* error;  // "" when the line passes
@@ -41,6 +42,11 @@ TEST(StepMembers, ALineHoldsOnlyItsStepsMembers) {
       {R"({"host":"played","from":{"Year":2026,"Mnth":1}})", R"(the played step has no member "from.Mnth")"},
       {R"({"host":"played","from.Year":2026})", R"(the played step has no member "from.Year")"},
       {R"({"host":"drawn","screen":true,"path":"a.png"})", R"(the drawn step has no member "path")"},
+      {R"({"host":"sleep","ms":null})", R"(the sleep step's "ms" is not an integer)"},
+      {R"({"host":"wait","match":null})", R"(the wait step's "match" is not an object)"},
+      {R"({"host":"played","from":{"Year":2026,"Month":null}})",
+       R"(the played step's "from.Month" is not an integer from 1 to 12)"},
+      {R"({"host":"wait","match":{"MainType":null}})", ""},  // the pattern's own
   };
   for (const auto& c : cases) {
     std::string error;

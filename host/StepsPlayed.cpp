@@ -1,16 +1,18 @@
 // {"host":"played","frames":25,"windows":4,"timeout":30000}: waits until the
-// picture on every visible window on the screen that players draw on lies
-// that many frame intervals ("fps", default 25) later in its stream than the
-// one it showed when the step began, on `windows` of them at least. With
+// picture on every visible window of the line's control that players draw
+// on lies that many frame intervals ("fps", default 25) later in its stream
+// than the one it showed when the step began, on `windows` of them at least.
+// With
 // "from":{"Year":..,"Month":..,"Day":..,"Hour":..,"Minute":..,"Second":..}
 // (the recorder's clock) the pictures must lie that many frames past that
 // time instead: a seek has landed, and played on. Unlike "drawn", a picture
 // drawn again, or late pictures of a stream held back, do not count: only
 // the played time moving on does. With "within":500 the pictures must lie
 // within that many ms of the recorder's clock now instead (live view shows
-// the present, not a stream held back). The windows are those a person
-// sees, as "drawn" finds them with "screen": a view in full screen is a
-// top-level window of its own, outside the control.
+// the present, not a stream held back). The windows are those of the
+// control a person sees: its panes, and those of its view in full screen, a
+// top-level window of its own outside the control; another control's never
+// count, still or playing.
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -86,12 +88,12 @@ bool PlayedStep(Host& host, const StepLine& step) {
   // Where each window starts: the time it showed at the start, or its first
   // timed picture during the wait.
   std::map<HWND, int64_t> start;
-  PlayedTimes(ShownWindows(host, true), start);
+  PlayedTimes(ControlShownWindows(host), start);
   std::map<HWND, int64_t> now;
   const bool played = PumpUntil(
       [&] {
         now.clear();
-        PlayedTimes(ShownWindows(host, true), now);
+        PlayedTimes(ControlShownWindows(host), now);
         const int64_t present = RecorderNowUs();
         for (const auto& [window, us] : now) {
           if (live) {

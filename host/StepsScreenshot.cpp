@@ -89,6 +89,19 @@ std::vector<HWND> ShownWindows(Host& host, bool screen) {
   return windows;
 }
 
+std::vector<HWND> ControlShownWindows(Host& host) {
+  std::vector<HWND> windows;
+  const HWND root = host.ControlWindow();
+  if (!root) return windows;
+  AddShown(root, windows);
+  host.NoteWindows();
+  std::vector<HWND> tops;
+  GetTopLevelWindows(&tops);
+  for (HWND top : tops)
+    if (host.Current().windows.contains(top)) AddShown(top, windows);
+  return windows;
+}
+
 bool DrawnStep(Host& host, const StepLine& step) { return WaitForPictures(host, PictureWaitOf(step, 2)); }
 
 bool ScreenshotStep(Host& host, const StepLine& step) {

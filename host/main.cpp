@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
       host.line = lineNo;
       const bool ok = RunLine(host, v, command, lineNo);
       PumpMessages();
+      host.NoteWindows();
       if (host.show) host.show->Poll();
       host.Select("a");
       // A menu the line opened may have failed the menu step's line.

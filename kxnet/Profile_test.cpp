@@ -98,6 +98,14 @@ TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
       {R"({"address": "a", "port": 1, "channels": 4,
            "records": {"stalls": [{"channel": 17, "at": "2024-02-01 08:00:00", "ms": 10}]}})",
        R"(records "stalls" "channel" 17)"},
+      // So is a record segment's.
+      {R"({"address": "a", "port": 1, "channels": 4, "records": {"segments": [
+           {"channel": 3, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 09:00:00"},
+           {"channel": 4, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 09:00:00"}]}})",
+       R"(records "segments" "channel" 4 is not below the device's "channels" (4))"},
+      {R"({"address": "a", "port": 1, "records": {"segments": [
+           {"channel": 0, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 09:00:00"}]}})",
+       R"(records "segments" "channel" 0 is not below the device's "channels" (0))"},
   };
   for (const Bad& bad : cases) {
     SCOPED_TRACE(bad.text);

@@ -1,6 +1,7 @@
 // The record keys of a profile:
 //   "records": {"days": 0-366 (3), "downloadSpeed": 1-1000 (8),
-//               "segments": [{"channel": n (absent: every channel),
+//               "segments": [{"channel": n (from 0, below the device's
+//                             "channels"; absent: every channel),
 //                             "begin": "YYYY-MM-DD HH:MM:SS", "end": "...",
 //                             "type": record type bits (1)}],
 //               "stalls": [{"channel": n (from 0, below the device's
@@ -88,6 +89,7 @@ bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& erro
           "a \"channel\" of 0 to 255 and a positive \"type\"";
       return false;
     }
+    if (!ChannelOfDevice(seg.channel, out, "records \"segments\"", error)) return false;
     seg.type = static_cast<uint32_t>(type);
     out.records.segments.push_back(seg);
   }

@@ -6,8 +6,9 @@
 # (install_and_build_against); it builds nothing of the project itself. The
 # installed Corvane is run by check-installed-corvane.sh. Then removes the
 # install as docs/install.md says (scripts/uninstall.sh) and checks that
-# nothing of it is left, that a second removal ends well, and that a list
-# that is not an install's own is refused with nothing removed. The build's
+# nothing of it is left, that a second removal ends well, that a list with
+# CR LF line ends is taken, and that a list that is not an install's own is
+# refused with nothing removed. The build's
 # install_manifest.txt, the list of the person's own last install, is left
 # as it was.
 set -euo pipefail
@@ -85,6 +86,16 @@ for bad in "$prefix/lib/../../outside" "$prefix/./lib/libKxNet.so" lib/libKxNet.
     fail=1
   fi
 done
+
+# A list with CR LF line ends is the same list: its one file goes, counted
+# as one.
+demo=$(grep -m 1 '/share/kxvideo/examples/demo\.kxs$' "$tmp/install_manifest.txt")
+printf '%s\r\n' "$demo" >"$tmp/crlf_manifest.txt"
+if ! bash "$here/uninstall.sh" "$tmp/crlf_manifest.txt" >"$tmp/uninstall.log" 2>&1 || [ -e "$demo" ] ||
+  ! grep -q '^uninstall: removed 1 file listed in ' "$tmp/uninstall.log"; then
+  echo "uninstall: a CR LF list of $demo did not remove it as 1 file:" $'\n'"$(cat "$tmp/uninstall.log")" >&2
+  fail=1
+fi
 
 # The removal docs/install.md gives, by the install's manifest: no file or
 # link is left (the links the install made are listed too), nor a folder

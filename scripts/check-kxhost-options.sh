@@ -73,6 +73,7 @@ line 1: the pixels step's "like.at" is not 2 integers	$pixels,"like":{"at":[true
 pixels of $dir/shot.png: the rectangle lies outside the picture	$pixels,"rect":[2147483647,0,10,10]}
 line 4: the pixels step's "rect" is not 4 integers	$paneMenu	$pixels,"rect":["x",0,10,10]}	{"host":"menu","choose":1}
 line 1: the sleep step's "ms" is not an integer	{"host":"sleep","ms":"100"}
+line 1: the sleep step's "ms" is not an integer	{"host":"sleep","ms":null}
 line 1: the wait step's "timeout" is not an integer	{"host":"wait","timeout":true}
 line 1: the wait step's "match" is not an object	{"host":"wait","match":[1]}
 line 1: the mouse step's "keys" is not a list of texts	{"host":"mouse","action":"move","keys":"shift"}

@@ -8,7 +8,8 @@
 # share/man/man1/, ...) stay. Run it as the user who installed (sudo for
 # /usr/local). A list with a line that is not a whole path, or that has a
 # `.` or `..` part, is not an install's own: it is refused before anything
-# is removed. Run again, it removes nothing and says so.
+# is removed. A list with CR LF line ends (copied through another system)
+# is taken as the same list. Run again, it removes nothing and says so.
 set -euo pipefail
 manifest=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/install_manifest.txt}
 [ -f "$manifest" ] || { echo "uninstall: no $manifest: name the manifest of the install to remove" >&2; exit 2; }
@@ -26,6 +27,7 @@ own_folder() {
 # the lines before it removed.
 paths=()
 while IFS= read -r path || [ -n "$path" ]; do
+  path=${path%$'\r'}
   [ -n "$path" ] || continue
   case $path/ in
     */./* | */../*) echo "uninstall: a . or .. part in $manifest: $path" >&2; exit 2 ;;
@@ -34,12 +36,15 @@ while IFS= read -r path || [ -n "$path" ]; do
   esac
 done <"$manifest"
 
-removed=0
+files=0 links=0
 folders=()
 for path in "${paths[@]}"; do
-  if [ -L "$path" ] || [ -f "$path" ]; then
+  if [ -L "$path" ]; then
     rm -f -- "$path"
-    removed=$((removed + 1))
+    links=$((links + 1))
+  elif [ -f "$path" ]; then
+    rm -f -- "$path"
+    files=$((files + 1))
   fi
   top=$(own_folder "$path")
   dir=$(dirname "$path")
@@ -55,8 +60,13 @@ if ((${#folders[@]})); then
     if [ -d "$dir" ]; then rmdir --ignore-fail-on-non-empty -- "$dir"; fi
   done
 fi
-if ((removed)); then
-  echo "uninstall: removed $removed files and links listed in $manifest"
+# "1 file", "2 files and 1 link"
+count() { if [ "$1" = 1 ]; then echo "1 $2"; else echo "$1 $2s"; fi; }
+said=
+if ((files)); then said=$(count "$files" file); fi
+if ((links)); then said=${said:+$said and }$(count "$links" link); fi
+if [ -n "$said" ]; then
+  echo "uninstall: removed $said listed in $manifest"
 else
   echo "uninstall: nothing listed in $manifest was left to remove"
 fi

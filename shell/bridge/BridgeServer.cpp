@@ -71,8 +71,27 @@ void BridgeServer::CloseAll() {
   while (!m_connections.empty()) Close(m_connections.begin()->first);
 }
 
-BridgeServer::~BridgeServer() {
+void BridgeServer::EndAll() {
+  Json::Value bye;
+  bye["op"] = "bye";
+  for (auto& [id, c] : m_connections) {
+    if (!c->authenticated) continue;
+    // No page is left to read the rest: the bye goes next, right after
+    // the message on its way, which must arrive whole.
+    auto unsent = c->out.begin();
+    if (c->sent > 0 && unsent != c->out.end()) ++unsent;
+    for (auto it = unsent; it != c->out.end(); ++it) c->pending -= it->bytes.size();
+    c->out.erase(unsent, c->out.end());
+    Out out{wire::Frame(bye)};
+    c->pending += out.bytes.size();
+    c->out.push_back(std::move(out));
+    Flush(*c);
+  }
   CloseAll();
+}
+
+BridgeServer::~BridgeServer() {
+  EndAll();
   if (m_acceptWatch) g_source_remove(m_acceptWatch);
   if (m_listen >= 0) ::close(m_listen);
   RemoveFolder();

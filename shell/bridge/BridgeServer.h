@@ -49,8 +49,13 @@ class BridgeServer {
   // control's lost events to {"op":"lost","el":E,"count":N}.
   void SendEvent(ConnectionId id, double el, const Json::Value& event);
   void Close(ConnectionId id);
-  // Closes every connection, telling the handler of each.
+  // Closes every connection, telling the handler of each: to a web process
+  // that is a broken line, which it makes again.
   void CloseAll();
+  // Ends every connection for good, as Corvane ends: each web process is
+  // told so ({"op":"bye"}) before its line closes, and takes the close for
+  // no break. What waits unsent but the message on its way is dropped.
+  void EndAll();
   // While held, messages of a connection wait: a handler that runs a nested
   // main loop sees no other message of its connection meanwhile.
   bool Busy(ConnectionId id) const;

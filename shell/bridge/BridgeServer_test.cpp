@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/webext/BridgeClient.h"
+
 namespace {
 
 struct Line {
@@ -165,6 +167,40 @@ TEST_F(ServerTest, APageThatLeavesEventsUnreadLosesTheOldestWithACount) {
   EXPECT_EQ(last[1], kEach - 1) << "the newest arrive";
   EXPECT_TRUE(ordered);
   EXPECT_TRUE(closed.empty()) << "the line stays";
+}
+
+// The web process's own end: a line Corvane ends as it ends (its window
+// closed) is no break and prints no warning; one closed under the page is,
+// and is made again.
+TEST_F(ServerTest, OnlyALineClosedUnderThePageIsBroken) {
+  const struct {
+    const char* how;
+    void (BridgeServer::*close)();
+    int broken;
+  } cases[] = {
+      {"Corvane ends", &BridgeServer::EndAll, 0},
+      {"the line breaks", &BridgeServer::CloseAll, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Start();
+    int broken = 0;
+    BridgeClient client(
+        server->Path(), server->IssueToken(), [](const Json::Value&) {}, [&] { ++broken; });
+    std::string error;
+    ASSERT_TRUE(client.Connect(&error)) << error;
+    heard.clear();
+    client.Send(Op("ping"));
+    ASSERT_TRUE(LoopUntil([&] { return heard.size() == 1; }));
+    // An event on its way is no reason to break either.
+    Json::Value e = Op("event");
+    e["el"] = 1;
+    server->SendEvent(from.back(), 1, e);
+    (server.get()->*c.close)();
+    ASSERT_TRUE(LoopUntil([&] { return !client.Connected(); }));
+    EXPECT_EQ(broken, c.broken);
+    server.reset();
+  }
 }
 
 }  // namespace

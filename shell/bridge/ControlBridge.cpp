@@ -133,8 +133,9 @@ void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {
 }
 
 ControlBridge::~ControlBridge() {
-  // The lines go first, while what their handler touches is still here.
-  m_server.CloseAll();
+  // The lines go first, while what their handler touches is still here;
+  // the web processes hear that Corvane ends, not that a line broke.
+  m_server.EndAll();
   SetMenuChooser(nullptr);
   g_signal_handlers_disconnect_by_data(m_view, this);
   g_source_remove(m_pump);

@@ -37,7 +37,13 @@ void BridgeClient::Close() {
 void BridgeClient::Break() {
   const bool was = m_fd >= 0;
   Close();
-  if (was && m_onBroken) m_onBroken();
+  if (was && m_onBroken && !m_bye) m_onBroken();
+}
+
+wire::Reader::Result BridgeClient::Next(Json::Value* m) {
+  wire::Reader::Result r;
+  while ((r = m_reader.Next(m)) == wire::Reader::Result::Message && (*m)["op"] == "bye") m_bye = true;
+  return r;
 }
 
 void BridgeClient::SetLine(std::string socketPath, std::string token) {
@@ -47,6 +53,7 @@ void BridgeClient::SetLine(std::string socketPath, std::string token) {
 
 bool BridgeClient::Connect(std::string* error) {
   if (m_fd >= 0) return true;
+  m_bye = false;
   if (m_token.empty()) {
     *error = "KxVideo: the line to Corvane broke; it is being made again";
     return false;
@@ -130,14 +137,14 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
   for (;;) {
     Json::Value m;
     wire::Reader::Result r;
-    while ((r = m_reader.Next(&m)) == wire::Reader::Result::Message) {
+    while ((r = Next(&m)) == wire::Reader::Result::Message) {
       if (m["op"] == "answer") {
         *answer = m;
         // Events read with the answer are queued now: their bytes are off
         // the socket, so no readable line would ever bring them out of the
         // reader (a login's event that came with its answer stayed there).
         Json::Value later;
-        while (m_reader.Next(&later) == wire::Reader::Result::Message) m_events.push_back(std::move(later));
+        while (Next(&later) == wire::Reader::Result::Message) m_events.push_back(std::move(later));
         if (!m_events.empty() && !m_idle) m_idle = g_idle_add(OnIdle, this);
         return true;
       }
@@ -146,7 +153,9 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (r == wire::Reader::Result::Bad || left <= 0 || !ReadSome(true, static_cast<int>(left))) {
-      *error = left <= 0 ? "KxVideo: the control did not answer" : "KxVideo: the line to Corvane broke";
+      *error = left <= 0 ? "KxVideo: the control did not answer"
+               : m_bye   ? "KxVideo: Corvane has ended"
+                         : "KxVideo: the line to Corvane broke";
       if (left <= 0 || r == wire::Reader::Result::Bad) Break();
       return false;
     }
@@ -160,7 +169,7 @@ gboolean BridgeClient::OnReadable(gint, GIOCondition, gpointer self) {
   const bool open = client->ReadSome(false, 0);
   Json::Value m;
   wire::Reader::Result r;
-  while ((r = client->m_reader.Next(&m)) == wire::Reader::Result::Message) client->m_events.push_back(std::move(m));
+  while ((r = client->Next(&m)) == wire::Reader::Result::Message) client->m_events.push_back(std::move(m));
   client->DeliverQueued();
   if (r == wire::Reader::Result::Bad) client->Break();
   if (!open || client->m_fd < 0) return G_SOURCE_REMOVE;

@@ -16,7 +16,8 @@ class BridgeClient {
   // Every message from Corvane but the answers: events and notices.
   using EventHandler = std::function<void(const Json::Value& event)>;
   // `onBroken` runs when the line breaks (Corvane closed it, or it went
-  // bad); a new token lets it connect again.
+  // bad); a new token lets it connect again. A line Corvane ends as it
+  // ends itself (it says "bye" first) does not break: no onBroken.
   BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
                std::function<void()> onBroken = nullptr);
   ~BridgeClient();
@@ -40,8 +41,10 @@ class BridgeClient {
   bool ReadSome(bool wait, int timeoutMs);
   bool SendBytes(const std::string& framed);
   void Close();
-  void Break();  // closes and tells
+  void Break();  // closes and tells, unless Corvane said bye
   void DeliverQueued();
+  // The reader's next message; a "bye" is taken here, never handed on.
+  wire::Reader::Result Next(Json::Value* m);
 
   std::string m_path, m_token;
   EventHandler m_onEvent;
@@ -51,4 +54,5 @@ class BridgeClient {
   wire::Reader m_reader;
   std::deque<Json::Value> m_events;
   bool m_delivering = false;
+  bool m_bye = false;  // Corvane ends: the line's close is no break
 };

@@ -18,6 +18,8 @@
 //   {"op":"event","el":E,"name":N,"text":T}
 //   {"op":"lost","el":E,"count":N}            N events of E were dropped here:
 //                                             the page left them unread
+//   {"op":"bye"}                              last: Corvane ends, and the line's
+//                                             close that follows is no break
 #pragma once
 #include <json/json.h>
 
