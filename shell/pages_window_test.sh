@@ -444,6 +444,39 @@ upgrade_from 'C:\KxVideo\firmware.sw'
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded again after a finished upgrade" \
   || fail "second upgrade: $(state page_title)"
 
+# Parameters (the page field at 87,114, Read at 144,114, Write at 202,114):
+# each answer said for what it is. PARAM FIELD X TITLE: FIELD typed into the
+# page field, the button at X pressed, and the title TITLE (the text
+# itself); a field that holds no page number sends nothing.
+param() {
+  local calls
+  type_into 87 114 page "$1" || fail "the page field did not take '$1': $(page_state field)"
+  calls=$(state calls)
+  xdotool mousemove "$2" 114 click 1
+  title_is -F "Parameters: $3" && echo "ok: page '$1': $3" || fail "page '$1': $(state page_title)"
+  case "$3" in *"not a page number"*) check "page '$1': nothing sent" "$(state calls)" "$calls" ;; esac
+}
+open_page param.html
+title_is -F "Parameters: Read page 711." 90 || fail "parameters: $(state page_title)"
+param abc 144 "The page \"abc\" is not a page number: write a whole number, such as 711."
+param "" 202 "The page \"\" is not a page number: write a whole number, such as 711."
+param 99999 144 "Page 99999 could not be read: the device failed to read it, or there is no such page."
+param 99999 202 "Page 99999 not written: the write failed (there is no such page, or the device did not take it)."
+param 711 202 "Page 711 written."
+# Logged in as the read-only guest (the login page's user field at 483,183,
+# its password at 739,183, its button at 859,183), a write is refused.
+open_page login.html
+type_into 483 183 user guest || fail "the user field did not take guest: $(page_state field)"
+type_into 739 183 password guest123 || fail "the password field did not take the password: $(page_state field)"
+xdotool mousemove 859 183 click 1
+title_is "Live view: playing" 60 || fail "guest login: $(state page_title)"
+open_page param.html
+title_is -F "Parameters: Read page 711." 90 || fail "parameters as guest: $(state page_title)"
+param 711 202 "Page 711 not written: the account has no right to write it."
+# The mouse off the button: its tip would hide the words in the screenshot.
+xdotool mousemove 600 600
+still param-guest-refused
+
 # close_corvane: the window closed, and Corvane ends with status 0.
 close_corvane() {
   wmctrl -i -c "$wid"
@@ -483,6 +516,18 @@ search_pressed() {
   check "Search and play without a control" "$(state page_title)" "Playback: $no_control"
   still no-control-playback-searched
 }
+# The parameters page's Write with no text, and Read with no page number in
+# the field: what the page checks itself leaves the words (each press was
+# handled once the page field has taken the next text).
+param_pressed() {
+  local at
+  for at in "202 abc" "144 711"; do
+    xdotool mousemove "${at% *}" 114 click 1
+    type_into 87 114 page "${at#* }" || fail "the page field did not take ${at#* }: $(page_state field)"
+    check "param.html's button at ${at% *} without a control" "$(state page_title)" "Parameters: $no_control"
+  done
+  still no-control-param-pressed
+}
 said_no_control login.html
 for page in "$scratch"/www5/*.html; do
   page=${page##*/}
@@ -490,6 +535,7 @@ for page in "$scratch"/www5/*.html; do
   open_page "$page"
   said_no_control "$page"
   [ "$page" = playback.html ] && search_pressed
+  [ "$page" = param.html ] && param_pressed
 done
 close_corvane
 finish
