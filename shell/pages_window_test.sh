@@ -408,6 +408,15 @@ month() {
 }
 month "$day" "Days with records in ${day%-*}: \([0-9]*, \)*$(date -u -d "$day" +%-d)\(, [0-9]*\)*\."
 month 2024-02-29 "No records in 2024-02\."
+# The month field emptied (at 110,63): the page says what is wrong with it
+# and searches nothing.
+type_into 110 63 month "" || fail "the month field was not emptied: $(page_state field)"
+calls=$(state calls)
+xdotool mousemove 219 63 click 1
+title_is -F "Records: The month \"\" in the month field is not a month: write it as YYYY-MM." \
+  && echo "ok: an empty month field said" || fail "empty month: $(state page_title)"
+check "an empty month field: nothing sent" "$(state calls)" "$calls"
+still records-month-empty
 
 # A remote test (the keys are at "Run the test"), then the upgrade from the
 # file's typed path (the page also takes the file dialog's choice: Tab
