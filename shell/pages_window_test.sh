@@ -11,9 +11,12 @@
 # progress, cancelled while they run and at once after Download (a row's
 # Cancel, "Cancel every download"), leaving no file and no row waiting;
 # the live grid's pages, which end at the last, and what they say once
-# stopped; the days of a month with records and of one without; an upgrade
-# after a finished one; every page of a desktop where the control is not
-# registered.
+# stopped, and a stream chosen after Stop; the days of a month with records
+# and of one without, and an emptied month field; an upgrade after a
+# finished one; the parameter page's answers in words (a page field that is
+# no number, a page there is none of, a write done, the read-only guest's
+# write refused); every page of a desktop where the control is not
+# registered, and the parameter page's buttons pressed there.
 # Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -275,6 +278,13 @@ stopped 488 "stopped"
 stopped 287 "stopped, page 4"
 stopped 75 "stopped, 1 pane a page"
 still live-stopped-split
+# The pane's menu still offers every pane's streams ("All MainStream", its
+# first item): nothing plays, and the page says so.
+pane_menu
+xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 10)) click 1
+title_is -F "Live view: stopped, no stream changed" && echo "ok: a stream chosen after Stop says nothing plays" \
+  || fail "a stream after Stop: $(state page_title)"
+shoot live-stopped-stream
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
