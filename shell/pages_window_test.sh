@@ -11,9 +11,12 @@
 # progress, cancelled while they run and at once after Download (a row's
 # Cancel, "Cancel every download"), leaving no file and no row waiting;
 # the live grid's pages, which end at the last, and what they say once
-# stopped; the days of a month with records and of one without; an upgrade
-# after a finished one; every page of a desktop where the control is not
-# registered.
+# stopped, and a stream chosen after Stop; the days of a month with records
+# and of one without, and an emptied month field; an upgrade after a
+# finished one; the parameter page's answers in words (a page field that is
+# no number, a page there is none of, a write done, the read-only guest's
+# write refused); every page of a desktop where the control is not
+# registered, and the parameter page's buttons pressed there.
 # Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -275,6 +278,13 @@ stopped 488 "stopped"
 stopped 287 "stopped, page 4"
 stopped 75 "stopped, 1 pane a page"
 still live-stopped-split
+# The pane's menu still offers every pane's streams ("All MainStream", its
+# first item): nothing plays, and the page says so.
+pane_menu
+xdotool mousemove $((x + w / 4 + 60)) $((y + h / 4 + 10)) click 1
+title_is -F "Live view: stopped, no stream changed" && echo "ok: a stream chosen after Stop says nothing plays" \
+  || fail "a stream after Stop: $(state page_title)"
+shoot live-stopped-stream
 # Sixteen panes a page: every channel of the recorder plays (the screenshot
 # shows no "No video" pane).
 open_page "live.html?panes=16"
@@ -408,6 +418,15 @@ month() {
 }
 month "$day" "Days with records in ${day%-*}: \([0-9]*, \)*$(date -u -d "$day" +%-d)\(, [0-9]*\)*\."
 month 2024-02-29 "No records in 2024-02\."
+# The month field emptied (at 110,63): the page says what is wrong with it
+# and searches nothing.
+type_into 110 63 month "" || fail "the month field was not emptied: $(page_state field)"
+calls=$(state calls)
+xdotool mousemove 219 63 click 1
+title_is -F "Records: The month \"\" in the month field is not a month: write it as YYYY-MM." \
+  && echo "ok: an empty month field said" || fail "empty month: $(state page_title)"
+check "an empty month field: nothing sent" "$(state calls)" "$calls"
+still records-month-empty
 
 # A remote test (the keys are at "Run the test"), then the upgrade from the
 # file's typed path (the page also takes the file dialog's choice: Tab
@@ -443,6 +462,39 @@ probe
 upgrade_from 'C:\KxVideo\firmware.sw'
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded again after a finished upgrade" \
   || fail "second upgrade: $(state page_title)"
+
+# Parameters (the page field at 87,114, Read at 144,114, Write at 202,114):
+# each answer said for what it is. PARAM FIELD X TITLE: FIELD typed into the
+# page field, the button at X pressed, and the title TITLE (the text
+# itself); a field that holds no page number sends nothing.
+param() {
+  local calls
+  type_into 87 114 page "$1" || fail "the page field did not take '$1': $(page_state field)"
+  calls=$(state calls)
+  xdotool mousemove "$2" 114 click 1
+  title_is -F "Parameters: $3" && echo "ok: page '$1': $3" || fail "page '$1': $(state page_title)"
+  case "$3" in *"not a page number"*) check "page '$1': nothing sent" "$(state calls)" "$calls" ;; esac
+}
+open_page param.html
+title_is -F "Parameters: Read page 711." 90 || fail "parameters: $(state page_title)"
+param abc 144 "The page \"abc\" is not a page number: write a whole number, such as 711."
+param "" 202 "The page \"\" is not a page number: write a whole number, such as 711."
+param 99999 144 "Page 99999 could not be read: the device failed to read it, or there is no such page."
+param 99999 202 "Page 99999 not written: the write failed (there is no such page, or the device did not take it)."
+param 711 202 "Page 711 written."
+# Logged in as the read-only guest (the login page's user field at 483,183,
+# its password at 739,183, its button at 859,183), a write is refused.
+open_page login.html
+type_into 483 183 user guest || fail "the user field did not take guest: $(page_state field)"
+type_into 739 183 password guest123 || fail "the password field did not take the password: $(page_state field)"
+xdotool mousemove 859 183 click 1
+title_is "Live view: playing" 60 || fail "guest login: $(state page_title)"
+open_page param.html
+title_is -F "Parameters: Read page 711." 90 || fail "parameters as guest: $(state page_title)"
+param 711 202 "Page 711 not written: the account has no right to write it."
+# The mouse off the button: its tip would hide the words in the screenshot.
+xdotool mousemove 600 600
+still param-guest-refused
 
 # close_corvane: the window closed, and Corvane ends with status 0.
 close_corvane() {
@@ -483,6 +535,18 @@ search_pressed() {
   check "Search and play without a control" "$(state page_title)" "Playback: $no_control"
   still no-control-playback-searched
 }
+# The parameters page's Write with no text, and Read with no page number in
+# the field: what the page checks itself leaves the words (each press was
+# handled once the page field has taken the next text).
+param_pressed() {
+  local at
+  for at in "202 abc" "144 711"; do
+    xdotool mousemove "${at% *}" 114 click 1
+    type_into 87 114 page "${at#* }" || fail "the page field did not take ${at#* }: $(page_state field)"
+    check "param.html's button at ${at% *} without a control" "$(state page_title)" "Parameters: $no_control"
+  done
+  still no-control-param-pressed
+}
 said_no_control login.html
 for page in "$scratch"/www5/*.html; do
   page=${page##*/}
@@ -490,6 +554,7 @@ for page in "$scratch"/www5/*.html; do
   open_page "$page"
   said_no_control "$page"
   [ "$page" = playback.html ] && search_pressed
+  [ "$page" = param.html ] && param_pressed
 done
 close_corvane
 finish

@@ -23,13 +23,21 @@ var Kx = {
     try {
       return ocx.SendMsgToPlugin(JSON.stringify(command));
     } catch (e) {
-      if (/could not be created/.test(e.message))
+      if (/could not be created/.test(e.message)) {
+        Kx.noControl = true;
         Kx.report("No video control on this page (" + e.message + "). Register the control once with " +
           "\"kxhost --register <prefix>/lib/libKxVideo.so\" (the folder it was installed to, /usr/local by default), " +
           "then start Corvane again.");
+      }
       throw e;
     }
   },
+  // Set once an element of the page had no control: see `typed`.
+  noControl: false,
+  // Says what is wrong with what the person typed (a day, a page number)
+  // with SAY (default: Kx.report). On a page without its control the words
+  // on registering it stay: no field can make the page work there.
+  typed: function (text, say) { if (!Kx.noControl) (say || Kx.report)(text); },
   parse: function (text) { try { return JSON.parse(text); } catch (e) { return null; } },
   // Logs the control in; the answer names the new DeviceID.
   login: function (ocx, a) {
@@ -54,8 +62,8 @@ var Kx = {
   today: function () { return (!Kx.dayProblem() && Kx.param("day")) || new Date().toISOString().slice(0, 10); },
   // The address's parameter NAME; "" when it has none (or an empty one).
   param: function (name) { return new URLSearchParams(location.search).get(name) || ""; },
-  // A value from the address as a message quotes it (the page shows
-  // messages as text, never as markup).
+  // A value from the address or a field as a message quotes it (the page
+  // shows messages as text, never as markup).
   quoted: function (text) { return "\"" + (text.length > 60 ? text.slice(0, 60) + "..." : text) + "\""; },
   // What is wrong with TEXT as a day, said of WHERE it was written ("in the
   // address"): "" when it is a day of the calendar as YYYY-MM-DD.
@@ -74,8 +82,29 @@ var Kx = {
   // which `say` (default: Kx.report) is then told.
   fieldDay: function (id, say) {
     var text = document.getElementById(id).value.trim(), problem = Kx.notDay(text, "in the day field"), p = text.split("-");
-    if (problem) { (say || Kx.report)(problem); return null; }
+    if (problem) { Kx.typed(problem, say); return null; }
     return { Year: +p[0], Month: +p[1], Day: +p[2] };
+  },
+  // Why a parameter page's answer to a read ("ParamData" of event 5/34)
+  // holds no records, to follow "could not be read: "; "" when it holds
+  // them, or "suc" (done, with nothing to show).
+  unread: function (data) {
+    if (data === "err") return "the device failed to read it, or there is no such page";
+    if (data === "no_right") return "the account has no right to read it";
+    if (typeof data === "string" && data !== "suc") return "the device answered " + Kx.quoted(data);
+    return data === null || data === undefined ? "the answer holds nothing" : "";
+  },
+  // A parameter page's answer to a write ("ParamData" of event 5/35) in
+  // words, after "Page N ": {"result": 1} done, 0 failed, 2 no right; any
+  // other code is the page's own, and only that page's codes tell whether
+  // it wrote (an asynchronous write answers -1 and its device's answer later).
+  writeAnswer: function (data) {
+    var r = data !== null && typeof data === "object" ? data.result : undefined;
+    if (r === 1) return "written.";
+    if (r === 2) return "not written: the account has no right to write it.";
+    if (r === 0) return "not written: the write failed (there is no such page, or the device did not take it).";
+    if (typeof r === "number") return "answered the write with code " + r + ", a code of that page's own.";
+    return "answered the write with " + Kx.shown(JSON.stringify(data === undefined ? null : data)) + ".";
   },
   many: function (n, what) { return n + " " + what + (n === 1 ? "" : "s"); },
   range: function (n) { var list = []; for (var i = 0; i < n; ++i) list.push(i); return list; },
