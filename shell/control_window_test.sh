@@ -187,7 +187,7 @@ open_page param.html
 title_is "Parameters: Read page 711\." 90 || fail "no parameters: $(state page_title)"
 xdotool mousemove 1200 700 click 1
 key_to "$wid" ctrl+s
-title_is "Parameters: Written: result .*" 60 && echo "ok: written ($(state page_title))" || fail "not written: $(state page_title)"
+title_is -F "Parameters: Page 711 written." 60 && echo "ok: written ($(state page_title))" || fail "not written: $(state page_title)"
 check "the page keeps its control" "$(state controls)" 1
 
 # Bad input: clear answers, no crash, nothing left running.

@@ -548,7 +548,9 @@ param_pressed() {
   still no-control-param-pressed
 }
 said_no_control login.html
-for page in "$scratch"/www5/*.html; do
+# The pages of the set as the source holds them: a test beside this one may
+# add a page to the build's copy for a moment (scripts/check-install.sh).
+for page in "$(dirname "$0")"/pages/*.html; do
   page=${page##*/}
   [ "$page" = login.html ] && continue
   open_page "$page"
