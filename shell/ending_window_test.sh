@@ -5,7 +5,8 @@
 # by the window manager, then sent SIGTERM, then SIGINT; in full screen on
 # the live page and with the file chooser open it is sent SIGTERM; each
 # time it ends with status 0, no sanitizer report and its socket's folder
-# gone. The window manager's close does nothing while the chooser is open,
+# gone, and its web processes, once ended, never said that their line to
+# Corvane broke. The window manager's close does nothing while the chooser is open,
 # nor once it has ended. The control torn down
 # while the backup's save dialog is open returns at once: the dialog ends
 # as a Cancel, and leaves the screen at once also under another control's
@@ -37,8 +38,18 @@ ready() {
 }
 folders() { find "$scratch/run" -maxdepth 1 -name 'corvane-*' | wc -l; }
 running() { kill -0 "$corvane" 2>/dev/null; }
+# ending: notes Corvane's web processes (WebKit starts them as its children)
+# just before it is asked to end, in `web`: they write to its log too.
+ending() { web=$(pgrep -P "$corvane" -x WebKitWebProces | tr '\n' ' '); }
+web_gone() {
+  local p
+  for p in $web; do kill -0 "$p" 2>/dev/null && return 1; done
+  return 0
+}
 # ends_cleanly HOW: Corvane ends by itself, with status 0, no sanitizer report and
-# no socket's folder left; its log is kept as corvane-HOW.log.
+# no socket's folder left; its web processes (noted by `ending`) end too,
+# and none said that its line to Corvane broke: Corvane said bye on each
+# line as it ended. Its log is kept as corvane-HOW.log.
 ends_cleanly() {
   local how=$1 status log="$scratch/corvane-${1// /-}.log"
   if ! wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"; then
@@ -47,11 +58,14 @@ ends_cleanly() {
   fi
   wait "$corvane"
   status=$?
+  [ -n "$web" ] || fail "$how: no web process was noted before the end"
+  wait_for 60 web_gone || fail "$how: web processes run on: $web"
   cp "$scratch/corvane.log" "$log"
   logs+=("$log")
   check "$how: the exit status" "$status" 0
   check "$how: no sanitizer report" "$(grep -c 'Sanitizer' "$log")" 0
   check "$how: the socket's folder is gone" "$(folders)" 0
+  check "$how: no web process said its line broke" "$(grep -c 'the line to Corvane broke' "$log")" 0
 }
 # The pane's menu, opened with a right click on the pane.
 open_menu() {
@@ -67,6 +81,7 @@ for how in close TERM INT; do
   ready
   open_menu
   [ "$how" = close ] && [ -n "$shots" ] && scrot -o "$shots/menu-open.png"
+  ending
   case $how in
     close) wmctrl -i -c "$wid" ;;
     *) kill -"$how" "$corvane" ;;
@@ -82,6 +97,7 @@ shoot
 IFS=, read -r x y w h <<<"$(state control0)"
 "$bin/kx_test_clicks" $((x + w / 4)) $((y + h * 3 / 4)) 2 80
 wait_for 20 sh -c "grep -qx 'fullscreen=1' '$scratch/state'" || fail "no full screen"
+ending
 kill -TERM "$corvane"
 ends_cleanly "full screen and TERM"
 run_corvane
@@ -92,6 +108,7 @@ ready
 page_key o
 c=$(chooser "Please select the param file") || fail "no file-open chooser"
 [ -n "$shots" ] && scrot -o "$shots/chooser-open.png"
+ending
 sent=$(date +%s%N)
 kill -TERM "$corvane"
 wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null"
@@ -113,6 +130,7 @@ fi
 wait_for 30 gone "Please input the param file name" || fail "the save chooser stays open"
 page_key x
 title_is "key x" || fail "the page after the teardown: '$(title)'"
+ending
 wmctrl -i -c "$wid"
 ends_cleanly "after the teardown"
 
@@ -133,6 +151,7 @@ title_is -F 'open: {"Code":0}' || fail "Escape after the close: '$(title)'"
 page_key x
 title_is "key x" || fail "the page after the chooser: '$(title)'"
 check "closed over the chooser: Corvane runs on once it has ended" "$(running && echo yes)" yes
+ending
 wmctrl -i -c "$wid"
 ends_cleanly "closed after the chooser"
 
@@ -163,6 +182,7 @@ check "b's chooser stays open" "$(saves | grep -cx "$cb")" 1
 activate "$cb" && xdotool key Escape
 title_is -F "a: export err (torn down 0); b: export err" || fail "b's Escape: '$(title)'"
 wait_for 30 gone "Please input the param file name" || fail "b's chooser stays"
+ending
 wmctrl -i -c "$wid"
 ends_cleanly "after the teardown under another dialog"
 finish

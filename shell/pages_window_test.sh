@@ -13,10 +13,14 @@
 # the live grid's pages, which end at the last, and what they say once
 # stopped, and a stream chosen after Stop; the days of a month with records
 # and of one without, and an emptied month field; an upgrade after a
-# finished one; the parameter page's answers in words (a page field that is
-# no number, a page there is none of, a write done, the read-only guest's
-# write refused); every page of a desktop where the control is not
-# registered, and the parameter page's buttons pressed there.
+# finished one, and its Stop once none runs; the parameter page's answers
+# in words (a page field that is no number, a page there is none of, a
+# write done, the read-only guest's write refused); a recorder that refuses
+# the account: the login page's words on a refused account and on an
+# address where no device answers, every page's failed login said with
+# why, the buttons that need the device then sending nothing, and an
+# upgrade stopped while it runs; every page of a desktop where the control
+# is not registered, and the parameter page's buttons pressed there.
 # Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -462,6 +466,12 @@ probe
 upgrade_from 'C:\KxVideo\firmware.sw'
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded again after a finished upgrade" \
   || fail "second upgrade: $(state page_title)"
+# "Stop the upgrade" (at 118,335) once the page has let the finished one
+# go: the control answers a stop the same whether it held one or not, and
+# the page says that none ran.
+xdotool mousemove 118 335 click 1
+title_is -F "Test and upgrade: No upgrade was running: nothing was stopped." \
+  && echo "ok: Stop with no upgrade running said" || fail "Stop with none running: $(state page_title)"
 
 # Parameters (the page field at 87,114, Read at 144,114, Write at 202,114):
 # each answer said for what it is. PARAM FIELD X TITLE: FIELD typed into the
@@ -503,6 +513,84 @@ close_corvane() {
   wait "$corvane"
   check "exit status" "$?" 0
 }
+close_corvane
+
+# A recorder that refuses the pages' account (admin/admin123: it takes
+# admin/other) in place of the built-in one, its upgrade held at its start.
+# The login page says why a login failed: the account refused, no device at
+# the address. Every page that logs in says that its login failed and why;
+# a button that needs the device then says what it did not do and why, and
+# sends nothing (the state file's calls). Logged in with the recorder's
+# password, an upgrade that runs is stopped.
+cat > "$scratch/locked.json" <<JSON
+{"name": "Locked recorder", "address": "127.0.0.1", "port": 6000, "channels": 4,
+ "accounts": [{"user": "admin", "password": "other", "admin": true}],
+ "upgrade": {"codes": [{"code": 390}, {"code": 391}], "everyMs": 3600000}}
+JSON
+KX_DEVICE_PROFILES+=":$scratch/locked.json"
+run_corvane
+activate "$wid" || fail "the window did not take the keyboard"
+refused="the device refused the user name or password (104)"
+on_button || fail "Tab did not reach the login button (title '$(state page_title)')"
+press space
+title_is -F "Corvane sample: www5; login failed: $refused" 60 && echo "ok: login.html says the account was refused" \
+  || fail "login.html, the account refused: $(state page_title)"
+# The port field at 325,183, the button at 859,183.
+type_into 325 183 port 6099 || fail "the port field did not take 6099: $(page_state field)"
+xdotool mousemove 859 183 click 1
+title_is -F "Corvane sample: www5; login failed: no device answers at 127.0.0.1:6099 (103)" 60 \
+  && echo "ok: login.html says no device answers" || fail "login.html, no device: $(state page_title)"
+still login-no-device
+# refused_login PAGE: PAGE opened (an address), once its title says the
+# login failed and why (the two controls' for each, in short); that title
+# is left in `said`.
+refused_login() {
+  local file=${1%%\?*} title
+  title=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$scratch/www5/$file")
+  case $file in
+    live.html) said="$title: login failed: $refused" ;;
+    two.html) said="$title: a login failed (104), b login failed (104)" ;;
+    *) said="$title: Login failed: $refused." ;;
+  esac
+  open_page "$1"
+  title_is -F "$said" 60 || { fail "$1, the account refused: $(state page_title)"; return 1; }
+}
+for page in "$(dirname "$0")"/pages/*.html; do
+  page=${page##*/}
+  [ "$page" = login.html ] && continue
+  refused_login "$page" && echo "ok: $page says its login failed"
+  still "login-refused-${page%.html}"
+done
+# UNLOGGED PAGE X Y WORDS: after PAGE's refused login a click at X,Y says
+# WORDS and why, and sends nothing.
+unlogged() {
+  local calls
+  refused_login "$1" || return
+  calls=$(state calls)
+  xdotool mousemove "$2" "$3" click 1
+  title_is -F "${said%%: *}: $4: the login failed, $refused." && echo "ok: $1: $4" || fail "$1, $4: $(state page_title)"
+  check "$1, $4: nothing sent" "$(state calls)" "$calls"
+}
+unlogged param.html 144 114 "Page 711 was not read"
+unlogged records.html 219 63 "The month was not searched"
+unlogged "playback.html?day=2024-02-29" 347 63 "2024-02-29 was not searched"
+unlogged maintenance.html 118 199 "Test 309 not run"
+unlogged maintenance.html 118 301 "No upgrade started"
+unlogged messages.html 118 199 "The status was not asked for"
+still unlogged-messages
+unlogged live.html 488 63 "Nothing stopped"
+still unlogged-live
+open_page login.html
+type_into 739 183 password other || fail "the password field did not take the password: $(page_state field)"
+xdotool mousemove 859 183 click 1
+title_is "Live view: playing" 60 || fail "the recorder's password: $(state page_title)"
+open_page maintenance.html
+title_is -F "Test and upgrade: Logged in." 60 || fail "maintenance, logged in: $(state page_title)"
+xdotool mousemove 118 301 click 1
+title_is -F "Test and upgrade: Upgrade started: 0 %." 60 || fail "the held upgrade: $(state page_title)"
+xdotool mousemove 118 335 click 1
+title_is -F "Test and upgrade: Upgrade stopped." && echo "ok: an upgrade that runs stopped" \
+  || fail "Stop while it runs: $(state page_title)"
 close_corvane
 
 # A desktop where the control was never registered (and none lies beside

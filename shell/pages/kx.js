@@ -39,10 +39,46 @@ var Kx = {
   // on registering it stay: no field can make the page work there.
   typed: function (text, say) { if (!Kx.noControl) (say || Kx.report)(text); },
   parse: function (text) { try { return JSON.parse(text); } catch (e) { return null; } },
-  // Logs the control in; the answer names the new DeviceID.
+  // Logs the control in; the answer names the new DeviceID (0: the control
+  // refused the login, which `failed` then says).
   login: function (ocx, a) {
     var answer = Kx.parse(Kx.send(ocx, { MainType: 3, Data: { IP: a.ip, Port: Number(a.port), UserName: a.user, Password: a.password, Lan: 0 } }));
-    return answer && answer.Data ? answer.Data.DeviceID : 0;
+    var id = answer && answer.Data ? answer.Data.DeviceID : 0;
+    if (!id) Kx.failed = "the control refused it";
+    return id;
+  },
+  // The page's login as its status events told it (`status`): done, or,
+  // while not, why it failed ("" while it is under way).
+  loggedIn: false,
+  failed: "",
+  // A status event M ({"MainType":0,"SubType":code}) of the page's login:
+  // true for 101, the login done. Before the first 101 any other code is
+  // the login failed: said with SAY (default: Kx.report) with its reason,
+  // and kept in `failed`. Once logged in, a status is the link's, which
+  // the page reads itself.
+  status: function (m, say) {
+    if (m.SubType === 101) { Kx.loggedIn = true; Kx.failed = ""; return true; }
+    if (Kx.loggedIn) return false;
+    Kx.failed = Kx.loginWhy(m.SubType, Kx.account());
+    (say || Kx.report)("Login failed: " + Kx.failed + ".");
+    return false;
+  },
+  // Why a login to account A failed, from its status CODE: 103 and 104 are
+  // the network library's codes for an address where no device answers and
+  // for an account the device refuses; others are said as they came.
+  loginWhy: function (code, a) {
+    if (code === 103) return "no device answers at " + a.ip + ":" + a.port + " (103)";
+    if (code === 104) return "the device refused the user name or password (104)";
+    return "the device reported status " + code;
+  },
+  // For a button that needs the device: while the page is not logged in,
+  // says WHAT (what was not done) and why with SAY (default: Kx.report),
+  // sends nothing, and is true. The control takes some such requests (a
+  // search, a parameter read) and never answers them.
+  notIn: function (what, say) {
+    if (Kx.loggedIn) return false;
+    Kx.typed(what + ": " + (Kx.failed ? "the login failed, " + Kx.failed : "not logged in yet") + ".", say);
+    return true;
   },
   // The control's folders for recordings, snapshots and downloads: those
   // not set yet (a fresh control has none, and refuses to save without them)
