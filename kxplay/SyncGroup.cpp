@@ -31,7 +31,14 @@ void SyncGroup::Start() {
   m_started = true;
   m_anchored = false;
   m_endPosted = false;
+  m_shownUs = 0;
   m_firstHeld = ClockTime{};
+  // A new play: what members did in the last one says nothing of this one.
+  for (auto& entry : m_slots) {
+    entry.second.holds = false;
+    entry.second.gotFrames = false;
+    entry.second.ended = false;
+  }
 }
 
 void SyncGroup::Stop() {
@@ -77,7 +84,16 @@ bool SyncGroup::SetMode(int mode) {
 
 uint64_t SyncGroup::NowUs() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_started && m_anchored ? ClockUs(Now()) : 0;
+  if (!m_started || !m_anchored) return 0;
+  const uint64_t us = ClockUs(Now());
+  // The clock may run up to half a frame span of wall time past a member's
+  // next frame (at 16x, 8 frames): the played time keeps within a frame
+  // span of the newest frame given or held, so that it never reads past
+  // the end of what was recorded.
+  uint64_t newest = m_shownUs;
+  for (const auto& entry : m_slots)
+    if (entry.second.holds && !entry.second.ended) newest = std::max(newest, entry.second.nextUs);
+  return newest ? std::min(us, newest + FrameSpanUs()) : us;
 }
 
 bool SyncGroup::Normal() {
@@ -96,8 +112,39 @@ bool SyncGroup::FarBehind(uint64_t us, uint64_t clockUs) { return us + kJumpUs <
 
 bool SyncGroup::CatchingUp(uint64_t us, uint64_t clockUs) { return us + kCatchUpUs < clockUs; }
 
-bool SyncGroup::HoldsClock(const Slot& slot, ClockTime now) {
-  return !slot.ended && (slot.holds || (slot.gotFrames && now < slot.dryAt + kDryWait));
+uint64_t SyncGroup::FrameSpanUs() const { return 1000000ULL / static_cast<uint64_t>(std::max(1, m_fps)); }
+
+SyncGroup::State SyncGroup::StateOf(const Slot& slot, ClockTime now, uint64_t clockUs, uint64_t lastUs) {
+  if (slot.ended) return slot.gotFrames ? State::kEnded : State::kEmpty;
+  if (!slot.gotFrames) return State::kWaiting;
+  if (!slot.holds) return now < slot.dryAt + kDryWait ? State::kDry : State::kStalled;
+  if (CatchingUp(slot.nextUs, lastUs)) return State::kCatching;
+  if (FarAhead(slot.nextUs, clockUs)) return State::kAhead;
+  return State::kPlaying;
+}
+
+// The table at the top of SyncGroup.h, row by row.
+SyncGroup::Course SyncGroup::Decide(ClockTime now, uint64_t clockUs) const {
+  if (m_endPosted) return Course::kEnd;
+  bool anyPlays = false, anyStands = false;
+  for (const auto& entry : m_slots) {
+    switch (StateOf(entry.second, now, clockUs, m_lastUs)) {
+      case State::kPlaying:
+      case State::kAhead:
+        anyPlays = true;
+        break;
+      case State::kDry:
+      case State::kStalled:
+      case State::kCatching:
+        anyStands = true;
+        break;
+      case State::kWaiting:
+      case State::kEnded:
+      case State::kEmpty:
+        break;
+    }
+  }
+  return !anyPlays && anyStands ? Course::kStand : Course::kRun;
 }
 
 void SyncGroup::AnchorAtEarliest(ClockTime now) {
@@ -110,35 +157,22 @@ void SyncGroup::AnchorAtEarliest(ClockTime now) {
   m_lastUs = earliest;
 }
 
-bool SyncGroup::AllDry() const {
-  bool dry = false;
-  for (const auto& entry : m_slots) {
-    const Slot& slot = entry.second;
-    if (slot.holds) return false;
-    dry = dry || (slot.gotFrames && !slot.ended);
-  }
-  return dry;
-}
-
-void SyncGroup::StandWhileAllDry(ClockTime now) {
-  if (!m_started || !m_anchored || !AllDry()) return;
-  // Nobody plays, so nobody is kept waiting: each member's wait starts
+void SyncGroup::Stand(ClockTime now) {
+  // Nobody plays, so nobody is kept waiting: each dry member's wait starts
   // again from now, and the first back waits for the others as for any
   // member that ran dry, so that all go on level.
   for (auto& entry : m_slots)
-    if (entry.second.gotFrames && !entry.second.ended) entry.second.dryAt = now;
+    if (entry.second.gotFrames && !entry.second.ended && !entry.second.holds) entry.second.dryAt = now;
   if (!m_clock.Paused()) m_clock.Anchor(now, m_lastUs);
 }
 
 uint64_t SyncGroup::ClockUs(ClockTime now) {
-  // Every member ended: the clock stays at the end of the recording.
-  if (m_endPosted) {
+  const Course course = Decide(now, m_clock.NowUs(now));
+  if (course == Course::kEnd) {
     m_clock.Anchor(now, m_endUs);
     return m_lastUs = m_endUs;
   }
-  // Every member that played ran dry (a recorder whose every channel
-  // stalls): the clock stands where they stopped until frames come again.
-  StandWhileAllDry(now);
+  if (course == Course::kStand) Stand(now);
   const uint64_t us = m_clock.NowUs(now);
   if (m_clock.Paused()) return m_lastUs = us;
   // Members far ahead wait for the clock or a jump and do not hold it; one
@@ -148,7 +182,9 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   uint64_t slowest = UINT64_MAX;
   for (const auto& entry : m_slots) {
     const Slot& slot = entry.second;
-    if (HoldsClock(slot, now) && !FarAhead(slot.nextUs, us) && !CatchingUp(slot.nextUs, m_lastUs))
+    const State state = StateOf(slot, now, us, m_lastUs);
+    if ((state == State::kPlaying || state == State::kDry) && !FarAhead(slot.nextUs, us) &&
+        !CatchingUp(slot.nextUs, m_lastUs))
       slowest = std::min(slowest, slot.nextUs);
   }
   const double lead = 500000.0 / std::max(1, m_fps) * m_clock.Rate();
@@ -169,7 +205,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   if (slot.ended) {
     // Frames after its end: the member was moved (a seek); the group can end again.
     slot.ended = false;
-    m_endPosted = false;
+    Reopen(now);
   }
   slot.holds = true;
   slot.nextUs = us;
@@ -177,7 +213,9 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   if (fps > 0) m_fps = fps;
   if (!m_anchored) {
     if (m_firstHeld == ClockTime{}) m_firstHeld = now;
-    const bool all = std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.holds; });
+    // Members with nothing at the place (ended already) are not waited for.
+    const bool all =
+        std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.holds || e.second.ended; });
     if (!all && now < m_firstHeld + kGather) return false;
     AnchorAtEarliest(now);
     m_placeAt = now;
@@ -215,7 +253,10 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     if (FarAhead(us, clockUs)) return false;
   }
   const ClockTime due = m_clock.WallFor(us);
-  if (due <= now) return true;
+  if (due <= now) {
+    m_shownUs = std::max(m_shownUs, us);
+    return true;
+  }
   wake = std::min(due, wake);
   return false;
 }
@@ -230,7 +271,7 @@ void SyncGroup::Empty(KxPlayer member, ClockTime now) {
   }
   // Members that ran dry ask again and again: the clock stands meanwhile
   // even when nobody reads it.
-  StandWhileAllDry(now);
+  if (m_started && m_anchored && Decide(now, m_clock.NowUs(now)) == Course::kStand) Stand(now);
 }
 
 void SyncGroup::Moved(KxPlayer member) {
@@ -240,10 +281,14 @@ void SyncGroup::Moved(KxPlayer member) {
   Slot& slot = it->second;
   slot.holds = false;
   slot.gotFrames = false;
+  // Its end is the new place's to come; the group's too.
+  slot.ended = false;
+  Reopen(Now());
   if (slot.place == m_place) {
     // It moved already to the place the group plays: this is a new seek.
     ++m_place;
     m_placeAt = ClockTime{};
+    m_shownUs = 0;
   }
   slot.place = m_place;
 }
@@ -257,19 +302,34 @@ void SyncGroup::Ended(KxPlayer member) {
     auto it = m_slots.find(member);
     if (it == m_slots.end() || m_endPosted) return;
     it->second.ended = true;
-    const bool all = std::all_of(m_slots.begin(), m_slots.end(),
-                                 [](const auto& e) { return !e.second.gotFrames || e.second.ended; });
-    if (!all) return;
-    m_endPosted = true;
-    // Where the recording ended: the newest frame any member played.
-    m_endUs = 0;
-    for (const auto& entry : m_slots)
-      if (entry.second.gotFrames) m_endUs = std::max(m_endUs, entry.second.nextUs);
+    if (!EndIfAllEnded()) return;
     window = m_window;
     message = m_message;
     context = m_context;
   }
   if (window) PostMessageW(window, message, KXPLAY_MSG_END, reinterpret_cast<LPARAM>(context));
+}
+
+void SyncGroup::Reopen(ClockTime now) {
+  if (!m_endPosted) return;
+  // From the end, not from when the clock was last read there.
+  m_clock.Anchor(now, m_endUs);
+  m_endPosted = false;
+}
+
+bool SyncGroup::EndIfAllEnded() {
+  // A member whose frames are still to come has not ended; one with nothing
+  // at the place has, and waits for the others.
+  if (!std::all_of(m_slots.begin(), m_slots.end(), [](const auto& e) { return e.second.ended; })) return false;
+  m_endPosted = true;
+  // Where the recording ended: the newest picture given, and where the
+  // played time read already, up to a frame span past it.
+  uint64_t newest = m_shownUs;
+  if (newest == 0)
+    for (const auto& entry : m_slots)
+      if (entry.second.gotFrames) newest = std::max(newest, entry.second.nextUs);
+  m_endUs = newest ? std::max(newest, std::min(m_lastUs, newest + FrameSpanUs())) : m_lastUs;
+  return true;
 }
 
 }  // namespace kxplay

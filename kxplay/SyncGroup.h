@@ -1,33 +1,55 @@
 // A synchronous playback group: the clock its master owns and its members
 // play by. Members ask it, from their threads, whether their next frame is
-// due; the master's calls move the clock (start, speed, pause, step). It
-// posts the master's end code once every member that got frames has ended.
-// Its lock is a leaf: nothing is called while it is held.
+// due; the master's calls move the clock (start, speed, pause, step). Its
+// lock is a leaf: nothing is called while it is held.
 //
-// The clock waits for its slowest member: it never runs more than half a
-// frame span (of wall time) past the next frame of a member that holds
-// frames, so a member whose thread is held up (a first key frame, a busy
-// machine) holds the others back instead of falling behind them. It waits a
-// while (kDryWait of wall time, at any speed) for a member whose buffer ran
-// dry: the group waits for a stream that stalls, and past that the others
-// play on without it, so a channel with nothing to send does not stop the
-// group.
+// What the group does follows from what its members do, in one place
+// (Decide). A member is in one of these states (StateOf):
 //
-// When such a member's frames come again, from where its stream stopped,
-// they lie behind the clock. Up to kCatchUp behind, it plays them at once
-// while the clock stands for it. Further behind (a long stall, a fast
-// speed: minutes of recording to decode), it would hold the others for as
-// long, so it does not hold the clock: it goes to the group's place instead,
-// dropping what lies before its newest key frame at or before the clock
-// undecoded (Due's `behindTo`), and is level with the others once its
-// stream has brought it there.
+//   waiting    no frame yet of the place played (the start, a seek)
+//   playing    holds its next frame, within reach of the clock
+//   ahead      holds a frame more than kJump ahead (a gap in its recording)
+//   catching   holds a frame more than kCatchUp behind the clock
+//   dry        got frames, holds none now, ran dry less than kDryWait ago
+//   stalled    got frames, holds none now, ran dry kDryWait ago or more
+//   ended      played its end after frames
+//   empty      ended before any frame: nothing recorded at the place
 //
-// When every member that played has run dry at once (a recorder whose every
-// channel stalls), there is nobody to keep pace with and nothing to show:
-// the clock stands where they stopped, however long, and each one's dry
-// wait starts again meanwhile, so that the first back waits for the others
-// as for any member that ran dry, and all go on together, nothing skipped.
-// Once every member ended, the clock stays where the recording ended.
+// and the group, by the mix of its members' states (first row that fits):
+//
+//   mix                                     clock                          end
+//   every member ended or empty             stays at the end (below)       posted once
+//   some playing                            runs, held for the slowest     -
+//   else some ahead                         runs; jumps to the earliest    -
+//                                           once every holder is ahead
+//   else some dry, stalled or catching      stands where it is; the dry    -
+//                                           members' waits start again
+//   else (waiting, with ended or empty)     runs                           -
+//
+// Running, the clock waits for its slowest member: it never runs more than
+// half a frame span (of wall time) past the next frame of a playing member,
+// nor of a dry one (that holds it where it stopped, kDryWait at most), so a
+// member whose thread is held up (a first key frame, a busy machine) holds
+// the others back instead of falling behind them; past the wait the others
+// play on without a member whose stream stalls. A catching member's frames
+// (its stream came back from where it stopped, behind the clock) play at
+// once: up to kCatchUp behind while the clock stands for it, further
+// behind it goes to the group's place instead (Due's `behindTo`), dropping
+// what lies before its newest key frame at or before the clock undecoded.
+//
+// When nobody plays (every member that played ran dry, a recorder whose
+// every channel stalls, or the only one left is catching up after the
+// others ended) nobody is kept waiting: the clock stands, however long,
+// and each dry member's wait starts again meanwhile, so that the first back
+// waits for the others as for any member that ran dry; those back within
+// that wait go on level, nothing skipped, and one back later catches up as
+// any late member does. An empty member neither holds nor stands the clock
+// and waits for the others to end; a waiting one keeps the end off.
+//
+// The played time (NowUs) is the clock's, but never more than a frame span
+// past the newest picture any member was given, so it never reads past the
+// end of what was recorded; at the end it stays there (at least at the
+// newest picture played), and it goes back only by a seek or a new start.
 //
 // A member's first frames of a place (the start, a seek) that come after the
 // clock ran on without it are waited for as long as a member that ran dry:
@@ -97,7 +119,8 @@ class SyncGroup {
   // its next frames count as its first of that place. The first member moved
   // since it last was starts a new place; the others' moves join it.
   void Moved(KxPlayer member);
-  // The member played its end frame.
+  // The member played its end frame: after its frames, or before any
+  // (nothing recorded at the place). The group ends once every member has.
   void Ended(KxPlayer member);
 
  private:
@@ -109,19 +132,28 @@ class SyncGroup {
     ClockTime dryAt{};   // when it last ran dry
     unsigned place = 0;  // the place (m_place) it last moved to
   };
-  // Whether the member's next frame holds the clock back at `now`.
-  static bool HoldsClock(const Slot& slot, ClockTime now);
+  enum class State { kWaiting, kPlaying, kAhead, kCatching, kDry, kStalled, kEnded, kEmpty };
+  // What the group does, by the mix of its members' states.
+  enum class Course { kEnd, kRun, kStand };
+  // A member's state at `now`, the clock reading `clockUs` and last read
+  // at `lastUs`.
+  static State StateOf(const Slot& slot, ClockTime now, uint64_t clockUs, uint64_t lastUs);
+  Course Decide(ClockTime now, uint64_t clockUs) const;
   static bool FarAhead(uint64_t us, uint64_t clockUs);
   static bool FarBehind(uint64_t us, uint64_t clockUs);
   // Too far behind to play its way to the clock.
   static bool CatchingUp(uint64_t us, uint64_t clockUs);
   void AnchorAtEarliest(ClockTime now);
-  // No member holds a frame, and some that played are still to end.
-  bool AllDry() const;
-  // While AllDry: the clock stands, and the members' dry wait starts anew.
-  void StandWhileAllDry(ClockTime now);
+  // While nobody plays: the clock stands, and the dry members' waits start
+  // anew.
+  void Stand(ClockTime now);
   // The clock's media time now, held back for the slowest member.
   uint64_t ClockUs(ClockTime now);
+  // Every member has ended: the end is posted once (true: post it now).
+  bool EndIfAllEnded();
+  // The group plays again after its end (a seek): it may end again.
+  void Reopen(ClockTime now);
+  uint64_t FrameSpanUs() const;
 
   std::mutex m_mutex;
   std::map<KxPlayer, Slot> m_slots;
@@ -131,6 +163,9 @@ class SyncGroup {
   uint64_t m_lastUs = 0;  // the clock's time last read: a hold never moves it back
   bool m_endPosted = false;
   uint64_t m_endUs = 0;  // where the clock stays once every member ended
+  // The newest picture any member was given at this place (0: none yet):
+  // the played time keeps within a frame span of it.
+  uint64_t m_shownUs = 0;
   ClockTime m_firstHeld{};
   // The place the group plays: counts the seeks; and when the clock started
   // there, or the first member brought frames of it (zero: none yet).

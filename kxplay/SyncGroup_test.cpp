@@ -9,6 +9,8 @@
 #include <string>
 #include "kxplay/JitterBuffer.h"
 #include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowTree.h"
 
 namespace {
 
@@ -506,5 +508,224 @@ TEST(SyncEnd, ThePlayedTimeStaysWhereTheRecordingEnded) {
   EXPECT_EQ(sought + 5 * 16 * 1000, group.NowUs());
   SetClock(previous);
 }
+
+// The group's table (SyncGroup.h), a row of members a line: each member a
+// JitterBuffer in the group, fed on the test clock by a stream of its
+// recording, [from, to) in frame numbers, from the place played (the start,
+// then perhaps a seek) on; a stream with nothing there sends its end at
+// once, as the recorder does. A stream may hold before one frame (a stall)
+// and its first frames may come late (a slow start); its player may be too
+// slow for the speed, so that it holds the clock. Whatever the row, the
+// played time never goes back but by the seek and never reads past the end
+// of what was recorded; the end is posted once, only when every member has
+// ended; every member shows every picture of the place in order unless the
+// row lets a member far behind skip.
+struct Recording {
+  uint64_t from = 0, to = 0;  // frames recorded; from == to: nothing at all
+  uint64_t stallAt = UINT64_MAX;
+  int stallMs = 0;
+  int lateMs = 0;     // its stream's first frames come this late
+  int perTick = 8;    // frames its player takes in a tick at most (a busy one: fewer)
+  int backEvery = 0;  // after the stall its stream sends a frame every this many ticks (0: as it is taken)
+};
+struct CourseRow {
+  const char* name;
+  int mode;
+  double rate;
+  std::vector<Recording> members;
+  uint64_t start = 0;  // the place play starts at
+  int seekAtMs = -1;   // a seek then, to `seekTo`
+  uint64_t seekTo = 0;
+  bool skips = false;  // a member far behind may skip, but shows the last kCatchUp before its end
+  int ends = 1;        // group ends posted
+};
+void PrintTo(const CourseRow& row, std::ostream* out) { *out << row.name; }
+
+class SyncCourse : public OnTestClock<CourseRow> {};
+
+TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
+  const CourseRow row = GetParam();
+  constexpr UINT kEndMessage = 0x404;
+  constexpr auto kTick = milliseconds(5);
+  const size_t n = row.members.size();
+  auto group = std::make_shared<kxplay::SyncGroup>();
+  std::vector<kxplay::JitterBuffer> buffers(n);
+  int ends = 0;
+  size_t endedAtPost = 0;
+  std::vector<bool> ended(n, false);
+  WindowParams params;
+  params.rect = {0, 0, 10, 10};
+  HWND window = CreatePlatformWindow(params, [&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == kEndMessage && w == KXPLAY_MSG_END) {
+      ++ends;
+      endedAtPost = static_cast<size_t>(std::count(ended.begin(), ended.end(), true));
+    }
+    return 0;
+  });
+  ASSERT_NE(nullptr, window);
+  group->SetMessage(window, kEndMessage, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    group->Join(static_cast<KxPlayer>(i + 1));
+    buffers[i].SetGroup(group, static_cast<KxPlayer>(i + 1));
+  }
+  group->Start();
+  ASSERT_TRUE(group->SetMode(row.mode));
+  uint64_t maxTo = 0;
+  for (const Recording& r : row.members) maxTo = std::max(maxTo, r.to);
+  const uint64_t recordingEnd = kStart + maxTo * kFrame;  // past the last frame's span
+  // Each stream from `place`: the next frame it sends (or its end).
+  uint64_t place = row.start;
+  std::vector<uint64_t> next(n), expected(n);
+  std::vector<bool> sentEnd(n, false);
+  std::vector<ClockTime> streamAt(n), stallUntil(n);
+  std::vector<uint64_t> pictures(n, 0);     // of the place
+  std::vector<uint64_t> lastStretch(n, 0);  // of them, those less than kCatchUp before its end
+  std::string firstMiss;
+  const ClockTime t0 = clock->Now();
+  auto open = [&](size_t i, ClockTime now) {
+    const Recording& r = row.members[i];
+    next[i] = expected[i] = std::max(place, r.from);
+    sentEnd[i] = false;
+    pictures[i] = 0;
+    lastStretch[i] = 0;
+    streamAt[i] = now + milliseconds(r.lateMs);
+    stallUntil[i] = ClockTime{};
+  };
+  for (size_t i = 0; i < n; ++i) open(i, t0);
+  uint64_t played = 0, lastPlayed = 0;
+  std::string wentBack, pastEnd;
+  const int totalMs = 60000;
+  uint64_t tick = 0;
+  for (ClockTime now = t0; now < t0 + milliseconds(totalMs); clock->Advance(kTick), now = clock->Now(), ++tick) {
+    if (row.seekAtMs >= 0 && now == t0 + milliseconds(row.seekAtMs)) {
+      place = row.seekTo;
+      for (size_t i = 0; i < n; ++i) {
+        buffers[i].Clear();
+        group->Moved(static_cast<KxPlayer>(i + 1));
+        ended[i] = false;
+        open(i, now);
+      }
+      lastPlayed = 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const Recording& r = row.members[i];
+      while (now >= streamAt[i] && !sentEnd[i] && buffers[i].Size() < 8) {
+        if (next[i] == r.stallAt && stallUntil[i] == ClockTime{}) stallUntil[i] = now + milliseconds(r.stallMs);
+        if (next[i] == r.stallAt && now < stallUntil[i]) break;
+        if (next[i] > r.stallAt && r.backEvery > 0 && (tick % r.backEvery != 0 || buffers[i].Size() > 0)) break;
+        kxplay::HeldFrame frame;
+        if (next[i] >= r.to) {
+          frame.header.kind = kxframe::kEnd;
+          sentEnd[i] = true;
+        } else {
+          frame.header.kind = kxframe::kVideo;
+          frame.header.fps = 25;
+          frame.header.key = next[i] % 25 == 0;
+          frame.header.timestampUs = kStart + next[i]++ * kFrame;
+        }
+        frame.arrival = now;
+        buffers[i].Push(std::move(frame));
+      }
+      kxplay::HeldFrame frame;
+      ClockTime wake;
+      for (int taken = 0; taken < r.perTick && buffers[i].Pop(now, frame, wake); ++taken) {
+        if (frame.header.kind == kxframe::kEnd) {
+          ended[i] = true;
+          group->Ended(static_cast<KxPlayer>(i + 1));
+          continue;
+        }
+        const uint64_t number = (frame.header.timestampUs - kStart) / kFrame;
+        if (number != expected[i] && !(row.skips && number > expected[i]) && firstMiss.empty())
+          firstMiss = "member " + std::to_string(i + 1) + " showed " + std::to_string(number) + " for " +
+                      std::to_string(expected[i]);
+        expected[i] = number + 1;
+        ++pictures[i];
+        if (number + 50 >= row.members[i].to) ++lastStretch[i];
+      }
+    }
+    PumpMessages();
+    played = group->NowUs();
+    if (played < lastPlayed && wentBack.empty())
+      wentBack = std::to_string(played) + " after " + std::to_string(lastPlayed);
+    if (played > recordingEnd && pastEnd.empty()) pastEnd = std::to_string(played - recordingEnd) + " us";
+    lastPlayed = played;
+  }
+  DestroyWindow(window);
+  EXPECT_EQ(row.ends, ends) << "group ends posted";
+  if (ends > 0) { EXPECT_EQ(n, endedAtPost) << "posted before every member ended"; }
+  EXPECT_EQ("", wentBack) << "the played time went back";
+  EXPECT_EQ("", pastEnd) << "the played time read past the recording's end";
+  EXPECT_EQ("", firstMiss) << "a picture out of turn";
+  for (size_t i = 0; i < n; ++i) {
+    const Recording& r = row.members[i];
+    const uint64_t from = std::max(place, r.from);
+    if (from >= r.to) continue;
+    EXPECT_EQ(r.to, expected[i]) << "member " << i + 1 << " did not play to its end";
+    if (!row.skips) {
+      EXPECT_EQ(r.to - from, pictures[i]) << "member " << i + 1;
+    } else {
+      EXPECT_EQ(std::min<uint64_t>(50, r.to - from), lastStretch[i]) << "member " << i + 1 << " skipped to its end";
+    }
+  }
+  if (maxTo <= place) {
+    // Nothing anywhere: the played time stays where it was (0 at the start).
+    if (row.seekAtMs < 0) { EXPECT_EQ(0u, played); }
+  } else if (row.ends > 0) {
+    // At the end: the newest picture, or within its span.
+    EXPECT_GE(played, recordingEnd - kFrame);
+    EXPECT_LE(played, recordingEnd);
+  }
+}
+
+// Frames: 25 a second; at 1x 1500 a minute.
+INSTANTIATE_TEST_SUITE_P(
+    Table, SyncCourse,
+    ::testing::Values(
+        // Every member ended: the end is posted once, the played time stays.
+        CourseRow{"EndsAtDifferentFrames", KXPLAY_MODE_FAST16, 16, {{0, 300}, {0, 500}, {0, 400}}},
+        // Some playing: the clock runs with the slowest; one starts late, one
+        // cannot keep up with 16x to its end.
+        CourseRow{"OneStartsLate", KXPLAY_MODE_NORMAL, 1, {{0, 250}, {0, 250, UINT64_MAX, 0, 1000}}},
+        CourseRow{"OneTooSlowFor16x", KXPLAY_MODE_FAST16, 16, {{0, 300}, {0, 300, UINT64_MAX, 0, 0, 1}}},
+        // Ahead: a member whose recording starts later waits for the clock.
+        CourseRow{"OneRecordedLater", KXPLAY_MODE_FAST4, 4, {{0, 600}, {200, 600}}},
+        // Every member stalled, then back: the clock stands; nothing skipped.
+        CourseRow{
+            "EveryoneStalls", KXPLAY_MODE_FAST16, 16, {{0, 600, 300, 8000}, {0, 600, 300, 8200}, {0, 600, 300, 8400}}},
+        // Catching up after the others ended: the clock stands for it, and
+        // the played time neither runs past the end nor comes back.
+        CourseRow{"CatchingUpAfterTheOthersEnded",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {{0, 500, 250, 15000, 0, 8, 8}, {0, 500}, {0, 500}, {0, 500}},
+                  0,
+                  -1,
+                  0,
+                  true},
+        // Empty: nothing recorded where play starts for one member.
+        CourseRow{"OneHasNothingAtTheStart",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {{1000, 1500, UINT64_MAX, 0, 400},
+                   {1000, 1500, UINT64_MAX, 0, 400},
+                   {1000, 1500, UINT64_MAX, 0, 400},
+                   {0, 900}},
+                  1000},
+        CourseRow{"OneHasNothingAndTheOthersStartLate",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {{0, 100, UINT64_MAX, 0, 1200}, {0, 100, UINT64_MAX, 0, 1200}, {0, 0}}},
+        CourseRow{"OneHasNothingAfterASeek",
+                  KXPLAY_MODE_FAST4,
+                  4,
+                  {{0, 900, UINT64_MAX, 0, 300}, {0, 900, UINT64_MAX, 0, 300}, {0, 300}},
+                  0,
+                  1000,
+                  500},
+        // Ended, then a seek back: it plays and ends again.
+        CourseRow{"EndsThenASeekBack", KXPLAY_MODE_NORMAL, 1, {{0, 100}, {0, 150}}, 0, 8000, 50, false, 2},
+        CourseRow{"NobodyHasAnything", KXPLAY_MODE_NORMAL, 1, {{0, 0}, {0, 0}}, 100},
+        CourseRow{"NobodyHasAnythingAfterASeek", KXPLAY_MODE_NORMAL, 1, {{0, 300}, {0, 300}}, 0, 2000, 400}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

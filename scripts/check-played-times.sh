@@ -12,8 +12,9 @@
 #   stands=HH:MM:SS/N    it stood at that time (a second either side: the
 #                        rounding) for at least N reads in a row
 #   last=HH:MM:SS        it never read past that time
+#   noend                no group end came (2/11 on channel -1)
 # Run by CTest (kxhost_playback_seek_stall, kxhost_playback_fast_stall,
-# kxhost_playback_all_stall, kxhost_playback_end).
+# kxhost_playback_all_stall, kxhost_playback_end, kxhost_playback_empty_channel).
 set -euo pipefail
 name=$1 kxhost=$2 lib=$3 script=$4
 shift 4
@@ -64,6 +65,9 @@ for check in "$@"; do
       [ "$most" -ge "$want" ] ||
         complain "the played time stood at $(show "$at") for $most reads in a row, fewer than $want"
       said+=", at $(show "$at") for $most reads in a row" ;;
+    noend)
+      ! grep -q '"data":{"Data":{"Channel":-1},"MainType":2,"SubType":11}' "$out" || complain "the group ended while it played"
+      said+=", no group end" ;;
     last=*)
       end=$(seconds "${check#last=}")
       [ "$top" -le "$end" ] || complain "the played time read $(show "$top"), past $(show "$end")"

@@ -135,8 +135,10 @@ int KxPlayGetFrameInfo(KxPlayer player, void* info);
 // The timestamp (microseconds since 1970) of the picture shown last; 0
 // before the first and after KxPlayClearTime. For a recorded stream that
 // is the recorded time (its calendar read as UTC); for a synchronous
-// master, the group's clock (0 until the group plays; once every member
-// ended, where the recording ended).
+// master, the group's clock (0 until the group plays), never more than a
+// frame span past the newest picture given to a member, so never past the
+// end of the recording, where it stays once every member ended; it goes
+// back only by a seek or a new start.
 int64_t KxPlayGetCurPlayedTime(KxPlayer player);
 int KxPlayClearTime(KxPlayer player);
 
@@ -254,14 +256,18 @@ enum {
 // stalled holds the others for 3 s at most; when its pictures come back more
 // than 2 s behind the clock, it skips to the clock from its newest key frame
 // at or before it, rather than hold the others while it decodes its way.
-// While every member that played has run dry (a recorder whose every channel
-// stalls), the clock stands where they stopped, and they go on from there
-// together, nothing skipped. When every member holds
+// While nobody plays (every member that played has run dry, a recorder
+// whose every channel stalls; or the one left is catching up after the
+// others ended) the clock stands where they stopped; those whose pictures
+// come back within 3 s of the first one's go on from there together,
+// nothing skipped, and one back later catches up as above. When every member holds
 // only frames more than 2 s away from the clock (a seek, a gap in every
 // recording) the clock jumps to the earliest. The master's play modes
 // (speed, pause, step) are the group's; a member's own modes are kept but
-// do not move it. The master posts KXPLAY_MSG_END once every member that
-// got frames has played its end. KxPlayStopPlay of the master stops its
+// do not move it. The master posts KXPLAY_MSG_END once every member has
+// played its end: a member with nothing recorded where it plays ends at once
+// and waits for the others; when none has anything there, the group ends at
+// once. KxPlayStopPlay of the master stops its
 // members; destroying a member takes it out of its group.
 // 0: joined; -1: no such master or player, or the player is no recorded one.
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
