@@ -23,7 +23,7 @@ name=link
 # The span before the drop covers the login page, the live view it opens and
 # the row's page with its first request; the span down covers the row's
 # presses while the link is down.
-after=12000 down=15000
+after=15000 down=15000
 # One recorder a row, by port, all alike (one name: their video is encoded
 # once): PTZ, the remote test and the status the device answers only after a
 # minute, and an upgrade that holds at its start, so that each is under way
@@ -81,6 +81,14 @@ unsent() {
   check "$4: nothing sent" "$(state calls)" "$calls"
 }
 place() { shoot; IFS=, read -r x y w h <<<"$(state control0)"; }
+# answered TITLE: the page's first title after TITLE that is no "...ing"
+# (a later one may say something else: the first answer is the one checked).
+answered() {
+  local seen
+  next() { seen=$(state page_title); [ "$seen" != "$1" ] && [[ "$seen" != *... ]]; }
+  wait_for 30 next "$1"
+  echo "$seen"
+}
 
 # Live: a PTZ click (the camera answers after a minute) is under way when
 # the link drops, and said unanswered; the split and PTZ buttons pressed
@@ -134,11 +142,17 @@ title_is "Regions: channel 1 motion grid read from the device: .*" 90 || fail "r
 read=$(state page_title)
 place
 wide_button() { xdotool mousemove $((x + w + 11 + 90)) $((y - 1 + $1 * 34 + 16)) click 1; }
+# Cells drawn (a drag over the grid), then Save: the guest may not write.
+moves 30 "" control0_hash || fail "regions: no pictures in the pane"
+xdotool mousemove $((x + w / 10)) $((y + h / 10)) mousedown 1
+for i in 1 2 3 4; do sleep 0.1; xdotool mousemove $((x + w / 10 + w * i / 30)) $((y + h / 10 + h * i / 30)); done
+xdotool mouseup 1
+moves 30 "" control0_hash
 wide_button 0
-said "Regions: channel 1 motion grid not saved. Page 516 not written: the account has no right to write it." \
-  "regions: the guest's save refused" 30
+refused="Regions: channel 1 motion grid not saved. Page 516 not written: the account has no right to write it."
+said "$refused" "regions: the guest's save refused" 30
 wide_button 1
-said "$read" "regions: Read back after a refused save says what it read" 30
+check "regions: Read back after a refused save says what it read" "$(answered "$refused")" "$read"
 said "Regions: ${lost^}: the control is reconnecting." "regions: the link lost said"
 calls=$(state calls)
 wide_button 0
