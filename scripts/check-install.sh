@@ -21,7 +21,7 @@ trap 'rm -rf "$tmp"' EXIT
 # install takes the source's pages only. The page lies in a copy of the
 # build's page set, installed in its place: whatever reads the build's own
 # meanwhile (a test, Corvane run from the build) sees it as it was.
-pages= www5_was=
+pages="" www5_was=""
 if [ -d "$build/bin/www5" ]; then
   pages=$tmp/pages
   www5_was=$(ls -A "$build/bin/www5")
