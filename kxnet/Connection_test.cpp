@@ -156,6 +156,38 @@ TEST_F(ConnectionTest, DeviceGoingOfflineDropsItsLinksAndComesBack) {
   KxNetConnectionStop(&h2);
 }
 
+TEST_F(ConnectionTest, AProfilesLinkDropsTakeTheDeviceAwayForTheirSpanFromTheFirstLogin) {
+  Json::Value profile = TestProfile();
+  profile["linkDrops"] = Parse(R"([{"after": 1000, "ms": 500}, {"after": 1200, "ms": 100}])");
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  UseTestClock();
+  const ClockTime first = clock->Now();
+  Recorder r;
+  KxHandle h = Login(r);
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return r.Statuses().size() >= 2; }, kRetry));
+  EXPECT_EQ((std::vector<int>{101, KXNET_STATUS_LINK_LOST}), r.Statuses());
+  auto since = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock->Now() - first).count(); };
+  EXPECT_EQ(1000, since()) << "dropped when the span began";
+  // A login meanwhile fails; the one that dropped retries quietly, also past
+  // the end of the span nested in the first.
+  Recorder other;
+  KxHandle h2 = Start(other, "admin", "pw-admin", false);
+  ASSERT_TRUE(other.WaitStatusCount(1));
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
+  ASSERT_TRUE(StepUntil(
+      *clock, [&] { return r.Statuses().size() >= 3; }, kRetry));
+  EXPECT_EQ((std::vector<int>{101, 2, 101}), r.Statuses());
+  // At the first reconnection attempt once the span ended.
+  EXPECT_GE(since(), 1500);
+  EXPECT_LE(since(), 1500 + kRetry.count());
+  // Spans count from the first login, not from the one that came back.
+  ASSERT_TRUE(StepFor(*clock, std::chrono::milliseconds(2000), std::chrono::milliseconds(100)));
+  EXPECT_EQ((std::vector<int>{101, 2, 101}), r.Statuses());
+  KxNetConnectionStop(&h);
+  KxNetConnectionStop(&h2);
+}
+
 TEST_F(ConnectionTest, DeviceInformationCarriesProfileAndAccount) {
   Recorder admin, viewer;
   KxHandle a = Login(admin);

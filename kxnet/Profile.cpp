@@ -20,6 +20,7 @@
 //   "streams": [{"width", "height", "fps", "gop", "encoding", "kbps"} by stream type], "audio": bool,
 //   "jsonParam": text or JSON value, "jsonSetAnswer": text or JSON value
 //   "remoteTests": [...], "upgrade": {...} (see RemoteProfile.cpp)
+//   "linkDrops": [{"after", "ms"}] (see LinkDropProfile.cpp)
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}
@@ -539,7 +540,7 @@ bool ParseProfileValue(const Json::Value& root, DeviceProfile& out, std::string&
   }
   if (!ParseJsonParams(root, out, error)) return false;
   if (!ParseRemoteTasks(root, out, error)) return false;
-  return ParseStreams(root, out, error) && ParseRecords(root, out, error);
+  return ParseStreams(root, out, error) && ParseRecords(root, out, error) && ParseLinkDrops(root, out, error);
 }
 
 }  // namespace kxnet

@@ -92,6 +92,13 @@ struct LiveStall {
   int ms = 0;
 };
 
+// A test hook: from `afterMs` after the device's first login every link of
+// the device drops and logins fail, for `ms`, as when the device goes away.
+struct LinkDrop {
+  int afterMs = 0;
+  int ms = 0;
+};
+
 struct DeviceProfile {
   std::string name;
   std::string address;
@@ -117,6 +124,7 @@ struct DeviceProfile {
   bool audio = true;      // streams carry G.711 sound beside the video
   bool flatCard = false;  // every channel films a flat grey card
   std::vector<LiveStall> liveStalls;
+  std::vector<LinkDrop> linkDrops;
   // JSON parameters: the text a read delivers (none without one) and the
   // answer to an asynchronous write.
   bool hasJsonParam = false;
@@ -143,6 +151,8 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
 bool ParseRemoteTasks(const Json::Value& root, DeviceProfile& out, std::string& error);
 // Reads "records" (see RecordProfile.cpp).
 bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error);
+// Reads "linkDrops" (see LinkDropProfile.cpp).
+bool ParseLinkDrops(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // False with a reason naming `key` when `channel` (-1: every channel) is not
 // one of the device's, which count from 0 (see Profile.cpp).

@@ -98,6 +98,16 @@ TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
       {R"({"address": "a", "port": 1, "channels": 4,
            "records": {"stalls": [{"channel": 17, "at": "2024-02-01 08:00:00", "ms": 10}]}})",
        R"(records "stalls" "channel" 17)"},
+      // A link drop needs both its start and its span, each within its range.
+      {R"({"address": "a", "port": 1, "linkDrops": {"after": 1, "ms": 1}})", R"("linkDrops" must be an array)"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"ms": 10}]})", R"("after" of 1 to 3600000)"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10}]})", R"("ms" of 1 to 600000)"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 0, "ms": 10}]})", R"("linkDrops")"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 3600001, "ms": 10}]})", R"("linkDrops")"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10, "ms": 0}]})", R"("linkDrops")"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10, "ms": 600001}]})", R"("linkDrops")"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": "10", "ms": 10}]})", R"("linkDrops")"},
+      {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10, "ms": 10}, 5]})", R"("linkDrops")"},
       // So is a record segment's.
       {R"({"address": "a", "port": 1, "channels": 4, "records": {"segments": [
            {"channel": 3, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 09:00:00"},
@@ -114,6 +124,12 @@ TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
     EXPECT_NE(std::string::npos, std::string(KxNetTestProfileError()).find(bad.says)) << KxNetTestProfileError();
   }
   EXPECT_EQ(0, KxNetTestAddProfile(nullptr));
+  // The ends of the link drops' ranges are taken.
+  EXPECT_EQ(
+      1, KxNetTestAddProfile(
+             R"({"address": "a", "port": 1, "linkDrops": [{"after": 1, "ms": 1}, {"after": 3600000, "ms": 600000}]})"))
+      << KxNetTestProfileError();
+  KxNetTestReset();
 }
 
 TEST(ProfileTest, FieldWritersPutLittleEndianBytes) {

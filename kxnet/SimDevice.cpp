@@ -4,6 +4,7 @@
 #include "kxnet/ChannelSelector.h"
 #include "kxnet/SearchKey.h"
 #include "kxnet/SimStream.h"
+#include "kxnet/Strand.h"
 #include "platform/Clock.h"
 #include "sdk/KxNet.h"
 #include "sdk/KxNetBackup.h"
@@ -39,15 +40,47 @@ Bytes SizedRecord(uint32_t size) {
 
 SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)), m_backup(m_profile.backup) {
   for (const ParamTable& p : m_profile.params) m_params[p.type] = p;
+  if (!m_profile.linkDrops.empty()) m_dropStrand = Strand::Create();
 }
 
-SimDevice::~SimDevice() = default;
+SimDevice::~SimDevice() {
+  if (m_dropStrand) m_dropStrand->Stop();
+}
+
+void SimDevice::ScheduleLinkDropsLocked() {
+  if (!m_dropStrand || m_dropsScheduled) return;
+  m_dropsScheduled = true;
+  const ClockTime first = ::Now();
+  std::weak_ptr<SimDevice> weak = weak_from_this();
+  auto edge = [weak](bool begins) {
+    return [weak, begins] {
+      if (auto device = weak.lock()) device->LinkDropEdge(begins);
+    };
+  };
+  for (const LinkDrop& d : m_profile.linkDrops) {
+    const ClockTime begin = first + std::chrono::milliseconds(d.afterMs);
+    m_dropStrand->PostAt(begin, edge(true));
+    m_dropStrand->PostAt(begin + std::chrono::milliseconds(d.ms), edge(false));
+  }
+}
+
+// Spans may overlap: the device is away while any of them lasts.
+void SimDevice::LinkDropEdge(bool begins) {
+  bool drop;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool was = OfflineLocked();
+    m_dropsUnder += begins ? 1 : -1;
+    drop = !was && OfflineLocked();
+  }
+  if (drop) DropAll(KXNET_STATUS_LINK_LOST);
+}
 
 LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener) {
   LoginResult result;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_online) {
+    if (OfflineLocked()) {
       result.status = KXNET_STATUS_UNREACHABLE;
       return result;
     }
@@ -61,9 +94,19 @@ LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener
     return result;
   }
   auto link = std::make_shared<SimLink>(shared_from_this(), *account, listener);
+  bool gone;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_links.insert(link.get());
+    // Gone meanwhile: a link let in now would miss the drop.
+    gone = OfflineLocked();
+    if (!gone) {
+      m_links.insert(link.get());
+      ScheduleLinkDropsLocked();
+    }
+  }
+  if (gone) {
+    result.status = KXNET_STATUS_UNREACHABLE;
+    return result;
   }
   for (const ScriptedPush& push : m_profile.pushes) link->Push(push);
   result.status = KXNET_STATUS_LOGGED_IN;
@@ -73,7 +116,7 @@ LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener
 
 int SimDevice::SavePassword(const Bytes& block) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_online) return KXNET_STATUS_UNREACHABLE;
+  if (OfflineLocked()) return KXNET_STATUS_UNREACHABLE;
   if (block.size() != KXNET_PASSWORD_BLOCK_SIZE ||
       le::U32(block.data(), block.size(), 0) != KXNET_PASSWORD_BLOCK_SIZE ||
       le::Text(block.data(), block.size(), 4, 256).empty())

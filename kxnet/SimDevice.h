@@ -12,6 +12,7 @@
 namespace kxnet {
 
 class SimLink;
+class Strand;
 struct LoopSpec;
 
 // The card a channel's stream of that type films; false for no such channel.
@@ -46,10 +47,17 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
 
  private:
   ParamTable* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
+  bool OfflineLocked() const { return !m_online || m_dropsUnder > 0; }
+  // The profile's link drops, timed from the first login.
+  void ScheduleLinkDropsLocked();
+  void LinkDropEdge(bool begins);
 
   const DeviceProfile m_profile;
-  std::mutex m_mutex;  // guards everything below
+  std::shared_ptr<Strand> m_dropStrand;  // only for a profile with link drops
+  std::mutex m_mutex;                    // guards everything below
   bool m_online = true;
+  bool m_dropsScheduled = false;
+  int m_dropsUnder = 0;  // link drops whose span has begun and not ended
   std::map<uint32_t, ParamTable> m_params;
   std::set<SimLink*> m_links;
   Bytes m_backup;

@@ -52,16 +52,59 @@ var Kx = {
   loggedIn: false,
   failed: "",
   // A status event M ({"MainType":0,"SubType":code}) of the page's login:
-  // true for 101, the login done. Before the first 101 any other code is
-  // the login failed: said with SAY (default: Kx.report) with its reason,
-  // and kept in `failed`. Once logged in, a status is the link's, which
-  // the page reads itself.
+  // true only for the first 101, the login done, after which the page does
+  // its work. Before it any other code is the login failed: said with SAY
+  // (default: Kx.report) with its reason, and kept in `failed`. Once logged
+  // in, a status is the link's: a drop status (`drops`) is said with SAY and
+  // kept in `lost`, then `onLost` runs; a 101 while lost is the link back
+  // (the control reconnects by itself), said, then `onBack` runs. Any other
+  // code after the login is the page's to read.
   status: function (m, say) {
-    if (m.SubType === 101) { Kx.loggedIn = true; Kx.failed = ""; return true; }
-    if (Kx.loggedIn) return false;
-    Kx.failed = Kx.loginWhy(m.SubType, Kx.account());
-    (say || Kx.report)("Login failed: " + Kx.failed + ".");
+    var code = m.SubType;
+    say = say || Kx.report;
+    if (!Kx.loggedIn) {
+      if (code === 101) { Kx.loggedIn = true; Kx.failed = ""; return true; }
+      Kx.failed = Kx.loginWhy(code, Kx.account());
+      say("Login failed: " + Kx.failed + ".");
+      return false;
+    }
+    if (Kx.drops.indexOf(code) >= 0) {
+      var was = Kx.lost;
+      Kx.lost = code;
+      say(Kx.capital(Kx.link()) + ": the control is reconnecting.");
+      if (!was && Kx.onLost) Kx.onLost();
+    } else if (code === 101 && Kx.lost) {
+      Kx.lost = 0;
+      say("The link to the device at " + Kx.address() + " is back.");
+      if (Kx.onBack) Kx.onBack();
+    }
     return false;
+  },
+  // The statuses with which the control says a logged-in link dropped.
+  drops: [2, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 125, 126, 150],
+  // The drop status while the page's link is lost; 0 while it is up (or
+  // before the login). The control takes requests meanwhile and never
+  // answers them, so a page sends none, and says a request it was waiting
+  // for as unanswered once the link drops (`onLost`).
+  lost: 0,
+  onLost: null,
+  onBack: null,
+  address: function () { var a = Kx.account(); return a.ip + ":" + a.port; },
+  capital: function (text) { return text.charAt(0).toUpperCase() + text.slice(1); },
+  // The lost link in words ("" while it is up), to follow a colon.
+  link: function () {
+    return Kx.lost ? "the link to the device at " + Kx.address() + " is lost (status " + Kx.lost + ")" : "";
+  },
+  // WHAT, a request under way when the link dropped, said as unanswered with
+  // SAY (default: Kx.report).
+  unanswered: function (what, say) {
+    (say || Kx.report)(what + ": not answered, the link to the device at " + Kx.address() + " was lost (status " +
+      Kx.lost + ").");
+  },
+  // A status CODE in words, for a page that shows one.
+  statusWords: function (code) {
+    var words = { 101: "the link is up", 2: "the link dropped", 103: "no device answers", 104: "user name or password refused" };
+    return words[code] || "status " + code;
   },
   // Why a login to account A failed, from its status CODE: 103 and 104 are
   // the network library's codes for an address where no device answers and
@@ -71,11 +114,12 @@ var Kx = {
     if (code === 104) return "the device refused the user name or password (104)";
     return "the device reported status " + code;
   },
-  // For a button that needs the device: while the page is not logged in,
-  // says WHAT (what was not done) and why with SAY (default: Kx.report),
-  // sends nothing, and is true. The control takes some such requests (a
-  // search, a parameter read) and never answers them.
+  // For a button that needs the device: while the page is not logged in, or
+  // its link is lost, says WHAT (what was not done) and why with SAY
+  // (default: Kx.report), sends nothing, and is true. The control takes some
+  // such requests (a search, a parameter read) and never answers them.
   notIn: function (what, say) {
+    if (Kx.lost) { Kx.typed(what + ": " + Kx.link() + "; nothing was sent.", say); return true; }
     if (Kx.loggedIn) return false;
     Kx.typed(what + ": " + (Kx.failed ? "the login failed, " + Kx.failed : "not logged in yet") + ".", say);
     return true;
@@ -123,8 +167,11 @@ var Kx = {
   },
   // Why a parameter page's answer to a read ("ParamData" of event 5/34)
   // holds no records, to follow "could not be read: "; "" when it holds
-  // them, or "suc" (done, with nothing to show).
+  // them, or "suc" (done, with nothing to show). While the link is lost the
+  // read failed for that, whatever the answer says of the page.
   unread: function (data) {
+    var none = data === null || data === undefined || (typeof data === "string" && data !== "suc");
+    if (none && Kx.lost) return Kx.link();
     if (data === "err") return "the device failed to read it, or there is no such page";
     if (data === "no_right") return "the account has no right to read it";
     if (typeof data === "string" && data !== "suc") return "the device answered " + Kx.quoted(data);
@@ -134,9 +181,11 @@ var Kx = {
   // words, after "Page N ": {"result": 1} done, 0 failed, 2 no right; any
   // other code is the page's own, and only that page's codes tell whether
   // it wrote (an asynchronous write answers -1 and its device's answer later).
+  // A write that failed while the link is lost failed for that.
   writeAnswer: function (data) {
     var r = data !== null && typeof data === "object" ? data.result : undefined;
     if (r === 1) return "written.";
+    if (Kx.lost) return "not written: " + Kx.link() + ".";
     if (r === 2) return "not written: the account has no right to write it.";
     if (r === 0) return "not written: the write failed (there is no such page, or the device did not take it).";
     if (typeof r === "number") return "answered the write with code " + r + ", a code of that page's own.";
