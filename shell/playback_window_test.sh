@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # playback_window_test.sh CORVANE [SHOTS]
 # The playback page plays the day it says, used as a person does under a
-# private Xvfb. The recorder at the page's address holds records of its own
+# private Xvfb. First the device's link drops twice while a day plays (20 s
+# after the page's login for 10 s, 50 s after it for 20 s; the profile's
+# linkDrops): the loss is said, and once the link is back the day plays on
+# from where it stood; the second time Stop stops it while the link is lost,
+# "Search and play" then says that it searched nothing and sends nothing,
+# and once the link is back it plays again. Then, with the link up: The recorder at the page's address holds records of its own
 # on past days, each day at its own hours, so that the played time (the
 # video's own clock, as the page's title shows it) tells which day plays:
 # a day plays; another day typed into the day field and searched plays that
@@ -28,6 +33,7 @@ cat > "$scratch/recorder.json" <<'JSON'
 {"name": "Playback recorder", "address": "127.0.0.1", "port": 6000, "kind": 4, "channels": 4,
  "accounts": [{"user": "admin", "password": "admin123", "admin": true}],
  "deviceInfo": {"DeviceName": "Playback NVR", "ChannelNum": 4},
+ "linkDrops": [{"after": 20000, "ms": 10000}, {"after": 50000, "ms": 20000}],
  "records": {"days": 0, "segments": [
    {"begin": "2026-03-10 10:00:00", "end": "2026-03-10 11:00:00", "type": 1},
    {"begin": "2026-03-11 14:00:00", "end": "2026-03-11 15:00:00", "type": 1},
@@ -54,6 +60,28 @@ at_line() {
 open_page "playback.html?day=2026-03-10"
 title_is "Playback: Playing from 10:00:00 on 2026-03-10\. (at 10:[0-9:]*)" 90 \
   && echo "ok: the day of the address plays ($(state page_title))" || fail "first day: $(state page_title)"
+# The page's login is the device's first: the link drops 20 s later.
+lost="The link to the device at 127\.0\.0\.1:6000 is lost (status 2): the control is reconnecting\. The playback stops with it\."
+back="The link to the device at 127.0.0.1:6000 is back."
+title_is "Playback: $lost (at 10:00:[0-9:]*)" 60 && echo "ok: the loss said while a day plays ($(state page_title))" \
+  || fail "the loss: $(state page_title)"
+still playback-link-lost
+title_is "Playback: The link to the device at 127\.0\.0\.1:6000 is back\. Playing from 10:00:[0-9]* on 2026-03-10\. (at 10:00:[0-9:]*)" 60 \
+  && echo "ok: once back the day plays on from where it stood ($(state page_title))" || fail "back: $(state page_title)"
+moves 30 playback-link-back control0_hash || fail "the video does not move once back"
+# The second drop: Stop works while the link is lost; a search sends nothing.
+title_is "Playback: $lost (at 10:00:[0-9:]*)" 60 || fail "the second loss: $(state page_title)"
+xdotool mousemove 439 63 click 1
+title_is "Playback: Stopped\." && echo "ok: Stop while the link is lost" || fail "Stop while lost: $(state page_title)"
+calls=$(state calls)
+search
+title_is -F "Playback: 2026-03-10 was not searched: the link to the device at 127.0.0.1:6000 is lost (status 2); nothing was sent." \
+  && echo "ok: a search while the link is lost is said" || fail "search while lost: $(state page_title)"
+check "a search while the link is lost: nothing sent" "$(state calls)" "$calls"
+title_is -F "Playback: $back" 60 && echo "ok: the link back said" || fail "the second back: $(state page_title)"
+search
+title_is "Playback: Playing from 10:00:00 on 2026-03-10\. (at 10:[0-9:]*)" 90 \
+  && echo "ok: a search once back plays ($(state page_title))" || fail "search once back: $(state page_title)"
 # Another day searched while one plays: what played stops, the new day
 # plays, and the video's clock says so.
 type_day 2026-03-11
