@@ -194,8 +194,10 @@ void Connection::LinkLost(int status, uint64_t generation) {
     m_lastStatus = status;
     NotifySubscriptionsLocked(2);
   }
-  if (link) link->Close();
+  // The drop is said before closing the link fails what was waiting on it
+  // (a camera's PTZ answer), so that a page hears the cause first.
   Report(status);
+  if (link) link->Close();
   std::lock_guard<std::mutex> lock(m_mutex);
   ScheduleRetryLocked();
 }

@@ -26,7 +26,8 @@ bool ParseLinkDrops(const Json::Value& root, DeviceProfile& out, std::string& er
   }
   for (const Json::Value& d : list) {
     LinkDrop drop;
-    if (!d.isObject() || !DropSpanIn(d, "after", 1, 3600000, drop.afterMs) || !DropSpanIn(d, "ms", 1, 600000, drop.ms)) {
+    if (!d.isObject() || !DropSpanIn(d, "after", 1, 3600000, drop.afterMs) ||
+        !DropSpanIn(d, "ms", 1, 600000, drop.ms)) {
       error = "each of \"linkDrops\" needs \"after\" of 1 to 3600000 and \"ms\" of 1 to 600000";
       return false;
     }

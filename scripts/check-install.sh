@@ -16,17 +16,27 @@ build=$(readlink -f "$1") client=$2
 here=$(dirname "$(readlink -f "$0")")
 . "$here/install-common.sh"
 tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 # A page an old build folder still holds after the source dropped it: the
-# install takes the source's pages only.
-stale=
-[ -d "$build/bin/www5" ] && stale=$build/bin/www5/dropped-from-the-source-$$.html && echo stale >"$stale"
-trap 'rm -rf "$tmp"; [ -z "$stale" ] || rm -f "$stale"' EXIT
+# install takes the source's pages only. The page lies in a copy of the
+# build's page set, installed in its place: whatever reads the build's own
+# meanwhile (a test, Corvane run from the build) sees it as it was.
+pages= www5_was=
+if [ -d "$build/bin/www5" ]; then
+  pages=$tmp/pages
+  www5_was=$(ls -A "$build/bin/www5")
+  mkdir -p "$pages"
+  cp -r "$build/bin/www5" "$pages/"
+  echo stale >"$pages/www5/dropped-from-the-source.html"
+fi
 prefix=$tmp/prefix
 theirs() { if [ -e "$build/install_manifest.txt" ]; then cksum <"$build/install_manifest.txt"; else echo none; fi; }
 their_manifest=$(theirs)
-install_into "$build" "$prefix" "$tmp/install_manifest.txt" >"$tmp/install.log"
+install_into "$build" "$prefix" "$tmp/install_manifest.txt" "$pages" >"$tmp/install.log"
 
 fail=0
+[ -z "$pages" ] || [ "$(ls -A "$build/bin/www5")" = "$www5_was" ] ||
+  { echo "install: the build's bin/www5 changed during the install" >&2; fail=1; }
 for f in bin/kxhost lib/libKxVideo.so lib/libKxNet.so lib/libKxPlay.so lib/libkxplatform.so lib/libKxExcel.so \
   include/kxvideo/sdk/KxNet.h include/kxvideo/sdk/KxPlay.h include/kxvideo/platform/WinTypes.h \
   lib/pkgconfig/kxvideo.pc lib/cmake/KxVideo/KxVideoConfig.cmake share/man/man1/kxhost.1 \

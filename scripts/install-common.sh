@@ -1,12 +1,13 @@
 # shellcheck shell=bash
 # Sourced by the install checks (check-install.sh, check-installed-corvane.sh).
 
-# install_into BUILD PREFIX MANIFEST: `cmake --install BUILD --prefix PREFIX`,
-# with the list of what it put in place written to MANIFEST. The build's own
-# install_manifest.txt, the person's list of their last install that
-# scripts/uninstall.sh removes by, is left as it was: CMake writes it into
-# the build folder unasked, so the build's install script is run from a
-# copy that names MANIFEST instead.
+# install_into BUILD PREFIX MANIFEST [PAGES]: `cmake --install BUILD --prefix
+# PREFIX`, with the list of what it put in place written to MANIFEST. The
+# build's own install_manifest.txt, the person's list of their last install
+# that scripts/uninstall.sh removes by, is left as it was: CMake writes it
+# into the build folder unasked, so the build's install script is run from a
+# copy that names MANIFEST instead. PAGES: a folder holding a copy of the
+# build's page set www5, installed from there in place of the build's own.
 install_into() {
   local build script written
   build=$(readlink -f "$1")
@@ -18,6 +19,11 @@ install_into() {
   fi
   local text
   text=$(<"$build/cmake_install.cmake")
+  if [ -n "${4:-}" ]; then
+    local pages="\"$build/bin/www5/"
+    [[ "$text" == *"$pages"* ]] || { echo "install_into: $build/cmake_install.cmake names no page of $build/bin/www5" >&2; return 1; }
+    text=${text//"$pages"/"\"$4/www5/"}
+  fi
   printf '%s\n' "${text//"$written"/"\"$3\""}" >"$script"
   cmake -DCMAKE_INSTALL_PREFIX="$2" -P "$script"
 }

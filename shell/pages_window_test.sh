@@ -538,7 +538,7 @@ title_is -F "Corvane sample: www5; login failed: $refused" 60 && echo "ok: login
 # The port field at 325,183, the button at 859,183.
 type_into 325 183 port 6099 || fail "the port field did not take 6099: $(page_state field)"
 xdotool mousemove 859 183 click 1
-title_is -F "Corvane sample: www5; login failed: no device answers at 127.0.0.1:6099 (103)" 60 \
+title_is -F "Corvane sample: www5; login failed: no device answers at 127.0.0.1:6099 (103); still trying" 60 \
   && echo "ok: login.html says no device answers" || fail "login.html, no device: $(state page_title)"
 still login-no-device
 # refused_login PAGE: PAGE opened (an address), once its title says the
@@ -636,8 +636,7 @@ param_pressed() {
   still no-control-param-pressed
 }
 said_no_control login.html
-# The pages of the set as the source holds them: a test beside this one may
-# add a page to the build's copy for a moment (scripts/check-install.sh).
+# The pages of the set as the source holds them.
 for page in "$(dirname "$0")"/pages/*.html; do
   page=${page##*/}
   [ "$page" = login.html ] && continue
