@@ -167,7 +167,7 @@ echo "time line at $lx,$ly size ${lw}x$lh"
 # Its ruler runs from 0:00 to 24:00 with 30 pixels at either end; its first
 # row (channel 1) lies under the ruler. 4:00 is inside the morning's records.
 xdotool mousemove $((lx + 30 + (lw - 60) * 4 / 24)) $((ly + 28)) click 1
-title_is "Playback: Seek to [34]:[0-9:]* on channel 1\. (at [34]:[0-9:]*)" 60 \
+title_is "Playback: Seek to 0[34]:[0-9:]* on channel 1\. (at 0[34]:[0-9:]*)" 60 \
   && echo "ok: a click on the time line seeks ($(state page_title))" || fail "no seek: $(state page_title)"
 shoot playback-seek
 

@@ -165,7 +165,7 @@ pressed "Stop after a wrong day" "$wrong_day"
 yesterday=$(date -u -d yesterday +%F)
 type_into 97 63 day "$yesterday" || fail "the day field did not take $yesterday: $(page_state field)"
 xdotool mousemove 347 63 click 1
-title_is "Playback: Playing from 0:0:0 on $yesterday\..*" 90 && echo "ok: a search after a wrong day plays the day typed" \
+title_is "Playback: Playing from 00:00:00 on $yesterday\..*" 90 && echo "ok: a search after a wrong day plays the day typed" \
   || fail "search after a wrong day: $(state page_title)"
 xdotool mousemove 439 63 click 1
 title_is "Playback: Stopped\." && echo "ok: Stop stops what the search played" || fail "Stop: $(state page_title)"
