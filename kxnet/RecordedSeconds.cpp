@@ -26,56 +26,32 @@ std::string ClockOf(int64_t second) {
   return text;
 }
 
-struct SecondsCache {
-  std::mutex mutex;
-  std::map<std::string, std::shared_ptr<Entry>> entries;
-  std::list<std::string> order;  // oldest first
-};
-
-SecondsCache& TheCache() {
-  static auto* cache = new SecondsCache();
-  return *cache;
-}
-
-std::shared_ptr<const EncodedLoop> EncodeSecond(const LoopSpec& spec, int64_t second) {
-  const std::string clock = ClockOf(second);
-  return EncodeCard(spec, spec.fps, [&](int) { return clock; });
-}
-
 }  // namespace
 
 std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second) {
-  SecondsCache& cache = TheCache();
+  static auto* mutex = new std::mutex();
+  static auto* cache = new std::map<std::string, std::shared_ptr<Entry>>();
+  static auto* order = new std::list<std::string>();  // oldest first
   const std::string key = Key(spec, second);
   std::shared_ptr<Entry> entry;
   {
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    auto& slot = cache.entries[key];
+    std::lock_guard<std::mutex> lock(*mutex);
+    auto& slot = (*cache)[key];
     if (!slot) {
       slot = std::make_shared<Entry>();
-      cache.order.push_back(key);
-      while (cache.order.size() > kKept) {
-        cache.entries.erase(cache.order.front());
-        cache.order.pop_front();
+      order->push_back(key);
+      while (order->size() > kKept) {
+        cache->erase(order->front());
+        order->pop_front();
       }
     }
     entry = slot;
   }
   // One encode per second, however many plays want it at once.
-  std::call_once(entry->once, [&] { entry->chunk = EncodeSecond(spec, second); });
-  return entry->chunk;
-}
-
-std::shared_ptr<const EncodedLoop> UncachedSecond(const LoopSpec& spec, int64_t second) {
-  SecondsCache& cache = TheCache();
-  std::shared_ptr<Entry> entry;
-  {
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    auto it = cache.entries.find(Key(spec, second));
-    if (it != cache.entries.end()) entry = it->second;
-  }
-  if (!entry) return EncodeSecond(spec, second);
-  std::call_once(entry->once, [&] { entry->chunk = EncodeSecond(spec, second); });
+  std::call_once(entry->once, [&] {
+    const std::string clock = ClockOf(second);
+    entry->chunk = EncodeCard(spec, spec.fps, [&](int) { return clock; });
+  });
   return entry->chunk;
 }
 

@@ -1,5 +1,7 @@
 #include "kxnet/RecordedStream.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,16 +10,33 @@
 
 namespace kxnet {
 
-RecordedStream::RecordedStream(RecordedSource source) : m_source(std::move(source)) {}
+namespace {
 
-RecordedStream::~RecordedStream() = default;
-
-size_t RecordedStream::PlayingFrames() const {
-  if (m_kept) return m_kept.Frames();
-  return m_chunk ? m_chunk->frames.size() : 0;
+size_t BytesOf(const EncodedLoop& chunk) {
+  size_t bytes = 0;
+  for (const Bytes& frame : chunk.frames) bytes += frame.size();
+  return bytes;
 }
 
-bool RecordedStream::PlayingKey(size_t frame) const { return m_kept ? m_kept.Key(frame) : m_chunk->key[frame]; }
+}  // namespace
+
+RecordedStream::RecordedStream(RecordedSource source) : m_source(std::move(source)) {}
+
+RecordedStream::~RecordedStream() { DropAhead(true); }
+
+void RecordedStream::DropAhead(bool all) {
+  const bool held = !m_ahead.empty();
+  while (!m_ahead.empty()) {
+    const size_t bytes = BytesOf(*m_ahead.front().second);
+    m_aheadBytes -= bytes;
+    m_ahead.pop_front();
+    if (!all) break;
+  }
+  // A long hold's read-ahead leaves its thread's heap with free pages that
+  // the allocator would keep for good (the host keeps freed memory on
+  // purpose): they go back once the last of it has gone.
+  if (held && m_ahead.empty()) malloc_trim(0);
+}
 
 void RecordedStream::Seek(int64_t from, int64_t to) {
   const int64_t now =
@@ -28,8 +47,7 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   m_to = to;
   m_second = from - 1;  // the next second is at least `from`
   m_chunk.reset();
-  m_kept = {};
-  m_ahead.Clear();
+  DropAhead(true);
   m_soundDue = false;
   m_holdMs = 0;
   m_newStart = m_sought;
@@ -61,43 +79,47 @@ bool RecordedStream::NextSecond() {
   int64_t second = 0;
   if (!FindSecond(m_second + 1, m_segment, second)) {
     m_chunk.reset();
-    m_kept = {};
     return false;
   }
   m_second = second;
   m_index = 0;
   for (const RecordStall& stall : m_source.index.stalls)
     if (stall.at == second && (stall.channel < 0 || stall.channel == m_source.channel)) m_holdMs = stall.ms;
-  m_chunk.reset();
-  m_kept = {};
-  while (!m_ahead.Empty() && m_ahead.Front().At() < second) m_ahead.TakeFront();
-  if (!m_ahead.Empty() && m_ahead.Front().At() == second) m_kept = m_ahead.TakeFront();
-  else m_chunk = RecordedSecond(m_source.spec, second);
-  if (PlayingFrames() == 0) m_failed = true;
+  while (!m_ahead.empty() && m_ahead.front().first < second) DropAhead(false);
+  if (!m_ahead.empty() && m_ahead.front().first == second) {
+    m_chunk = m_ahead.front().second;
+    DropAhead(false);
+  } else {
+    m_chunk = RecordedSecond(m_source.spec, second);
+  }
+  if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
   return !m_failed;
 }
 
 bool RecordedStream::ReadAhead() {
-  if (m_failed || !m_sought || m_ahead.Count() >= kReadAheadSeconds || m_ahead.Bytes() >= kReadAheadBytes) return false;
+  if (m_failed || !m_sought || m_ahead.size() >= kReadAheadSeconds || m_aheadBytes >= kReadAheadBytes) return false;
   size_t segment = m_segment;
   int64_t second = 0;
-  if (!FindSecond((m_ahead.Empty() ? m_second : m_ahead.Back().At()) + 1, segment, second)) return false;
-  std::shared_ptr<const EncodedLoop> chunk = UncachedSecond(m_source.spec, second);
+  if (!FindSecond((m_ahead.empty() ? m_second : m_ahead.back().first) + 1, segment, second)) return false;
+  std::shared_ptr<const EncodedLoop> chunk = RecordedSecond(m_source.spec, second);
   if (!chunk || chunk->frames.empty()) return false;  // Next fails on it in its turn
-  return m_ahead.Push(second, *chunk);
+  const size_t bytes = BytesOf(*chunk);
+  m_aheadBytes += bytes;
+  m_ahead.emplace_back(second, std::move(chunk));
+  return true;
 }
 
 bool RecordedStream::Next(Bytes& frame) {
   if (m_failed || !m_sought) return false;
   for (;;) {
-    if (m_index >= static_cast<int>(PlayingFrames())) {
-      if (m_soundDue && PlayingFrames() > 0) break;  // the last picture's sound first
+    if (!m_chunk || m_index >= static_cast<int>(m_chunk->frames.size())) {
+      if (m_soundDue && m_chunk) break;  // the last picture's sound first
       if (!NextSecond()) return false;
     }
-    if (m_soundDue || !m_keyOnly || PlayingKey(static_cast<size_t>(m_index))) break;
+    if (m_soundDue || !m_keyOnly || m_chunk->key[static_cast<size_t>(m_index)]) break;
     ++m_index;
   }
-  const int fps = m_kept ? m_kept.Fps() : m_chunk->fps;
+  const int fps = m_chunk->fps;
   kxframe::Header h;
   h.fps = static_cast<uint8_t>(fps);
   h.newStart = m_newStart;
@@ -116,12 +138,10 @@ bool RecordedStream::Next(Bytes& frame) {
   h.timestampUs = static_cast<uint64_t>(m_second) * 1000000ULL + static_cast<uint64_t>(i) * 1000000ULL / fps;
   h.kind = kxframe::kVideo;
   h.codec = kxframe::kH264;
-  h.key = PlayingKey(i);
-  h.width = static_cast<uint16_t>(m_kept ? m_kept.Width() : m_chunk->width);
-  h.height = static_cast<uint16_t>(m_kept ? m_kept.Height() : m_chunk->height);
-  const uint8_t* data = m_kept ? m_kept.Data(i) : m_chunk->frames[i].data();
-  const size_t size = m_kept ? m_kept.Size(i) : m_chunk->frames[i].size();
-  kxframe::Put(frame, h, data, static_cast<uint32_t>(size));
+  h.key = m_chunk->key[i];
+  h.width = static_cast<uint16_t>(m_chunk->width);
+  h.height = static_cast<uint16_t>(m_chunk->height);
+  kxframe::Put(frame, h, m_chunk->frames[i].data(), static_cast<uint32_t>(m_chunk->frames[i].size()));
   ++m_index;
   m_soundDue = m_source.audio && !m_keyOnly;
   return true;

@@ -3,12 +3,12 @@
 // card that shows that second on its clock, with the sound of live video.
 // Timestamps are the recorded time in microseconds since 1970.
 #pragma once
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 #include "kxnet/DeviceModel.h"
 #include "kxnet/H264Loop.h"
-#include "kxnet/MappedSeconds.h"
 #include "kxnet/RecordIndex.h"
 
 namespace kxnet {
@@ -44,25 +44,22 @@ class RecordedStream {
   // gives them without encoding, as fast as they are taken. False at the end
   // of the span, or once the stream keeps kReadAheadSeconds or
   // kReadAheadBytes (some 3 minutes of a 704 x 576 camera; 900 s of
-  // the plain card take some 19 MB). What is read ahead is kept outside the
-  // allocator's heaps (MappedSeconds): each block of it goes back to the
-  // system as soon as its seconds have been played or a seek dropped them,
-  // with no wait for any other thread.
+  // the plain card take 20 MB). Once what was
+  // read ahead has gone (played, or dropped by a seek), the memory it took
+  // goes back to the system.
   bool ReadAhead();
   static constexpr size_t kReadAheadSeconds = 900;
   static constexpr size_t kReadAheadBytes = 32u << 20;
   // The bytes of video this stream keeps read ahead.
-  size_t AheadBytes() const { return m_ahead.Bytes(); }
+  size_t AheadBytes() const { return m_aheadBytes; }
 
  private:
   bool NextSecond();
   // The first recorded second of the span at or after `wanted`, searched
   // from `segment` on (left at the segment that holds it); false past it.
   bool FindSecond(int64_t wanted, size_t& segment, int64_t& second) const;
-  // The second playing: a cached one (m_chunk), or one read ahead (m_kept);
-  // no frames when none plays.
-  size_t PlayingFrames() const;
-  bool PlayingKey(size_t frame) const;
+  // Takes the oldest second read ahead off the list; with `all`, every one.
+  void DropAhead(bool all);
 
   const RecordedSource m_source;
   std::vector<RecordSegment> m_segments;
@@ -77,22 +74,13 @@ class RecordedStream {
   bool m_sought = false;
   bool m_failed = false;
   int m_holdMs = 0;
-  std::shared_ptr<const EncodedLoop> m_chunk;  // the second's frames, from the cache
-  MappedSeconds::Second m_kept;                // or from those read ahead
-  MappedSeconds m_ahead;                       // seconds read ahead, in order
+  std::shared_ptr<const EncodedLoop> m_chunk;                                  // the second's frames
+  std::deque<std::pair<int64_t, std::shared_ptr<const EncodedLoop>>> m_ahead;  // seconds read ahead, in order
+  size_t m_aheadBytes = 0;
 };
 
 // The frames of one recorded second of a card, encoded on first use and
 // kept in a small process-wide cache.
 std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second);
-
-// The same second for a caller that keeps a copy of its own (a held play
-// reading ahead): the cache's when the cache holds it, else encoded and not
-// kept, so that nothing of it outlives the encode in the calling thread's
-// heap. Kept there, it lay among the encoder's freed buffers, which the next
-// second's encoder could not reuse whole: with the host's allocator policy
-// (large buffers from the heap, freed memory kept) a play reading a camera's
-// seconds ahead grew its heap by some 2 MB a second and kept it.
-std::shared_ptr<const EncodedLoop> UncachedSecond(const LoopSpec& spec, int64_t second);
 
 }  // namespace kxnet

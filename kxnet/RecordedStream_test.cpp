@@ -1,22 +1,13 @@
 // The pictures of a recorded second show that second on the card's clock.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include "kxnet/RecordedStream.h"
 #include "kxnet/TestCard.h"
 #include "sdk/KxFrame.h"
-#include "testing/Eventually.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -212,174 +203,5 @@ TEST(ReadAheadMemory, CostsAboutWhatItKeepsAndGoesBackOncePlayed) {
   EXPECT_LE(playedKb, keptKb + kWorkKb) << "held " << heldKb << " KB, kept " << keptKb << " KB";
   EXPECT_GE(heldKb - playedKb, keptKb / 4) << "nothing went back: held " << heldKb << " KB, then " << playedKb;
 }
-
-// What a held play reads ahead is kept outside the allocator's heaps, and
-// encoding it leaves nothing there: neither its frames nor the cache's copy
-// of them, which would pin the encoder's freed buffers in the play thread's
-// heap.
-TEST(ReadAheadMemory, KeptOutsideTheAllocatorsHeaps) {
-  if (!KX_PLAIN_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator keeps its own count";
-  const int64_t t = 1700000000;
-  kxnet::RecordedSource source;
-  source.spec.text.device = "outside the heaps";
-  source.index.segments = {{-1, t, t + 3600, kxnet::kRecordNormal}};
-  ASSERT_TRUE(kxnet::RecordedSecond(source.spec, t - 1));  // the codec's own first-use memory
-  kxnet::RecordedStream stream(source);
-  stream.Seek(t, t + 3600);
-  const size_t before = mallinfo2().uordblks;
-  for (int i = 0; i < 60; ++i) ASSERT_TRUE(stream.ReadAhead());
-  const size_t inUse = mallinfo2().uordblks;
-  EXPECT_LT(inUse > before ? inUse - before : 0, stream.AheadBytes() / 4)
-      << "the heaps hold what was read ahead: " << stream.AheadBytes() << " bytes read ahead";
-  EXPECT_GE(kxnet::MappedSeconds::MappedBytes(), stream.AheadBytes());
-}
-
-// A second for one who keeps a copy of its own is the cache's when the cache
-// holds it, and else is not kept there.
-TEST(RecordedSeconds, ForACopyComeFromTheCacheOrStayOutOfIt) {
-  kxnet::LoopSpec spec;
-  spec.text.device = "uncached";
-  spec.width = 320;
-  spec.height = 240;
-  const int64_t second = 1700000000;
-  const auto cached = kxnet::RecordedSecond(spec, second);
-  EXPECT_EQ(cached, kxnet::UncachedSecond(spec, second));
-  const auto once = kxnet::UncachedSecond(spec, second + 1);
-  ASSERT_TRUE(once);
-  EXPECT_EQ(static_cast<size_t>(spec.fps), once->frames.size());
-  const auto again = kxnet::RecordedSecond(spec, second + 1);
-  EXPECT_NE(once, again) << "kept in the cache";
-  EXPECT_EQ(once->frames, again->frames);
-}
-
-// A decoder's way with memory: it allocates and frees picture-sized buffers
-// round after round, from its thread's heap. Its heap first holds many freed
-// pages, kept apart by small live blocks, as a decoder's heap does after a
-// while of play (the host keeps freed memory). It notes the longest round
-// in which it waited, asleep, for something another thread held (a
-// voluntary switch: the allocator's lock); a round the scheduler merely
-// took the processor from does not count, so a loaded machine changes
-// nothing.
-class AllocatingThread {
- public:
-  explicit AllocatingThread(size_t freedPages) {
-    m_thread = std::thread([this, freedPages] { Run(freedPages); });
-    while (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~AllocatingThread() {
-    m_stop = true;
-    m_thread.join();
-  }
-  // From now on, rounds that wait count.
-  void Watch() { m_watching = true; }
-  // How many rounds it has made.
-  int64_t Rounds() const { return m_rounds; }
-  // The longest round that waited since Watch, in ms; watching stops.
-  double LongestWaitMs() {
-    m_watching = false;
-    std::lock_guard<std::mutex> lock(m_mutex);  // a round begun while watching has ended
-    return m_longestUs / 1000.0;
-  }
-
- private:
-  static long Sleeps() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
-  }
-  void Run(size_t freedPages) {
-    constexpr size_t kPage = 4096;
-    std::vector<void*> live;
-    {
-      std::vector<void*> freed;
-      for (size_t i = 0; i < freedPages; ++i) {
-        void* block = std::malloc(2 * kPage);  // a whole page inside, whatever the alignment
-        std::memset(block, 1, 2 * kPage);
-        freed.push_back(block);
-        live.push_back(std::malloc(64));
-      }
-      for (void* block : freed) std::free(block);
-    }
-    m_ready = true;
-    while (!m_stop) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      const bool watching = m_watching;
-      const long sleeps = Sleeps();
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < 8; ++i) {
-        void* volatile picture = std::malloc(100 << 10);  // from the heap, under its lock
-        std::memset(picture, 2, 4096);
-        std::free(picture);
-      }
-      const auto took = std::chrono::steady_clock::now() - start;
-      ++m_rounds;
-      if (watching && Sleeps() != sleeps)
-        m_longestUs =
-            std::max<int64_t>(m_longestUs, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
-    }
-    for (void* block : live) std::free(block);
-  }
-
-  std::thread m_thread;
-  std::atomic<bool> m_ready{false}, m_stop{false}, m_watching{false};
-  std::atomic<int64_t> m_rounds{0};
-  std::mutex m_mutex;
-  int64_t m_longestUs = 0;
-};
-
-// What a held play read ahead goes back to the system without holding up
-// any other thread: played out, or dropped by a seek, while three threads
-// allocate as decoders do, none of them waits on it longer than kHeldMs.
-// malloc_trim(0), which gave it back before, held each heap's lock while it
-// walked the heap, page by freed page, and a thread allocating from that
-// heap waited the whole walk: a quarter of a second with the decoder's heap
-// here; in the host, up to seconds with sixteen channels held, every pane
-// standing with it.
-class ReadAheadGiveBack : public testing::TestWithParam<bool> {};
-
-TEST_P(ReadAheadGiveBack, HoldsUpNoThreadThatAllocates) {
-  if (!KX_PLAIN_ALLOCATOR) GTEST_SKIP() << "the freeze was glibc's allocator's";
-  const bool bySeek = GetParam();
-  constexpr double kHeldMs = 50;
-  const int64_t t = 1700000000;
-  kxnet::RecordedSource source;
-  source.spec.text.device = "give back";
-  source.spec.width = 320;
-  source.spec.height = 240;
-  source.audio = false;
-  source.index.segments = {{-1, t, t + 3600, kxnet::kRecordNormal}};
-  kxnet::RecordedStream stream(source);
-  stream.Seek(t, t + 3600);
-  constexpr int kSeconds = 20;
-  for (int i = 0; i < kSeconds; ++i) ASSERT_TRUE(stream.ReadAhead());
-  ASSERT_GT(stream.AheadBytes(), 0u);
-  // The decoders: one whose heap holds 160 MB of freed pages (a walk of it
-  // took 0.23 to 0.3 s), and two that keep the processors busy as decoders
-  // do (each page given back then costs more: the other processors' address
-  // caches are flushed).
-  std::vector<std::unique_ptr<AllocatingThread>> decoders;
-  decoders.push_back(std::make_unique<AllocatingThread>(20000));
-  for (int i = 0; i < 2; ++i) decoders.push_back(std::make_unique<AllocatingThread>(0));
-  // Every one of them busy at it when the memory goes back.
-  for (auto& decoder : decoders) {
-    decoder->Watch();
-    const int64_t rounds = decoder->Rounds();
-    ASSERT_TRUE(Eventually([&] { return decoder->Rounds() >= rounds + 100; }));
-  }
-  if (bySeek) {
-    stream.Seek(t + 1800, t + 3600);
-  } else {
-    kxnet::Bytes frame;
-    for (int i = 0; i <= kSeconds * source.spec.fps; ++i) ASSERT_TRUE(stream.Next(frame));
-  }
-  EXPECT_EQ(0u, stream.AheadBytes());
-  for (size_t i = 0; i < decoders.size(); ++i)
-    EXPECT_LT(decoders[i]->LongestWaitMs(), kHeldMs) << "decoder " << i << " waited while memory went back";
-}
-
-INSTANTIATE_TEST_SUITE_P(PlayedOrDropped, ReadAheadGiveBack, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("DroppedBySeek") : std::string("PlayedOut");
-                         });
 
 }  // namespace
