@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,8 +151,8 @@ struct PaneSize {
 // picture (its rows, their stride, its width and height), for a baseline
 // that also puts it on a screen.
 using PutPicture = std::function<void(const uint8_t* bgra, int stride, int width, int height)>;
-inline void DecodeAndScale(int count, const std::function<const std::vector<uint8_t>&(int)>& frameAt, int fps,
-                           bool paced, PaneSize pane, std::atomic<int64_t>& shown, const PutPicture& put = {}) {
+inline void DecodeAndScale(int count, const std::function<std::span<const uint8_t>(int)>& frameAt, int fps, bool paced,
+                           PaneSize pane, std::atomic<int64_t>& shown, const PutPicture& put = {}) {
   // Rows aligned as av_image_alloc aligns them: libswscale's vector code
   // wants that, and any player's image would have it.
   uint8_t* dst[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -168,7 +169,7 @@ inline void DecodeAndScale(int count, const std::function<const std::vector<uint
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     if (paced) std::this_thread::sleep_until(start + std::chrono::milliseconds(1000LL * i / fps));
-    const auto& data = frameAt(i);
+    const std::span<const uint8_t> data = frameAt(i);
     packet->data = const_cast<uint8_t*>(data.data());
     packet->size = static_cast<int>(data.size());
     avcodec_send_packet(ctx, packet);

@@ -41,7 +41,7 @@ kxnet::LoopSpec MainStream() { return kxbench::StreamOf(kxnet::DefaultProfileTex
 
 std::string ClipPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-using Seconds = std::vector<std::shared_ptr<const kxnet::EncodedLoop>>;
+using Seconds = std::vector<std::shared_ptr<const kxnet::MappedSecond>>;
 
 // A slice of the baseline: the clip written from the recorded seconds.
 kxbench::Tally WriteAlone(const Seconds& seconds, const std::string& path) {
@@ -53,9 +53,9 @@ kxbench::Tally WriteAlone(const Seconds& seconds, const std::string& path) {
   info.startUs = static_cast<uint64_t>(BeginSecond()) * 1000000ULL;
   auto writer = recfile::CreateRecordWriter(recfile::ContainerForName(path), path, info);
   for (int s = 0; s < kSpan && writer; ++s)
-    for (size_t i = 0; i < seconds[s]->frames.size(); ++i) {
-      const auto& f = seconds[s]->frames[i];
-      writer->WriteVideo(f.data(), static_cast<uint32_t>(f.size()), seconds[s]->key[i],
+    for (size_t i = 0; i < seconds[s]->Count(); ++i) {
+      const std::span<const uint8_t> f = seconds[s]->Frame(i);
+      writer->WriteVideo(f.data(), static_cast<uint32_t>(f.size()), seconds[s]->Key(i),
                          static_cast<uint64_t>(BeginSecond() + s) * 1000000ULL + i * 1000000ULL / info.fps);
     }
   if (writer) writer->Close();

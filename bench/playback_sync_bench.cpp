@@ -82,11 +82,10 @@ kxbench::Tally Baseline() {
   std::vector<std::thread> threads;
   for (int c = 0; c < kChannels; ++c)
     threads.emplace_back([&, c] {
-      std::vector<std::shared_ptr<const kxnet::EncodedLoop>> seconds;
+      std::vector<std::shared_ptr<const kxnet::MappedSecond>> seconds;
       for (int s = 0; s * kFps < frames; ++s) seconds.push_back(kxnet::RecordedSecond(Spec(c), BeginSecond() + s));
       kxbench::DecodeAndScale(
-          frames, [&](int i) -> const std::vector<uint8_t>& { return seconds[i / kFps]->frames[i % kFps]; }, kFps, true,
-          PaneSize(), decoded);
+          frames, [&](int i) { return seconds[i / kFps]->Frame(i % kFps); }, kFps, true, PaneSize(), decoded);
     });
   for (auto& t : threads) t.join();
   return watch.Stop(static_cast<double>(decoded));

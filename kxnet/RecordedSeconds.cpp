@@ -1,6 +1,8 @@
 // The cache of recorded seconds. A second of a channel is encoded when a
 // play first reaches it; the last few hundred stay, enough for sixteen
-// channels played together with their players' buffers full.
+// channels played together with their players' buffers full. Each is kept
+// in a mapping of its own (MappedSecond.h): the heap sees only the
+// encoder's short-lived work.
 #include <cstdio>
 #include <list>
 #include <map>
@@ -14,7 +16,7 @@ constexpr size_t kKept = 512;
 
 struct Entry {
   std::once_flag once;
-  std::shared_ptr<const EncodedLoop> chunk;
+  std::shared_ptr<const MappedSecond> chunk;
 };
 
 std::string Key(const LoopSpec& s, int64_t second) { return LoopKey(s) + ' ' + std::to_string(second); }
@@ -28,7 +30,7 @@ std::string ClockOf(int64_t second) {
 
 }  // namespace
 
-std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second) {
+std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t second) {
   static auto* mutex = new std::mutex();
   static auto* cache = new std::map<std::string, std::shared_ptr<Entry>>();
   static auto* order = new std::list<std::string>();  // oldest first
@@ -48,11 +50,14 @@ std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t 
     entry = slot;
   }
   // One encode per second, however many plays want it at once.
-  std::call_once(entry->once, [&] {
-    const std::string clock = ClockOf(second);
-    entry->chunk = EncodeCard(spec, spec.fps, [&](int) { return clock; });
-  });
+  std::call_once(entry->once, [&] { entry->chunk = EncodeRecordedSecond(spec, second); });
   return entry->chunk;
+}
+
+std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second) {
+  const std::string clock = ClockOf(second);
+  const std::shared_ptr<const EncodedLoop> loop = EncodeCard(spec, spec.fps, [&](int) { return clock; });
+  return loop ? MappedSecond::Map(*loop) : nullptr;
 }
 
 }  // namespace kxnet

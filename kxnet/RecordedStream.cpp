@@ -1,7 +1,5 @@
 #include "kxnet/RecordedStream.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,32 +8,16 @@
 
 namespace kxnet {
 
-namespace {
-
-size_t BytesOf(const EncodedLoop& chunk) {
-  size_t bytes = 0;
-  for (const Bytes& frame : chunk.frames) bytes += frame.size();
-  return bytes;
-}
-
-}  // namespace
-
 RecordedStream::RecordedStream(RecordedSource source) : m_source(std::move(source)) {}
 
 RecordedStream::~RecordedStream() { DropAhead(true); }
 
 void RecordedStream::DropAhead(bool all) {
-  const bool held = !m_ahead.empty();
   while (!m_ahead.empty()) {
-    const size_t bytes = BytesOf(*m_ahead.front().second);
-    m_aheadBytes -= bytes;
+    m_aheadBytes -= m_ahead.front().second->Bytes();
     m_ahead.pop_front();
     if (!all) break;
   }
-  // A long hold's read-ahead leaves its thread's heap with free pages that
-  // the allocator would keep for good (the host keeps freed memory on
-  // purpose): they go back once the last of it has gone.
-  if (held && m_ahead.empty()) malloc_trim(0);
 }
 
 void RecordedStream::Seek(int64_t from, int64_t to) {
@@ -92,7 +74,7 @@ bool RecordedStream::NextSecond() {
   } else {
     m_chunk = RecordedSecond(m_source.spec, second);
   }
-  if (!m_chunk || m_chunk->frames.empty()) m_failed = true;
+  if (!m_chunk || m_chunk->Count() == 0) m_failed = true;
   return !m_failed;
 }
 
@@ -101,10 +83,9 @@ bool RecordedStream::ReadAhead() {
   size_t segment = m_segment;
   int64_t second = 0;
   if (!FindSecond((m_ahead.empty() ? m_second : m_ahead.back().first) + 1, segment, second)) return false;
-  std::shared_ptr<const EncodedLoop> chunk = RecordedSecond(m_source.spec, second);
-  if (!chunk || chunk->frames.empty()) return false;  // Next fails on it in its turn
-  const size_t bytes = BytesOf(*chunk);
-  m_aheadBytes += bytes;
+  std::shared_ptr<const MappedSecond> chunk = EncodeRecordedSecond(m_source.spec, second);
+  if (!chunk || chunk->Count() == 0) return false;  // Next tries it again in its turn
+  m_aheadBytes += chunk->Bytes();
   m_ahead.emplace_back(second, std::move(chunk));
   return true;
 }
@@ -112,11 +93,11 @@ bool RecordedStream::ReadAhead() {
 bool RecordedStream::Next(Bytes& frame) {
   if (m_failed || !m_sought) return false;
   for (;;) {
-    if (!m_chunk || m_index >= static_cast<int>(m_chunk->frames.size())) {
+    if (!m_chunk || m_index >= static_cast<int>(m_chunk->Count())) {
       if (m_soundDue && m_chunk) break;  // the last picture's sound first
       if (!NextSecond()) return false;
     }
-    if (m_soundDue || !m_keyOnly || m_chunk->key[static_cast<size_t>(m_index)]) break;
+    if (m_soundDue || !m_keyOnly || m_chunk->Key(static_cast<size_t>(m_index))) break;
     ++m_index;
   }
   const int fps = m_chunk->fps;
@@ -138,10 +119,11 @@ bool RecordedStream::Next(Bytes& frame) {
   h.timestampUs = static_cast<uint64_t>(m_second) * 1000000ULL + static_cast<uint64_t>(i) * 1000000ULL / fps;
   h.kind = kxframe::kVideo;
   h.codec = kxframe::kH264;
-  h.key = m_chunk->key[i];
+  h.key = m_chunk->Key(i);
   h.width = static_cast<uint16_t>(m_chunk->width);
   h.height = static_cast<uint16_t>(m_chunk->height);
-  kxframe::Put(frame, h, m_chunk->frames[i].data(), static_cast<uint32_t>(m_chunk->frames[i].size()));
+  const std::span<const uint8_t> picture = m_chunk->Frame(i);
+  kxframe::Put(frame, h, picture.data(), static_cast<uint32_t>(picture.size()));
   ++m_index;
   m_soundDue = m_source.audio && !m_keyOnly;
   return true;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "kxnet/DeviceModel.h"
 #include "kxnet/H264Loop.h"
+#include "kxnet/MappedSecond.h"
 #include "kxnet/RecordIndex.h"
 
 namespace kxnet {
@@ -44,9 +45,9 @@ class RecordedStream {
   // gives them without encoding, as fast as they are taken. False at the end
   // of the span, or once the stream keeps kReadAheadSeconds or
   // kReadAheadBytes (some 3 minutes of a 704 x 576 camera; 900 s of
-  // the plain card take 20 MB). Once what was
-  // read ahead has gone (played, or dropped by a seek), the memory it took
-  // goes back to the system.
+  // the plain card take 20 MB). What is read ahead is kept outside the
+  // allocator's heaps, so each second's memory goes back to the system the
+  // moment it is played or dropped, and no other thread waits meanwhile.
   bool ReadAhead();
   static constexpr size_t kReadAheadSeconds = 900;
   static constexpr size_t kReadAheadBytes = 32u << 20;
@@ -74,13 +75,16 @@ class RecordedStream {
   bool m_sought = false;
   bool m_failed = false;
   int m_holdMs = 0;
-  std::shared_ptr<const EncodedLoop> m_chunk;                                  // the second's frames
-  std::deque<std::pair<int64_t, std::shared_ptr<const EncodedLoop>>> m_ahead;  // seconds read ahead, in order
+  std::shared_ptr<const MappedSecond> m_chunk;                                  // the second's frames
+  std::deque<std::pair<int64_t, std::shared_ptr<const MappedSecond>>> m_ahead;  // seconds read ahead, in order
   size_t m_aheadBytes = 0;
 };
 
 // The frames of one recorded second of a card, encoded on first use and
-// kept in a small process-wide cache.
-std::shared_ptr<const EncodedLoop> RecordedSecond(const LoopSpec& spec, int64_t second);
+// kept in a small process-wide cache. Null when it cannot be encoded.
+std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t second);
+// The same, encoded anew and kept nowhere: a read-ahead keeps its own, and
+// its minutes would push what plays out of the cache.
+std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second);
 
 }  // namespace kxnet

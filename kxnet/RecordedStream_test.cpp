@@ -1,6 +1,9 @@
 // The pictures of a recorded second show that second on the card's clock.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -17,16 +20,16 @@ extern "C" {
 namespace {
 
 // The first picture of the encoded frames, as BGRA.
-std::vector<uint8_t> FirstPicture(const kxnet::EncodedLoop& loop) {
+std::vector<uint8_t> FirstPicture(const kxnet::MappedSecond& loop) {
   std::vector<uint8_t> bgra;
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
   avcodec_open2(ctx, codec, nullptr);
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
-  for (size_t i = 0; i < loop.frames.size() && bgra.empty(); ++i) {
-    packet->data = const_cast<uint8_t*>(loop.frames[i].data());
-    packet->size = static_cast<int>(loop.frames[i].size());
+  for (size_t i = 0; i < loop.Count() && bgra.empty(); ++i) {
+    packet->data = const_cast<uint8_t*>(loop.Frame(i).data());
+    packet->size = static_cast<int>(loop.Frame(i).size());
     avcodec_send_packet(ctx, packet);
     if (avcodec_receive_frame(ctx, frame) != 0) continue;
     bgra.resize(static_cast<size_t>(frame->width) * frame->height * 4);
@@ -52,8 +55,8 @@ TEST(RecordedSeconds, ShowTheirOwnTimeOnTheCard) {
   const int64_t second = 1700000000;  // 2023-11-14 22:13:20 UTC
   auto chunk = kxnet::RecordedSecond(spec, second);
   ASSERT_TRUE(chunk);
-  EXPECT_EQ(spec.fps, static_cast<int>(chunk->frames.size()));
-  EXPECT_TRUE(chunk->key[0]);
+  EXPECT_EQ(spec.fps, static_cast<int>(chunk->Count()));
+  EXPECT_TRUE(chunk->Key(0));
   EXPECT_EQ(chunk, kxnet::RecordedSecond(spec, second));  // encoded once
   const std::vector<uint8_t> shown = FirstPicture(*chunk);
   ASSERT_EQ(static_cast<size_t>(320 * 240 * 4), shown.size());
@@ -202,6 +205,56 @@ TEST(ReadAheadMemory, CostsAboutWhatItKeepsAndGoesBackOncePlayed) {
   const long playedKb = ResidentKb() - before;
   EXPECT_LE(playedKb, keptKb + kWorkKb) << "held " << heldKb << " KB, kept " << keptKb << " KB";
   EXPECT_GE(heldKb - playedKb, keptKb / 4) << "nothing went back: held " << heldKb << " KB, then " << playedKb;
+}
+
+// Every trim of the allocator's heaps in this process, counted and passed on.
+std::atomic<int> g_trims{0};
+#if KX_PLAIN_ALLOCATOR
+}  // namespace
+extern "C" int malloc_trim(size_t pad) {
+  ++g_trims;
+  static auto* real = reinterpret_cast<int (*)(size_t)>(dlsym(RTLD_NEXT, "malloc_trim"));
+  return real ? real(pad) : 0;
+}
+namespace {
+#endif
+
+// What a recorder keeps of its recordings, the seconds it played (in the
+// cache) and what a held play reads ahead, lies outside the allocator's
+// heaps, and a seek that drops what was read ahead gives its memory back at
+// once with no trim of them: a trim walks every heap under its lock, and
+// each thread that allocates meanwhile (every pane's player) stands until
+// it is done, for seconds with sixteen held plays.
+TEST(ReadAheadMemory, LiesOutsideTheHeapsAndGoesBackWithoutATrim) {
+  if (!KX_PLAIN_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+  const int64_t t = 1700000000;
+  kxnet::RecordedSource source;
+  source.spec.text.device = "read-ahead outside the heaps";
+  source.index.segments = {{-1, t, t + 3600, kxnet::kRecordNormal}};
+  ASSERT_TRUE(kxnet::RecordedSecond(source.spec, t - 1));  // the codec's own first-use memory
+  auto heapBytes = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+  };
+  kxnet::RecordedStream play(source);
+  play.Seek(t, t + 3600);
+  long heapBefore = heapBytes(), played = 0;
+  kxnet::Bytes frame;
+  for (int i = 0; i < 100 * 50; ++i) {
+    ASSERT_TRUE(play.Next(frame));
+    played += static_cast<long>(frame.size());
+  }
+  EXPECT_LT(heapBytes() - heapBefore, played / 4) << "played " << played << " bytes";
+  heapBefore = heapBytes();
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(play.ReadAhead());
+  const long kept = static_cast<long>(play.AheadBytes());
+  EXPECT_LT(heapBytes() - heapBefore, kept / 4) << "kept " << kept << " bytes";
+  const int trims = g_trims;
+  const long heldKb = ResidentKb();
+  play.Seek(t + 1800, t + 3600);
+  EXPECT_EQ(0u, play.AheadBytes());
+  EXPECT_EQ(trims, g_trims.load()) << "the heaps were trimmed";
+  EXPECT_GE(heldKb - ResidentKb(), kept / 1024 * 3 / 4) << "kept " << kept / 1024 << " KB";
 }
 
 }  // namespace
