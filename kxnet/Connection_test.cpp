@@ -300,6 +300,48 @@ TEST_F(ConnectionTest, PtzDelayRunsOnTheDeviceClock) {
   EXPECT_EQ(clock->Now() - start, std::chrono::milliseconds(200)) << "the stop needed no time to pass";
 }
 
+// A dropped link is said before what waited on it fails, so that whoever
+// hears of the failure already knows its cause: a page says a PTZ command
+// unanswered for the lost link, not refused by the camera.
+TEST_F(ConnectionTest, ADroppedLinksStatusComesBeforeWhatWaitedOnItFails) {
+  Json::Value profile = TestProfile();
+  profile["port"] = 7201;
+  profile["ptzDelayMs"] = 60000;
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  UseTestClock();
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<std::string> order;
+  Recorder r;
+  r.onStatus = [&](int status) {
+    if (status != KXNET_STATUS_LINK_LOST) return;
+    // Leaves a failure that came first the time to show.
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait_for(lock, std::chrono::milliseconds(500), [&] { return !order.empty(); });
+    order.push_back("link lost");
+  };
+  KxHandle h = Start(r, "admin", "pw-admin", true, "10.1.1.1", 7201);
+  ASSERT_TRUE(r.WaitStatusCount(1));
+  uint8_t rec[KXNET_PTZ_RECORD_SIZE] = {};
+  le::PutI32(rec, sizeof rec, 0, 1);
+  std::atomic<int> answer{-1};
+  std::thread t([&] {
+    answer = KxNetPTZControl(h, 52, rec);
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back("PTZ failed");
+    cv.notify_all();
+  });
+  ASSERT_TRUE(Eventually([&] { return clock->Sleepers() == 1; })) << "the PTZ call waits for the camera";
+  ASSERT_EQ(1, KxNetTestSetDeviceOnline("10.1.1.1", 7201, 0, KXNET_STATUS_LINK_LOST));
+  t.join();
+  EXPECT_EQ(0, answer.load());
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ((std::vector<std::string>{"link lost", "PTZ failed"}), order);
+  }
+  KxNetConnectionStop(&h);
+}
+
 TEST_F(ConnectionTest, AlarmSubscriptionsDeliverUntilStopped) {
   Recorder r, reports, params;
   KxHandle h = Login(r);
