@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace kxnet {
@@ -13,8 +14,13 @@ std::shared_ptr<const MappedSecond> MappedSecond::Map(const EncodedLoop& loop) {
   for (size_t i = 0; i < count; ++i) bytes += loop.frames[i].size();
   const size_t length = (count + 1) * sizeof(uint64_t) + count + bytes;
   void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return nullptr;
+  const bool mapped = base != MAP_FAILED;
+  // Past the process's count of mappings (some tens of thousands of seconds
+  // kept), the heap holds it rather than the play failing.
+  if (!mapped) base = std::malloc(length);
+  if (!base) return nullptr;
   std::shared_ptr<MappedSecond> second(new MappedSecond());
+  second->m_mapped = mapped;
   second->m_base = base;
   second->m_length = length;
   second->m_count = count;
@@ -38,6 +44,9 @@ std::shared_ptr<const MappedSecond> MappedSecond::Map(const EncodedLoop& loop) {
   return second;
 }
 
-MappedSecond::~MappedSecond() { munmap(m_base, m_length); }
+MappedSecond::~MappedSecond() {
+  if (m_mapped) munmap(m_base, m_length);
+  else std::free(m_base);
+}
 
 }  // namespace kxnet

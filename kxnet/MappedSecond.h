@@ -17,8 +17,8 @@ namespace kxnet {
 
 class MappedSecond {
  public:
-  // The frames of `loop` copied into a mapping of their own; null when the
-  // system gives no mapping.
+  // The frames of `loop` copied into a mapping of their own (into the heap
+  // when the system gives no more mappings); null when there is no memory.
   static std::shared_ptr<const MappedSecond> Map(const EncodedLoop& loop);
   MappedSecond(const MappedSecond&) = delete;
   MappedSecond& operator=(const MappedSecond&) = delete;
@@ -39,6 +39,7 @@ class MappedSecond {
   MappedSecond() = default;
 
   void* m_base = nullptr;  // offsets (count + 1), key flags (count), frames
+  bool m_mapped = true;    // else from the heap
   size_t m_length = 0;
   size_t m_count = 0;
   const uint64_t* m_offsets = nullptr;
