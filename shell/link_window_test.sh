@@ -22,8 +22,10 @@ name=link
 . "$(dirname "$0")/corvane_run.sh"
 # The span before the drop covers the login page, the live view it opens and
 # the row's page with its first request; the span down covers the row's
-# presses while the link is down.
-after=15000 down=15000
+# presses while the link is down. The regions row draws, saves and reads
+# back before its drop: under a sanitizer on a loaded machine that took
+# longer than the others' span.
+after=15000 down=15000 regions_after=45000
 # One recorder a row, by port, all alike (one name: their video is encoded
 # once): PTZ, the remote test and the status the device answers only after a
 # minute, and an upgrade that holds at its start, so that each is under way
@@ -33,6 +35,8 @@ ports=(6031 6032 6033 6034 6035 6036 6037 6038)
   echo "["
   for port in "${ports[@]}"; do
     [ "$port" = "${ports[0]}" ] || echo ","
+    drop=$after
+    [ "$port" = "${ports[3]}" ] && drop=$regions_after
     cat <<JSON
 {"name": "Link recorder", "address": "127.0.0.1", "port": $port, "kind": 4, "channels": 4, "autoParams": true,
  "accounts": [{"user": "admin", "password": "admin123", "admin": true},
@@ -40,7 +44,7 @@ ports=(6031 6032 6033 6034 6035 6036 6037 6038)
  "ptzDelayMs": 60000, "remoteTests": [{"test": 309, "delayMs": 60000}],
  "upgrade": {"codes": [{"code": 390}, {"code": 391}], "everyMs": 3600000},
  "replies": [{"main": 890, "sub": 610, "pushes": [{"afterMs": 60000, "message": 610, "size": 16}]}],
- "linkDrops": [{"after": $after, "ms": $down}]}
+ "linkDrops": [{"after": $drop, "ms": $down}]}
 JSON
   done
   echo "]"
@@ -51,7 +55,7 @@ printf 'FW' > "$scratch/C/KxVideo/firmware.sw"
 export KX_DEVICE_PROFILES="$scratch/recorders.json" KX_DRIVES="C=$scratch/C"
 start_corvane
 activate "$wid" || fail "the window did not take the keyboard"
-wait_s=$(((after + down) / 1000 + 60))
+wait_s=$(((regions_after + down) / 1000 + 60))
 
 # use PORT [USER PASSWORD]: the login page logs in to the recorder at PORT
 # (its first login: the drop's time runs from here) and opens the live view.
