@@ -128,8 +128,6 @@ std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec) {
                     [&](int i) { return ClockText(start + std::chrono::milliseconds(1000LL * i / spec.fps)); });
 }
 
-namespace {
-
 bool EncodeCardInto(const LoopSpec& spec, int count, const std::function<std::string(int)>& clockOf,
                     EncodedLoop& loop) {
   Encoder enc;
@@ -155,8 +153,6 @@ bool EncodeCardInto(const LoopSpec& spec, int count, const std::function<std::st
   }
   return enc.Feed(nullptr, loop) && static_cast<int>(loop.frames.size()) == count;
 }
-
-}  // namespace
 
 std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
                                               const std::function<std::string(int)>& clockOf) {

@@ -52,6 +52,9 @@ std::shared_ptr<const EncodedLoop> EncodeLoop(const LoopSpec& spec);
 // frame i showing clockOf(i); a key frame every `gop` frames from frame 0.
 std::shared_ptr<const EncodedLoop> EncodeCard(const LoopSpec& spec, int count,
                                               const std::function<std::string(int)>& clockOf);
+// The same into `loop`, whose frames then lie among the encoder's freed
+// buffers: what is kept for long is copied out. False when encoding fails.
+bool EncodeCardInto(const LoopSpec& spec, int count, const std::function<std::string(int)>& clockOf, EncodedLoop& loop);
 
 // The loop of these settings, encoded on first use and shared by every stream with
 // the same settings (same device name, channel, stream and picture). Camera

@@ -56,8 +56,11 @@ std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t
 
 std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second) {
   const std::string clock = ClockOf(second);
-  const std::shared_ptr<const EncodedLoop> loop = EncodeCard(spec, spec.fps, [&](int) { return clock; });
-  return loop ? MappedSecond::Map(*loop) : nullptr;
+  EncodedLoop loop;
+  if (!EncodeCardInto(
+          spec, spec.fps, [&](int) { return clock; }, loop))
+    return nullptr;
+  return MappedSecond::Map(loop);
 }
 
 }  // namespace kxnet
