@@ -4,57 +4,69 @@
 // lock is a leaf: nothing is called while it is held.
 //
 // What the group does follows from what its members do, in one place
-// (Decide). A member is in one of these states (StateOf):
+// (Decide), which returns the whole course; the other calls only carry it
+// out. A member is in one of these states (StateOf):
 //
-//   waiting    no frame yet of the place played (the start, a seek)
+//   waiting    no frame yet of the place played: the start, a seek. From a
+//              seek (the first member that moves to another place) until a
+//              member moves too, by its first frame or its end there, it is
+//              waiting at the new place, whatever it still holds of the old
+//              one: that is neither shown nor waited for
 //   playing    holds its next frame, within reach of the clock
 //   ahead      holds a frame more than kJump ahead (a gap in its recording)
 //   catching   holds a frame more than kCatchUp behind the clock
 //   dry        got frames, holds none now, ran dry less than kDryWait ago
+//              (between two frames of a stream that comes just in time, too)
 //   stalled    got frames, holds none now, ran dry kDryWait ago or more
 //   ended      played its end after frames
 //   empty      ended before any frame: nothing recorded at the place
 //
 // and the group, by the mix of its members' states (first row that fits):
 //
-//   mix                                     clock                          end
-//   every member ended or empty             stays at the end (below)       posted once
-//   some playing                            runs, held for the slowest     -
-//   else some ahead                         runs; jumps to the earliest    -
-//                                           once every holder is ahead
-//   else some dry, stalled or catching      stands where it is; the dry    -
-//                                           members' waits start again
-//   else (waiting, with ended or empty)     runs                           -
+//   mix                                  course
+//   1 every member ended or empty        end: posted once; the clock stays
+//                                        where the recording ended (below)
+//   2 the place has no clock yet         gather: the clock stands until every
+//     (a start, a seek)                  member holds frames of the place or
+//                                        has ended there, or kDryWait after
+//                                        the first did; then start: at the
+//                                        earliest frame held
+//   3 some playing                       run, held for the slowest playing
+//                                        or dry member
+//   4 some ahead, some dry or catching   run, held for the dry ones (so it
+//                                        stands where they stopped, kDryWait
+//                                        at most: no jump past them)
+//   5 some ahead                         jump to the earliest frame held
+//   6 else (dry, stalled, catching;      stand; the dry members' waits start
+//     waiting with ended or empty)       again
 //
 // Running, the clock waits for its slowest member: it never runs more than
 // half a frame span (of wall time) past the next frame of a playing member,
 // nor of a dry one (that holds it where it stopped, kDryWait at most), so a
 // member whose thread is held up (a first key frame, a busy machine) holds
 // the others back instead of falling behind them; past the wait the others
-// play on without a member whose stream stalls. A catching member's frames
-// (its stream came back from where it stopped, behind the clock) play at
-// once: up to kCatchUp behind while the clock stands for it, further
-// behind it goes to the group's place instead (Due's `behindTo`), dropping
-// what lies before its newest key frame at or before the clock undecoded.
+// play on without a member whose stream stalls. The clock never goes back
+// but by a seek or a new start: a member whose frames come behind it (its
+// stream came back from where it stopped; its first frames came after the
+// gather) plays them at once up to kCatchUp behind, and further behind goes
+// to the group's place instead (Due's `behindTo`), dropping what lies before
+// its newest key frame at or before the clock undecoded.
 //
 // When nobody plays (every member that played ran dry, a recorder whose
-// every channel stalls, or the only one left is catching up after the
-// others ended) nobody is kept waiting: the clock stands, however long,
-// and each dry member's wait starts again meanwhile, so that the first back
-// waits for the others as for any member that ran dry; those back within
-// that wait go on level, nothing skipped, and one back later catches up as
-// any late member does. An empty member neither holds nor stands the clock
-// and waits for the others to end; a waiting one keeps the end off.
+// every channel stalls, the only one left is catching up or still to bring
+// its first frames after the others ended) nobody is kept waiting: the
+// clock stands, however long, and each dry member's wait starts again
+// meanwhile, so that the first back waits for the others as for any member
+// that ran dry; those back within that wait go on level, nothing skipped,
+// and one back later catches up as any late member does. An empty member
+// neither holds nor stands the clock and waits for the others to end; a
+// waiting one keeps the end off.
 //
 // The played time (NowUs) is the clock's, but never more than a frame span
-// past the newest picture any member was given, so it never reads past the
-// end of what was recorded; at the end it stays there (at least at the
-// newest picture played), and it goes back only by a seek or a new start.
-//
-// A member's first frames of a place (the start, a seek) that come after the
-// clock ran on without it are waited for as long as a member that ran dry:
-// within kDryWait of the group's first frames of that place, the clock goes
-// back to them; later, it does not, and the member catches up as above.
+// past the newest frame any member was given or holds, so it never reads
+// past the end of what was recorded; while a place gathers it stays where
+// the clock stood; at the end it stays there (at least at the newest
+// picture played); and it goes back only by a seek or a new start.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -71,20 +83,14 @@ namespace kxplay {
 class SyncGroup {
  public:
   // Frames this far ahead of the clock wait for it (a gap in that member's
-  // recording) or for a jump of the whole group. A member's first frames of
-  // a place this far behind it take the clock back to them (a seek back, or
-  // a member late to a place), within kDryWait.
+  // recording) or for a jump of the whole group.
   static constexpr auto kJump = std::chrono::seconds(2);
-  // The clock starts this long after the first member holds frames, even
-  // if some never do.
-  static constexpr auto kGather = std::chrono::milliseconds(1500);
-  // A member whose buffer ran dry holds the clock this long, and the first
-  // frames of a place that come this late at most take it back. Its stream's
-  // next frames are seldom further off (a recorder's next second, a busy
-  // machine: up to 1.5 s seen on two loaded cores, which at 16x is 24 s of
-  // recording); without the wait the others would run on meanwhile, and a
-  // member catching up would gain only by what its stream is faster than
-  // play.
+  // A member whose buffer ran dry holds the clock this long, and a place's
+  // clock starts this long after its first frames at the latest. Its stream's next frames are seldom further off (a recorder's next
+  // second, a busy machine: up to 1.5 s seen on two loaded cores, which at
+  // 16x is 24 s of recording); without the wait the others would run on
+  // meanwhile, and a member catching up would gain only by what its stream
+  // is faster than play.
   static constexpr auto kDryWait = std::chrono::seconds(3);
   // A member this far behind the clock skips to it rather than play its way
   // there: some 50 pictures, which a player decodes in a fraction of a
@@ -92,6 +98,7 @@ class SyncGroup {
   static constexpr auto kCatchUp = std::chrono::seconds(2);
 
   void Join(KxPlayer member);
+  // The member goes; the group may end with it (the others all ended).
   void Leave(KxPlayer member);
   std::vector<KxPlayer> Members();
 
@@ -116,8 +123,10 @@ class SyncGroup {
   // The member holds no frame (at `now`).
   void Empty(KxPlayer member, ClockTime now);
   // The member dropped what it held to play from another place (a seek):
-  // its next frames count as its first of that place. The first member moved
-  // since it last was starts a new place; the others' moves join it.
+  // its next frames, or its end, are its first of that place. A member that
+  // brought something since it last moved starts a new place, and the
+  // others that did too are waiting there until they move; one that brought
+  // nothing since says the same move again.
   void Moved(KxPlayer member);
   // The member played its end frame: after its frames, or before any
   // (nothing recorded at the place). The group ends once every member has.
@@ -129,28 +138,25 @@ class SyncGroup {
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
-    ClockTime dryAt{};   // when it last ran dry
-    unsigned place = 0;  // the place (m_place) it last moved to
+    bool owes = false;  // still at the place the group left: it moves too
+    ClockTime dryAt{};  // when it last ran dry
   };
   enum class State { kWaiting, kPlaying, kAhead, kCatching, kDry, kStalled, kEnded, kEmpty };
-  // What the group does, by the mix of its members' states.
-  enum class Course { kEnd, kRun, kStand };
-  // A member's state at `now`, the clock reading `clockUs` and last read
-  // at `lastUs`.
-  static State StateOf(const Slot& slot, ClockTime now, uint64_t clockUs, uint64_t lastUs);
-  Course Decide(ClockTime now, uint64_t clockUs) const;
-  static bool FarAhead(uint64_t us, uint64_t clockUs);
-  static bool FarBehind(uint64_t us, uint64_t clockUs);
-  // Too far behind to play its way to the clock.
-  static bool CatchingUp(uint64_t us, uint64_t clockUs);
-  void AnchorAtEarliest(ClockTime now);
-  // While nobody plays: the clock stands, and the dry members' waits start
-  // anew.
-  void Stand(ClockTime now);
-  // The clock's media time now, held back for the slowest member.
+  // What the group does, by the mix of its members' states: the table's
+  // rows. `us` is where it starts or jumps to, or (run) the next frame of
+  // the slowest member it is held for (UINT64_MAX: none).
+  struct Course {
+    enum Kind { kEnd, kGather, kStart, kRun, kJump, kStand } kind;
+    uint64_t us = UINT64_MAX;
+  };
+  // A member's state at `now`, the clock reading `clockUs`.
+  State StateOf(const Slot& slot, ClockTime now, uint64_t clockUs) const;
+  Course Decide(ClockTime now) const;
+  // Carries out what Decide says; the clock's media time now.
   uint64_t ClockUs(ClockTime now);
-  // Every member has ended: the end is posted once (true: post it now).
-  bool EndIfAllEnded();
+  // Every member ended: posts the end once (true: the caller posts it now).
+  bool PostEnd(ClockTime now);
+  void Post();
   // The group plays again after its end (a seek): it may end again.
   void Reopen(ClockTime now);
   uint64_t FrameSpanUs() const;
@@ -159,17 +165,16 @@ class SyncGroup {
   std::map<KxPlayer, Slot> m_slots;
   PlayClock m_clock;
   bool m_started = false;
-  bool m_anchored = false;
-  uint64_t m_lastUs = 0;  // the clock's time last read: a hold never moves it back
+  bool m_anchored = false;  // the clock has had a place since the start
+  bool m_gathering = true;  // the place played has no clock yet
+  uint64_t m_lastUs = 0;    // the clock's time last read: a hold never moves it back
+  uint64_t m_readUs = 0;    // the played time last read at this place
   bool m_endPosted = false;
   uint64_t m_endUs = 0;  // where the clock stays once every member ended
   // The newest picture any member was given at this place (0: none yet):
   // the played time keeps within a frame span of it.
   uint64_t m_shownUs = 0;
-  ClockTime m_firstHeld{};
-  // The place the group plays: counts the seeks; and when the clock started
-  // there, or the first member brought frames of it (zero: none yet).
-  unsigned m_place = 0;
+  // When the first frames of the place played came (zero: none yet).
   ClockTime m_placeAt{};
   int m_fps = 25;
   HWND m_window = nullptr;

@@ -29,6 +29,8 @@ bool DueAt(kxplay::SyncGroup& group, KxPlayer member, uint64_t us, ClockTime now
 class SyncClock : public ::testing::Test {
  protected:
   void SetUp() override {
+    previous = SetClock(clock);
+    t0 = clock->Now();
     group.Join(kFast);
     group.Join(kSlow);
     group.Start();
@@ -37,11 +39,21 @@ class SyncClock : public ::testing::Test {
     ASSERT_TRUE(DueAt(group, kSlow, kStart, t0));
     ASSERT_TRUE(DueAt(group, kFast, kStart, t0));
   }
-  bool Due(KxPlayer member, uint64_t us, int atMs) { return DueAt(group, member, us, t0 + milliseconds(atMs)); }
+  void TearDown() override { SetClock(previous); }
+  bool Due(KxPlayer member, uint64_t us, int atMs) {
+    clock->AdvanceTo(t0 + milliseconds(atMs));
+    return DueAt(group, member, us, t0 + milliseconds(atMs));
+  }
+  void Moved(KxPlayer member, int atMs) {
+    clock->AdvanceTo(t0 + milliseconds(atMs));
+    group.Moved(member);
+  }
 
   static constexpr KxPlayer kFast = 1, kSlow = 2;
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  std::shared_ptr<Clock> previous;
   kxplay::SyncGroup group;
-  const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
+  ClockTime t0;
 };
 
 TEST_F(SyncClock, AMemberHeldUpHoldsTheClockForAll) {
@@ -107,117 +119,51 @@ TEST_F(SyncClock, AMemberFarBehindSkipsToTheClockWhichRunsOn) {
   EXPECT_FALSE(Due(kFast, kStart + 127 * kFrame, 5080));
 }
 
-TEST_F(SyncClock, EverySeekBackTakesTheClockBackHoweverLongItPlayedBefore) {
+TEST_F(SyncClock, ASeekGathersTheMembersAtTheNewPlaceHoweverLongItPlayedBefore) {
   for (const auto& [atMs, back] : {std::pair{10000, kStart - 5000000}, std::pair{20000, kStart - 10000000}}) {
-    // The first member with frames of the new place takes the clock back to
-    // them; the other's come a little later, and both play on from there.
-    group.Moved(kFast);
-    EXPECT_TRUE(Due(kFast, back, atMs));
-    EXPECT_FALSE(Due(kFast, back + kFrame, atMs)) << atMs;
-    group.Moved(kSlow);
+    const uint64_t before = group.NowUs();
+    // The first member with frames of the new place waits for the other,
+    // whose frames of the place it leaves are shown no more; the played time
+    // stays where it was meanwhile.
+    Moved(kFast, atMs);
+    EXPECT_FALSE(Due(kFast, back, atMs));
+    EXPECT_FALSE(Due(kSlow, kStart + 1000 * kFrame, atMs + 5)) << "a picture of the place left";
+    EXPECT_EQ(before, group.NowUs());
+    // Once it moved too and holds frames, the clock starts at the new place.
+    Moved(kSlow, atMs + 10);
     EXPECT_TRUE(Due(kSlow, back, atMs + 10));
+    EXPECT_TRUE(Due(kFast, back, atMs + 10));
+    EXPECT_EQ(back, group.NowUs());
     EXPECT_FALSE(Due(kSlow, back + kFrame, atMs + 10));
-    EXPECT_TRUE(Due(kFast, back + kFrame, atMs + 40));
-    EXPECT_TRUE(Due(kSlow, back + kFrame, atMs + 40));
+    EXPECT_TRUE(Due(kFast, back + kFrame, atMs + 50));
+    EXPECT_TRUE(Due(kSlow, back + kFrame, atMs + 50));
   }
 }
 
-// A member whose first frames of a place come `lateMs` after the group's,
-// which played on meanwhile from that place. Within the dry wait the clock
-// goes back to them (and the other stands as long as the member was late);
-// less than the jump behind, the member plays what it missed at once, while
-// the clock stands for it, and the other stands only for that; later than
-// the wait (a stalled stream), it skips to the clock, which runs on.
-struct LateRow {
-  const char* name;
-  int lateMs;
-  bool goesBack;
-};
-void PrintTo(const LateRow& row, std::ostream* out) { *out << row.name; }
-const auto kLateRows =
-    ::testing::Values(LateRow{"OneSecond", 1000, false}, LateRow{"JustInsideTheWait", 2880, true},
-                      LateRow{"JustOutsideTheWait", 3120, false}, LateRow{"TwelveSeconds", 12000, false});
-std::string LateName(const ::testing::TestParamInfo<LateRow>& info) { return info.param.name; }
-
-// `late`'s first frame, at `place`, comes at `atMs`, when `other` shows the
-// frame the row's lateness on from `place`.
-void ExpectCatchUp(kxplay::SyncGroup& group, ClockTime t0, KxPlayer late, KxPlayer other, uint64_t place, int atMs,
-                   const LateRow& row) {
-  auto due = [&](KxPlayer member, uint64_t frame, int ms) {
-    return DueAt(group, member, place + frame * kFrame, t0 + milliseconds(atMs + ms));
-  };
-  const uint64_t shown = static_cast<uint64_t>(row.lateMs) / 40;
-  const int shownMs = static_cast<int>(shown) * 40;
-  ASSERT_TRUE(due(other, shown, 0));
-  if (!row.goesBack && row.lateMs > 2000) {
-    // Too far behind to play its way there: it skips to the clock, which
-    // does not stand for it, and the two play on together from there.
-    ClockTime wake;
-    uint64_t behindTo = 0;
-    EXPECT_FALSE(group.Due(late, place, 25, t0 + milliseconds(atMs), wake, behindTo));
-    EXPECT_GE(behindTo, place + shown * kFrame);
-    EXPECT_TRUE(due(other, shown + 1, 40));
-    EXPECT_TRUE(due(late, shown + 1, 40));
-    EXPECT_FALSE(due(late, shown + 2, 40));
-    EXPECT_FALSE(due(other, shown + 2, 79));
-    EXPECT_TRUE(due(late, shown + 2, 80));
-    EXPECT_TRUE(due(other, shown + 2, 80));
-    return;
-  }
-  EXPECT_TRUE(due(late, 0, 0));
-  if (row.goesBack) {
-    // At 1x from its first frame; the other stands until the clock is back.
-    EXPECT_FALSE(due(late, 1, 0));
-    EXPECT_TRUE(due(late, 1, 40));
-    EXPECT_FALSE(due(other, shown + 1, shownMs));
-    EXPECT_TRUE(due(late, shown, shownMs));
-    EXPECT_TRUE(due(late, shown + 1, shownMs + 40));
-    EXPECT_TRUE(due(other, shown + 1, shownMs + 40));
-    return;
-  }
-  // What it missed, at once: the first half now, the rest a frame span on,
-  // while the other stands for it; then the two play on together.
-  for (uint64_t frame = 1; frame <= shown / 2; ++frame) EXPECT_TRUE(due(late, frame, 0)) << frame;
-  EXPECT_FALSE(due(other, shown + 1, 40));
-  for (uint64_t frame = shown / 2 + 1; frame <= shown; ++frame) EXPECT_TRUE(due(late, frame, 40)) << frame;
-  EXPECT_FALSE(due(late, shown + 1, 40));
-  EXPECT_FALSE(due(other, shown + 1, 79));
-  EXPECT_TRUE(due(late, shown + 1, 80));
-  EXPECT_TRUE(due(other, shown + 1, 80));
+// The last member that played goes (its pane closed) after the others
+// ended: the group ends, once.
+TEST_F(SyncClock, TheLastMemberThatPlaysLeavingEndsTheGroup) {
+  constexpr UINT kEndMessage = 0x404;
+  int ends = 0;
+  WindowParams params;
+  params.rect = {0, 0, 10, 10};
+  HWND window = CreatePlatformWindow(params, [&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == kEndMessage && w == KXPLAY_MSG_END) ++ends;
+    return 0;
+  });
+  ASSERT_NE(nullptr, window);
+  group.SetMessage(window, kEndMessage, nullptr);
+  group.Ended(kFast);
+  PumpMessages();
+  EXPECT_EQ(0, ends);
+  group.Leave(kSlow);
+  PumpMessages();
+  EXPECT_EQ(1, ends);
+  group.Leave(kFast);
+  PumpMessages();
+  EXPECT_EQ(1, ends);
+  DestroyWindow(window);
 }
-
-class SyncLateToASeek : public SyncClock, public ::testing::WithParamInterface<LateRow> {};
-
-TEST_P(SyncLateToASeek, IsWaitedForNoLongerThanAMemberThatRanDry) {
-  constexpr uint64_t kSought = kStart + 1800ULL * 1000000;
-  // A seek: the fast one drops its frames for those of the new place, the
-  // slow one has played out what it held and waits for its own (a busy
-  // machine, a stalled stream).
-  group.Moved(kFast);
-  group.Empty(kSlow, t0 + milliseconds(100));
-  EXPECT_TRUE(Due(kFast, kSought, 100));  // the group jumps with the one that holds frames
-  group.Moved(kSlow);
-  ExpectCatchUp(group, t0, kSlow, kFast, kSought, 100 + GetParam().lateMs, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(FirstFrames, SyncLateToASeek, kLateRows, LateName);
-
-// The same at the start: the clock starts without a member after a while.
-class SyncLateToTheStart : public ::testing::TestWithParam<LateRow> {};
-
-TEST_P(SyncLateToTheStart, IsWaitedForNoLongerThanAMemberThatRanDry) {
-  constexpr KxPlayer kOnTime = 1, kLate = 2;
-  kxplay::SyncGroup group;
-  group.Join(kOnTime);
-  group.Join(kLate);
-  group.Start();
-  const ClockTime t0 = ClockTime{} + std::chrono::hours(1);
-  EXPECT_FALSE(DueAt(group, kOnTime, kStart, t0));
-  EXPECT_TRUE(DueAt(group, kOnTime, kStart, t0 + milliseconds(1500)));
-  ExpectCatchUp(group, t0, kLate, kOnTime, kStart, 1500 + GetParam().lateMs, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(FirstFrames, SyncLateToTheStart, kLateRows, LateName);
 
 // A member whose stream stalls in mid-play while the other plays on, on the
 // test clock, each a JitterBuffer in the group as a player holds one: each
@@ -501,8 +447,9 @@ TEST(SyncEnd, ThePlayedTimeStaysWhereTheRecordingEnded) {
   const uint64_t sought = kStart - 60000000;
   group.Moved(kShort);
   group.Moved(kLong);
-  EXPECT_TRUE(DueAt(group, kShort, sought, clock->Now()));
+  EXPECT_FALSE(DueAt(group, kShort, sought, clock->Now())) << "started before the other was there";
   EXPECT_TRUE(DueAt(group, kLong, sought, clock->Now()));
+  EXPECT_TRUE(DueAt(group, kShort, sought, clock->Now()));
   clock->Advance(milliseconds(5));
   EXPECT_TRUE(DueAt(group, kShort, sought + kFrame, clock->Now()));
   EXPECT_EQ(sought + 5 * 16 * 1000, group.NowUs());
@@ -512,21 +459,30 @@ TEST(SyncEnd, ThePlayedTimeStaysWhereTheRecordingEnded) {
 // The group's table (SyncGroup.h), a row of members a line: each member a
 // JitterBuffer in the group, fed on the test clock by a stream of its
 // recording, [from, to) in frame numbers, from the place played (the start,
-// then perhaps a seek) on; a stream with nothing there sends its end at
-// once, as the recorder does. A stream may hold before one frame (a stall)
-// and its first frames may come late (a slow start); its player may be too
-// slow for the speed, so that it holds the clock. Whatever the row, the
-// played time never goes back but by the seek and never reads past the end
-// of what was recorded; the end is posted once, only when every member has
-// ended; every member shows every picture of the place in order unless the
-// row lets a member far behind skip.
+// then perhaps a seek) on, as a player takes a device's frames: a stream with
+// nothing there sends its end at once, and after a seek the first frame of
+// the new place, its end too, carries the new-start mark, on which the player
+// drops what it holds and tells the group it moved. Until the stream turns
+// to the seek (`seekLagMs`) it goes on sending frames of the old place, and
+// the player holds what it has of them. A stream may hold before one frame
+// (a stall), its first frames of a place may come late, it may send a frame
+// only when its player holds none (just in time: the player is dry between
+// frames); its player may be too slow for the speed, so that it holds the
+// clock. Whatever the row, the played time never goes back but by the seek
+// and never reads past the end of what was recorded; the end is posted once,
+// only when every member has ended; once a member moved to the place sought
+// no member shows a picture of the place left; every member shows every
+// picture of the place in order, but a member far behind may skip those
+// before `skipsBefore`.
 struct Recording {
   uint64_t from = 0, to = 0;  // frames recorded; from == to: nothing at all
   uint64_t stallAt = UINT64_MAX;
   int stallMs = 0;
-  int lateMs = 0;     // its stream's first frames come this late
-  int perTick = 8;    // frames its player takes in a tick at most (a busy one: fewer)
-  int backEvery = 0;  // after the stall its stream sends a frame every this many ticks (0: as it is taken)
+  int lateMs = 0;           // its stream's first frames of a place come this late
+  int perTick = 8;          // frames its player takes in a tick at most (a busy one: fewer)
+  int backEvery = 0;        // after the stall its stream sends a frame every this many ticks (0: as it is taken)
+  bool oneAtATime = false;  // its stream sends a frame only when the player holds none
+  int seekLagMs = 0;        // its stream turns to a seek this late
 };
 struct CourseRow {
   const char* name;
@@ -536,8 +492,9 @@ struct CourseRow {
   uint64_t start = 0;  // the place play starts at
   int seekAtMs = -1;   // a seek then, to `seekTo`
   uint64_t seekTo = 0;
-  bool skips = false;  // a member far behind may skip, but shows the last kCatchUp before its end
-  int ends = 1;        // group ends posted
+  uint64_t skipsBefore = 0;  // pictures before this one a member far behind may skip
+  int ends = 1;              // group ends posted
+  int landsMs = -1;          // after the seek, each member with frames there shows its first this soon
 };
 void PrintTo(const CourseRow& row, std::ostream* out) { *out << row.name; }
 
@@ -573,43 +530,67 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   uint64_t maxTo = 0;
   for (const Recording& r : row.members) maxTo = std::max(maxTo, r.to);
   const uint64_t recordingEnd = kStart + maxTo * kFrame;  // past the last frame's span
-  // Each stream from `place`: the next frame it sends (or its end).
   uint64_t place = row.start;
-  std::vector<uint64_t> next(n), expected(n);
-  std::vector<bool> sentEnd(n, false);
-  std::vector<ClockTime> streamAt(n), stallUntil(n);
-  std::vector<uint64_t> pictures(n, 0);     // of the place
-  std::vector<uint64_t> lastStretch(n, 0);  // of them, those less than kCatchUp before its end
+  // Each stream from `place`: the next frame it sends (or its end).
+  std::vector<uint64_t> next(n), expected(n), pictures(n, 0);
+  std::vector<bool> sentEnd(n, false), mark(n, false);
+  std::vector<bool> atPlace(n, true);  // the player took the place's first frame
+  std::vector<ClockTime> streamAt(n), stallUntil(n), turnAt(n, ClockTime::max());
+  std::vector<int> firstMs(n, -1);  // from the seek to its first picture there
+  bool moved = false;               // a member moved to the place sought
+  bool landed = true;               // a member showed a picture there
   std::string firstMiss;
   const ClockTime t0 = clock->Now();
+  const ClockTime seekAt = t0 + milliseconds(row.seekAtMs);
   auto open = [&](size_t i, ClockTime now) {
     const Recording& r = row.members[i];
-    next[i] = expected[i] = std::max(place, r.from);
+    next[i] = std::max(place, r.from);
     sentEnd[i] = false;
-    pictures[i] = 0;
-    lastStretch[i] = 0;
     streamAt[i] = now + milliseconds(r.lateMs);
     stallUntil[i] = ClockTime{};
   };
-  for (size_t i = 0; i < n; ++i) open(i, t0);
+  auto arrive = [&](size_t i) {
+    expected[i] = std::max(place, row.members[i].from);
+    pictures[i] = 0;
+    ended[i] = false;
+    atPlace[i] = true;
+  };
+  // What the player does with a frame it is given.
+  auto input = [&](size_t i, kxplay::HeldFrame frame) {
+    if (frame.header.newStart) {
+      buffers[i].Clear();
+      group->Moved(static_cast<KxPlayer>(i + 1));
+      moved = true;
+      arrive(i);
+    }
+    buffers[i].Push(std::move(frame));
+  };
+  for (size_t i = 0; i < n; ++i) {
+    open(i, t0);
+    arrive(i);
+  }
   uint64_t played = 0, lastPlayed = 0;
   std::string wentBack, pastEnd;
   const int totalMs = 60000;
   uint64_t tick = 0;
   for (ClockTime now = t0; now < t0 + milliseconds(totalMs); clock->Advance(kTick), now = clock->Now(), ++tick) {
-    if (row.seekAtMs >= 0 && now == t0 + milliseconds(row.seekAtMs)) {
+    if (row.seekAtMs >= 0 && now == seekAt) {
       place = row.seekTo;
-      for (size_t i = 0; i < n; ++i) {
-        buffers[i].Clear();
-        group->Moved(static_cast<KxPlayer>(i + 1));
-        ended[i] = false;
-        open(i, now);
-      }
+      moved = landed = false;
       lastPlayed = 0;
+      for (size_t i = 0; i < n; ++i) {
+        turnAt[i] = now + milliseconds(row.members[i].seekLagMs);
+        atPlace[i] = false;
+      }
     }
     for (size_t i = 0; i < n; ++i) {
       const Recording& r = row.members[i];
-      while (now >= streamAt[i] && !sentEnd[i] && buffers[i].Size() < 8) {
+      if (now >= turnAt[i]) {
+        open(i, now);
+        mark[i] = true;
+        turnAt[i] = ClockTime::max();
+      }
+      while (now >= streamAt[i] && !sentEnd[i] && (mark[i] || buffers[i].Size() < (r.oneAtATime ? 1u : 8u))) {
         if (next[i] == r.stallAt && stallUntil[i] == ClockTime{}) stallUntil[i] = now + milliseconds(r.stallMs);
         if (next[i] == r.stallAt && now < stallUntil[i]) break;
         if (next[i] > r.stallAt && r.backEvery > 0 && (tick % r.backEvery != 0 || buffers[i].Size() > 0)) break;
@@ -623,28 +604,40 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
           frame.header.key = next[i] % 25 == 0;
           frame.header.timestampUs = kStart + next[i]++ * kFrame;
         }
+        frame.header.newStart = mark[i];
+        mark[i] = false;
         frame.arrival = now;
-        buffers[i].Push(std::move(frame));
+        input(i, std::move(frame));
+        if (r.oneAtATime) break;
       }
       kxplay::HeldFrame frame;
       ClockTime wake;
       for (int taken = 0; taken < r.perTick && buffers[i].Pop(now, frame, wake); ++taken) {
         if (frame.header.kind == kxframe::kEnd) {
-          ended[i] = true;
+          ended[i] = atPlace[i];
           group->Ended(static_cast<KxPlayer>(i + 1));
           continue;
         }
         const uint64_t number = (frame.header.timestampUs - kStart) / kFrame;
-        if (number != expected[i] && !(row.skips && number > expected[i]) && firstMiss.empty())
+        if (!atPlace[i]) {
+          if (moved && firstMiss.empty())
+            firstMiss = "member " + std::to_string(i + 1) + " showed " + std::to_string(number) + " of the place left";
+          continue;
+        }
+        if (number != expected[i] && !(number > expected[i] && number <= row.skipsBefore) && firstMiss.empty())
           firstMiss = "member " + std::to_string(i + 1) + " showed " + std::to_string(number) + " for " +
                       std::to_string(expected[i]);
         expected[i] = number + 1;
         ++pictures[i];
-        if (number + 50 >= row.members[i].to) ++lastStretch[i];
+        if (row.seekAtMs >= 0 && now >= seekAt && firstMs[i] < 0)
+          firstMs[i] = static_cast<int>(std::chrono::duration_cast<milliseconds>(now - seekAt).count());
+        landed = true;
       }
     }
     PumpMessages();
     played = group->NowUs();
+    // Until the seek lands the played time may go anywhere, once.
+    if (!landed) lastPlayed = 0;
     if (played < lastPlayed && wentBack.empty())
       wentBack = std::to_string(played) + " after " + std::to_string(lastPlayed);
     if (played > recordingEnd && pastEnd.empty()) pastEnd = std::to_string(played - recordingEnd) + " us";
@@ -661,10 +654,10 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
     const uint64_t from = std::max(place, r.from);
     if (from >= r.to) continue;
     EXPECT_EQ(r.to, expected[i]) << "member " << i + 1 << " did not play to its end";
-    if (!row.skips) {
-      EXPECT_EQ(r.to - from, pictures[i]) << "member " << i + 1;
-    } else {
-      EXPECT_EQ(std::min<uint64_t>(50, r.to - from), lastStretch[i]) << "member " << i + 1 << " skipped to its end";
+    if (row.skipsBefore == 0) { EXPECT_EQ(r.to - from, pictures[i]) << "member " << i + 1; }
+    if (row.landsMs >= 0) {
+      EXPECT_GE(firstMs[i], 0) << "member " << i + 1;
+      EXPECT_LE(firstMs[i], row.landsMs) << "member " << i + 1 << " landed late";
     }
   }
   if (maxTo <= place) {
@@ -677,55 +670,146 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   }
 }
 
-// Frames: 25 a second; at 1x 1500 a minute.
+// Frames: 25 a second; at 1x 1500 a minute. The rows go down the table.
+constexpr Recording Plain(uint64_t from, uint64_t to) { return Recording{.from = from, .to = to}; }
+constexpr Recording Late(uint64_t from, uint64_t to, int lateMs) {
+  return Recording{.from = from, .to = to, .lateMs = lateMs};
+}
+constexpr Recording JustInTime(uint64_t from, uint64_t to) {
+  return Recording{.from = from, .to = to, .oneAtATime = true};
+}
 INSTANTIATE_TEST_SUITE_P(
     Table, SyncCourse,
     ::testing::Values(
-        // Every member ended: the end is posted once, the played time stays.
-        CourseRow{"EndsAtDifferentFrames", KXPLAY_MODE_FAST16, 16, {{0, 300}, {0, 500}, {0, 400}}},
-        // Some playing: the clock runs with the slowest; one starts late, one
-        // cannot keep up with 16x to its end.
-        CourseRow{"OneStartsLate", KXPLAY_MODE_NORMAL, 1, {{0, 250}, {0, 250, UINT64_MAX, 0, 1000}}},
-        CourseRow{"OneTooSlowFor16x", KXPLAY_MODE_FAST16, 16, {{0, 300}, {0, 300, UINT64_MAX, 0, 0, 1}}},
-        // Ahead: a member whose recording starts later waits for the clock.
-        CourseRow{"OneRecordedLater", KXPLAY_MODE_FAST4, 4, {{0, 600}, {200, 600}}},
-        // Every member stalled, then back: the clock stands; nothing skipped.
-        CourseRow{
-            "EveryoneStalls", KXPLAY_MODE_FAST16, 16, {{0, 600, 300, 8000}, {0, 600, 300, 8200}, {0, 600, 300, 8400}}},
-        // Catching up after the others ended: the clock stands for it, and
-        // the played time neither runs past the end nor comes back.
-        CourseRow{"CatchingUpAfterTheOthersEnded",
-                  KXPLAY_MODE_FAST16,
-                  16,
-                  {{0, 500, 250, 15000, 0, 8, 8}, {0, 500}, {0, 500}, {0, 500}},
-                  0,
-                  -1,
-                  0,
-                  true},
-        // Empty: nothing recorded where play starts for one member.
+        // 1. Every member ended: the end is posted once, the played time stays.
+        CourseRow{"EndsAtDifferentFrames", KXPLAY_MODE_FAST16, 16, {Plain(0, 300), Plain(0, 500), Plain(0, 400)}},
+        CourseRow{"EndsThenASeekBack", KXPLAY_MODE_NORMAL, 1, {Plain(0, 100), Plain(0, 150)}, 0, 8000, 50, 0, 2},
+        // ... also when nothing is recorded where play starts or goes.
+        CourseRow{"NobodyHasAnything", KXPLAY_MODE_NORMAL, 1, {Plain(0, 0), Plain(0, 0)}, 100},
+        CourseRow{"NobodyHasAnythingAfterASeek", KXPLAY_MODE_NORMAL, 1, {Plain(0, 300), Plain(0, 300)}, 0, 2000, 400},
+        // 2. The place gathers: the start waits for a member late to it
+        // (within the wait), at any speed, and a seek for those still at the
+        // place left, whose pictures of it are shown no more; empty ones are
+        // not waited for.
+        CourseRow{"OneStartsLate", KXPLAY_MODE_NORMAL, 1, {Plain(0, 250), Late(0, 250, 1000)}},
+        CourseRow{"OneStartsLateAt16x", KXPLAY_MODE_FAST16, 16, {Plain(0, 500), Plain(0, 500), Late(0, 500, 2500)}},
         CourseRow{"OneHasNothingAtTheStart",
                   KXPLAY_MODE_FAST16,
                   16,
-                  {{1000, 1500, UINT64_MAX, 0, 400},
-                   {1000, 1500, UINT64_MAX, 0, 400},
-                   {1000, 1500, UINT64_MAX, 0, 400},
-                   {0, 900}},
+                  {Late(1000, 1500, 400), Late(1000, 1500, 400), Late(1000, 1500, 400), Plain(0, 900)},
                   1000},
         CourseRow{"OneHasNothingAndTheOthersStartLate",
                   KXPLAY_MODE_NORMAL,
                   1,
-                  {{0, 100, UINT64_MAX, 0, 1200}, {0, 100, UINT64_MAX, 0, 1200}, {0, 0}}},
+                  {Late(0, 100, 1200), Late(0, 100, 1200), Plain(0, 0)}},
         CourseRow{"OneHasNothingAfterASeek",
                   KXPLAY_MODE_FAST4,
                   4,
-                  {{0, 900, UINT64_MAX, 0, 300}, {0, 900, UINT64_MAX, 0, 300}, {0, 300}},
+                  {Late(0, 900, 300), Late(0, 900, 300), Plain(0, 300)},
                   0,
                   1000,
                   500},
-        // Ended, then a seek back: it plays and ends again.
-        CourseRow{"EndsThenASeekBack", KXPLAY_MODE_NORMAL, 1, {{0, 100}, {0, 150}}, 0, 8000, 50, false, 2},
-        CourseRow{"NobodyHasAnything", KXPLAY_MODE_NORMAL, 1, {{0, 0}, {0, 0}}, 100},
-        CourseRow{"NobodyHasAnythingAfterASeek", KXPLAY_MODE_NORMAL, 1, {{0, 300}, {0, 300}}, 0, 2000, 400}),
+        CourseRow{"SoughtToNothingHoldingOldFrames",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 2000), Plain(0, 2000), Plain(0, 2000), Recording{.from = 0, .to = 1000, .seekLagMs = 100}},
+                  0,
+                  2000,
+                  1500,
+                  0,
+                  1,
+                  300},
+        CourseRow{"SoughtToNothingAtAnEighth",
+                  KXPLAY_MODE_SLOW8,
+                  0.125,
+                  {Plain(0, 1000), Plain(0, 1000), Recording{.from = 0, .to = 300, .seekLagMs = 400}},
+                  0,
+                  3000,
+                  900,
+                  0,
+                  1,
+                  600},
+        CourseRow{"SoughtToNothingAt16x",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {Plain(0, 6000), Plain(0, 6000), Recording{.from = 0, .to = 1000, .seekLagMs = 50}},
+                  0,
+                  1000,
+                  3000,
+                  0,
+                  1,
+                  300},
+        // ... and a member whose stream turns to the seek late (a recorder
+        // held meanwhile) shows nothing of the place left however late, is
+        // waited for no longer than one that ran dry, and its late move
+        // starts no other place.
+        CourseRow{"HeldAcrossASeek",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 1500), Plain(0, 1500), Recording{.to = 1500, .seekLagMs = 4500}},
+                  0,
+                  2000,
+                  1000},
+        // 3. Some playing: the clock runs with the slowest; one cannot keep up
+        // with 16x to its end.
+        CourseRow{"OneTooSlowFor16x", KXPLAY_MODE_FAST16, 16, {Plain(0, 300), Recording{.to = 300, .perTick = 1}}},
+        // 4. Frames ahead wait for members between two frames: no jump.
+        CourseRow{"RecordedLaterBesideJustInTimeAt16x",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {JustInTime(0, 1000), JustInTime(0, 1000), Plain(500, 1000)}},
+        CourseRow{"RecordedLaterBesideJustInTimeAt2x",
+                  KXPLAY_MODE_FAST2,
+                  2,
+                  {JustInTime(0, 1000), JustInTime(0, 1000), Plain(500, 1000)}},
+        // 5. Only frames ahead: the group jumps to them.
+        CourseRow{"OneRecordedLater", KXPLAY_MODE_FAST4, 4, {Plain(0, 600), Plain(200, 600)}},
+        CourseRow{"AGapEverywhere", KXPLAY_MODE_NORMAL, 1, {Plain(0, 100), Plain(1000, 1100)}, 0, -1, 0, 99},
+        // 6. Nobody plays: every member stalled, then back: the clock stands;
+        // nothing skipped.
+        CourseRow{"EveryoneStalls",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {Recording{.to = 600, .stallAt = 300, .stallMs = 8000},
+                   Recording{.to = 600, .stallAt = 300, .stallMs = 8200},
+                   Recording{.to = 600, .stallAt = 300, .stallMs = 8400}}},
+        // ... catching up after the others ended: the clock stands for it,
+        // and the played time neither runs past the end nor comes back.
+        CourseRow{"CatchingUpAfterTheOthersEnded",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {Recording{.to = 500, .stallAt = 250, .stallMs = 15000, .backEvery = 8}, Plain(0, 500), Plain(0, 500),
+                   Plain(0, 500)},
+                  0,
+                  -1,
+                  0,
+                  450},
+        // ... waiting for its first frames after the others ended: nothing of
+        // it from where they ended is skipped.
+        CourseRow{"FirstFramesAfterTheOthersEnded",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 100), Plain(0, 100), Plain(0, 100), Late(0, 600, 8000)},
+                  0,
+                  -1,
+                  0,
+                  99},
+        CourseRow{"FirstFramesAfterTheOthersEndedAt16x",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {Plain(0, 100), Plain(0, 100), Plain(0, 100), Late(0, 3000, 8000)},
+                  0,
+                  -1,
+                  0,
+                  99},
+        CourseRow{"StallsOnItsFirstFrameWhileTheOthersEnd",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 100), Plain(0, 100), Plain(0, 100), Recording{.to = 600, .stallAt = 0, .stallMs = 8000}},
+                  0,
+                  -1,
+                  0,
+                  99}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,9 @@
 # scripts/check-played-times.sh NAME KXHOST LIBKXVIDEO SCRIPT [CHECK...]
 # Plays a kxhost script of recorded playback that reads the played time
 # (75/83) again and again, and checks what it read. Always: at least 20
-# reads, and none went back by more than 4 s from the furthest read before it
-# (the 3 s the group waits for a member whose first pictures come late, and a
-# second for the rounding of the answers). Further checks:
+# reads, and none went back from the furthest read before it (the played time
+# goes back only by a seek or a new start, and these scripts seek only
+# forward). Further checks:
 #   until=HH:MM:SS       the played time reached that time
 #   longest=N            it never stood for more than N reads in a row (the
 #                        script's pause between reads times that is the
@@ -37,14 +37,14 @@ complain() {
 }
 top=0 previous=-1 run=0 stood=0
 for t in "${times[@]}"; do
-  [ "$top" -gt 0 ] && [ "$t" -lt $((top - 4)) ] && complain "the played time went back from $(show "$top") to $(show "$t")"
+  [ "$top" -gt 0 ] && [ "$t" -lt "$top" ] && complain "the played time went back from $(show "$top") to $(show "$t")"
   [ "$t" -gt "$top" ] && top=$t
   if [ "$t" = "$previous" ]; then run=$((run + 1)); else run=0; fi
   [ "$run" -gt "$stood" ] && stood=$run
   previous=$t
 done
 [ "${#times[@]}" -ge 20 ] || complain "only ${#times[@]} played times read"
-said="${#times[@]} played times, never back more than 4 s"
+said="${#times[@]} played times, never back"
 for check in "$@"; do
   case "$check" in
     until=*)

@@ -249,25 +249,30 @@ enum {
 // Synchronous groups. A master (KXPLAY_SYNC_MASTER) shows nothing itself:
 // it owns the group's clock. KxPlayAddSyncPlayInstance joins a recorded
 // player to it (a player is in one group at most; joining another moves
-// it). KxPlayStartPlay of the master starts every member; the clock starts
-// once every member holds frames (or 1.5 s after the first does) at
-// the earliest of them, and every member shows each picture when the clock
-// reaches its timestamp, so the group plays as one. A member whose stream
+// it). KxPlayStartPlay of the master starts every member. At a start and
+// after a seek the clock starts once every member holds frames of the place
+// or has ended there (or 3 s after the first holds some) at the earliest of
+// them, and every member shows each picture when the clock reaches its
+// timestamp, so the group plays as one. From a seek, a member still at the
+// place left shows nothing of it until it moves too. A member whose stream
 // stalled holds the others for 3 s at most; when its pictures come back more
 // than 2 s behind the clock, it skips to the clock from its newest key frame
 // at or before it, rather than hold the others while it decodes its way.
 // While nobody plays (every member that played has run dry, a recorder
-// whose every channel stalls; or the one left is catching up after the
-// others ended) the clock stands where they stopped; those whose pictures
-// come back within 3 s of the first one's go on from there together,
-// nothing skipped, and one back later catches up as above. When every member holds
-// only frames more than 2 s away from the clock (a seek, a gap in every
-// recording) the clock jumps to the earliest. The master's play modes
+// whose every channel stalls; or the one left is catching up or still to
+// bring its first frames after the others ended) the clock stands where they
+// stopped; those whose pictures come back within 3 s of the first one's go
+// on from there together, nothing skipped, and one back later catches up as
+// above. When no member has anything to play near the clock (those with
+// frames hold only frames more than 2 s ahead, none ran dry within 3 s: a
+// gap in every recording) the clock jumps to the earliest. The played time
+// goes back only by a seek or a new start. The master's play modes
 // (speed, pause, step) are the group's; a member's own modes are kept but
 // do not move it. The master posts KXPLAY_MSG_END once every member has
 // played its end: a member with nothing recorded where it plays ends at once
 // and waits for the others; when none has anything there, the group ends at
-// once. KxPlayStopPlay of the master stops its
+// once; a group whose last playing member is destroyed after the others
+// ended ends then. KxPlayStopPlay of the master stops its
 // members; destroying a member takes it out of its group.
 // 0: joined; -1: no such master or player, or the player is no recorded one.
 int KxPlayAddSyncPlayInstance(KxPlayer master, KxPlayer player);
