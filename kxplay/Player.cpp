@@ -101,6 +101,7 @@ void Player::ClearBuffer() {
 void Player::DropHeld() {
   m_buffer.Clear();
   m_waitKey = true;
+  m_shownSinceDrop = false;
   ++m_generation;
   // The group's clock may have run on while this member waited for frames
   // of the new place: it must not wait for a jump the others never make.
@@ -356,6 +357,12 @@ void Player::Play(HeldFrame& frame) {
       return;
     }
     case kxframe::kEnd: {
+      bool blank;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        blank = !m_shownSinceDrop && m_frameGeneration == m_generation;
+      }
+      if (blank) Blank();
       Post(KXPLAY_MSG_END);
       std::shared_ptr<SyncGroup> group = Group();
       if (group) group->Ended(m_handle);
@@ -392,6 +399,7 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
     f.h264 = true;
     ++f.decoded;
     f.lastUs = timestampUs;
+    m_shownSinceDrop = true;
     m_shownRate.Note(timestampUs, f.fps);
     window = m_window;
     keep = m_keepProportion;
@@ -411,6 +419,27 @@ void Player::ShowPicture(AVFrame& decoded, uint64_t timestampUs) {
   const Overlays overlays{texts.get(), overlay.get()};
   if (draw) DrawWithCallback(shown, window, keep, masked, overlays, draw, drawContext);
   else DrawIntoWindow(shown, window, keep, masked, overlays);
+}
+
+void Player::Blank() {
+  {
+    // Nothing was shown yet: nothing to take away.
+    std::lock_guard<std::mutex> lock(m_lastLock);
+    if (!m_last || m_last->width <= 0) return;
+    av_frame_unref(m_last);
+  }
+  HWND window;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_figures.lastUs = 0;
+    window = m_window;
+  }
+  RECT client{};
+  if (!window || !GetClientRect(window, &client) || !m_picture.Ensure(RectWidth(client), RectHeight(client))) return;
+  for (int y = 0; y < m_picture.Height(); ++y)
+    std::memset(m_picture.Data() + static_cast<size_t>(y) * m_picture.Stride(), 0,
+                static_cast<size_t>(m_picture.Width()) * 4);
+  if (m_picture.Present(window)) CountShown(window, 0);
 }
 
 void Player::Replay(const Overlays& overlays, const PixelRows& rows) {

@@ -91,6 +91,10 @@ class Player {
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
   void ShowPicture(AVFrame& decoded, uint64_t timestampUs);
+  // The stream ended at a place it moved to before any picture there (a seek
+  // to where nothing is recorded): the window shows nothing of the place it
+  // left, and the player has no picture nor time.
+  void Blank();
   // What goes over a picture, in order: the on-screen texts, then the
   // caller's overlay (either may be null).
   struct Overlays {
@@ -137,7 +141,8 @@ class Player {
   bool m_masked = false;
   PlayFigures m_figures;
   std::shared_ptr<SyncGroup> m_group;
-  bool m_owedData = false;  // a frame was refused: ask for data once drained
+  bool m_owedData = false;        // a frame was refused: ask for data once drained
+  bool m_shownSinceDrop = false;  // a picture was shown since what was held was last dropped
   // Bumped when what is held or the time is dropped: a picture taken out
   // before then is no longer shown nor timed.
   uint64_t m_generation = 0;

@@ -64,4 +64,43 @@ TEST_F(PlayerTest, AnEndFromAPlaceWithNothingDropsWhatWasHeld) {
   KxNetStopRecordPlay(&play);
 }
 
+// Played from a place with pictures, then moved to one with nothing: the
+// pane shows nothing of the place it left (no picture, no time), rather
+// than its last picture as if it still played.
+TEST_F(PlayerTest, APlaceWithNothingAfterPicturesLeavesThePaneBlank) {
+  Feeder feeder;
+  feeder.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
+  players.push_back(feeder.player);
+  KxPlaySetCallbackMessage(feeder.player, window, kPlayerMessage, this);
+  KxPlaySetPlayWnd(feeder.player, window);
+  ASSERT_EQ(0, KxPlayStartPlay(feeder.player));
+  RecordPlayParam p{};
+  p.Channel = 1;
+  p.RecordType = -1;
+  p.Begin = DayAt(1, 1);
+  p.End = DayAt(1, 5);
+  p.DataCallback = &Feeder::Data;
+  p.StatusCallback = &Feeder::Status;
+  p.User = &feeder;
+  KxHandle play = KxNetStartRecordPlayEx(login, &p);
+  ASSERT_NE(0, play);
+  int64_t shown = 0;
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestShownTime(window, &shown); }, std::chrono::seconds(30)));
+  RecordTime nothing[2] = {DayAt(40, 1), DayAt(40, 5)};
+  ASSERT_EQ(1, KxNetReposRecordData(play, nothing));
+  ASSERT_EQ(1, KxNetReplayRecordData(play));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return std::any_of(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_END; }); },
+      std::chrono::seconds(30)));
+  EXPECT_FALSE(KxPlayTestShownTime(window, &shown)) << "the pane still says a time of the place it left";
+  EXPECT_EQ(0, KxPlayGetCurPlayedTime(feeder.player));
+  std::vector<uint8_t> bgra;
+  int w = 0, h = 0;
+  ASSERT_TRUE(KxPlayTestLastPicture(window, bgra, w, h));
+  size_t lit = 0;
+  for (size_t i = 0; i + 3 < bgra.size(); i += 4) lit += (bgra[i] | bgra[i + 1] | bgra[i + 2]) != 0;
+  EXPECT_EQ(0u, lit) << "pixels of the place left still shown";
+  KxNetStopRecordPlay(&play);
+}
+
 }  // namespace

@@ -14,7 +14,8 @@
 #   last=HH:MM:SS        it never read past that time
 #   noend                no group end came (2/11 on channel -1)
 # Run by CTest (kxhost_playback_seek_stall, kxhost_playback_fast_stall,
-# kxhost_playback_all_stall, kxhost_playback_end, kxhost_playback_empty_channel).
+# kxhost_playback_all_stall, kxhost_playback_end, kxhost_playback_empty_channel,
+# kxhost_playback_seek_nothing).
 set -euo pipefail
 name=$1 kxhost=$2 lib=$3 script=$4
 shift 4
