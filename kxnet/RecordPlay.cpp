@@ -1,7 +1,6 @@
 #include "kxnet/RecordPlay.h"
 
 #include "kxnet/Connection.h"
-#include "sdk/KxFrame.h"
 
 namespace kxnet {
 namespace {
@@ -149,9 +148,7 @@ void RecordPlay::Send() {
           m_phase = kEnded;
           return Report(KXNET_PREVIEW_LOST);
         }
-        kxframe::Header end;
-        end.kind = kxframe::kEnd;
-        kxframe::Put(m_pending, end, nullptr, 0);
+        m_stream->End(m_pending);
         m_endSent = true;
       }
       // A stalled recorder: the frame goes out once the hold is over.

@@ -195,6 +195,45 @@ TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
   KxNetStopRecordPlay(&play);
 }
 
+// The first frame sent from each new place carries the new-start mark, and
+// only that one, whatever it is: where the new place has nothing, the end
+// frame, so that a player drops what it still holds of the old place. The
+// first play has no old place: none of its frames carries it.
+TEST_F(RecordPlays, TheFirstFrameAfterEachRepositionCarriesTheNewStartTheEndToo) {
+  PlayLog log;
+  KxHandle play = Play(log);
+  auto ends = [&] { return std::count(log.statuses.begin(), log.statuses.end(), KXNET_RECORD_PLAY_END); };
+  ASSERT_TRUE(log.WaitFor([&] { return ends() == 1; }));
+  for (const kxframe::Header& h : log.Frames()) ASSERT_FALSE(h.newStart);
+  struct Case {
+    const char* place;
+    RecordTime from, to;
+    size_t frames;
+    uint8_t first;
+  };
+  const Case cases[] = {
+      {"a recorded second", At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59), 50 * 2 + 1, kxframe::kVideo},
+      {"the gap between two recordings", At(2024, 2, 1, 8, 0, 5), At(2024, 2, 1, 9, 0, 0), 1, kxframe::kEnd},
+      {"a day with nothing", At(2024, 3, 1, 0, 0, 0), At(2024, 3, 1, 23, 59, 59), 1, kxframe::kEnd},
+      {"the recording's first seconds", At(2024, 2, 1, 8, 0, 0), At(2024, 2, 1, 8, 0, 0), 50 * 2 + 1, kxframe::kVideo},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.place);
+    const size_t before = log.Count();
+    RecordTime span[2] = {c.from, c.to};
+    ASSERT_EQ(1, KxNetReposRecordData(play, span));
+    ASSERT_EQ(1, KxNetReplayRecordData(play));
+    ASSERT_TRUE(log.WaitFor([&] { return ends() == static_cast<long>(i) + 2; }));
+    const auto frames = log.Frames();
+    ASSERT_EQ(before + c.frames, frames.size());
+    EXPECT_EQ(c.first, frames[before].kind);
+    for (size_t f = before; f < frames.size(); ++f)
+      EXPECT_EQ(f == before, frames[f].newStart) << "frame " << f - before;
+  }
+  KxNetStopRecordPlay(&play);
+}
+
 TEST_F(RecordPlays, AStalledChannelHoldsItsSecondThenSendsOn) {
   UseTestClock();
   PlayLog log;

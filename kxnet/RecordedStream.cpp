@@ -90,6 +90,13 @@ bool RecordedStream::ReadAhead() {
   return true;
 }
 
+void RecordedStream::End(Bytes& frame) {
+  kxframe::Header end;
+  end.kind = kxframe::kEnd;
+  end.newStart = std::exchange(m_newStart, false);
+  kxframe::Put(frame, end, nullptr, 0);
+}
+
 bool RecordedStream::Next(Bytes& frame) {
   if (m_failed || !m_sought) return false;
   for (;;) {
@@ -103,8 +110,7 @@ bool RecordedStream::Next(Bytes& frame) {
   const int fps = m_chunk->fps;
   kxframe::Header h;
   h.fps = static_cast<uint8_t>(fps);
-  h.newStart = m_newStart;
-  m_newStart = false;
+  h.newStart = std::exchange(m_newStart, false);
   if (m_soundDue) {
     m_soundDue = false;
     const int shown = m_index - 1;

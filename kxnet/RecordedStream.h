@@ -26,8 +26,10 @@ class RecordedStream {
  public:
   explicit RecordedStream(RecordedSource source);
   ~RecordedStream();
-  // Plays [from, to) (seconds since 1970) from its first recorded second on;
-  // the next frame carries kxframe::kNewStart unless this is the first span.
+  // Plays [from, to) (seconds since 1970) from its first recorded second on.
+  // Unless this is the first span, the first frame sent after it, a frame of
+  // Next or End, carries kxframe::kNewStart: a player drops what it holds of
+  // the old place even when the new one has nothing.
   void Seek(int64_t from, int64_t to);
   // How many recorded seconds the span of the last Seek holds.
   int64_t SpanSeconds() const;
@@ -36,6 +38,8 @@ class RecordedStream {
   // The next frame; false at the end of the span, or when a second cannot
   // be encoded (Failed()).
   bool Next(Bytes& frame);
+  // The end-of-stream frame, sent once Next gave false.
+  void End(Bytes& frame);
   bool Failed() const { return m_failed; }
   // Milliseconds to hold before sending the frame Next gave, once when a
   // play reaches a second the index's stalls name (a test hook); else 0.
