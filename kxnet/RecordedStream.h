@@ -36,7 +36,7 @@ class RecordedStream {
   // Key frames only, no sound: what a device sends for fast play.
   void SetKeyOnly(bool on) { m_keyOnly = on; }
   // The next frame; false at the end of the span, or when a second cannot
-  // be encoded (Failed()).
+  // be encoded (Failed(), until the next Seek tries again).
   bool Next(Bytes& frame);
   // The end-of-stream frame, sent once Next gave false.
   void End(Bytes& frame);
@@ -85,10 +85,14 @@ class RecordedStream {
 };
 
 // The frames of one recorded second of a card, encoded on first use and
-// kept in a small process-wide cache. Null when it cannot be encoded.
+// kept in a small process-wide cache. Null when it cannot be encoded, which
+// is not kept: the next call tries again.
 std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t second);
 // The same, encoded anew and kept nowhere: a read-ahead keeps its own, and
 // its minutes would push what plays out of the cache.
 std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second);
+// A test seam: the next `count` encodes of a recorded second fail, as when
+// the encoder cannot open or memory runs out.
+void FailRecordedEncodes(int count);
 
 }  // namespace kxnet
