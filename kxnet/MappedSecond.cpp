@@ -48,8 +48,9 @@ std::shared_ptr<const MappedSecond> MappedSecond::Map(const EncodedLoop& loop) {
   const size_t length = (count + 1) * sizeof(uint64_t) + count + bytes;
   void* base = Calls().map(length);
   const bool mapped = base != MAP_FAILED;
-  // Past the process's count of mappings (some tens of thousands of seconds
-  // kept), the heap holds it rather than the play failing.
+  // At the process's mapping limit (reached by other code's small mappings:
+  // seconds side by side merge), the heap holds it rather than the play
+  // failing.
   if (!mapped) base = std::malloc(length);
   if (!base) return nullptr;
   std::shared_ptr<MappedSecond> second(new MappedSecond());

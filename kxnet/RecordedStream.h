@@ -49,9 +49,10 @@ class RecordedStream {
   // gives them without encoding, as fast as they are taken. False at the end
   // of the span, or once the stream keeps kReadAheadSeconds or
   // kReadAheadBytes (some 3 minutes of a 704 x 576 camera; 900 s of
-  // the plain card take 20 MB). What is read ahead is kept outside the
-  // allocator's heaps, so each second's memory goes back to the system the
-  // moment it is played or dropped, and no other thread waits meanwhile.
+  // the light card, some 28 KB a second, take 25 to 30 MB in whole pages:
+  // docs/devices.md). What is read ahead is kept outside the allocator's
+  // heaps, so each second's memory goes back to the system the moment it is
+  // played or dropped, and no other thread waits meanwhile.
   bool ReadAhead();
   static constexpr size_t kReadAheadSeconds = 900;
   static constexpr size_t kReadAheadBytes = 32u << 20;
