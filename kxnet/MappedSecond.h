@@ -15,6 +15,16 @@
 
 namespace kxnet {
 
+// How a second's pages are got and given back: the system's mmap and
+// munmap, unless a test puts in calls that refuse as the system does at the
+// process's mapping limit.
+struct PageCalls {
+  void* (*map)(size_t length);              // MAP_FAILED when refused
+  int (*unmap)(void* base, size_t length);  // -1 when refused
+};
+const PageCalls& SystemPageCalls();
+void SetPageCalls(const PageCalls* calls);  // null: the system's
+
 class MappedSecond {
  public:
   // The frames of `loop` copied into a mapping of their own (into the heap
@@ -22,6 +32,8 @@ class MappedSecond {
   static std::shared_ptr<const MappedSecond> Map(const EncodedLoop& loop);
   MappedSecond(const MappedSecond&) = delete;
   MappedSecond& operator=(const MappedSecond&) = delete;
+  // Gives the pages back to the system even where the mapping cannot go
+  // (MappedSecond.cpp).
   ~MappedSecond();
 
   size_t Count() const { return m_count; }

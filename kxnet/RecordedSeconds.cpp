@@ -3,6 +3,7 @@
 // channels played together with their players' buffers full. Each is kept
 // in a mapping of its own (MappedSecond.h): the heap sees only the
 // encoder's short-lived work.
+#include <atomic>
 #include <cstdio>
 #include <list>
 #include <map>
@@ -15,9 +16,11 @@ namespace {
 constexpr size_t kKept = 512;
 
 struct Entry {
-  std::once_flag once;
-  std::shared_ptr<const MappedSecond> chunk;
+  std::mutex mutex;
+  std::shared_ptr<const MappedSecond> chunk;  // null until encoded
 };
+
+std::atomic<int> g_failing{0};  // encodes a test makes fail
 
 std::string Key(const LoopSpec& s, int64_t second) { return LoopKey(s) + ' ' + std::to_string(second); }
 
@@ -49,16 +52,23 @@ std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t
     }
     entry = slot;
   }
-  // One encode per second, however many plays want it at once.
-  std::call_once(entry->once, [&] { entry->chunk = EncodeRecordedSecond(spec, second); });
+  // One encode per second, however many plays want it at once. A failure
+  // is not kept: the next play of the second tries again.
+  std::lock_guard<std::mutex> encoding(entry->mutex);
+  if (!entry->chunk) entry->chunk = EncodeRecordedSecond(spec, second);
   return entry->chunk;
 }
 
+void FailRecordedEncodes(int count) { g_failing = count; }
+
 std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second) {
+  for (int failing = g_failing; failing > 0;)
+    if (g_failing.compare_exchange_weak(failing, failing - 1)) return nullptr;
   const std::string clock = ClockOf(second);
   EncodedLoop loop;
   if (!EncodeCardInto(
-          spec, spec.fps, [&](int) { return clock; }, loop))
+          spec, spec.fps, [&](int) { return clock; }, loop) ||
+      loop.frames.empty())
     return nullptr;
   return MappedSecond::Map(loop);
 }

@@ -32,6 +32,7 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   DropAhead(true);
   m_soundDue = false;
   m_holdMs = 0;
+  m_failed = false;
   m_newStart = m_sought;
   m_sought = true;
 }

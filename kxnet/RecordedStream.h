@@ -36,7 +36,7 @@ class RecordedStream {
   // Key frames only, no sound: what a device sends for fast play.
   void SetKeyOnly(bool on) { m_keyOnly = on; }
   // The next frame; false at the end of the span, or when a second cannot
-  // be encoded (Failed()).
+  // be encoded (Failed(), until the next Seek tries again).
   bool Next(Bytes& frame);
   // The end-of-stream frame, sent once Next gave false.
   void End(Bytes& frame);
@@ -49,9 +49,10 @@ class RecordedStream {
   // gives them without encoding, as fast as they are taken. False at the end
   // of the span, or once the stream keeps kReadAheadSeconds or
   // kReadAheadBytes (some 3 minutes of a 704 x 576 camera; 900 s of
-  // the plain card take 20 MB). What is read ahead is kept outside the
-  // allocator's heaps, so each second's memory goes back to the system the
-  // moment it is played or dropped, and no other thread waits meanwhile.
+  // the light card, some 28 KB a second, take 25 to 30 MB in whole pages:
+  // docs/devices.md). What is read ahead is kept outside the allocator's
+  // heaps, so each second's memory goes back to the system the moment it is
+  // played or dropped, and no other thread waits meanwhile.
   bool ReadAhead();
   static constexpr size_t kReadAheadSeconds = 900;
   static constexpr size_t kReadAheadBytes = 32u << 20;
@@ -85,10 +86,14 @@ class RecordedStream {
 };
 
 // The frames of one recorded second of a card, encoded on first use and
-// kept in a small process-wide cache. Null when it cannot be encoded.
+// kept in a small process-wide cache. Null when it cannot be encoded, which
+// is not kept: the next call tries again.
 std::shared_ptr<const MappedSecond> RecordedSecond(const LoopSpec& spec, int64_t second);
 // The same, encoded anew and kept nowhere: a read-ahead keeps its own, and
 // its minutes would push what plays out of the cache.
 std::shared_ptr<const MappedSecond> EncodeRecordedSecond(const LoopSpec& spec, int64_t second);
+// A test seam: the next `count` encodes of a recorded second fail, as when
+// the encoder cannot open or memory runs out.
+void FailRecordedEncodes(int count);
 
 }  // namespace kxnet

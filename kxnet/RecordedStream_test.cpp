@@ -79,6 +79,36 @@ TEST(RecordedSeconds, ShowTheirOwnTimeOnTheCard) {
   EXPECT_LT(toRight * 3, toWrong);
 }
 
+// A second that failed to encode is not kept as failed: the next play of it
+// encodes it again, and so does a seek back to it in a play that met the
+// failure.
+TEST(RecordedSeconds, AFailedEncodeIsTriedAgain) {
+  kxnet::LoopSpec spec;
+  spec.text.device = "failed encode";
+  spec.width = 160;
+  spec.height = 120;
+  const int64_t t = 1700000000;
+  kxnet::FailRecordedEncodes(1);
+  EXPECT_FALSE(kxnet::RecordedSecond(spec, t));
+  const auto second = kxnet::RecordedSecond(spec, t);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second, kxnet::RecordedSecond(spec, t)) << "kept once encoded";
+
+  kxnet::RecordedSource source;
+  source.spec = spec;
+  source.audio = false;
+  source.index.segments = {{-1, t + 1, t + 2, kxnet::kRecordNormal}};
+  kxnet::RecordedStream stream(source);
+  stream.Seek(t + 1, t + 2);
+  kxnet::FailRecordedEncodes(1);
+  kxnet::Bytes frame;
+  EXPECT_FALSE(stream.Next(frame));
+  EXPECT_TRUE(stream.Failed());
+  stream.Seek(t + 1, t + 2);
+  EXPECT_TRUE(stream.Next(frame));
+  EXPECT_FALSE(stream.Failed());
+}
+
 // What a held play reads ahead goes out as the stream would have sent it:
 // the same frames in the same order, gaps skipped, to the span's end; after
 // a seek it reads on from the new place.

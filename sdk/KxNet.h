@@ -679,7 +679,8 @@ int KxNetReqRecordPlayCtrol(KxHandle play, int code);
 // Moves the play to span[0]..span[1] (a RecordTime pair) and holds it: the
 // kept frame is dropped and nothing is sent until KxNetReplayRecordData.
 // The first frame sent from the new place carries kxframe::kNewStart, so a
-// player drops what it still holds of the old place. 1: such a play and a
+// player drops what it still holds of the old place: the end-of-stream frame
+// too, when the new place holds nothing. 1: such a play and a
 // span whose begin is before its end.
 int KxNetReposRecordData(KxHandle play, const RecordTime* span);
 // Sends on after a reposition (or a refused frame). 1: such a play.
