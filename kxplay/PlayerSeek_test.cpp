@@ -28,70 +28,72 @@ RecordTime DayAt(int daysAgo, int hour) {
   return kxnet::RecordTimeOf(now - now % 86400 - daysAgo * 86400LL + hour * 3600LL);
 }
 
+// A recorded player in the test's window, fed by a play of the night's
+// recording of the built-in days, then moved to a day with nothing.
+class PlayerMoved : public PlayerTest {
+ protected:
+  void Open(bool start) {
+    feeder.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
+    players.push_back(feeder.player);
+    KxPlaySetCallbackMessage(feeder.player, window, kPlayerMessage, this);
+    KxPlaySetPlayWnd(feeder.player, window);
+    if (start) { ASSERT_EQ(0, KxPlayStartPlay(feeder.player)); }
+    RecordPlayParam p{};
+    p.Channel = 1;
+    p.RecordType = -1;
+    p.Begin = DayAt(1, 1);
+    p.End = DayAt(1, 5);
+    p.DataCallback = &Feeder::Data;
+    p.StatusCallback = &Feeder::Status;
+    p.User = &feeder;
+    play = KxNetStartRecordPlayEx(login, &p);
+    ASSERT_NE(0, play);
+  }
+  void MoveToNothing() {
+    RecordTime nothing[2] = {DayAt(40, 1), DayAt(40, 5)};
+    ASSERT_EQ(1, KxNetReposRecordData(play, nothing));
+    ASSERT_EQ(1, KxNetReplayRecordData(play));
+  }
+  bool EndPosted() {
+    return PumpUntil(
+        [&] { return std::any_of(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_END; }); },
+        std::chrono::seconds(30));
+  }
+  void TearDown() override {
+    KxNetStopRecordPlay(&play);
+    PlayerTest::TearDown();
+  }
+
+  Feeder feeder;
+  KxHandle play = 0;
+};
+
 // The player is not started, so it keeps all it took until its buffer is
 // full and the device waits. Moved to a day with no recording, the play's
 // end frame is taken at once, as what was held goes; started, the player
 // shows none of it and reports the end.
-TEST_F(PlayerTest, AnEndFromAPlaceWithNothingDropsWhatWasHeld) {
-  Feeder feeder;
-  feeder.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
-  players.push_back(feeder.player);
-  KxPlaySetCallbackMessage(feeder.player, window, kPlayerMessage, this);
-  KxPlaySetPlayWnd(feeder.player, window);
-  RecordPlayParam p{};
-  p.Channel = 1;
-  p.RecordType = -1;
-  p.Begin = DayAt(1, 1);  // inside the night's recording of the built-in days
-  p.End = DayAt(1, 5);
-  p.DataCallback = &Feeder::Data;
-  p.StatusCallback = &Feeder::Status;
-  p.User = &feeder;
-  KxHandle play = KxNetStartRecordPlayEx(login, &p);
-  ASSERT_NE(0, play);
+TEST_F(PlayerMoved, AnEndFromAPlaceWithNothingDropsWhatWasHeld) {
+  ASSERT_NO_FATAL_FAILURE(Open(false));
   ASSERT_TRUE(PumpUntil([&] { return KxNetTestRecordPlayWaiting(play) == 1; }, std::chrono::seconds(30)));
-  RecordTime nothing[2] = {DayAt(40, 1), DayAt(40, 5)};
-  ASSERT_EQ(1, KxNetReposRecordData(play, nothing));
-  ASSERT_EQ(1, KxNetReplayRecordData(play));
+  ASSERT_NO_FATAL_FAILURE(MoveToNothing());
   ASSERT_TRUE(PumpUntil([&] { return feeder.ends == 1; }, std::chrono::seconds(30))) << "the end frame was refused";
   KxPlayStartPlay(feeder.player);
-  ASSERT_TRUE(PumpUntil(
-      [&] { return std::any_of(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_END; }); },
-      std::chrono::seconds(30)));
+  ASSERT_TRUE(EndPosted());
   std::vector<uint8_t> bgra;
   int w = 0, h = 0;
   EXPECT_FALSE(KxPlayTestLastPicture(window, bgra, w, h)) << "a picture of the old place was shown";
   EXPECT_EQ(0, KxPlayGetCurPlayedTime(feeder.player));
-  KxNetStopRecordPlay(&play);
 }
 
 // Played from a place with pictures, then moved to one with nothing: the
 // pane shows nothing of the place it left (no picture, no time), rather
 // than its last picture as if it still played.
-TEST_F(PlayerTest, APlaceWithNothingAfterPicturesLeavesThePaneBlank) {
-  Feeder feeder;
-  feeder.player = KxPlayCreatePlayInstance(KXPLAY_RECORDED);
-  players.push_back(feeder.player);
-  KxPlaySetCallbackMessage(feeder.player, window, kPlayerMessage, this);
-  KxPlaySetPlayWnd(feeder.player, window);
-  ASSERT_EQ(0, KxPlayStartPlay(feeder.player));
-  RecordPlayParam p{};
-  p.Channel = 1;
-  p.RecordType = -1;
-  p.Begin = DayAt(1, 1);
-  p.End = DayAt(1, 5);
-  p.DataCallback = &Feeder::Data;
-  p.StatusCallback = &Feeder::Status;
-  p.User = &feeder;
-  KxHandle play = KxNetStartRecordPlayEx(login, &p);
-  ASSERT_NE(0, play);
+TEST_F(PlayerMoved, APlaceWithNothingAfterPicturesLeavesThePaneBlank) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
   int64_t shown = 0;
   ASSERT_TRUE(PumpUntil([&] { return KxPlayTestShownTime(window, &shown); }, std::chrono::seconds(30)));
-  RecordTime nothing[2] = {DayAt(40, 1), DayAt(40, 5)};
-  ASSERT_EQ(1, KxNetReposRecordData(play, nothing));
-  ASSERT_EQ(1, KxNetReplayRecordData(play));
-  ASSERT_TRUE(PumpUntil(
-      [&] { return std::any_of(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_END; }); },
-      std::chrono::seconds(30)));
+  ASSERT_NO_FATAL_FAILURE(MoveToNothing());
+  ASSERT_TRUE(EndPosted());
   EXPECT_FALSE(KxPlayTestShownTime(window, &shown)) << "the pane still says a time of the place it left";
   EXPECT_EQ(0, KxPlayGetCurPlayedTime(feeder.player));
   std::vector<uint8_t> bgra;
@@ -100,7 +102,6 @@ TEST_F(PlayerTest, APlaceWithNothingAfterPicturesLeavesThePaneBlank) {
   size_t lit = 0;
   for (size_t i = 0; i + 3 < bgra.size(); i += 4) lit += (bgra[i] | bgra[i + 1] | bgra[i + 2]) != 0;
   EXPECT_EQ(0u, lit) << "pixels of the place left still shown";
-  KxNetStopRecordPlay(&play);
 }
 
 }  // namespace
