@@ -102,6 +102,8 @@ answered() {
 # video plays again.
 use "${ports[0]}"
 place
+# Pictures before the drop: the snapshot below saves the last of them.
+moves 60 "" control0_hash || fail "live: no pictures before the drop"
 # The pad beside the video: 44-pixel columns and 34-pixel rows from its
 # corner, the snapshot's button across the three columns of row 4.
 pad() { xdotool mousemove $((x + w + 11 + $1)) $((y - 1 + $2 * 34 + 16)) click 1; }
