@@ -166,8 +166,9 @@ void Connection::Attempt() {
   bool report;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // One report per outage; silent retries after it.
-    report = !m_outageReported;
+    // One report per outage, silent retries after it; but a refused
+    // account ends the retries, which the caller is told.
+    report = !m_outageReported || result.status == KXNET_STATUS_BAD_LOGIN;
     m_outageReported = true;
     m_lastStatus = result.status;
     ScheduleRetryLocked();

@@ -1,4 +1,9 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include "kxnet/NetTestSupport.h"
 #include "sdk/LeBytes.h"
 
@@ -186,6 +191,52 @@ TEST_F(ConnectionTest, AProfilesLinkDropsTakeTheDeviceAwayForTheirSpanFromTheFir
   EXPECT_EQ((std::vector<int>{101, 2, 101}), r.Statuses());
   KxNetConnectionStop(&h);
   KxNetConnectionStop(&h2);
+}
+
+// The flag files are switches a test flips when it chooses: the device is
+// away while the one is there, and refuses every login while the other is.
+TEST_F(ConnectionTest, AProfilesFlagFilesTakeTheDeviceAwayAndRefuseLoginsWhileTheyAreThere) {
+  char folder[] = "/tmp/kxnet-flags-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  const std::string away = std::string(folder) + "/away", refuse = std::string(folder) + "/refuse";
+  Json::Value profile = TestProfile();
+  profile["awayWhile"] = away;
+  profile["refuseWhile"] = refuse;
+  ASSERT_EQ(1, KxNetTestAddProfile(Write(profile).c_str())) << KxNetTestProfileError();
+  auto put = [](const std::string& path) { std::ofstream(path) << "x"; };
+  // Bounds a failure only: each step waits for its status.
+  constexpr int kLong = 60000;
+  auto count = [](Recorder& r, size_t n) { return r.WaitFor([&] { return r.statuses.size() >= n; }, kLong); };
+  Recorder r;
+  KxHandle h = Login(r);
+  put(away);
+  ASSERT_TRUE(count(r, 2));
+  // Meanwhile no device answers; the one that dropped retries quietly.
+  Recorder other;
+  KxHandle h2 = Start(other, "admin", "pw-admin", false);
+  ASSERT_TRUE(count(other, 1));
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_UNREACHABLE}, other.Statuses());
+  std::remove(away.c_str());
+  ASSERT_TRUE(count(r, 3));
+  EXPECT_EQ((std::vector<int>{101, KXNET_STATUS_LINK_LOST, 101}), r.Statuses());
+  // Refusing: a login fails as with a wrong password, the link that is up
+  // stays, and once it drops its reconnection is refused for good.
+  put(refuse);
+  Recorder third;
+  KxHandle h3 = Start(third, "admin", "pw-admin", false);
+  ASSERT_TRUE(count(third, 1));
+  EXPECT_EQ(std::vector<int>{KXNET_STATUS_BAD_LOGIN}, third.Statuses());
+  put(away);
+  ASSERT_TRUE(count(r, 4));
+  std::remove(away.c_str());
+  ASSERT_TRUE(count(r, 5));
+  EXPECT_EQ((std::vector<int>{101, 2, 101, 2, KXNET_STATUS_BAD_LOGIN}), r.Statuses());
+  // Both gone: the device takes logins again.
+  std::remove(refuse.c_str());
+  Recorder fourth;
+  KxHandle h4 = Login(fourth);
+  for (KxHandle* each : {&h, &h2, &h3, &h4}) KxNetConnectionStop(each);
+  rmdir(folder);
 }
 
 TEST_F(ConnectionTest, DeviceInformationCarriesProfileAndAccount) {

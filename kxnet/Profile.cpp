@@ -20,7 +20,8 @@
 //   "streams": [{"width", "height", "fps", "gop", "encoding", "kbps"} by stream type], "audio": bool,
 //   "jsonParam": text or JSON value, "jsonSetAnswer": text or JSON value
 //   "remoteTests": [...], "upgrade": {...} (see RemoteProfile.cpp)
-//   "linkDrops": [{"after", "ms"}] (see LinkDropProfile.cpp)
+//   "linkDrops": [{"after", "ms"}], "awayWhile": path, "refuseWhile": path
+//                (see LinkDropProfile.cpp)
 // }
 // push: {"afterMs", "message": code, "size", "fields": [field...]}
 //     | {"afterMs", "alarmReport": JSON value, "reportType"}

@@ -99,6 +99,15 @@ struct LinkDrop {
   int ms = 0;
 };
 
+// A test hook that a test drives when it chooses: while a file is at
+// `awayWhile` the device is away, as in a link drop; while one is at
+// `refuseWhile` it refuses every login as a wrong password. Absolute paths;
+// empty: none.
+struct FlagFiles {
+  std::string awayWhile;
+  std::string refuseWhile;
+};
+
 struct DeviceProfile {
   std::string name;
   std::string address;
@@ -125,6 +134,7 @@ struct DeviceProfile {
   bool flatCard = false;  // every channel films a flat grey card
   std::vector<LiveStall> liveStalls;
   std::vector<LinkDrop> linkDrops;
+  FlagFiles flagFiles;
   // JSON parameters: the text a read delivers (none without one) and the
   // answer to an asynchronous write.
   bool hasJsonParam = false;
@@ -151,7 +161,7 @@ bool ParseStreams(const Json::Value& root, DeviceProfile& out, std::string& erro
 bool ParseRemoteTasks(const Json::Value& root, DeviceProfile& out, std::string& error);
 // Reads "records" (see RecordProfile.cpp).
 bool ParseRecords(const Json::Value& root, DeviceProfile& out, std::string& error);
-// Reads "linkDrops" (see LinkDropProfile.cpp).
+// Reads "linkDrops", "awayWhile" and "refuseWhile" (see LinkDropProfile.cpp).
 bool ParseLinkDrops(const Json::Value& root, DeviceProfile& out, std::string& error);
 
 // False with a reason naming `key` when `channel` (-1: every channel) is not

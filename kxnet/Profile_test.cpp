@@ -108,6 +108,10 @@ TEST(ProfileTest, BadProfilesAreRefusedWithAReason) {
       {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10, "ms": 600001}]})", R"("linkDrops")"},
       {R"({"address": "a", "port": 1, "linkDrops": [{"after": "10", "ms": 10}]})", R"("linkDrops")"},
       {R"({"address": "a", "port": 1, "linkDrops": [{"after": 10, "ms": 10}, 5]})", R"("linkDrops")"},
+      // A flag file is named by an absolute path.
+      {R"({"address": "a", "port": 1, "awayWhile": "away"})", R"("awayWhile" must be an absolute path)"},
+      {R"({"address": "a", "port": 1, "awayWhile": 5})", R"("awayWhile" must be an absolute path)"},
+      {R"({"address": "a", "port": 1, "refuseWhile": ""})", R"("refuseWhile" must be an absolute path)"},
       // So is a record segment's.
       {R"({"address": "a", "port": 1, "channels": 4, "records": {"segments": [
            {"channel": 3, "begin": "2024-02-01 08:00:00", "end": "2024-02-01 09:00:00"},

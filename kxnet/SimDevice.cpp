@@ -40,56 +40,32 @@ Bytes SizedRecord(uint32_t size) {
 
 SimDevice::SimDevice(DeviceProfile profile) : m_profile(std::move(profile)), m_backup(m_profile.backup) {
   for (const ParamTable& p : m_profile.params) m_params[p.type] = p;
-  if (!m_profile.linkDrops.empty()) m_dropStrand = Strand::Create();
+  const FlagFiles& files = m_profile.flagFiles;
+  if (!m_profile.linkDrops.empty() || !files.awayWhile.empty() || !files.refuseWhile.empty())
+    m_dropStrand = Strand::Create();
 }
 
 SimDevice::~SimDevice() {
   if (m_dropStrand) m_dropStrand->Stop();
 }
 
-void SimDevice::ScheduleLinkDropsLocked() {
-  if (!m_dropStrand || m_dropsScheduled) return;
-  m_dropsScheduled = true;
-  const ClockTime first = ::Now();
-  std::weak_ptr<SimDevice> weak = weak_from_this();
-  auto edge = [weak](bool begins) {
-    return [weak, begins] {
-      if (auto device = weak.lock()) device->LinkDropEdge(begins);
-    };
-  };
-  for (const LinkDrop& d : m_profile.linkDrops) {
-    const ClockTime begin = first + std::chrono::milliseconds(d.afterMs);
-    m_dropStrand->PostAt(begin, edge(true));
-    m_dropStrand->PostAt(begin + std::chrono::milliseconds(d.ms), edge(false));
-  }
-}
-
-// Spans may overlap: the device is away while any of them lasts.
-void SimDevice::LinkDropEdge(bool begins) {
-  bool drop;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const bool was = OfflineLocked();
-    m_dropsUnder += begins ? 1 : -1;
-    drop = !was && OfflineLocked();
-  }
-  if (drop) DropAll(KXNET_STATUS_LINK_LOST);
-}
-
 LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener) {
   LoginResult result;
+  LookAtFlagFiles();
+  bool refusing;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (OfflineLocked()) {
       result.status = KXNET_STATUS_UNREACHABLE;
       return result;
     }
+    refusing = m_refusing;
   }
   const Account* account = nullptr;  // the profile never changes
   for (const Account& a : m_profile.accounts)
     if (a.user == request.user) account = &a;
   // One answer for an unknown user and a wrong password.
-  if (!account || !SameSecret(request.password, account->password)) {
+  if (refusing || !account || !SameSecret(request.password, account->password)) {
     result.status = KXNET_STATUS_BAD_LOGIN;
     return result;
   }
@@ -102,6 +78,7 @@ LoginResult SimDevice::Login(const LoginRequest& request, LinkListener* listener
     if (!gone) {
       m_links.insert(link.get());
       ScheduleLinkDropsLocked();
+      WatchFlagFilesLocked();
     }
   }
   if (gone) {

@@ -47,17 +47,27 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
 
  private:
   ParamTable* FindOrCreate(uint32_t type, uint32_t itemSize, uint32_t wholeSize);
-  bool OfflineLocked() const { return !m_online || m_dropsUnder > 0; }
-  // The profile's link drops, timed from the first login.
+  bool OfflineLocked() const { return !m_online || m_dropsUnder > 0 || m_awayByFile; }
+
+  // Taken away and brought back (SimDeviceAway.cpp): the profile's link
+  // drops, timed from the first login, and its flag files, watched from
+  // then on. Each drops every link when it takes the device away.
   void ScheduleLinkDropsLocked();
   void LinkDropEdge(bool begins);
+  void WatchFlagFilesLocked();
+  void LookAgainLater();
+  void LookAtFlagFiles();
 
   const DeviceProfile m_profile;
-  std::shared_ptr<Strand> m_dropStrand;  // only for a profile with link drops
-  std::mutex m_mutex;                    // guards everything below
+  // Only for a profile with link drops or flag files.
+  std::shared_ptr<Strand> m_dropStrand;
+  std::mutex m_mutex;  // guards everything below
   bool m_online = true;
   bool m_dropsScheduled = false;
   int m_dropsUnder = 0;  // link drops whose span has begun and not ended
+  bool m_filesWatched = false;
+  bool m_awayByFile = false;  // a file is at the profile's "awayWhile"
+  bool m_refusing = false;    // a file is at its "refuseWhile"
   std::map<uint32_t, ParamTable> m_params;
   std::set<SimLink*> m_links;
   Bytes m_backup;

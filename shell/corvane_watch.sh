@@ -99,6 +99,17 @@ shoot_new() {
   wait_for 10 differs
   shoot "$1"
 }
+# Recorders that a test takes away and brings back when it says: flag_files
+# PORT gives the members of the profile of the recorder at PORT that name
+# its switches, files in the scratch folder (outside the drive folders that
+# a page may write to). away PORT takes it away (its links drop and logins
+# find no device), back PORT brings it back (the control's next try, about a
+# second later, gets in), refuse PORT has it refuse the account at every
+# login from then on.
+flag_files() { printf '"awayWhile": "%s/away-%s", "refuseWhile": "%s/refuse-%s"' "$scratch" "$1" "$scratch" "$1"; }
+away() { : >"$scratch/away-$1"; }
+back() { rm -f "$scratch/away-$1"; }
+refuse() { : >"$scratch/refuse-$1"; }
 open_url() { echo "$1" > "$scratch/state.open"; kill -USR2 "$corvane"; }
 open_page() { open_url "file://$scratch/www5/$1"; }
 # on_button: the login page's button, reached by Tab (Enter never reaches a

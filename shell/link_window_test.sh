@@ -2,8 +2,8 @@
 # link_window_test.sh CORVANE [SHOTS]
 # The sample pages with the device's link dropped after a good login and
 # brought back, used as a person does under a private Xvfb. Each row has a
-# recorder of its own (profile key linkDrops: the link drops $after ms after
-# the recorder's first login, the login page's, for $down ms): the page
+# recorder of its own, which the row takes away and brings back when it
+# has set up what it checks (away and back, corvane_watch.sh): the page
 # says the loss; a request it was waiting for (a PTZ command, a remote test
 # and an upgrade, the device's status) is said as unanswered; a button that
 # needs the device, pressed while the link is down, says what it did not do
@@ -12,7 +12,9 @@
 # is away, says that the control keeps trying, and opens the live view when
 # the device is back. The regions page, logged in as the read-only guest,
 # says a refused save and then a read back as a read, not as a difference.
-# Screenshots are left in SHOTS.
+# A snapshot while the link is down says what it saved and keeps the loss
+# said; a long message moves no button; a device that refuses the account
+# when the control reconnects is said so. Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
@@ -20,31 +22,27 @@ scratch=$(mktemp -d /tmp/corvane-link-XXXXXX)
 name=link
 . "$(dirname "$0")/display.sh"
 . "$(dirname "$0")/corvane_run.sh"
-# The span before the drop covers the login page, the live view it opens and
-# the row's page with its first request; the span down covers the row's
-# presses while the link is down. The regions row draws, saves and reads
-# back before its drop: under a sanitizer on a loaded machine that took
-# longer than the others' span.
-after=15000 down=15000 regions_after=45000
 # One recorder a row, by port, all alike (one name: their video is encoded
 # once): PTZ, the remote test and the status the device answers only after a
 # minute, and an upgrade that holds at its start, so that each is under way
-# when the link drops.
+# when the link drops. The talk row's recorder has a long name, and the
+# page's words on it a long line.
 ports=(6031 6032 6033 6034 6035 6036 6037 6038)
+talk_address=recorder-behind-the-stairs.example.net
 {
   echo "["
   for port in "${ports[@]}"; do
     [ "$port" = "${ports[0]}" ] || echo ","
-    drop=$after
-    [ "$port" = "${ports[3]}" ] && drop=$regions_after
+    address=127.0.0.1
+    [ "$port" = "${ports[4]}" ] && address=$talk_address
     cat <<JSON
-{"name": "Link recorder", "address": "127.0.0.1", "port": $port, "kind": 4, "channels": 4, "autoParams": true,
+{"name": "Link recorder", "address": "$address", "port": $port, "kind": 4, "channels": 4, "autoParams": true,
  "accounts": [{"user": "admin", "password": "admin123", "admin": true},
               {"user": "guest", "password": "guest123", "readOnly": true}],
  "ptzDelayMs": 60000, "remoteTests": [{"test": 309, "delayMs": 60000}],
  "upgrade": {"codes": [{"code": 390}, {"code": 391}], "everyMs": 3600000},
  "replies": [{"main": 890, "sub": 610, "pushes": [{"afterMs": 60000, "message": 610, "size": 16}]}],
- "linkDrops": [{"after": $drop, "ms": $down}]}
+ $(flag_files "$port")}
 JSON
   done
   echo "]"
@@ -55,13 +53,14 @@ printf 'FW' > "$scratch/C/KxVideo/firmware.sw"
 export KX_DEVICE_PROFILES="$scratch/recorders.json" KX_DRIVES="C=$scratch/C"
 start_corvane
 activate "$wid" || fail "the window did not take the keyboard"
-wait_s=$(((regions_after + down) / 1000 + 60))
 
-# use PORT [USER PASSWORD]: the login page logs in to the recorder at PORT
-# (its first login: the drop's time runs from here) and opens the live view.
+# use PORT [USER PASSWORD [ADDRESS]]: the login page logs in to the recorder
+# at PORT (and ADDRESS, default 127.0.0.1) and opens the live view.
 use() {
   port=$1
+  local address=${4:-127.0.0.1}
   open_page login.html
+  [ "$address" = 127.0.0.1 ] || type_into 170 183 ip "$address" || fail "the address field did not take $address"
   type_into 325 183 port "$port" || fail "the port field did not take $port: $(page_state field)"
   if [ $# -gt 1 ]; then
     type_into 483 183 user "$2" || fail "the user field did not take $2: $(page_state field)"
@@ -69,12 +68,14 @@ use() {
   fi
   xdotool mousemove 859 183 click 1
   title_is "Live view: playing" 60 || fail "login to $port: $(state page_title)"
-  lost="the link to the device at 127.0.0.1:$port is lost (status 2)"
-  back="The link to the device at 127.0.0.1:$port is back."
+  lost="the link to the device at $address:$port is lost (status 2)"
+  back="The link to the device at $address:$port is back."
 }
 # said TITLE WHAT [SECONDS]: the page's title becomes TITLE (the text itself).
+# The bound only ends a failing wait: a link back is said a second or so
+# after `back`.
 said() {
-  title_is -F "$1" "${3:-$wait_s}" && echo "ok: $2" || fail "$2: $(state page_title)"
+  title_is -F "$1" "${3:-60}" && echo "ok: $2" || fail "$2: $(state page_title)"
 }
 # unsent X Y TITLE WHAT: a click at X,Y while the link is down says TITLE
 # and sends nothing.
@@ -96,12 +97,20 @@ answered() {
 
 # Live: a PTZ click (the camera answers after a minute) is under way when
 # the link drops, and said unanswered; the split and PTZ buttons pressed
-# while it is down send nothing; once back the video plays again.
+# while it is down send nothing; a snapshot then says that it holds the
+# last picture before the drop, and the loss stays said; once back the
+# video plays again.
 use "${ports[0]}"
 place
-ptz_up() { xdotool mousemove $((x + w + 11 + 46 + 22)) $((y - 1 + 16)) click 1; }
+# Pictures before the drop: the snapshot below saves the last of them.
+moves 60 "" control0_hash || fail "live: no pictures before the drop"
+# The pad beside the video: 44-pixel columns and 34-pixel rows from its
+# corner, the snapshot's button across the three columns of row 4.
+pad() { xdotool mousemove $((x + w + 11 + $1)) $((y - 1 + $2 * 34 + 16)) click 1; }
+ptz_up() { pad 68 0; }
 ptz_up
 said "Live view: PTZ sent" "live: a PTZ click sent" 30
+away "$port"
 said "Live view: PTZ not answered" "live: the PTZ command under way said unanswered when the link dropped"
 still link-live-lost
 unsent 75 63 "Live view: No split changed: $lost; nothing was sent." "live: a split pressed while the link is down"
@@ -109,6 +118,11 @@ calls=$(state calls)
 ptz_up
 said "Live view: no PTZ sent" "live: a PTZ click while the link is down"
 check "live: a PTZ click while the link is down: nothing sent" "$(state calls)" "$calls"
+pad 68 4
+said "Live view: snapshot of the last picture before the drop, link lost" \
+  "live: a snapshot while the link is down says what it saved, and the loss"
+shoot link-live-snapshot
+back "$port"
 said "Live view: link back" "live: the link back said"
 check "live: the video plays again once the link is back" "$(moves 60 link-live-back control0_hash && echo yes)" yes
 
@@ -116,6 +130,7 @@ check "live: the video plays again once the link is back" "$(moves 60 link-live-
 # says so): it says that the control keeps trying, and opens the live view
 # once the device is back.
 use "${ports[1]}"
+away "$port"
 said "Live view: link lost" "login: the live view says the link lost"
 open_page login.html
 type_into 325 183 port "$port" || fail "the port field did not take $port: $(page_state field)"
@@ -123,19 +138,32 @@ xdotool mousemove 859 183 click 1
 said "Corvane sample: www5; login failed: no device answers at 127.0.0.1:$port (103); still trying" \
   "login: a login while the device is away says that the control keeps trying" 60
 still link-login-trying
+back "$port"
 said "Live view: playing" "login: the live view opened once the device was back"
 
 # Parameters: a read pressed while the link is down sends nothing and names
-# the link; once back it reads.
+# the link; once back it reads. Then the device refuses the account when the
+# control reconnects (104, which the control does not try again): said so,
+# and a read then sends nothing and says why.
 use "${ports[2]}"
 open_page param.html
 said "Parameters: Read page 711." "param: read after the login" 60
+away "$port"
 said "Parameters: ${lost^}: the control is reconnecting." "param: the link lost said"
 unsent 144 114 "Parameters: Page 711 was not read: $lost; nothing was sent." "param: Read while the link is down"
 still link-param-lost
+back "$port"
 said "Parameters: $back" "param: the link back said"
 xdotool mousemove 144 114 click 1
 said "Parameters: Read page 711." "param: Read once the link is back" 60
+refuse "$port"
+away "$port"
+said "Parameters: ${lost^}: the control is reconnecting." "param: the link lost again"
+back "$port"
+refused="the device at 127.0.0.1:$port refused the user name or password (104)"
+said "Parameters: ${refused^}: the control does not try again." "param: the account refused on reconnection said so"
+unsent 144 114 "Parameters: Page 711 was not read: $refused; nothing was sent." "param: Read once the account is refused"
+still link-param-refused
 
 # Regions as the read-only guest: a refused save, then Read back says what
 # it read (nothing was saved to compare with); Save while the link is down
@@ -157,31 +185,34 @@ refused="Regions: channel 1 motion grid not saved. Page 516 not written: the acc
 said "$refused" "regions: the guest's save refused" 30
 wide_button 1
 check "regions: Read back after a refused save says what it read" "$(answered "$refused")" "$read"
+away "$port"
 said "Regions: ${lost^}: the control is reconnecting." "regions: the link lost said"
 calls=$(state calls)
 wide_button 0
 said "Regions: Nothing saved: $lost; nothing was sent." "regions: Save while the link is down"
 check "regions: Save while the link is down: nothing sent" "$(state calls)" "$calls"
 still link-regions-lost
+back "$port"
 said "Regions: $back" "regions: the link back said"
 wide_button 1
 said "$read" "regions: Read back once the link is back" 30
 
 # Talk: a talk that runs when the link drops ends with it, and the page says
-# to start it again; Start while the link is down sends nothing; once back
-# a talk starts (the keys are at "Start talking" from the login on).
-use "${ports[4]}"
+# to start it again; Start, clicked under that long message (which moved it
+# when the line wrapped), sends nothing; once back a talk starts (the keys
+# are at "Start talking" from the login on).
+use "${ports[4]}" admin admin123 "$talk_address"
 open_page talk.html
 said "Talk: Logged in: not talking." "talk: logged in" 60
 xdotool key space
 said "Talk: Talking with the device." "talk: talking" 30
+away "$port"
 said "Talk: The talk with the device ended: $lost. Start it again once the link is back." \
   "talk: the running talk said ended with the link"
-calls=$(state calls)
-xdotool key space
-said "Talk: No talk started: $lost; nothing was sent." "talk: Start while the link is down"
-check "talk: Start while the link is down: nothing sent" "$(state calls)" "$calls"
+still link-talk-ended
+unsent 118 199 "Talk: No talk started: $lost; nothing was sent." "talk: Start clicked while the link is down"
 still link-talk-lost
+back "$port"
 said "Talk: $back" "talk: the link back said"
 xdotool key space
 said "Talk: Talking with the device." "talk: talking once the link is back" 30
@@ -191,8 +222,10 @@ use "${ports[5]}"
 open_page two.html
 title_is "Two controls: a device [0-9]*, b device [0-9]*" 60 || fail "two: not logged in: $(state page_title)"
 ids=$(state page_title | sed 's/Two controls: a device \([0-9]*\), b device \([0-9]*\)/\1 \2/')
+away "$port"
 said "Two controls: a the link dropped, b the link dropped" "two: both links said dropped, in words"
 still link-two-lost
+back "$port"
 said "Two controls: a device ${ids% *}, the link is up, b device ${ids#* }, the link is up" "two: both links said up again"
 
 # Messages: the status asked for (the keys are at that button) is under way
@@ -203,6 +236,7 @@ open_page messages.html
 title_is "Messages and alarms: Listening: .*" 60 || fail "messages: not listening: $(state page_title)"
 xdotool key space
 said "Messages and alarms: Status asked for: the device's answer is listed when it comes." "messages: the status asked for" 30
+away "$port"
 said "Messages and alarms: The status asked for: not answered, the link to the device at 127.0.0.1:$port was lost (status 2)." \
   "messages: the status asked for said unanswered when the link dropped"
 calls=$(state calls)
@@ -210,6 +244,7 @@ xdotool key space
 said "Messages and alarms: The status was not asked for: $lost; nothing was sent." "messages: asked while the link is down"
 check "messages: asked while the link is down: nothing sent" "$(state calls)" "$calls"
 still link-messages-lost
+back "$port"
 said "Messages and alarms: $back" "messages: the link back said"
 
 # Test and upgrade: a remote test and an upgrade under way when the link
@@ -222,10 +257,12 @@ xdotool key space
 said "Test and upgrade: Test 309 running: waiting for the device's answer." "maintenance: the test under way" 30
 xdotool mousemove 118 301 click 1
 said "Test and upgrade: Upgrade started: 0 %." "maintenance: the upgrade under way" 30
+away "$port"
 said "Test and upgrade: Test 309 and the upgrade: not answered, the link to the device at 127.0.0.1:$port was lost (status 2)." \
   "maintenance: the test and the upgrade said unanswered when the link dropped"
 unsent 118 199 "Test and upgrade: Test 309 not run: $lost; nothing was sent." "maintenance: a test while the link is down"
 still link-maintenance-lost
+back "$port"
 said "Test and upgrade: $back" "maintenance: the link back said"
 xdotool mousemove 118 301 click 1
 said "Test and upgrade: Upgrade started: 0 %." "maintenance: an upgrade once the link is back" 30

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # playback_window_test.sh CORVANE [SHOTS]
 # The playback page plays the day it says, used as a person does under a
-# private Xvfb. First the device's link drops twice while a day plays (20 s
-# after the page's login for 10 s, 50 s after it for 20 s; the profile's
-# linkDrops): the loss is said, and once the link is back the day plays on
-# from where it stood; the second time Stop stops it while the link is lost,
-# "Search and play" then says that it searched nothing and sends nothing,
-# and once the link is back it plays again. Then, with the link up: The recorder at the page's address holds records of its own
+# private Xvfb. First the test takes the device away twice while a day
+# plays, and brings it back (away and back, corvane_watch.sh): the loss is
+# said, and once the link is back the day plays on from where it stood; the
+# second time Stop stops it while the link is lost, "Search and play" then
+# says that it searched nothing and sends nothing, and once the link is back
+# it plays again. A day whose play has shown nothing yet when the link
+# drops plays once back from where it started. Then, with the link up: The
+# recorder at the page's address holds records of its own
 # on past days, each day at its own hours, so that the played time (the
 # video's own clock, as the page's title shows it) tells which day plays:
 # a day plays; another day typed into the day field and searched plays that
@@ -28,13 +30,15 @@ name=playback
 # In place of the built-in recorder: days long past, whatever the clock
 # reads (a recorder holds records up to the present only). Channel 1 and 2
 # on the 10th at 10:00 and on the 11th at 14:00, channel 2 alone on the 12th
-# at 09:00; on the 13th both from 10:00, channel 1 for 10 s, channel 2 for 25.
-cat > "$scratch/recorder.json" <<'JSON'
+# at 09:00; on the 13th both from 10:00, channel 1 for 10 s, channel 2 for 25;
+# on the 14th both from 10:00, the first second held back for ten minutes.
+cat > "$scratch/recorder.json" <<JSON
 {"name": "Playback recorder", "address": "127.0.0.1", "port": 6000, "kind": 4, "channels": 4,
  "accounts": [{"user": "admin", "password": "admin123", "admin": true}],
  "deviceInfo": {"DeviceName": "Playback NVR", "ChannelNum": 4},
- "linkDrops": [{"after": 20000, "ms": 10000}, {"after": 50000, "ms": 20000}],
- "records": {"days": 0, "segments": [
+ $(flag_files 6000),
+ "records": {"days": 0, "stalls": [{"at": "2026-03-14 10:00:00", "ms": 600000}], "segments": [
+   {"begin": "2026-03-14 10:00:00", "end": "2026-03-14 11:00:00", "type": 1},
    {"begin": "2026-03-10 10:00:00", "end": "2026-03-10 11:00:00", "type": 1},
    {"begin": "2026-03-11 14:00:00", "end": "2026-03-11 15:00:00", "type": 1},
    {"channel": 1, "begin": "2026-03-12 09:00:00", "end": "2026-03-12 09:30:00", "type": 1},
@@ -60,17 +64,19 @@ at_line() {
 open_page "playback.html?day=2026-03-10"
 title_is "Playback: Playing from 10:00:00 on 2026-03-10\. (at 10:[0-9:]*)" 90 \
   && echo "ok: the day of the address plays ($(state page_title))" || fail "first day: $(state page_title)"
-# The page's login is the device's first: the link drops 20 s later.
 lost="The link to the device at 127\.0\.0\.1:6000 is lost (status 2): the control is reconnecting\. The playback stops with it\."
 back="The link to the device at 127.0.0.1:6000 is back."
-title_is "Playback: $lost (at 10:00:[0-9:]*)" 60 && echo "ok: the loss said while a day plays ($(state page_title))" \
+away 6000
+title_is "Playback: $lost (at 10:[0-9:]*)" 60 && echo "ok: the loss said while a day plays ($(state page_title))" \
   || fail "the loss: $(state page_title)"
 still playback-link-lost
-title_is "Playback: The link to the device at 127\.0\.0\.1:6000 is back\. Playing from 10:00:[0-9]* on 2026-03-10\. (at 10:00:[0-9:]*)" 60 \
+back 6000
+title_is "Playback: The link to the device at 127\.0\.0\.1:6000 is back\. Playing from 10:[0-9:]* on 2026-03-10\. (at 10:[0-9:]*)" 60 \
   && echo "ok: once back the day plays on from where it stood ($(state page_title))" || fail "back: $(state page_title)"
 moves 30 playback-link-back control0_hash || fail "the video does not move once back"
 # The second drop: Stop works while the link is lost; a search sends nothing.
-title_is "Playback: $lost (at 10:00:[0-9:]*)" 60 || fail "the second loss: $(state page_title)"
+away 6000
+title_is "Playback: $lost (at 10:[0-9:]*)" 60 || fail "the second loss: $(state page_title)"
 xdotool mousemove 439 63 click 1
 title_is "Playback: Stopped\." && echo "ok: Stop while the link is lost" || fail "Stop while lost: $(state page_title)"
 calls=$(state calls)
@@ -78,10 +84,24 @@ search
 title_is -F "Playback: 2026-03-10 was not searched: the link to the device at 127.0.0.1:6000 is lost (status 2); nothing was sent." \
   && echo "ok: a search while the link is lost is said" || fail "search while lost: $(state page_title)"
 check "a search while the link is lost: nothing sent" "$(state calls)" "$calls"
+back 6000
 title_is -F "Playback: $back" 60 && echo "ok: the link back said" || fail "the second back: $(state page_title)"
 search
 title_is "Playback: Playing from 10:00:00 on 2026-03-10\. (at 10:[0-9:]*)" 90 \
   && echo "ok: a search once back plays ($(state page_title))" || fail "search once back: $(state page_title)"
+# The 14th's play shows nothing (its first second is held back) when the
+# link drops, so no once-a-second look has read where it plays: once back
+# it plays from where it started.
+type_day 2026-03-14
+search
+title_is -F "Playback: Playing from 10:00:00 on 2026-03-14." 90 || fail "the 14th: $(state page_title)"
+away 6000
+title_is -F "Playback: The link to the device at 127.0.0.1:6000 is lost (status 2): the control is reconnecting. The playback stops with it." 60 \
+  || fail "the 14th's loss: $(state page_title)"
+back 6000
+title_is -F "Playback: $back Playing from 10:00:00 on 2026-03-14." 60 \
+  && echo "ok: a play that showed nothing before the drop plays once back from where it started" \
+  || fail "the 14th once back: $(state page_title)"
 # Another day searched while one plays: what played stops, the new day
 # plays, and the video's clock says so.
 type_day 2026-03-11

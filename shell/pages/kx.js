@@ -71,7 +71,7 @@ var Kx = {
     if (Kx.drops.indexOf(code) >= 0) {
       var was = Kx.lost;
       Kx.lost = code;
-      say(Kx.capital(Kx.link()) + ": the control is reconnecting.");
+      say(Kx.capital(Kx.link()) + (code === 104 ? ": the control does not try again." : ": the control is reconnecting."));
       if (!was && Kx.onLost) Kx.onLost();
     } else if (code === 101 && Kx.lost) {
       Kx.lost = 0;
@@ -80,7 +80,9 @@ var Kx = {
     }
     return false;
   },
-  // The statuses with which the control says a logged-in link dropped.
+  // The statuses with which the control says a logged-in link dropped. It
+  // tries again after each, but for 104: the device refused the account
+  // (its password changed meanwhile, say), which no retry changes.
   drops: [2, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 125, 126, 150],
   // The drop status while the page's link is lost; 0 while it is up (or
   // before the login). The control takes requests meanwhile and never
@@ -93,6 +95,7 @@ var Kx = {
   capital: function (text) { return text.charAt(0).toUpperCase() + text.slice(1); },
   // The lost link in words ("" while it is up), to follow a colon.
   link: function () {
+    if (Kx.lost === 104) return "the device at " + Kx.address() + " refused the user name or password (104)";
     return Kx.lost ? "the link to the device at " + Kx.address() + " is lost (status " + Kx.lost + ")" : "";
   },
   // WHAT, a request under way when the link dropped, said as unanswered with
@@ -206,12 +209,27 @@ var Kx = {
     el.insertBefore(line, el.firstChild);
     while (el.childNodes.length > 8) el.removeChild(el.lastChild);
   },
-  say: function (id, text) { document.getElementById(id).textContent = text; },
+  say: function (id, text) {
+    var el = document.getElementById(id);
+    if (el.classList.contains("status")) Kx.fit(el, text);
+    else el.textContent = text;
+  },
+  // A status line keeps the height of one line whatever it says, so that
+  // nothing under it moves: a long text is drawn smaller, down to 11 pixels,
+  // then cut, and the line's tooltip shows it whole.
+  fit: function (line, text) {
+    line.textContent = text;
+    line.title = text;
+    line.style.fontSize = "";
+    if (!line.style.height && line.offsetHeight) line.style.height = line.style.lineHeight = line.offsetHeight + "px";
+    for (var px = parseFloat(getComputedStyle(line).fontSize); line.scrollWidth > line.clientWidth && px > 11; --px)
+      line.style.fontSize = px - 1 + "px";
+  },
   // The page's state: in its status line and its document title ("Page: state").
   // A page with a status line per control and none of its own says it in each.
   report: function (text) {
     var own = document.getElementById("status");
-    Array.prototype.forEach.call(own ? [own] : document.getElementsByClassName("status"), function (line) { line.textContent = text; });
+    Array.prototype.forEach.call(own ? [own] : document.getElementsByClassName("status"), function (line) { Kx.fit(line, text); });
     document.title = Kx.title + ": " + text;
   }
 };
