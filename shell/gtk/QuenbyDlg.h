@@ -13,6 +13,7 @@
 
 class ControlBridge;
 class GtkDialogs;
+class PageStoppedView;
 class ShellTestHook;
 
 class CQuenbyDlg {
@@ -63,6 +64,7 @@ class CQuenbyDlg {
 
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
+  GtkStack* m_stack = nullptr;
   // Hosts the controls the pages embed, as the browser did.
   std::unique_ptr<ControlBridge> m_controls;
   std::shared_ptr<GtkDialogs> m_dialogs;
@@ -70,6 +72,8 @@ class CQuenbyDlg {
   std::string m_strFolder;
   std::string m_strWindowText;
   std::string m_strUIType;
+  // Stands in for the page once its web process has ended.
+  std::unique_ptr<PageStoppedView> m_stopped;
   std::unique_ptr<ShellTestHook> m_testHook;
   std::string m_ownLoad;  // the address the program itself opens now
   guint m_signals[3] = {};

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# stopped_window_test.sh CORVANE [SHOTS]
+# The page's web process ends under a private Xvfb, and Corvane says so in
+# the page's place: killed (-9) while live video plays, it says the process
+# crashed or was killed, that the page's controls ended with it, and one
+# line on its output says it too; its Reload opens the page in a new web
+# process, which logs in and plays again. Killed again while the records
+# page downloads a record, it says the same of that page, the control's
+# unfinished file goes and no file that looks complete is left; F5 brings
+# the page back. Ended by WebKit at the program's request, it says that;
+# Ctrl+R brings the page back. Screenshots are left in SHOTS.
+set -uo pipefail
+program=$(readlink -f "$1")
+shots=${2:-}
+scratch=$(mktemp -d /tmp/corvane-stopped-XXXXXX)
+name=stopped
+. "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/corvane_run.sh"
+start_corvane
+activate "$wid" || fail "the window did not take the keyboard"
+
+# web_process: the web process that runs the page (WebKit starts its
+# processes as Corvane's children); the one started last when there are
+# more.
+web_process() { pgrep -n -P "$corvane" -x WebKitWebProces; }
+stopped_is() { wait_for "${2:-60}" grep -sqx "stopped=$1" "$scratch/state"; }
+no_controls() { grep -sqx "controls=0" "$scratch/state"; }
+said() { grep -c "corvane: the page .* stopped: its web process" "$scratch/corvane.log"; }
+# notice PAGE CAUSE: the words the notice shows for PAGE, whose web process CAUSE.
+notice() {
+  echo "The page stopped The web process that ran $1 $2." \
+    "Any video control on the page ended with it, and with the control what it was doing: live video," \
+    "playback, downloads, talk or a firmware upgrade. A download that had not finished left no file." \
+    "Reload (or F5, Ctrl+R) opens the page again in a new web process."
+}
+# ended_as PAGE CAUSE LINES SHOT: the notice stands in for PAGE, says why,
+# the page's controls are gone and the output has said it, once more.
+ended_as() {
+  stopped_is 1 || { fail "$1: no notice once its web process ended: '$(state page_title)'"; return 1; }
+  check "$1: the notice's words" "$(state stopped_text)" "$(notice "$1" "$2")"
+  wait_for 30 no_controls || fail "$1: the page's controls stay: $(state controls)"
+  check "$1: one line on the output" "$(said)" "$3"
+  check "$1: the line names the page and why" \
+    "$(grep -c "corvane: the page file://$scratch/www5/$1 stopped: its web process $2;" "$scratch/corvane.log")" 1
+  still "$4"
+}
+# plays: the live page logs in and its video moves.
+plays() {
+  title_is "Live view: playing" 90 || { fail "$1: no live video: '$(state page_title)'"; return 1; }
+  moves 30 "$1" control0_hash && echo "ok: $1: the video moves" || fail "$1: the video stands still"
+}
+
+# Live video, then the page's web process killed.
+open_page live.html
+plays live-playing
+web=$(web_process)
+[ -n "$web" ] || fail "no web process found"
+kill -KILL "$web"
+ended_as live.html "crashed or was killed" 1 stopped-live
+# A click on Reload: the page comes back in a new web process and plays.
+IFS=, read -r x y w h <<<"$(state reload_button)"
+((w > 0)) || fail "no Reload button on the screen: $(state reload_button)"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+stopped_is 0 || fail "Reload left the notice"
+plays live-reloaded
+again=$(web_process)
+check "Reload started a new web process" "$([ -n "$again" ] && [ "$again" != "$web" ] && echo new)" new
+check "the page after Reload" "$(state uri)" "file://$scratch/www5/live.html"
+
+# A download under way (record 1 of yesterday, six hours of channel 1:
+# long enough to be cut), then the web process killed again.
+day=$(date -u -d yesterday +%F)
+downloads="$scratch/home/drives/C/KxVideo/Download/127.0.0.1"
+open_page "records.html?day=$day"
+title_is "Records: 12 records found\." 60 || fail "records: $(state page_title)"
+# The first row's tick has the keys; Tab goes to its Download button.
+xdotool key Tab space
+part() { compgen -G "$downloads/*.part" >/dev/null; }
+wait_for 60 part || fail "no download under way: $(state page_title); $(ls -A "$downloads" 2>&1)"
+echo "downloading: $(ls -A "$downloads" 2>&1)"
+web=$(web_process)
+kill -KILL "$web"
+ended_as "records.html?day=$day" "crashed or was killed" 2 stopped-records
+check "no file of the cut download is left" "$(ls -A "$downloads" 2>&1)" ""
+# F5 brings the page back.
+key_to "$wid" F5
+stopped_is 0 || fail "F5 left the notice"
+title_is "Records: 12 records found\." 60 && echo "ok: F5 opened the records page again" \
+  || fail "records after F5: $(state page_title)"
+
+# WebKit ends the process at the program's request; Ctrl+R brings the page back.
+open_page live.html
+plays live-again
+open_url end-web-process
+ended_as live.html "was ended by the program" 3 stopped-by-program
+key_to "$wid" ctrl+r
+stopped_is 0 || fail "Ctrl+R left the notice"
+plays live-after-ctrl-r
+check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
+finish
