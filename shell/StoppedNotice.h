@@ -16,4 +16,3 @@ struct StoppedNotice {
 };
 
 StoppedNotice DescribeStop(PageEnd end, const std::string& url);
-

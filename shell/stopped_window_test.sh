@@ -7,8 +7,9 @@
 # process, which logs in and plays again. Killed again while the records
 # page downloads a record, it says the same of that page, the control's
 # unfinished file goes and no file that looks complete is left; F5 brings
-# the page back. Ended by WebKit at the program's request, it says that;
-# Ctrl+R brings the page back. Screenshots are left in SHOTS.
+# the page back. Ended by WebKit at the program's request while a pane
+# shows full screen, it says that, over no full screen; Ctrl+R brings the
+# page back. Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
@@ -16,6 +17,9 @@ scratch=$(mktemp -d /tmp/corvane-stopped-XXXXXX)
 name=stopped
 . "$(dirname "$0")/display.sh"
 . "$(dirname "$0")/corvane_run.sh"
+# Under AddressSanitizer the end is checked for leaks: whole stacks, so
+# that the suppressions (lsan.supp) see which library allocated.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 start_corvane
 activate "$wid" || fail "the window did not take the keyboard"
 
@@ -88,13 +92,24 @@ stopped_is 0 || fail "F5 left the notice"
 title_is "Records: 12 records found\." 60 && echo "ok: F5 opened the records page again" \
   || fail "records after F5: $(state page_title)"
 
-# WebKit ends the process at the program's request; Ctrl+R brings the page back.
+# WebKit ends the process at the program's request while a pane shows full
+# screen: the full screen goes with the control, the notice shows; Ctrl+R
+# brings the page back.
 open_page live.html
 plays live-again
+IFS=, read -r x y w h <<<"$(state control0)"
+full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || fail "no full screen"
 open_url end-web-process
 ended_as live.html "was ended by the program" 3 stopped-by-program
+wait_for 30 grep -sqx "fullscreen=0" "$scratch/state"
+check "the full screen went with the control" "$(state fullscreen)" 0
 key_to "$wid" ctrl+r
 stopped_is 0 || fail "Ctrl+R left the notice"
 plays live-after-ctrl-r
-check "still running" "$(kill -0 "$corvane" 2>/dev/null && echo yes)" yes
+# Closing the window still ends the program cleanly.
+wmctrl -i -c "$wid"
+wait_for 60 ended "$corvane" || fail "Corvane runs on after its window was closed"
+wait "$corvane"
+check "the exit status" "$?" 0
+check "no sanitizer report" "$(grep -c Sanitizer "$scratch/corvane.log")" 0
 finish
