@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# stopped_window_test.sh CORVANE [SHOTS]
+# stopped_window_test.sh CORVANE PAGES [SHOTS]
 # The page's web process ends under a private Xvfb, and Corvane says so in
-# the page's place: killed (-9) while live video plays, it says the process
-# crashed or was killed, that the page's controls ended with it, and one
-# line on its output says it too; its Reload opens the page in a new web
-# process, which logs in and plays again. Killed again while the records
-# page downloads a record, it says the same of that page, the control's
-# unfinished file goes and no file that looks complete is left; F5 brings
-# the page back. Ended by WebKit at the program's request while a pane
-# shows full screen, it says that, over no full screen; Ctrl+R brings the
-# page back. Screenshots are left in SHOTS.
+# the page's place: killed (-9) while live video plays and a pane's menu is
+# open, it says the process crashed or was killed, that the page's
+# controls ended with it (the menu too), and one line on its output says
+# it too; its Reload opens the page in a new web process, which logs in and
+# plays again. Killed again while the records page downloads a record, it
+# says the same of that page, the control's unfinished file goes and no
+# file that looks complete is left; F5 brings the page back. Killed while
+# the file chooser a page's call opened waits (test page dialogs.html), the
+# chooser ends with the page. Ended by WebKit at the program's request
+# while a pane shows full screen, it says that, over no full screen;
+# Ctrl+R brings the page back. Closing the window then ends Corvane
+# cleanly. Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
-shots=${2:-}
+pages=$(readlink -f "$2")
+shots=${3:-}
 scratch=$(mktemp -d /tmp/corvane-stopped-XXXXXX)
 name=stopped
 . "$(dirname "$0")/display.sh"
 . "$(dirname "$0")/corvane_run.sh"
+cp "$pages"/dialogs.html "$scratch/www5/"
+mkdir "$scratch/run"
+chmod 700 "$scratch/run"
+export XDG_RUNTIME_DIR="$scratch/run"
+# Drive C; the recorder of its profile (port 6010) is not used: the pages
+# log in to the built-in one.
+port=6010
+. "$(dirname "$0")/desktop.sh"
 # Under AddressSanitizer the end is checked for leaks: whole stacks, so
 # that the suppressions (lsan.supp) see which library allocated.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
@@ -57,10 +69,16 @@ plays() {
 # Live video, then the page's web process killed.
 open_page live.html
 plays live-playing
+# The pane's menu, opened by the page's call at a right click: the call
+# runs the menu's loop until the menu ends.
+IFS=, read -r x y w h <<<"$(state control0)"
+xdotool mousemove $((x + w / 4)) $((y + h / 4)) click 3
+wait_for 30 grep -sqx "menu=1" "$scratch/state" || fail "no menu"
 web=$(web_process)
 [ -n "$web" ] || fail "no web process found"
 kill -KILL "$web"
 ended_as live.html "crashed or was killed" 1 stopped-live
+check "the pane's menu ended with the page" "$(state menu)" 0
 # A click on Reload: the page comes back in a new web process and plays.
 IFS=, read -r x y w h <<<"$(state reload_button)"
 ((w > 0)) || fail "no Reload button on the screen: $(state reload_button)"
@@ -74,7 +92,7 @@ check "the page after Reload" "$(state uri)" "file://$scratch/www5/live.html"
 # A download under way (record 1 of yesterday, six hours of channel 1:
 # long enough to be cut), then the web process killed again.
 day=$(date -u -d yesterday +%F)
-downloads="$scratch/home/drives/C/KxVideo/Download/127.0.0.1"
+downloads="$drive/KxVideo/Download/127.0.0.1"
 open_page "records.html?day=$day"
 title_is "Records: 12 records found\." 60 || fail "records: $(state page_title)"
 # The first row's tick has the keys; Tab goes to its Download button.
@@ -92,6 +110,21 @@ stopped_is 0 || fail "F5 left the notice"
 title_is "Records: 12 records found\." 60 && echo "ok: F5 opened the records page again" \
   || fail "records after F5: $(state page_title)"
 
+# The file chooser that a call of the page opened, then the page killed:
+# the chooser ends with it. Reload brings the page back.
+open_page dialogs.html
+clicks=0
+title_is "dialogs: ready" 60 || fail "dialogs.html did not log in: '$(state page_title)'"
+page_key o
+chooser "Please select the param file" >/dev/null || fail "no file chooser"
+kill -KILL "$(web_process)"
+ended_as dialogs.html "crashed or was killed" 3 stopped-chooser
+wait_for 30 gone "Please select the param file"
+check "the chooser ended with the page" "$(gone "Please select the param file" && echo gone)" gone
+IFS=, read -r x y w h <<<"$(state reload_button)"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+title_is "dialogs: ready" 60 && echo "ok: Reload opened dialogs.html again" || fail "after Reload: '$(state page_title)'"
+
 # WebKit ends the process at the program's request while a pane shows full
 # screen: the full screen goes with the control, the notice shows; Ctrl+R
 # brings the page back.
@@ -100,7 +133,7 @@ plays live-again
 IFS=, read -r x y w h <<<"$(state control0)"
 full_screen_at $((x + w / 4)) $((y + h * 3 / 4)) || fail "no full screen"
 open_url end-web-process
-ended_as live.html "was ended by the program" 3 stopped-by-program
+ended_as live.html "was ended by the program" 4 stopped-by-program
 wait_for 30 grep -sqx "fullscreen=0" "$scratch/state"
 check "the full screen went with the control" "$(state fullscreen)" 0
 key_to "$wid" ctrl+r

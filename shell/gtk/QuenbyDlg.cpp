@@ -61,6 +61,11 @@ void CQuenbyDlg::Close() {
   gtk_main_quit();
 }
 
+void CQuenbyDlg::OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (dlg->m_dialogs) dlg->m_dialogs->CancelOpen();
+}
+
 gboolean CQuenbyDlg::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<CQuenbyDlg*>(self)->Close();
   return TRUE;
@@ -174,6 +179,7 @@ void CQuenbyDlg::DoModal() {
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
   g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnPageEnded), this);
   const int ends[] = {SIGTERM, SIGINT, SIGHUP};
   for (int i = 0; i < 3; ++i) m_signals[i] = g_unix_signal_add(ends[i], OnEndSignal, this);
   OnInitDialog();

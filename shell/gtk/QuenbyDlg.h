@@ -56,6 +56,10 @@ class CQuenbyDlg {
   // The close box (the window manager's close) and SIGTERM, SIGINT, SIGHUP
   // end the program the same way.
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  // The page's web process ended: the dialogs its controls opened end as
+  // a Cancel (a call of the page that waits on one holds the page's
+  // controls, and their end, until it returns).
+  static void OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean OnEndSignal(gpointer self);
   // Ends what runs in a nested loop (a control's menu, a dialog, each as
   // dismissed) and the main loop after them: the window and the controls
