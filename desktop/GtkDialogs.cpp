@@ -198,6 +198,10 @@ void GtkDialogs::Cancel(Open& open) {
 
 void GtkDialogs::EndAll() {
   m_ending = true;
+  CancelOpen();
+}
+
+void GtkDialogs::CancelOpen() {
   for (Open* open : std::vector<Open*>(m_open)) Cancel(*open);
 }
 

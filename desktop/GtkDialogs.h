@@ -45,6 +45,9 @@ class GtkDialogs : public DialogProvider {
   // Cancel (its nested loop returns once what runs above it has), and
   // every later one is cancelled unseen.
   void EndAll();
+  // On GTK's thread: every open dialog ends as a Cancel, as in EndAll, but
+  // later ones show as usual (the page that asked has gone).
+  void CancelOpen();
 
  private:
   struct Job;

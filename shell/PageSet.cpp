@@ -75,3 +75,12 @@ bool InPageSet(const std::string& folder, const std::string& url) {
   }
   return false;
 }
+
+std::string PageName(const std::string& url) {
+  const std::string noFragment = url.substr(0, url.find('#'));
+  const std::string path = noFragment.substr(0, noFragment.find('?'));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash + 1 == path.size()) return url;
+  const std::string name = noFragment.substr(slash + 1);
+  return Decoded(name).value_or(name);
+}

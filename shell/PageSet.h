@@ -10,3 +10,8 @@
 // ending in '/'). A query or fragment does not count; an address that cannot
 // be read (a bad or NUL escape) is not one.
 bool InPageSet(const std::string& folder, const std::string& url);
+
+// The page's name as a person reads it: the address's last part, decoded,
+// with its query ("records.html?day=2024-03-01"); the address itself when
+// it has no such part. A bad or NUL escape leaves the part as written.
+std::string PageName(const std::string& url);

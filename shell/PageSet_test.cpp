@@ -39,4 +39,19 @@ TEST(PageSet, OnlyTheSetsBesideTheProgramAreItsOwn) {
   EXPECT_FALSE(InPageSet("", "file:///www5/login.html")) << "no folder known";
 }
 
+TEST(PageSet, NamesThePageAsAPersonReadsIt) {
+  const struct {
+    const char* url;
+    const char* name;
+  } cases[] = {
+      {"file:///opt/app/www5/records.html?day=2024-03-01", "records.html?day=2024-03-01"},
+      {"file:///opt/app/www5/live.html#top", "live.html"},
+      {"file:///opt/my%20app/www5/my%20page.html", "my page.html"},
+      {"file:///opt/app/www5/a%zz%00.html", "a%zz%00.html"},  // bad and NUL escapes stay as written
+      {"file:///opt/app/www5/", "file:///opt/app/www5/"},     // no file name: the address
+      {"about:blank", "about:blank"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PageName(c.url), c.name) << c.url;
+}
+
 }  // namespace

@@ -88,6 +88,7 @@ ControlBridge::ControlBridge(WebKitWebView* view, GtkOverlay* overlay, const std
   m_popups = std::make_unique<MenuPopups>(GTK_WIDGET(view));
   SetMenuChooser([this](MenuTracking& menu) { TrackMenu(menu); });
   g_signal_connect(view, "user-message-received", G_CALLBACK(OnUserMessage), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnPageEnded), this);
   WatchControls();
 }
 
@@ -111,6 +112,11 @@ void ControlBridge::TrackMenu(MenuTracking& menu) {
 void ControlBridge::EndMenus() {
   m_ending = true;
   if (m_tracking) m_tracking->Dismiss();
+}
+
+void ControlBridge::OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* bridge = static_cast<ControlBridge*>(self);
+  if (bridge->m_tracking) bridge->m_tracking->Dismiss();
 }
 
 void ControlBridge::MenuEvent(GdkEvent* event, gpointer data) {

@@ -56,6 +56,10 @@ class ControlBridge {
   using Key = std::pair<BridgeServer::ConnectionId, double>;
 
   static void OnInitializeExtensions(WebKitWebContext* context, gpointer self);
+  // The page's web process ended. Its line closes, but a call of that line
+  // that runs a popup menu's loop holds the close back until the menu
+  // ends: the menu is dismissed, so that the page's controls go at once.
+  static void OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   // Every event of the program while a control's popup menu is open.
   static void MenuEvent(GdkEvent* event, gpointer menu);
   // The program's loop while a control's popup menu is open.

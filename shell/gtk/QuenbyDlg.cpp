@@ -12,6 +12,7 @@
 #include "shell/PageSet.h"
 #include "shell/ShellStartup.h"
 #include "shell/bridge/ControlBridge.h"
+#include "shell/gtk/PageStoppedView.h"
 #include "shell/gtk/ShellTestHook.h"
 
 namespace {
@@ -41,6 +42,7 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 void CQuenbyDlg::OnDestroy(GtkWidget*, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   dlg->m_testHook.reset();
+  dlg->m_stopped.reset();
   dlg->m_controls.reset();
   SetDialogProvider(nullptr);
   SetShellHandler(nullptr);
@@ -59,6 +61,11 @@ void CQuenbyDlg::Close() {
   gtk_main_quit();
 }
 
+void CQuenbyDlg::OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* dlg = static_cast<CQuenbyDlg*>(self);
+  if (dlg->m_dialogs) dlg->m_dialogs->CancelOpen();
+}
+
 gboolean CQuenbyDlg::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<CQuenbyDlg*>(self)->Close();
   return TRUE;
@@ -69,6 +76,7 @@ gboolean CQuenbyDlg::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean CQuenbyDlg::OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self) {
   auto* dlg = static_cast<CQuenbyDlg*>(self);
   if (dlg->m_controls) dlg->m_controls->KeyHook(key);
+  if (dlg->m_stopped && dlg->m_stopped->TakeKey(key)) return TRUE;
   if (dlg->PreTranslateMessage(key)) return TRUE;
   dlg->Given(key);
   return FALSE;
@@ -153,7 +161,10 @@ void CQuenbyDlg::DoModal() {
   // The controls' pictures lie over the page, each at its element.
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(m_view));
-  gtk_container_add(GTK_CONTAINER(m_window), overlay);
+  // The page, or the notice that stands in for it once its web process ended.
+  m_stack = GTK_STACK(gtk_stack_new());
+  gtk_stack_add_named(m_stack, overlay, "page");
+  gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_stack));
   // The controls' dialogs are the desktop's file chooser, modal over this
   // window; the pictures and folders they show open in the person's tools.
   m_dialogs = GtkDialogs::OnThisThread([this] { return GTK_WINDOW(m_window); },
@@ -168,6 +179,7 @@ void CQuenbyDlg::DoModal() {
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
   g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnPageEnded), this);
   const int ends[] = {SIGTERM, SIGINT, SIGHUP};
   for (int i = 0; i < 3; ++i) m_signals[i] = g_unix_signal_add(ends[i], OnEndSignal, this);
   OnInitDialog();
@@ -192,8 +204,9 @@ BOOL CQuenbyDlg::OnInitDialog() {
   OnGetMinMaxInfo(&geometry);
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   gtk_window_maximize(window);
-  m_testHook = ShellTestHook::FromEnvironment(window, m_view, m_controls.get(),
-                                              [this](const std::string& url) { OpenAddress(url); });
+  const auto open = [this](const std::string& url) { OpenAddress(url); };
+  m_stopped = std::make_unique<PageStoppedView>(m_view, m_stack, start.url, open);
+  m_testHook = ShellTestHook::FromEnvironment(window, m_view, m_controls.get(), m_stopped.get(), open);
   NavigatePage(start.page.c_str());
   return TRUE;
 }

@@ -13,6 +13,7 @@
 
 class ControlBridge;
 class GtkDialogs;
+class PageStoppedView;
 class ShellTestHook;
 
 class CQuenbyDlg {
@@ -55,6 +56,10 @@ class CQuenbyDlg {
   // The close box (the window manager's close) and SIGTERM, SIGINT, SIGHUP
   // end the program the same way.
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  // The page's web process ended: the dialogs its controls opened end as
+  // a Cancel (a call of the page that waits on one holds the page's
+  // controls, and their end, until it returns).
+  static void OnPageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean OnEndSignal(gpointer self);
   // Ends what runs in a nested loop (a control's menu, a dialog, each as
   // dismissed) and the main loop after them: the window and the controls
@@ -63,6 +68,7 @@ class CQuenbyDlg {
 
   GtkWidget* m_window = nullptr;
   WebKitWebView* m_view = nullptr;
+  GtkStack* m_stack = nullptr;
   // Hosts the controls the pages embed, as the browser did.
   std::unique_ptr<ControlBridge> m_controls;
   std::shared_ptr<GtkDialogs> m_dialogs;
@@ -70,6 +76,8 @@ class CQuenbyDlg {
   std::string m_strFolder;
   std::string m_strWindowText;
   std::string m_strUIType;
+  // Stands in for the page once its web process has ended.
+  std::unique_ptr<PageStoppedView> m_stopped;
   std::unique_ptr<ShellTestHook> m_testHook;
   std::string m_ownLoad;  // the address the program itself opens now
   guint m_signals[3] = {};

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "shell/bridge/ControlBridge.h"
+#include "shell/gtk/PageStoppedView.h"
 
 namespace {
 
@@ -100,17 +101,19 @@ std::vector<std::string> Probes(GdkPixbuf* picture, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<ShellTestHook> ShellTestHook::FromEnvironment(GtkWindow* window, WebKitWebView* view,
-                                                              ControlBridge* controls, Opener open) {
+                                                              ControlBridge* controls, const PageStoppedView* stopped,
+                                                              Opener open) {
   std::string state = Env("CORVANE_TEST_STATE"), shot = Env("CORVANE_TEST_SHOT");
   if (state.empty() && shot.empty()) return nullptr;
-  return std::make_unique<ShellTestHook>(window, view, controls, std::move(open), state, shot);
+  return std::make_unique<ShellTestHook>(window, view, controls, stopped, std::move(open), state, shot);
 }
 
-ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, Opener open,
-                             std::string statePath, std::string shotPath)
+ShellTestHook::ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls,
+                             const PageStoppedView* stopped, Opener open, std::string statePath, std::string shotPath)
     : m_window(window),
       m_view(view),
       m_controls(controls),
+      m_stopped(stopped),
       m_open(std::move(open)),
       m_statePath(std::move(statePath)),
       m_shotPath(std::move(shotPath)) {
@@ -177,6 +180,8 @@ gboolean ShellTestHook::OnOpenSignal(gpointer self) {
   if (!std::getline(in, uri) || uri.empty()) return G_SOURCE_CONTINUE;
   if (uri == "break-lines") {
     if (hook->m_controls) hook->m_controls->BreakLines();
+  } else if (uri == "end-web-process") {
+    webkit_web_view_terminate_web_process(hook->m_view);
   } else if (hook->m_open) {
     hook->m_open(uri);
   }
@@ -207,6 +212,12 @@ void ShellTestHook::WriteState() const {
         << "calls=" << (m_controls ? m_controls->CallCount() : 0) << '\n'
         << "fullscreen=" << (m_controls && m_controls->FullScreen() ? 1 : 0) << '\n'
         << "menu=" << (m_controls && m_controls->MenuOpen() ? 1 : 0) << '\n';
+    if (m_stopped) {
+      const GdkRectangle b = m_stopped->ReloadButtonOnScreen();
+      out << "stopped=" << (m_stopped->Shown() ? 1 : 0) << '\n'
+          << "stopped_text=" << OneLine(m_stopped->Text().c_str()) << '\n'
+          << "reload_button=" << Four(b.x, b.y, b.width, b.height) << '\n';
+    }
     for (const std::string& lines : m_controlLines) out << lines;
     for (const std::string& line : m_probeLines) out << line;
   }

@@ -14,11 +14,17 @@
 //                            and for each rectangle x,y,w,h a line of
 //                            FILE.probes names, K from 0: probeK (the hash of
 //                            its pixels in the last screenshot, then the count
-//                            of near-white ones there: text drawn in white)
+//                            of near-white ones there: text drawn in white),
+//                            stopped (1 while the notice of a page whose web
+//                            process ended stands in for it), stopped_text
+//                            (its words), reload_button (its Reload button's
+//                            screen rectangle x,y,w,h)
 //   and on each SIGUSR2 open the address written in FILE.open as the
 //                            program's own choice (the page policy lets it
 //                            be), or with "break-lines" there close the
-//                            lines to the web processes
+//                            lines to the web processes, or with
+//                            "end-web-process" have WebKit end the page's
+//                            web process
 //   CORVANE_TEST_SHOT=PNG    once the first page has loaded and painted, and
 //                            again on each SIGUSR1, save the screen (the window
 //                            with its frame) as PNG
@@ -33,14 +39,15 @@
 
 // Lives no longer than the window and view it watches.
 class ControlBridge;
+class PageStoppedView;
 
 class ShellTestHook {
  public:
   using Opener = std::function<void(const std::string& url)>;
   static std::unique_ptr<ShellTestHook> FromEnvironment(GtkWindow* window, WebKitWebView* view, ControlBridge* controls,
-                                                        Opener open);
-  ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, Opener open, std::string statePath,
-                std::string shotPath);
+                                                        const PageStoppedView* stopped, Opener open);
+  ShellTestHook(GtkWindow* window, WebKitWebView* view, ControlBridge* controls, const PageStoppedView* stopped,
+                Opener open, std::string statePath, std::string shotPath);
   ~ShellTestHook();
 
  private:
@@ -55,6 +62,7 @@ class ShellTestHook {
   GtkWindow* m_window;
   WebKitWebView* m_view;
   ControlBridge* m_controls;
+  const PageStoppedView* m_stopped;
   Opener m_open;
   std::string m_statePath;
   std::string m_shotPath;
