@@ -36,11 +36,12 @@ activate "$wid" || fail "the window did not take the keyboard"
 open_page "records.html?day=2026-03-10"
 title_is "Records: 4 records found\." 60 || fail "records: $(state page_title)"
 # "Cancel every download" and the note on downloads before any download,
-# the pointer away from them.
+# the pointer away from them, once the screen has settled: a title set is
+# not yet a page painted.
 looks() {
   xdotool mousemove 1200 780
   probe "$cancel_every" "$note"
-  shoot "$1"
+  still "$1"
   echo "$(state probe0 | cut -d, -f1) $(state probe1 | cut -d, -f1)"
   probe
 }
