@@ -165,6 +165,20 @@ TEST_F(SyncClock, TheLastMemberThatPlaysLeavingEndsTheGroup) {
   DestroyWindow(window);
 }
 
+// At 16x the clock runs up to eight frames past the slowest member's next
+// frame, and the played time up to a frame past the newest frame held: when
+// the member that holds it goes (its pane closed), the played time stays.
+TEST_F(SyncClock, ThePlayedTimeStaysWhenTheMemberFurthestOnLeaves) {
+  ASSERT_TRUE(group.SetMode(KXPLAY_MODE_FAST16));
+  EXPECT_FALSE(Due(kSlow, kStart + kFrame, 0));
+  EXPECT_FALSE(Due(kFast, kStart + 10 * kFrame, 0));
+  clock->AdvanceTo(t0 + milliseconds(100));
+  const uint64_t before = group.NowUs();
+  ASSERT_GT(before, kStart + 2 * kFrame);
+  group.Leave(kFast);
+  EXPECT_EQ(before, group.NowUs());
+}
+
 // A member whose stream stalls in mid-play while the other plays on, on the
 // test clock, each a JitterBuffer in the group as a player holds one: each
 // tick of 5 ms a member takes up to `perTick` frames (a picture and its
@@ -494,7 +508,8 @@ struct CourseRow {
   uint64_t seekTo = 0;
   uint64_t skipsBefore = 0;  // pictures before this one a member far behind may skip
   int ends = 1;              // group ends posted
-  int landsMs = -1;          // after the seek, each member with frames there shows its first this soon
+  int landsMs = -1;          // after the seek, each member with frames there shows its first this soon,
+                             // but one whose stream brings them later
 };
 void PrintTo(const CourseRow& row, std::ostream* out) { *out << row.name; }
 
@@ -655,7 +670,7 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
     if (from >= r.to) continue;
     EXPECT_EQ(r.to, expected[i]) << "member " << i + 1 << " did not play to its end";
     if (row.skipsBefore == 0) { EXPECT_EQ(r.to - from, pictures[i]) << "member " << i + 1; }
-    if (row.landsMs >= 0) {
+    if (row.landsMs >= 0 && r.seekLagMs < row.landsMs && r.lateMs < row.landsMs) {
       EXPECT_GE(firstMs[i], 0) << "member " << i + 1;
       EXPECT_LE(firstMs[i], row.landsMs) << "member " << i + 1 << " landed late";
     }
@@ -749,7 +764,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {Plain(0, 1500), Plain(0, 1500), Recording{.to = 1500, .seekLagMs = 4500}},
                   0,
                   2000,
-                  1000},
+                  1000,
+                  0,
+                  1,
+                  3300},
         // 3. Some playing: the clock runs with the slowest; one cannot keep up
         // with 16x to its end.
         CourseRow{"OneTooSlowFor16x", KXPLAY_MODE_FAST16, 16, {Plain(0, 300), Recording{.to = 300, .perTick = 1}}},
