@@ -64,8 +64,9 @@
 //
 // The played time (NowUs) is the clock's, but never more than a frame span
 // past the newest frame any member was given or holds, so it never reads
-// past the end of what was recorded; while a place gathers it stays where
-// the clock stood; at the end it stays there (at least at the newest
+// past the end of what was recorded (when the member that held the newest
+// goes, it stays where it read); while a place gathers it stays where the
+// clock stood; at the end it stays there (at least at the newest
 // picture played); and it goes back only by a seek or a new start.
 #pragma once
 #include <chrono>
