@@ -11,11 +11,12 @@ constexpr int kTurnMs = 1;
 }  // namespace
 
 RecordPlay::RecordPlay(KxHandle handle, KxHandle login, const RecordPlayParam& param,
-                       std::weak_ptr<Connection> connection)
+                       std::weak_ptr<Connection> connection, uint32_t seek)
     : m_handle(handle),
       m_login(login),
       m_param(param),
       m_connection(std::move(connection)),
+      m_seek(seek),
       m_strand(Strand::Create()) {
   m_stats.control = param.PlayControl;
 }
@@ -69,7 +70,7 @@ void RecordPlay::Open() {
     return Report(KXNET_PREVIEW_FAILED);
   }
   m_stream->SetKeyOnly(m_param.PlayControl != 0);
-  m_stream->Seek(RecordSeconds(m_param.Begin), RecordSeconds(m_param.End) + 1);
+  m_stream->Seek(RecordSeconds(m_param.Begin), RecordSeconds(m_param.End) + 1, m_seek);
   m_phase = kSending;
   Schedule(0);
 }
@@ -94,14 +95,15 @@ void RecordPlay::Control(int code) {
   });
 }
 
-void RecordPlay::Reposition(int64_t from, int64_t to) {
+void RecordPlay::Reposition(int64_t from, int64_t to, uint32_t seek) {
   std::weak_ptr<RecordPlay> weak = weak_from_this();
-  m_strand->Post([weak, from, to] {
+  m_strand->Post([weak, from, to, seek] {
     auto self = weak.lock();
     if (!self || !self->m_stream) return;
-    self->m_stream->Seek(from, to);
+    self->m_stream->Seek(from, to, seek);
     self->m_pending.clear();
     self->m_endSent = false;
+    self->m_lost = false;
     self->m_held = true;
     self->m_phase = kSending;
   });
@@ -144,11 +146,10 @@ void RecordPlay::Send() {
   for (int i = 0; i < kBatch; ++i) {
     if (m_pending.empty()) {
       if (!m_stream->Next(m_pending)) {
-        if (m_stream->Failed()) {
-          m_phase = kEnded;
-          return Report(KXNET_PREVIEW_LOST);
-        }
-        m_stream->End(m_pending);
+        // A second that cannot be had ends the place too, so that a player
+        // waiting for its frames (a synchronous group) waits no longer.
+        m_lost = m_stream->Failed();
+        m_stream->End(m_pending, m_lost);
         m_endSent = true;
       }
       // A stalled recorder: the frame goes out once the hold is over.
@@ -176,7 +177,7 @@ void RecordPlay::Send() {
     m_pending.clear();
     if (m_endSent) {
       m_phase = kEnded;
-      return Report(KXNET_RECORD_PLAY_END);
+      return Report(m_lost ? static_cast<int>(KXNET_PREVIEW_LOST) : static_cast<int>(KXNET_RECORD_PLAY_END));
     }
   }
   Schedule(kTurnMs);

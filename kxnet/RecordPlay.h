@@ -1,7 +1,9 @@
 // One record play: a channel's recordings in a span delivered to the
 // caller's data callback on the play's own thread as fast as it takes them,
 // pausing on a refusal until asked again, movable to another span, with the
-// preview's status codes and 211 at the end (sdk/KxNet.h).
+// preview's status codes and 211 at the end (sdk/KxNet.h). Its start and
+// each reposition carry the caller's seek number, which comes back on the
+// first frame of that place.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -24,7 +26,8 @@ struct RecordPlayStats {
 
 class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
  public:
-  RecordPlay(KxHandle handle, KxHandle login, const RecordPlayParam& param, std::weak_ptr<Connection> connection);
+  RecordPlay(KxHandle handle, KxHandle login, const RecordPlayParam& param, std::weak_ptr<Connection> connection,
+             uint32_t seek = 0);
   ~RecordPlay();
 
   KxHandle Handle() const { return m_handle; }
@@ -35,7 +38,7 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
   // Each of these is carried out on the play's thread, in call order.
   void Resume();
   void Control(int code);
-  void Reposition(int64_t from, int64_t to);
+  void Reposition(int64_t from, int64_t to, uint32_t seek = 0);
   void Replay();
   RecordPlayStats Stats();
 
@@ -55,6 +58,7 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
   const KxHandle m_login;
   const RecordPlayParam m_param;
   const std::weak_ptr<Connection> m_connection;
+  const uint32_t m_seek;  // of the start
   std::shared_ptr<Strand> m_strand;
 
   // Owned by the strand's thread.
@@ -64,6 +68,7 @@ class RecordPlay : public std::enable_shared_from_this<RecordPlay> {
   bool m_held = false;      // repositioned: nothing until replayed
   bool m_firstDue = true;   // 209 goes with the first frame
   bool m_endSent = false;   // the end frame went out
+  bool m_lost = false;      // ... because a second could not be had
   ClockTime m_holdUntil{};  // a stall holds the play until then
   std::shared_ptr<DeviceLink> m_link;
   std::unique_ptr<RecordedStream> m_stream;

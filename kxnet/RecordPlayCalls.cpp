@@ -1,4 +1,5 @@
 // The record-play calls and their test controls.
+#include <utility>
 #include "kxnet/Connection.h"
 #include "kxnet/Handles.h"
 #include "kxnet/Tasks.h"
@@ -10,6 +11,12 @@
 using namespace kxnet;
 
 namespace {
+// The seek number the caller named for its next start or reposition on this
+// thread (sdk/KxNet.h KxNetSeekNumber); taken by that call, whatever its
+// outcome, so that it never reaches another.
+thread_local uint32_t t_seek = 0;
+uint32_t TakeSeekNumber() { return std::exchange(t_seek, 0); }
+
 template <typename F>
 int WithPlay(KxHandle play, F f) {
   auto found = RecordPlays().Find(play);
@@ -19,11 +26,14 @@ int WithPlay(KxHandle play, F f) {
 }
 }  // namespace
 
+extern "C" void KxNetSeekNumber(uint32_t seek) { t_seek = seek; }
+
 KxHandle kxnet::calls::StartRecordPlayEx(KxHandle login, const RecordPlayParam* param) {
+  const uint32_t seek = TakeSeekNumber();
   auto connection = Handles::Get().FindConnection(login);
   if (!param || !connection || connection->IsSavePassword() || connection->Stopped()) return 0;
   KxHandle handle = Handles::Get().Reserve();
-  auto play = std::make_shared<RecordPlay>(handle, login, *param, connection);
+  auto play = std::make_shared<RecordPlay>(handle, login, *param, connection, seek);
   RecordPlays().Put(play);
   play->Start();
   return handle;
@@ -46,12 +56,13 @@ int kxnet::calls::ReqRecordPlayCtrol(KxHandle play, int code) {
 }
 
 int kxnet::calls::ReposRecordData(KxHandle play, const RecordTime* span) {
+  const uint32_t seek = TakeSeekNumber();
   if (!span) return 0;
   const int64_t from = RecordSeconds(span[0]);
   const int64_t to = RecordSeconds(span[1]);
   if (to < from) return 0;
   // The span's last second plays too.
-  return WithPlay(play, [&](RecordPlay& p) { p.Reposition(from, to + 1); });
+  return WithPlay(play, [&](RecordPlay& p) { p.Reposition(from, to + 1, seek); });
 }
 
 int kxnet::calls::ReplayRecordData(KxHandle play) {

@@ -195,42 +195,72 @@ TEST_F(RecordPlays, RepositionHoldsUntilReplayThenSendsFromTheNewPlaceFlagged) {
   KxNetStopRecordPlay(&play);
 }
 
-// The first frame sent from each new place carries the new-start mark, and
-// only that one, whatever it is: where the new place has nothing, the end
-// frame, so that a player drops what it still holds of the old place. The
-// first play has no old place: none of its frames carries it.
-TEST_F(RecordPlays, TheFirstFrameAfterEachRepositionCarriesTheNewStartTheEndToo) {
+// The first frame sent from each place carries the new-start mark with the
+// seek number its caller named for that start or reposition, and only that
+// one, whatever it is: where the new place has nothing, the end frame, so
+// that a player drops what it still holds of the old place and knows which
+// of its seeks the frames answer. A number is taken by the next start or
+// reposition on its thread, even one refused, and by no later one.
+TEST_F(RecordPlays, TheFirstFrameOfEachPlaceCarriesTheNewStartAndItsSeekNumber) {
   PlayLog log;
+  KxNetSeekNumber(7);
   KxHandle play = Play(log);
   auto ends = [&] { return std::count(log.statuses.begin(), log.statuses.end(), KXNET_RECORD_PLAY_END); };
   ASSERT_TRUE(log.WaitFor([&] { return ends() == 1; }));
-  for (const kxframe::Header& h : log.Frames()) ASSERT_FALSE(h.newStart);
+  auto marks = [](const std::vector<kxframe::Header>& frames, size_t from) {
+    std::vector<std::pair<size_t, uint32_t>> found;
+    for (size_t f = from; f < frames.size(); ++f)
+      if (frames[f].newStart) found.emplace_back(f - from, frames[f].seek);
+    return found;
+  };
+  EXPECT_EQ((std::vector<std::pair<size_t, uint32_t>>{{0, 7}}), marks(log.Frames(), 0));
   struct Case {
     const char* place;
     RecordTime from, to;
+    uint32_t seek;  // named before the reposition; 0: none
     size_t frames;
     uint8_t first;
   };
   const Case cases[] = {
-      {"a recorded second", At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59), 50 * 2 + 1, kxframe::kVideo},
-      {"the gap between two recordings", At(2024, 2, 1, 8, 0, 5), At(2024, 2, 1, 9, 0, 0), 1, kxframe::kEnd},
-      {"a day with nothing", At(2024, 3, 1, 0, 0, 0), At(2024, 3, 1, 23, 59, 59), 1, kxframe::kEnd},
-      {"the recording's first seconds", At(2024, 2, 1, 8, 0, 0), At(2024, 2, 1, 8, 0, 0), 50 * 2 + 1, kxframe::kVideo},
+      {"a recorded second", At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59), 8, 50 * 2 + 1, kxframe::kVideo},
+      {"the gap between two recordings", At(2024, 2, 1, 8, 0, 5), At(2024, 2, 1, 9, 0, 0), 9, 1, kxframe::kEnd},
+      {"a day with nothing", At(2024, 3, 1, 0, 0, 0), At(2024, 3, 1, 23, 59, 59), 0, 1, kxframe::kEnd},
+      {"the recording's first seconds", At(2024, 2, 1, 8, 0, 0), At(2024, 2, 1, 8, 0, 0), 12, 50 * 2 + 1,
+       kxframe::kVideo},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.place);
     const size_t before = log.Count();
     RecordTime span[2] = {c.from, c.to};
+    if (c.seek) {
+      // A refused reposition takes the number named before it.
+      RecordTime backwards[2] = {At(2024, 2, 1, 23, 0, 0), At(2024, 2, 1, 1, 0, 0)};
+      KxNetSeekNumber(c.seek + 100);
+      ASSERT_EQ(0, KxNetReposRecordData(play, backwards));
+      KxNetSeekNumber(c.seek);
+    }
     ASSERT_EQ(1, KxNetReposRecordData(play, span));
     ASSERT_EQ(1, KxNetReplayRecordData(play));
     ASSERT_TRUE(log.WaitFor([&] { return ends() == static_cast<long>(i) + 2; }));
     const auto frames = log.Frames();
     ASSERT_EQ(before + c.frames, frames.size());
     EXPECT_EQ(c.first, frames[before].kind);
-    for (size_t f = before; f < frames.size(); ++f)
-      EXPECT_EQ(f == before, frames[f].newStart) << "frame " << f - before;
+    EXPECT_EQ((std::vector<std::pair<size_t, uint32_t>>{{0, c.seek}}), marks(frames, before));
   }
+  // Two repositions before the play turns: one place, the newest's number.
+  const size_t before = log.Count();
+  RecordTime first[2] = {At(2024, 2, 1, 9, 0, 0), At(2024, 2, 1, 23, 59, 59)};
+  RecordTime second[2] = {At(2024, 2, 1, 9, 30, 2), At(2024, 2, 1, 23, 59, 59)};
+  KxNetSeekNumber(20);
+  ASSERT_EQ(1, KxNetReposRecordData(play, first));
+  KxNetSeekNumber(21);
+  ASSERT_EQ(1, KxNetReposRecordData(play, second));
+  ASSERT_EQ(1, KxNetReplayRecordData(play));
+  ASSERT_TRUE(log.WaitFor([&] { return ends() == static_cast<long>(std::size(cases)) + 2; }));
+  const auto frames = log.Frames();
+  EXPECT_EQ(Us(2024, 2, 1, 9, 30, 2), frames[before].timestampUs);
+  EXPECT_EQ((std::vector<std::pair<size_t, uint32_t>>{{0, 21}}), marks(frames, before));
   KxNetStopRecordPlay(&play);
 }
 

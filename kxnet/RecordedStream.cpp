@@ -20,7 +20,7 @@ void RecordedStream::DropAhead(bool all) {
   }
 }
 
-void RecordedStream::Seek(int64_t from, int64_t to) {
+void RecordedStream::Seek(int64_t from, int64_t to, uint32_t seek) {
   const int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   m_segments = FindSegments(m_source.index, m_source.channel, from, to, m_source.typeMask, now);
@@ -33,7 +33,8 @@ void RecordedStream::Seek(int64_t from, int64_t to) {
   m_soundDue = false;
   m_holdMs = 0;
   m_failed = false;
-  m_newStart = m_sought;
+  m_newStart = true;
+  m_seek = seek;
   m_sought = true;
 }
 
@@ -91,10 +92,12 @@ bool RecordedStream::ReadAhead() {
   return true;
 }
 
-void RecordedStream::End(Bytes& frame) {
+void RecordedStream::End(Bytes& frame, bool lost) {
   kxframe::Header end;
   end.kind = kxframe::kEnd;
+  end.lost = lost;
   end.newStart = std::exchange(m_newStart, false);
+  end.seek = m_seek;
   kxframe::Put(frame, end, nullptr, 0);
 }
 
@@ -112,6 +115,7 @@ bool RecordedStream::Next(Bytes& frame) {
   kxframe::Header h;
   h.fps = static_cast<uint8_t>(fps);
   h.newStart = std::exchange(m_newStart, false);
+  h.seek = m_seek;
   if (m_soundDue) {
     m_soundDue = false;
     const int shown = m_index - 1;

@@ -26,11 +26,12 @@ class RecordedStream {
  public:
   explicit RecordedStream(RecordedSource source);
   ~RecordedStream();
-  // Plays [from, to) (seconds since 1970) from its first recorded second on.
-  // Unless this is the first span, the first frame sent after it, a frame of
-  // Next or End, carries kxframe::kNewStart: a player drops what it holds of
-  // the old place even when the new one has nothing.
-  void Seek(int64_t from, int64_t to);
+  // Plays [from, to) (seconds since 1970) from its first recorded second on,
+  // as the start or seek numbered `seek`: the first frame sent after it, a
+  // frame of Next or End, carries kxframe::kNewStart with that number, so a
+  // player drops what it holds of the old place even when the new one has
+  // nothing, and knows which of its seeks the frames answer.
+  void Seek(int64_t from, int64_t to, uint32_t seek = 0);
   // How many recorded seconds the span of the last Seek holds.
   int64_t SpanSeconds() const;
   // Key frames only, no sound: what a device sends for fast play.
@@ -38,8 +39,9 @@ class RecordedStream {
   // The next frame; false at the end of the span, or when a second cannot
   // be encoded (Failed(), until the next Seek tries again).
   bool Next(Bytes& frame);
-  // The end-of-stream frame, sent once Next gave false.
-  void End(Bytes& frame);
+  // The end-of-stream frame, sent once Next gave false; `lost` when it ends
+  // because a second failed (Failed()).
+  void End(Bytes& frame, bool lost = false);
   bool Failed() const { return m_failed; }
   // Milliseconds to hold before sending the frame Next gave, once when a
   // play reaches a second the index's stalls name (a test hook); else 0.
@@ -77,6 +79,7 @@ class RecordedStream {
   bool m_soundDue = false;
   bool m_keyOnly = false;
   bool m_newStart = false;
+  uint32_t m_seek = 0;
   bool m_sought = false;
   bool m_failed = false;
   int m_holdMs = 0;

@@ -81,13 +81,15 @@ TEST(RecordedSeconds, ShowTheirOwnTimeOnTheCard) {
 
 // A second that failed to encode is not kept as failed: the next play of it
 // encodes it again, and so does a seek back to it in a play that met the
-// failure.
+// failure; the end frame then says the stream is lost. Each run takes
+// seconds of its own: the process keeps the seconds earlier runs encoded.
 TEST(RecordedSeconds, AFailedEncodeIsTriedAgain) {
+  static int64_t run = 0;
   kxnet::LoopSpec spec;
   spec.text.device = "failed encode";
   spec.width = 160;
   spec.height = 120;
-  const int64_t t = 1700000000;
+  const int64_t t = 1700000000 + 10 * run++;
   kxnet::FailRecordedEncodes(1);
   EXPECT_FALSE(kxnet::RecordedSecond(spec, t));
   const auto second = kxnet::RecordedSecond(spec, t);
@@ -104,6 +106,12 @@ TEST(RecordedSeconds, AFailedEncodeIsTriedAgain) {
   kxnet::Bytes frame;
   EXPECT_FALSE(stream.Next(frame));
   EXPECT_TRUE(stream.Failed());
+  stream.End(frame, true);
+  kxframe::Header h;
+  ASSERT_TRUE(kxframe::Parse(frame.data(), static_cast<int64_t>(frame.size()), h));
+  EXPECT_EQ(kxframe::kEnd, h.kind);
+  EXPECT_TRUE(h.lost);
+  EXPECT_TRUE(h.newStart) << "the place's first frame";
   stream.Seek(t + 1, t + 2);
   EXPECT_TRUE(stream.Next(frame));
   EXPECT_FALSE(stream.Failed());

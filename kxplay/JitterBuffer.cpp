@@ -1,6 +1,7 @@
 #include "kxplay/JitterBuffer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kxplay/SyncGroup.h"
 
@@ -31,6 +32,8 @@ void JitterBuffer::Clear() {
   m_lateFromUs = UINT64_MAX;
 }
 
+bool JitterBuffer::TakeBlank() { return std::exchange(m_blank, false); }
+
 bool JitterBuffer::TakeUnderrun() {
   bool was = m_underrun;
   m_underrun = false;
@@ -58,7 +61,10 @@ bool JitterBuffer::PopInGroup(ClockTime now, HeldFrame& out, ClockTime& wake) {
     HeldFrame& front = m_frames.front();
     if (Timed(front)) {
       uint64_t behindTo = 0;
-      if (!m_group->Due(m_self, front.header.timestampUs, front.header.fps, now, wake, behindTo)) {
+      bool blank = false;
+      const bool due = m_group->Due(m_self, front.header.timestampUs, front.header.fps, now, wake, behindTo, &blank);
+      m_blank = m_blank || blank;
+      if (!due) {
         if (behindTo == 0) return false;
         // Too far behind: once at the newest key frame the clock has
         // passed, the member plays on from it at once.

@@ -57,6 +57,8 @@ class JitterBuffer {
   bool Waiting() const { return !m_playing || m_depthMs == 0 || m_frames.size() <= 1; }
   // True once after play with a cushion ran dry.
   bool TakeUnderrun();
+  // True once when the group said the picture shown should go (a gap).
+  bool TakeBlank();
 
   // Recorded playback: the frames' pace times `rate`; paused, nothing is
   // due but the frames up to the next picture after each Step.
@@ -82,6 +84,7 @@ class JitterBuffer {
   int m_depthMs = 0;
   bool m_playing = false;
   bool m_underrun = false;
+  bool m_blank = false;
   PlayClock m_clock;
   bool m_step = false;
   bool m_paced = false;

@@ -69,8 +69,23 @@ int Player::Input(const void* frame, int length) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kind == KXPLAY_SYNC_MASTER) return -1;
-    // The stream moved: what is held belongs to the old place.
-    if (header.newStart) DropHeld();
+    switch (m_seeks.Take(header)) {
+      case SeekGate::Verdict::kDrop:
+        return 0;  // taken, and let go: it answers a move given up
+      case SeekGate::Verdict::kMove:
+        // The stream moved: what is held belongs to the old place.
+        DropHeld();
+        // The group's clock may have run on while this member waited for
+        // frames of the new place: it must not wait for a jump the others
+        // never make. A move nobody numbered is one the group did not hear of.
+        if (m_group) {
+          if (!m_seeks.Asked()) m_group->Asked(m_handle);
+          m_group->Moved(m_handle);
+        }
+        break;
+      case SeekGate::Verdict::kTake:
+        break;
+    }
     HeldFrame held;
     held.header = header;
     held.arrival = Now();
@@ -95,7 +110,17 @@ bool Player::Asleep() {
 
 void Player::ClearBuffer() {
   std::lock_guard<std::mutex> lock(m_mutex);
+  // The stream goes on at the same place: no move for the group.
   DropHeld();
+}
+
+uint32_t Player::NextSeek() {
+  if (m_kind == KXPLAY_SYNC_MASTER) return 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const uint32_t seek = m_seeks.Ask();
+  DropHeld();
+  if (m_group) m_group->Asked(m_handle);
+  return seek;
 }
 
 void Player::DropHeld() {
@@ -103,9 +128,6 @@ void Player::DropHeld() {
   m_waitKey = true;
   m_shownSinceDrop = false;
   ++m_generation;
-  // The group's clock may have run on while this member waited for frames
-  // of the new place: it must not wait for a jump the others never make.
-  if (m_group) m_group->Moved(m_handle);
 }
 
 void Player::SetWindow(HWND window) {
@@ -293,12 +315,14 @@ void Player::Run() {
     ClockTime wake;
     const bool due = m_buffer.Pop(Now(), frame, wake);
     bool underrun = m_buffer.TakeUnderrun();
+    // In a gap while its group plays: nothing of the place it left stays.
+    const bool blank = m_buffer.TakeBlank() && !m_shownSinceDrop;
     if (m_owedData && m_buffer.Size() <= JitterBuffer::kCapacity / 2) {
       // The sender waits since it was refused: ask once there is room.
       m_owedData = false;
       underrun = true;
     }
-    if (!due && !underrun) {
+    if (!due && !underrun && !blank) {
       const uint64_t seen = m_wakes;
       m_asleep = true;
       m_asleepWakes = seen;
@@ -308,6 +332,7 @@ void Player::Run() {
     }
     m_frameGeneration = m_generation;
     lock.unlock();
+    if (blank) Blank();
     if (underrun) Post(KXPLAY_MSG_WANT_DATA);
     if (due) Play(frame);
     lock.lock();
@@ -363,7 +388,8 @@ void Player::Play(HeldFrame& frame) {
         blank = !m_shownSinceDrop && m_frameGeneration == m_generation;
       }
       if (blank) Blank();
-      Post(KXPLAY_MSG_END);
+      // A stream that ends lost says so itself; for the group it ended here.
+      if (!frame.header.lost) Post(KXPLAY_MSG_END);
       std::shared_ptr<SyncGroup> group = Group();
       if (group) group->Ended(m_handle);
       return;

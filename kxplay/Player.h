@@ -17,6 +17,7 @@
 #include "kxplay/LocalRecorder.h"
 #include "kxplay/OsdStrings.h"
 #include "kxplay/Scaler.h"
+#include "kxplay/SeekGate.h"
 #include "kxplay/SyncGroup.h"
 #include "kxplay/ViewArea.h"
 #include "platform/Gdi.h"
@@ -47,6 +48,11 @@ class Player {
   // 0 taken, KXPLAY_BUFFER_FULL, or -1 for a malformed frame.
   int Input(const void* frame, int length);
   void ClearBuffer();
+  // Its caller moves the player's stream (a start, a seek): the move's
+  // number, which goes with it to the stream. What the player holds, and
+  // every frame that answers an older move, goes undecoded; its group hears
+  // of the move now (SyncGroup::Asked). 0 for a master.
+  uint32_t NextSeek();
 
   void SetWindow(HWND window);
   void SetMessage(HWND window, UINT message, void* context);
@@ -85,8 +91,7 @@ class Player {
     ++m_wakes;
     m_cv.notify_all();
   }
-  // Drops the frames held and the picture decoding, for frames of another
-  // place; called with m_mutex held.
+  // Drops the frames held and the picture decoding; called with m_mutex held.
   void DropHeld();
   void Play(HeldFrame& frame);
   // Keeps the picture as the last one (taking its references) and shows it.
@@ -127,6 +132,7 @@ class Player {
   bool m_running = false;
   bool m_stopping = false;
   JitterBuffer m_buffer;
+  SeekGate m_seeks;
   bool m_waitKey = true;  // video resumes at a key frame
   HWND m_window = nullptr;
   HWND m_msgWindow = nullptr;

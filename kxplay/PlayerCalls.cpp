@@ -68,6 +68,11 @@ extern "C" int KxPlayInputNetFrame(KxPlayer player, const void* frame, int lengt
 extern "C" int KxPlayClearFrameBuffer(KxPlayer player) {
   return With(player, [](Player& p) { p.ClearBuffer(); });
 }
+
+extern "C" uint32_t KxPlayNextSeek(KxPlayer player) {
+  auto found = Players::Get().Find(player);
+  return found ? found->NextSeek() : 0;
+}
 extern "C" int KxPlayClearFlag(int flag) {
   if (flag != 1) return -1;
   Players::Get().ForEach([](Player& p) { p.ClearBuffer(); });

@@ -104,4 +104,42 @@ TEST_F(PlayerMoved, APlaceWithNothingAfterPicturesLeavesThePaneBlank) {
   EXPECT_EQ(0u, lit) << "pixels of the place left still shown";
 }
 
+// A stream lost at the place sought: its end frame, flagged lost, leaves the
+// pane blank, and the player leaves the end to the stream to report (its
+// status), reporting none of its own.
+TEST_F(PlayerMoved, AStreamLostAtTheNewPlaceLeavesThePaneBlankWithoutAnEnd) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  int64_t shown = 0;
+  ASSERT_TRUE(PumpUntil([&] { return KxPlayTestShownTime(window, &shown); }, std::chrono::seconds(30)));
+  KxNetStopRecordPlay(&play);
+  const uint32_t seek = KxPlayNextSeek(feeder.player);
+  auto give = [&](uint8_t kind, bool newStart, bool lost) {
+    kxframe::Header h;
+    h.kind = kind;
+    h.newStart = newStart;
+    h.seek = seek;
+    h.lost = lost;
+    h.key = true;
+    h.codec = kxframe::kH264;
+    h.timestampUs = static_cast<uint64_t>(shown) + 60000000;
+    const uint8_t junk[8] = {0, 0, 0, 1, 0x65, 1, 2, 3};
+    const bool video = kind == kxframe::kVideo;
+    std::vector<uint8_t> frame;
+    kxframe::Put(frame, h, video ? junk : nullptr, video ? sizeof junk : 0);
+    return KxPlayInputNetFrame(feeder.player, frame.data(), static_cast<int>(frame.size()));
+  };
+  EXPECT_EQ(0, give(kxframe::kEnd, true, true));
+  // A picture after it that cannot be decoded: its report comes after
+  // anything the end made the player say.
+  EXPECT_EQ(0, give(kxframe::kVideo, false, false));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return std::any_of(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_UNDECODABLE; });
+      },
+      std::chrono::seconds(30)));
+  EXPECT_FALSE(KxPlayTestShownTime(window, &shown)) << "the pane kept a picture of the place left";
+  EXPECT_EQ(0, KxPlayGetCurPlayedTime(feeder.player));
+  EXPECT_EQ(0, std::count_if(codes.begin(), codes.end(), [](auto& c) { return c.first == KXPLAY_MSG_END; }));
+}
+
 }  // namespace

@@ -46,7 +46,8 @@ void SyncGroup::Start() {
   m_readUs = 0;
   m_placeAt = ClockTime{};
   // A new play: what members did in the last one says nothing of this one.
-  for (auto& entry : m_slots) entry.second = Slot{};
+  const ClockTime now = Now();
+  for (auto& entry : m_slots) entry.second = Slot{.since = now};
 }
 
 void SyncGroup::Stop() {
@@ -135,7 +136,7 @@ SyncGroup::Course SyncGroup::Decide(ClockTime now) const {
     const Slot& slot = entry.second;
     const State state = StateOf(slot, now, clockUs);
     ++count[static_cast<int>(state)];
-    if (state == State::kWaiting || state == State::kDry || state == State::kStalled) gathered = false;
+    if ((state == State::kWaiting && !slot.quiet) || state == State::kDry || state == State::kStalled) gathered = false;
     if (slot.holds && state != State::kWaiting) earliest = std::min(earliest, slot.nextUs);
     // A dry one holds the clock where it stopped, unless that lies too far
     // behind (it ran dry catching up) or ahead (in a gap) to play its way.
@@ -202,10 +203,12 @@ uint64_t SyncGroup::ClockUs(ClockTime now) {
   return m_lastUs = held;
 }
 
-bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo) {
+bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo,
+                    bool* blank) {
   std::lock_guard<std::mutex> lock(m_mutex);
   wake = now + kPoll;
   behindTo = 0;
+  if (blank) *blank = false;
   auto it = m_slots.find(member);
   if (it == m_slots.end() || !m_started) return false;
   Slot& slot = it->second;
@@ -219,6 +222,7 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
   slot.holds = true;
   slot.nextUs = us;
   slot.gotFrames = true;
+  slot.quiet = false;
   if (fps > 0) m_fps = fps;
   if (m_placeAt == ClockTime{}) m_placeAt = now;
   const uint64_t clockUs = ClockUs(now);
@@ -232,10 +236,16 @@ bool SyncGroup::Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockT
     behindTo = clockUs;
     return false;
   }
-  if (FarAhead(us, clockUs)) return false;
+  if (FarAhead(us, clockUs)) {
+    // In a gap while the others play: what it showed of the place it left
+    // goes, once.
+    if (blank && !slot.given && !slot.blanked) *blank = slot.blanked = true;
+    return false;
+  }
   const ClockTime due = m_clock.WallFor(us);
   if (due <= now) {
     m_shownUs = std::max(m_shownUs, us);
+    slot.given = true;
     return true;
   }
   wake = std::min(due, wake);
@@ -255,24 +265,50 @@ void SyncGroup::Empty(KxPlayer member, ClockTime now) {
   if (m_started && m_anchored) ClockUs(now);
 }
 
+void SyncGroup::Asked(KxPlayer member) {
+  const ClockTime now = Now();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_slots.find(member);
+  if (it == m_slots.end()) return;
+  Slot& slot = it->second;
+  // Its stream gave nothing for the wait and more: the new place does not
+  // wait for it, it joins when its frames come.
+  const ClockTime heard = slot.gotFrames ? slot.dryAt : slot.since;
+  const bool quiet = slot.quiet || (!slot.ended && !slot.holds && heard != ClockTime{} && now >= heard + kDryWait);
+  slot = Slot{};
+  slot.owes = true;
+  slot.quiet = quiet;
+  slot.since = now;
+  OpenPlace(now);
+}
+
+void SyncGroup::OpenPlace(ClockTime now) {
+  m_placeAt = ClockTime{};
+  m_gathering = true;
+  m_shownUs = 0;
+  m_readUs = 0;
+  Reopen(now);
+}
+
 void SyncGroup::Moved(KxPlayer member) {
   const ClockTime now = Now();
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_slots.find(member);
   if (it == m_slots.end()) return;
   Slot& slot = it->second;
-  // Still owing, it joins the place the group plays.
+  const Slot before = slot;
+  // Owing, it joins the place the group plays.
   if (!slot.owes && (slot.gotFrames || slot.ended)) {
-    // A new place: the others that brought anything of this one move too,
-    // and are waiting at the new one until they do.
+    // A move nobody numbered: a new place, and the others that brought
+    // anything of this one move too, and are waiting at the new one until
+    // they do.
     for (auto& entry : m_slots) entry.second.owes = entry.second.gotFrames || entry.second.ended;
-    m_placeAt = ClockTime{};
-    m_gathering = true;
-    m_shownUs = 0;
-    m_readUs = 0;
+    OpenPlace(now);
   }
   Reopen(now);
   slot = Slot{};
+  slot.quiet = before.quiet;
+  slot.since = now;
 }
 
 void SyncGroup::Ended(KxPlayer member) {

@@ -7,11 +7,14 @@
 // (Decide), which returns the whole course; the other calls only carry it
 // out. A member is in one of these states (StateOf):
 //
-//   waiting    no frame yet of the place played: the start, a seek. From a
-//              seek (the first member that moves to another place) until a
-//              member moves too, by its first frame or its end there, it is
-//              waiting at the new place, whatever it still holds of the old
-//              one: that is neither shown nor waited for
+//   waiting    no frame yet of the place played: the start, a seek. From
+//              its pane's seek (Asked: the player numbered it) until its
+//              stream's first frame or its end there that answers that
+//              number (Moved), it is waiting at the new place; the player
+//              drops what it held of the old one and every frame, mark and
+//              end of an older seek, so nothing of those is shown, waited for
+//              or taken for a move. One whose stream gave nothing for
+//              kDryWait when it was asked (quiet) holds no gather
 //   playing    holds its next frame, within reach of the clock
 //   ahead      holds a frame more than kJump ahead (a gap in its recording)
 //   catching   holds a frame more than kCatchUp behind the clock
@@ -27,10 +30,10 @@
 //   1 every member ended or empty        end: posted once; the clock stays
 //                                        where the recording ended (below)
 //   2 the place has no clock yet         gather: the clock stands until every
-//     (a start, a seek)                  member holds frames of the place or
-//                                        has ended there, or kDryWait after
-//                                        the first did; then start: at the
-//                                        earliest frame held
+//     (a start, a seek)                  member but a quiet one holds frames
+//                                        of the place or has ended there, or
+//                                        kDryWait after the first did; then
+//                                        start: at the earliest frame held
 //   3 some playing                       run, held for the slowest playing
 //                                        or dry member
 //   4 some ahead, some dry or catching   run, held for the dry ones (so it
@@ -60,7 +63,15 @@
 // that ran dry; those back within that wait go on level, nothing skipped,
 // and one back later catches up as any late member does. An empty member
 // neither holds nor stands the clock and waits for the others to end; a
-// waiting one keeps the end off.
+// waiting one keeps the end off. A member ahead in a gap while the clock
+// runs, before any picture of the place, is told to go blank (Due).
+//
+// Seeks come from the panes, one member at a time on the UI thread; each
+// one opens the place anew (Asked), so two seeks 30 ms apart, or a start and
+// a seek, gather once more at the place sought last, and the moves of the
+// first never reach the group. A move nobody numbered (a caller that names
+// no seek numbers) is still a seek: a member that brought something since
+// it last moved opens a new place by moving (Moved).
 //
 // The played time (NowUs) is the clock's, but never more than a frame span
 // past the newest frame any member was given or holds, so it never reads
@@ -120,14 +131,24 @@ class SyncGroup {
   // kCatchUp behind a clock that does not wait for it; the member drops what
   // lies before its newest key frame at or before `behindTo` and plays on
   // from there at once.
-  bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo);
+  // With `blank`: set, once a place, when the member holds frames far ahead
+  // of the running clock (a gap in its recording) and nothing of the place
+  // was due yet: what it shows of the place it left goes, until its frames
+  // come.
+  bool Due(KxPlayer member, uint64_t us, int fps, ClockTime now, ClockTime& wake, uint64_t& behindTo,
+           bool* blank = nullptr);
   // The member holds no frame (at `now`).
   void Empty(KxPlayer member, ClockTime now);
-  // The member dropped what it held to play from another place (a seek):
-  // its next frames, or its end, are its first of that place. A member that
-  // brought something since it last moved starts a new place, and the
-  // others that did too are waiting there until they move; one that brought
-  // nothing since says the same move again.
+  // The member's caller moves its stream (a start, a seek: the player's
+  // seek number): a new place, which gathers anew. The member is waiting
+  // there, whatever it held of the place left, until it moves; unless its
+  // stream had been quiet for kDryWait, the gather waits for it.
+  void Asked(KxPlayer member);
+  // The member's stream brought the first frame of the place it was last
+  // asked to, or its end there: its frames are of that place from now on. A
+  // move it was not asked for (its caller numbers no seek) of a member that
+  // brought something since it last moved opens a new place, and the others
+  // that brought anything of the old one are waiting there until they move.
   void Moved(KxPlayer member);
   // The member played its end frame: after its frames, or before any
   // (nothing recorded at the place). The group ends once every member has.
@@ -135,12 +156,16 @@ class SyncGroup {
 
  private:
   struct Slot {
+    ClockTime since{};   // when it last moved or was asked to (zero: none yet)
     bool holds = false;  // has a frame waiting
     uint64_t nextUs = 0;
     bool gotFrames = false;
     bool ended = false;
-    bool owes = false;  // still at the place the group left: it moves too
-    ClockTime dryAt{};  // when it last ran dry
+    bool owes = false;     // asked to move and not there yet: it moves too
+    bool quiet = false;    // its stream gave nothing for kDryWait when it was asked: the gather goes on without it
+    bool given = false;    // a picture of the place was due
+    bool blanked = false;  // told to go black while in a gap
+    ClockTime dryAt{};     // when it last ran dry
   };
   enum class State { kWaiting, kPlaying, kAhead, kCatching, kDry, kStalled, kEnded, kEmpty };
   // What the group does, by the mix of its members' states: the table's
@@ -160,6 +185,8 @@ class SyncGroup {
   void Post();
   // The group plays again after its end (a seek): it may end again.
   void Reopen(ClockTime now);
+  // A seek: the place has no clock yet, and gathers.
+  void OpenPlace(ClockTime now);
   uint64_t FrameSpanUs() const;
 
   std::mutex m_mutex;

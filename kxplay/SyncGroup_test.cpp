@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include "kxplay/JitterBuffer.h"
+#include "kxplay/SeekGate.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowTree.h"
@@ -473,21 +474,22 @@ TEST(SyncEnd, ThePlayedTimeStaysWhereTheRecordingEnded) {
 // The group's table (SyncGroup.h), a row of members a line: each member a
 // JitterBuffer in the group, fed on the test clock by a stream of its
 // recording, [from, to) in frame numbers, from the place played (the start,
-// then perhaps a seek) on, as a player takes a device's frames: a stream with
-// nothing there sends its end at once, and after a seek the first frame of
-// the new place, its end too, carries the new-start mark, on which the player
-// drops what it holds and tells the group it moved. Until the stream turns
-// to the seek (`seekLagMs`) it goes on sending frames of the old place, and
-// the player holds what it has of them. A stream may hold before one frame
-// (a stall), its first frames of a place may come late, it may send a frame
-// only when its player holds none (just in time: the player is dry between
-// frames); its player may be too slow for the speed, so that it holds the
-// clock. Whatever the row, the played time never goes back but by the seek
-// and never reads past the end of what was recorded; the end is posted once,
-// only when every member has ended; once a member moved to the place sought
-// no member shows a picture of the place left; every member shows every
-// picture of the place in order, but a member far behind may skip those
-// before `skipsBefore`.
+// then perhaps seeks) on, as a player takes a device's frames. Each start and
+// seek is numbered as a pane numbers it (the player's SeekGate, which drops
+// what it held, and the group told at once); a stream with nothing there
+// sends its end at once, and the first frame of each place, its end too,
+// carries the new-start mark with its seek's number. Until the stream turns
+// to a seek (`seekLagMs` after it; each stream turns to each seek in turn, on
+// its own) it goes on sending frames of the old place. A stream may hold
+// before one frame (a stall), its first frames of a place may come late, it
+// may send a frame only when its player holds none (just in time: the player
+// is dry between frames); its player may be too slow for the speed, so that
+// it holds the clock. Whatever the row, the played time never goes back but
+// by a seek and never reads past the end of what was recorded; the end is
+// posted once a place, only when every member has ended; once a member moved
+// to the place sought last no member shows a picture of a place left or
+// given up; every member shows every picture of the last place in order, but
+// a member far behind may skip those before `skipsBefore`.
 struct Recording {
   uint64_t from = 0, to = 0;  // frames recorded; from == to: nothing at all
   uint64_t stallAt = UINT64_MAX;
@@ -497,6 +499,11 @@ struct Recording {
   int backEvery = 0;        // after the stall its stream sends a frame every this many ticks (0: as it is taken)
   bool oneAtATime = false;  // its stream sends a frame only when the player holds none
   int seekLagMs = 0;        // its stream turns to a seek this late
+  bool lostAtSeek = false;  // a seek's first second cannot be had: the stream ends there, lost
+};
+struct Seek {
+  int atMs;
+  uint64_t to;
 };
 struct CourseRow {
   const char* name;
@@ -506,10 +513,12 @@ struct CourseRow {
   uint64_t start = 0;  // the place play starts at
   int seekAtMs = -1;   // a seek then, to `seekTo`
   uint64_t seekTo = 0;
-  uint64_t skipsBefore = 0;  // pictures before this one a member far behind may skip
-  int ends = 1;              // group ends posted
-  int landsMs = -1;          // after the seek, each member with frames there shows its first this soon,
-                             // but one whose stream brings them later
+  uint64_t skipsBefore = 0;     // pictures before this one a member far behind may skip
+  int ends = 1;                 // group ends posted
+  int landsMs = -1;             // after the last seek, each member with frames there shows its first this soon,
+                                // but one whose stream brings them later
+  std::vector<Seek> then = {};  // seeks after the first
+  int clearAfterMs = -1;        // this long after each seek every player's buffer is cleared (no move)
 };
 void PrintTo(const CourseRow& row, std::ostream* out) { *out << row.name; }
 
@@ -522,6 +531,7 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   const size_t n = row.members.size();
   auto group = std::make_shared<kxplay::SyncGroup>();
   std::vector<kxplay::JitterBuffer> buffers(n);
+  std::vector<kxplay::SeekGate> gates(n);
   int ends = 0;
   size_t endedAtPost = 0;
   std::vector<bool> ended(n, false);
@@ -536,7 +546,10 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   });
   ASSERT_NE(nullptr, window);
   group->SetMessage(window, kEndMessage, nullptr);
+  // The start: each pane numbers it before its player joins the group.
+  std::vector<uint32_t> startSeek(n);
   for (size_t i = 0; i < n; ++i) {
+    startSeek[i] = gates[i].Ask();
     group->Join(static_cast<KxPlayer>(i + 1));
     buffers[i].SetGroup(group, static_cast<KxPlayer>(i + 1));
   }
@@ -545,22 +558,36 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   uint64_t maxTo = 0;
   for (const Recording& r : row.members) maxTo = std::max(maxTo, r.to);
   const uint64_t recordingEnd = kStart + maxTo * kFrame;  // past the last frame's span
-  uint64_t place = row.start;
-  // Each stream from `place`: the next frame it sends (or its end).
+  const ClockTime t0 = clock->Now();
+  std::vector<Seek> seeks;
+  if (row.seekAtMs >= 0) seeks.push_back({row.seekAtMs, row.seekTo});
+  seeks.insert(seeks.end(), row.then.begin(), row.then.end());
+  size_t nextSeek = 0;
+  uint64_t place = row.start;  // the place sought last
+  // A stream's turns to seeks still to come: when, the seek's number, where.
+  struct Turn {
+    ClockTime at;
+    uint32_t seek;
+    uint64_t to;
+  };
+  std::vector<std::vector<Turn>> turns(n);
+  // Each stream from the place it plays: the next frame it sends (or its end).
   std::vector<uint64_t> next(n), expected(n), pictures(n, 0);
-  std::vector<bool> sentEnd(n, false), mark(n, false);
-  std::vector<bool> atPlace(n, true);  // the player took the place's first frame
-  std::vector<ClockTime> streamAt(n), stallUntil(n), turnAt(n, ClockTime::max());
-  std::vector<int> firstMs(n, -1);  // from the seek to its first picture there
-  bool moved = false;               // a member moved to the place sought
+  std::vector<bool> sentEnd(n, false), mark(n, false), lost(n, false);
+  std::vector<uint32_t> streamSeek(startSeek);
+  std::vector<uint64_t> streamTo(n, row.start);
+  std::vector<bool> atPlace(n, true);  // the player took the first frame of the place sought last
+  std::vector<ClockTime> streamAt(n), stallUntil(n);
+  std::vector<int> firstMs(n, -1);  // from the last seek to its first picture there
+  bool moved = false;               // a member moved to the place sought last
   bool landed = true;               // a member showed a picture there
   std::string firstMiss;
-  const ClockTime t0 = clock->Now();
-  const ClockTime seekAt = t0 + milliseconds(row.seekAtMs);
-  auto open = [&](size_t i, ClockTime now) {
+  ClockTime seekAt = t0, clearAt = ClockTime::max();
+  auto open = [&](size_t i, ClockTime now, uint64_t to, bool sought) {
     const Recording& r = row.members[i];
-    next[i] = std::max(place, r.from);
+    next[i] = std::max(to, r.from);
     sentEnd[i] = false;
+    lost[i] = sought && r.lostAtSeek;
     streamAt[i] = now + milliseconds(r.lateMs);
     stallUntil[i] = ClockTime{};
   };
@@ -572,16 +599,25 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   };
   // What the player does with a frame it is given.
   auto input = [&](size_t i, kxplay::HeldFrame frame) {
-    if (frame.header.newStart) {
-      buffers[i].Clear();
-      group->Moved(static_cast<KxPlayer>(i + 1));
-      moved = true;
-      arrive(i);
+    switch (gates[i].Take(frame.header)) {
+      case kxplay::SeekGate::Verdict::kDrop:
+        return;
+      case kxplay::SeekGate::Verdict::kMove:
+        buffers[i].Clear();
+        group->Moved(static_cast<KxPlayer>(i + 1));
+        if (streamTo[i] == place) {
+          moved = true;
+          arrive(i);
+        }
+        break;
+      case kxplay::SeekGate::Verdict::kTake:
+        break;
     }
     buffers[i].Push(std::move(frame));
   };
   for (size_t i = 0; i < n; ++i) {
-    open(i, t0);
+    open(i, t0, place, false);
+    mark[i] = true;
     arrive(i);
   }
   uint64_t played = 0, lastPlayed = 0;
@@ -589,29 +625,41 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   const int totalMs = 60000;
   uint64_t tick = 0;
   for (ClockTime now = t0; now < t0 + milliseconds(totalMs); clock->Advance(kTick), now = clock->Now(), ++tick) {
-    if (row.seekAtMs >= 0 && now == seekAt) {
-      place = row.seekTo;
+    if (nextSeek < seeks.size() && now == t0 + milliseconds(seeks[nextSeek].atMs)) {
+      // The pane of each member seeks in turn: the player numbers the seek
+      // and drops what it holds, the group hears of it, the stream turns later.
+      seekAt = now;
+      place = seeks[nextSeek++].to;
       moved = landed = false;
       lastPlayed = 0;
       for (size_t i = 0; i < n; ++i) {
-        turnAt[i] = now + milliseconds(row.members[i].seekLagMs);
+        const uint32_t seek = gates[i].Ask();
+        buffers[i].Clear();
+        group->Asked(static_cast<KxPlayer>(i + 1));
+        turns[i].push_back({now + milliseconds(row.members[i].seekLagMs), seek, place});
         atPlace[i] = false;
       }
+      if (row.clearAfterMs >= 0) clearAt = now + milliseconds(row.clearAfterMs);
     }
+    if (now == clearAt)
+      for (auto& buffer : buffers) buffer.Clear();
     for (size_t i = 0; i < n; ++i) {
       const Recording& r = row.members[i];
-      if (now >= turnAt[i]) {
-        open(i, now);
+      if (!turns[i].empty() && now >= turns[i].front().at) {
+        streamSeek[i] = turns[i].front().seek;
+        streamTo[i] = turns[i].front().to;
+        open(i, now, streamTo[i], true);
         mark[i] = true;
-        turnAt[i] = ClockTime::max();
+        turns[i].erase(turns[i].begin());
       }
       while (now >= streamAt[i] && !sentEnd[i] && (mark[i] || buffers[i].Size() < (r.oneAtATime ? 1u : 8u))) {
         if (next[i] == r.stallAt && stallUntil[i] == ClockTime{}) stallUntil[i] = now + milliseconds(r.stallMs);
         if (next[i] == r.stallAt && now < stallUntil[i]) break;
         if (next[i] > r.stallAt && r.backEvery > 0 && (tick % r.backEvery != 0 || buffers[i].Size() > 0)) break;
         kxplay::HeldFrame frame;
-        if (next[i] >= r.to) {
+        if (next[i] >= r.to || lost[i]) {
           frame.header.kind = kxframe::kEnd;
+          frame.header.lost = lost[i];
           sentEnd[i] = true;
         } else {
           frame.header.kind = kxframe::kVideo;
@@ -620,6 +668,7 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
           frame.header.timestampUs = kStart + next[i]++ * kFrame;
         }
         frame.header.newStart = mark[i];
+        frame.header.seek = streamSeek[i];
         mark[i] = false;
         frame.arrival = now;
         input(i, std::move(frame));
@@ -636,7 +685,8 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
         const uint64_t number = (frame.header.timestampUs - kStart) / kFrame;
         if (!atPlace[i]) {
           if (moved && firstMiss.empty())
-            firstMiss = "member " + std::to_string(i + 1) + " showed " + std::to_string(number) + " of the place left";
+            firstMiss = "member " + std::to_string(i + 1) + " showed " + std::to_string(number) +
+                        " of a place left or given up";
           continue;
         }
         if (number != expected[i] && !(number > expected[i] && number <= row.skipsBefore) && firstMiss.empty())
@@ -644,14 +694,14 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
                       std::to_string(expected[i]);
         expected[i] = number + 1;
         ++pictures[i];
-        if (row.seekAtMs >= 0 && now >= seekAt && firstMs[i] < 0)
+        if (!seeks.empty() && nextSeek == seeks.size() && firstMs[i] < 0)
           firstMs[i] = static_cast<int>(std::chrono::duration_cast<milliseconds>(now - seekAt).count());
         landed = true;
       }
     }
     PumpMessages();
     played = group->NowUs();
-    // Until the seek lands the played time may go anywhere, once.
+    // Until a seek lands the played time may go anywhere, once.
     if (!landed) lastPlayed = 0;
     if (played < lastPlayed && wentBack.empty())
       wentBack = std::to_string(played) + " after " + std::to_string(lastPlayed);
@@ -667,7 +717,8 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   for (size_t i = 0; i < n; ++i) {
     const Recording& r = row.members[i];
     const uint64_t from = std::max(place, r.from);
-    if (from >= r.to) continue;
+    EXPECT_TRUE(atPlace[i]) << "member " << i + 1 << " never moved to the place sought last";
+    if (from >= r.to || (r.lostAtSeek && !seeks.empty())) continue;
     EXPECT_EQ(r.to, expected[i]) << "member " << i + 1 << " did not play to its end";
     if (row.skipsBefore == 0) { EXPECT_EQ(r.to - from, pictures[i]) << "member " << i + 1; }
     if (row.landsMs >= 0 && r.seekLagMs < row.landsMs && r.lateMs < row.landsMs) {
@@ -677,7 +728,7 @@ TEST_P(SyncCourse, PlaysEveryoneWithFramesAndEndsOnceAllHaveEnded) {
   }
   if (maxTo <= place) {
     // Nothing anywhere: the played time stays where it was (0 at the start).
-    if (row.seekAtMs < 0) { EXPECT_EQ(0u, played); }
+    if (seeks.empty()) { EXPECT_EQ(0u, played); }
   } else if (row.ends > 0) {
     // At the end: the newest picture, or within its span.
     EXPECT_GE(played, recordingEnd - kFrame);
@@ -692,6 +743,22 @@ constexpr Recording Late(uint64_t from, uint64_t to, int lateMs) {
 }
 constexpr Recording JustInTime(uint64_t from, uint64_t to) {
   return Recording{.from = from, .to = to, .oneAtATime = true};
+}
+constexpr Recording Turning(uint64_t from, uint64_t to, int seekLagMs) {
+  return Recording{.from = from, .to = to, .seekLagMs = seekLagMs};
+}
+// Three members recorded alike, whose streams turn to each seek 0, 50 and
+// 800 ms after it; some 40 s of play from the last place at the row's speed.
+CourseRow QuickSeeks(const char* name, int mode, double rate, std::vector<Seek> seeks) {
+  const uint64_t to = seeks.back().to + static_cast<uint64_t>(1000 * std::min(1.0, rate));
+  uint64_t end = to;
+  for (const Seek& seek : seeks) end = std::max(end, seek.to + 10);
+  CourseRow row{name, mode, rate, {Turning(0, end, 0), Turning(0, end, 50), Turning(0, end, 800)}};
+  row.seekAtMs = seeks.front().atMs;
+  row.seekTo = seeks.front().to;
+  row.then.assign(seeks.begin() + 1, seeks.end());
+  row.landsMs = 1000;
+  return row;
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, SyncCourse,
@@ -827,7 +894,92 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   -1,
                   0,
-                  99}),
+                  99},
+        // Seeks in quick succession: each stream turns to each seek in its
+        // own time, so a move of an older seek comes after others' moves of
+        // the newer one; it opens no place and clears no debt. Streams turn
+        // 0, 50 and 800 ms after each seek.
+        QuickSeeks("ASecondSeekWhileOneStillTurnsToTheFirst", KXPLAY_MODE_NORMAL, 1, {{2000, 1500}, {2300, 2000}}),
+        QuickSeeks("ASecondSeekWhileOneStillTurnsToTheFirstAt16x", KXPLAY_MODE_FAST16, 16,
+                   {{2000, 1500}, {2300, 2000}}),
+        QuickSeeks("ASecondSeekWhileOneStillTurnsToTheFirstAtAnEighth", KXPLAY_MODE_SLOW8, 0.125,
+                   {{2000, 1500}, {2300, 2000}}),
+        QuickSeeks("TwoSeeksToTheSamePlace", KXPLAY_MODE_NORMAL, 1, {{2000, 1500}, {2150, 1500}}),
+        QuickSeeks("FiveSeeks400msApart", KXPLAY_MODE_FAST4, 4,
+                   {{2000, 500}, {2400, 2500}, {2800, 1000}, {3200, 2000}, {3600, 1500}}),
+        CourseRow{"TheSecondSeekIntoNothing",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Turning(0, 2500, 0), Turning(0, 2500, 50), Turning(0, 1000, 800)},
+                  0,
+                  2000,
+                  500,
+                  0,
+                  1,
+                  1000,
+                  {{2300, 1500}}},
+        // ... a seek while the gather waits for a member still to turn, and one
+        // before any member brought the start's first frames.
+        CourseRow{"ASeekDuringTheGather",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Turning(0, 2500, 0), Turning(0, 2500, 0), Turning(0, 2500, 300)},
+                  0,
+                  2000,
+                  1500,
+                  0,
+                  1,
+                  500,
+                  {{2150, 2000}}},
+        CourseRow{"ASeekRightAfterTheStart",
+                  KXPLAY_MODE_FAST16,
+                  16,
+                  {Late(0, 3000, 200), Late(0, 3000, 200), Late(0, 3000, 400)},
+                  0,
+                  50,
+                  1000,
+                  0,
+                  1,
+                  600},
+        // ... a buffer cleared after a seek, before the streams send on (a
+        // speed change of one edition) is no move: the streams' own marks are.
+        CourseRow{"ABufferClearThenTheStreamsOwnMark",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Turning(0, 2500, 25), Turning(0, 2500, 50), Turning(0, 2500, 100)},
+                  0,
+                  2000,
+                  1500,
+                  0,
+                  1,
+                  300,
+                  {},
+                  10},
+        // ... a member whose second at the new place cannot be had ends there,
+        // and the others neither wait for it nor lose their end.
+        CourseRow{"AFailedSecondAtTheNewPlace",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 2500), Plain(0, 2500), Recording{.to = 2500, .lostAtSeek = true}},
+                  0,
+                  2000,
+                  1500,
+                  0,
+                  1,
+                  300},
+        // ... a member whose recorder had been stalled for longer than the wait
+        // when the seek came holds no gather: it joins when its frames come.
+        CourseRow{"ASeekWhileOneRecorderIsStalled",
+                  KXPLAY_MODE_NORMAL,
+                  1,
+                  {Plain(0, 2500), Plain(0, 2500),
+                   Recording{.to = 2500, .stallAt = 100, .stallMs = 30000, .seekLagMs = 10000}},
+                  0,
+                  8000,
+                  1500,
+                  1850,
+                  1,
+                  300}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -685,4 +685,13 @@ int KxNetReqRecordPlayCtrol(KxHandle play, int code);
 int KxNetReposRecordData(KxHandle play, const RecordTime* span);
 // Sends on after a reposition (or a refused frame). 1: such a play.
 int KxNetReplayRecordData(KxHandle play);
+// A play's first frame, like the first after each reposition, carries
+// kxframe::kNewStart with a seek number: the one the caller named, on the
+// same thread, just before the start or reposition (0 when it named none),
+// as the player numbered that move (KxPlayNextSeek). Quick seeks come back
+// in turn, each stream on its own thread, so the player and its group learn
+// from it which seek a move answers. A second that cannot be had at the new
+// place (or later) ends the play there: its end frame, flagged kxframe::kLost,
+// then KXNET_PREVIEW_LOST instead of 211.
+void KxNetSeekNumber(uint32_t seek);
 }

@@ -105,8 +105,18 @@ enum { KXPLAY_BUFFER_FULL = static_cast<int>(0x8007000E) };
 // One frame (sdk/KxFrame.h). 0: taken; KXPLAY_BUFFER_FULL: the buffer is
 // full, offer it again later; -1: not a frame, or no such player.
 int KxPlayInputNetFrame(KxPlayer player, const void* frame, int length);
-// Drops the frames held; play goes on from the next key frame.
+// Drops the frames held; play goes on from the next key frame. The stream
+// goes on where it is: for a synchronous group this is no seek.
 int KxPlayClearFrameBuffer(KxPlayer player);
+// The caller is about to move the player's stream (KxNetStartRecordPlayEx,
+// KxNetReposRecordData, sdk/KxNet.h): the move's seek number, which it names
+// to the network library just before that call (KxNetSeekNumber), and which
+// the stream's first frame of the place brings back. From now on the player
+// drops, undecoded, what it holds and every frame, new start and end that
+// answers an older move of its own; its group hears of the seek now. 0 for
+// no such player or a master. A caller that numbers no move gets the
+// behaviour of before: every new start is a move.
+uint32_t KxPlayNextSeek(KxPlayer player);
 
 // Sound plays while open, scaled by the player's volume: 0 (silent, the
 // start value) to 100 (as sent); values outside are clamped.
@@ -220,8 +230,10 @@ int KxPlayCapturePicture(KxPlayer player, const char* path);
 // timestamps times its speed, and asks for data: after it refused a frame
 // (KXPLAY_BUFFER_FULL) it posts KXPLAY_MSG_WANT_DATA once its buffer has
 // drained to half, and again whenever it runs dry. It posts KXPLAY_MSG_END
-// when it has played the end-of-stream frame. A frame flagged
-// kxframe::kNewStart makes it drop what it holds and play from that frame.
+// when it has played the end-of-stream frame, but for one flagged
+// kxframe::kLost (the stream says that itself). A frame flagged
+// kxframe::kNewStart that answers the newest move makes it drop what it
+// holds and play from that frame (KxPlayNextSeek).
 //
 // Play modes of KxPlaySetPlayMode (the value is kept, not needed: a
 // non-zero value says the device thins the stream to key frames):

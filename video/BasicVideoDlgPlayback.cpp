@@ -122,6 +122,8 @@ int CBasicVideoDlg::StartPlayback(BOOL synchronous, int deviceId, std::uint8_t c
   m_playback.saved = request;
   m_stream.login = session->Login();
   // A failed start still counts as playing; its status codes arrive as events.
+  // The start is the player's first move: its frames say they answer it.
+  KxNetSeekNumber(KxPlayNextSeek(m_stream.player));
   m_stream.recordPlay = KxNetStartRecordPlayEx(m_stream.login, &request);
   InvalidateRect(m_hWnd, nullptr, TRUE);
   return 0;
@@ -207,12 +209,18 @@ void CBasicVideoDlg::SeekPlayback(BOOL clearBuffer, std::uint32_t date, std::uin
     CDeviceSession* session = FindDeviceSession(m_stream.deviceId);
     if (!session) return;
     m_stream.login = session->Login();
+    // Numbered like any seek: frames of the play given up may still be on
+    // their way to the player.
+    KxNetSeekNumber(KxPlayNextSeek(player));
     m_stream.recordPlay = KxNetStartRecordPlayEx(m_stream.login, &m_playback.saved);
     return;
   }
   if (!player) return;
   RecordTime pair[2] = {RecordTimeOf(date, time), RecordTimeOf(date, DayEndWord(time))};
   KxPlaySetPlayMode(player, 2, 0);
+  // Quick seeks overtake one another on the streams' threads: the number
+  // tells the player, and its group, which one a move answers.
+  KxNetSeekNumber(KxPlayNextSeek(player));
   KxNetReposRecordData(m_stream.recordPlay, pair);
   KxPlaySetPlayMode(player, 2, 0);
   if (clearBuffer) KxPlayClearFrameBuffer(player);
