@@ -56,6 +56,19 @@ page_written() {
   }
   wait_for 30 fresh
 }
+# look ID...: what the page shows of its elements of those ids, read by the
+# web process (look_ID in $scratch/state.page: shown or not, enabled or not,
+# bold or not, the font's size, a bar's value, the words), as one line
+# "ID: ... | ID: ...", once it has written them twice after the steps
+# before. Drawn text compared as pixels differs by a level of anti-aliasing
+# from one paint to the next; what the page says it shows does not.
+look() {
+  local id line=""
+  printf '%s\n' "$@" > "$scratch/state.looks"
+  page_written || { echo "(the page's state was not written)"; return 1; }
+  for id; do line+="${line:+ | }$id: $(page_state "look_$id")"; done
+  echo "$line"
+}
 # probe [RECT...]: the rectangles x,y,w,h (screen pixels) the following
 # screenshots describe, as probeK=HASH,WHITE for K from 0 (WHITE: how many
 # near-white pixels, text drawn in white); none: no more.

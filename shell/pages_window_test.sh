@@ -302,13 +302,13 @@ probe "${panes[@]}"
 moves 60 live-16 probe{0..15} && echo "ok: every pane of 16 plays" || fail "not every pane of 16 plays"
 probe
 # ?panes= takes 1, 4, 9 or 16 panes a page, anything else the default
-# four. The status line, which says how many, is drawn as with ?panes=4:
-# its left part, where the count is (the page is drawn in tiles 512 pixels
-# wide, and text across a tile's edge is not always drawn alike). The
+# four. The status line, which says how many, shows what it shows with
+# ?panes=4 (its words, weight and size as the page has them: its pixels
+# differ by a level of anti-aliasing from one paint to the next). The
 # selected pane's green frame shows how many a row: the control's width
 # over the frame's. Each page's "Stop" leaves a title the next page's
-# "playing" does not share; its "small" is drawn once the page's state
-# is, so the screenshot that shows it small shows the status line final.
+# "playing" does not share; its "small" comes once the page's state has,
+# so the status line is final once the video shows small.
 # LIVE_PANES VALUE: the page of ?panes=VALUE, playing and made small.
 live_panes() {
   xdotool mousemove 488 63 click 1
@@ -327,16 +327,13 @@ shown() {
   n=$(((w + (x1 - x0) / 2) / (x1 - x0 + 1)))
   echo "$((n * n)) a page"
 }
-probe "18,94,494,26"
-live_panes 4 && four=$(state probe0 | cut -d, -f1)
-check "?panes=4: four panes a page" "$(shown)" "4 a page"
+live_panes 4 && four=$(look status)
+check "?panes=4: four panes a page, said" "$(shown); ${four##*channels, }" "4 a page; 4 panes a page."
 for panes in junk 0 5 -4 16.5; do
   live_panes "$panes" || continue
-  check "live.html?panes=$panes: the status line and panes of four a page" \
-    "$(state probe0 | cut -d, -f1) $(shown)" "$four 4 a page"
+  check "live.html?panes=$panes: the status line and panes of four a page" "$(look status) $(shown)" "$four 4 a page"
 done
 live_panes 1 && check "?panes=1: one pane a page" "$(shown)" "1 a page"
-probe
 
 # Messages: the recorder's status and channel list arrive after the login;
 # asked for its status (the keys are at that button), it sends it again
@@ -449,11 +446,10 @@ title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded with
 still upgrade
 # Another upgrade after it (the mouse on the path field at 118,234 and on
 # Upgrade at 118,301): a file that is not there is refused, and the bar
-# (at 208,203) goes on showing the last upgrade's 100 %; the file typed
-# again upgrades once more, with no "Stop the upgrade" between.
-probe "208,203,160,8"
-shoot
-done_bar=$(state probe0)
+# goes on showing the last upgrade's 100 %; the file typed again upgrades
+# once more, with no "Stop the upgrade" between.
+done_bar=$(look progress)
+check "the bar once upgraded" "${done_bar#*, value }" "100 of 100"
 upgrade_from() {
   type_into 118 234 file "$1" || fail "the path field did not take $1: $(page_state field)"
   xdotool mousemove 118 301 click 1
@@ -461,8 +457,7 @@ upgrade_from() {
 upgrade_from 'C:\KxVideo\none.sw'
 title_is "Test and upgrade: Upgrade refused: .*" 60 && echo "ok: a file not there refused" || fail "no file: $(state page_title)"
 shoot upgrade-refused
-check "the bar after a refusal" "$(state probe0)" "$done_bar"
-probe
+check "the bar after a refusal" "$(look progress)" "$done_bar"
 upgrade_from 'C:\KxVideo\firmware.sw'
 title_is "Test and upgrade: Upgrade done: 100 %\." 60 && echo "ok: upgraded again after a finished upgrade" \
   || fail "second upgrade: $(state page_title)"

@@ -35,19 +35,19 @@ activate "$wid" || fail "the window did not take the keyboard"
 
 open_page "records.html?day=2026-03-10"
 title_is "Records: 4 records found\." 60 || fail "records: $(state page_title)"
-# "Cancel every download" and the note on downloads before any download,
-# the pointer away from them, once the screen has settled: a title set is
-# not yet a page painted.
+# "Cancel every download" and the note on downloads as the page shows them
+# (enabled or not, bold or not, their words), and a screenshot of them once
+# the screen has settled, the pointer away from them.
 looks() {
   xdotool mousemove 1200 780
-  probe "$cancel_every" "$note"
   still "$1"
-  echo "$(state probe0 | cut -d, -f1) $(state probe1 | cut -d, -f1)"
-  probe
+  look stopAll leaving
 }
-cancel_every=248,80,164,22 note=18,162,960,22
+# Whether they are shown, enabled and bold, without the words.
+states() { sed -E 's/, [0-9]+px(: [^|]*)?( \||$)/\2/g' <<<"$1"; }
 idle=$(looks records-idle)
-[[ "$idle" =~ ^[0-9]+\ [0-9]+$ ]] || fail "no figures of the button and the note: '$idle'"
+check "before any download: the button disabled, the note plain" "$(states "$idle")" \
+  "stopAll: shown, disabled, plain | leaving: shown, plain"
 # Record 1's Download (the first row's button).
 xdotool mousemove 996 228 click 1
 title_is "Records: Downloading record 1: [0-9]* %\." 30 && echo "ok: record 1 downloads" || fail "download: $(state page_title)"
@@ -97,6 +97,8 @@ wait_for 30 handled || fail "record 2's Download: no click handled"
 away 6000
 title_is -F "Records: ${address^} is lost (status 2): the waiting records download once it is back." 60 \
   && echo "ok: record 2 waits for the link" || fail "record 2 waiting: $(state page_title)"
+check "record 2 waiting: the button enabled, the note bold" "$(states "$(look stopAll leaving)")" \
+  "stopAll: shown, enabled, plain | leaving: shown, bold"
 xdotool mousemove 329 91 click 1
 title_is -F "Records: Every download cancelled." || fail "cancel every download: $(state page_title)"
 check "after \"Cancel every download\" while the link is down: its button and the note as before any download" \

@@ -10,8 +10,17 @@
 //   field=ID=V  its field that takes keys now, id and the value the
 //               person's last input there left; empty while the page has
 //               not the keyboard
+//   look_ID=D   for each id a line of FILE.looks names, what a person sees
+//               of that element: "shown" or "hidden", "enabled" or
+//               "disabled" (form controls), "bold" or "plain", its font
+//               size, "value V of M" (progress bars), then its words if any:
+//               "shown, disabled, plain, 13px: Cancel every download";
+//               "none" where the document has no such element
 // A test that types waits here for its click to have reached the field: a
-// web view may hand keys on ahead of a click it is still handling.
+// web view may hand keys on ahead of a click it is still handling. A test
+// that checks how the page shows a state reads its looks here rather than
+// comparing pixels of drawn text, which anti-aliasing can change by a level
+// between two paints of the same words.
 #pragma once
 #include <webkit2/webkit-web-extension.h>
 
