@@ -77,11 +77,8 @@ int Player::Input(const void* frame, int length) {
         DropHeld();
         // The group's clock may have run on while this member waited for
         // frames of the new place: it must not wait for a jump the others
-        // never make. A move nobody numbered is one the group did not hear of.
-        if (m_group) {
-          if (!m_seeks.Asked()) m_group->Asked(m_handle);
-          m_group->Moved(m_handle);
-        }
+        // never make.
+        if (m_group) m_group->Moved(m_handle);
         break;
       case SeekGate::Verdict::kTake:
         break;

@@ -27,10 +27,6 @@ class SeekGate {
     m_stale = true;
     return m_asked;
   }
-  // Whether the player has numbered any move: a caller that numbers none
-  // gets marks numbered 0, each a move it never announced.
-  bool Asked() const { return m_last != 0; }
-
   Verdict Take(const kxframe::Header& header) {
     if (header.newStart) {
       m_stale = header.seek < m_asked;

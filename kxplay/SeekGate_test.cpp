@@ -62,7 +62,6 @@ TEST(SeekGate, LetsThroughOnlyTheNewestMove) {
       h.seek = step.seek;
       EXPECT_EQ(step.verdict, gate.Take(h)) << "step " << i;
     }
-    EXPECT_EQ(asked != 0, gate.Asked());
   }
 }
 
