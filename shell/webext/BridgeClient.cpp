@@ -15,6 +15,23 @@ namespace {
 // A call is answered from Corvane's main loop at once; this only keeps a
 // hung Corvane from freezing the page for good.
 constexpr int kCallGuardMs = 60000;
+
+// Whether a program listens at the line's path. Corvane's listening socket
+// closes with its process however it ends, while the path stays behind
+// after a crash; a connection made here is closed at once, and Corvane
+// drops one that says no hello.
+bool Listening(const std::string& path) {
+  sockaddr_un addr{};
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return true;  // cannot tell: as before, try again
+  const int r = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  const int error = errno;
+  ::close(fd);
+  return r == 0 || (error != ECONNREFUSED && error != ENOENT);
+}
 }  // namespace
 
 BridgeClient::BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
@@ -37,7 +54,9 @@ void BridgeClient::Close() {
 void BridgeClient::Break() {
   const bool was = m_fd >= 0;
   Close();
-  if (was && m_onBroken && !m_bye) m_onBroken();
+  if (!was || m_bye) return;
+  m_gone = !Listening(m_path);
+  if (m_onBroken) m_onBroken();
 }
 
 wire::Reader::Result BridgeClient::Next(Json::Value* m) {
@@ -53,6 +72,10 @@ void BridgeClient::SetLine(std::string socketPath, std::string token) {
 
 bool BridgeClient::Connect(std::string* error) {
   if (m_fd >= 0) return true;
+  if (m_gone) {
+    *error = "KxVideo: Corvane has ended";
+    return false;
+  }
   m_bye = false;
   if (m_token.empty()) {
     *error = "KxVideo: the line to Corvane broke; it is being made again";
@@ -154,7 +177,7 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (r == wire::Reader::Result::Bad || left <= 0 || !ReadSome(true, static_cast<int>(left))) {
       *error = left <= 0 ? "KxVideo: the control did not answer"
-               : m_bye   ? "KxVideo: Corvane has ended"
+               : Ended() ? "KxVideo: Corvane has ended"
                          : "KxVideo: the line to Corvane broke";
       if (left <= 0 || r == wire::Reader::Result::Bad) Break();
       return false;

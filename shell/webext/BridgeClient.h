@@ -16,8 +16,9 @@ class BridgeClient {
   // Every message from Corvane but the answers: events and notices.
   using EventHandler = std::function<void(const Json::Value& event)>;
   // `onBroken` runs when the line breaks (Corvane closed it, or it went
-  // bad); a new token lets it connect again. A line Corvane ends as it
-  // ends itself (it says "bye" first) does not break: no onBroken.
+  // bad); a new token lets it connect again, unless Ended() says Corvane
+  // is gone. A line Corvane ends as it ends itself (it says "bye" first)
+  // does not break: no onBroken.
   BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
                std::function<void()> onBroken = nullptr);
   ~BridgeClient();
@@ -33,6 +34,9 @@ class BridgeClient {
   // refused alone: the line stays.
   bool Call(const Json::Value& call, Json::Value* answer, std::string* error);
   bool Connected() const { return m_fd >= 0; }
+  // Corvane has ended: it said "bye", or, once the line broke, nothing
+  // listens at its path any more (a crash ends it without a word).
+  bool Ended() const { return m_bye || m_gone; }
 
  private:
   static gboolean OnReadable(gint fd, GIOCondition condition, gpointer self);
@@ -54,5 +58,6 @@ class BridgeClient {
   wire::Reader m_reader;
   std::deque<Json::Value> m_events;
   bool m_delivering = false;
-  bool m_bye = false;  // Corvane ends: the line's close is no break
+  bool m_bye = false;   // Corvane ends: the line's close is no break
+  bool m_gone = false;  // the line broke and nothing listens at its path
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,4 +83,34 @@ TEST(BridgeClient, EventsReadWithAnAnswerAreDeliveredInOrder) {
 
   for (int i = 0; i < 10 && delivered.size() < 3; ++i) g_main_context_iteration(nullptr, FALSE);
   EXPECT_EQ(delivered, (std::vector<std::string>{"before", "login", "next"}));
+}
+
+// A line that breaks says whether Corvane is still there: while something
+// listens at the line's path, the line may be made again; once nothing does
+// (a crash ends Corvane and leaves its socket's file), Corvane has ended.
+TEST(BridgeClient, ABrokenLineSaysWhetherCorvaneHasEnded) {
+  for (const bool crashed : {false, true}) {
+    FakeCorvane corvane;
+    int broken = 0;
+    BridgeClient client(
+        corvane.path, "token", [](const Json::Value&) {}, [&] { ++broken; });
+    std::string error;
+    ASSERT_TRUE(client.Connect(&error)) << error;
+    corvane.Accept();
+    ASSERT_FALSE(ReadSome(corvane.line).empty());  // the hello
+    // Corvane stops answering; a crash closes its listening socket too.
+    ::shutdown(corvane.line, SHUT_WR);
+    if (crashed) ::close(std::exchange(corvane.listener, -1));
+    Json::Value call, answer;
+    call["op"] = "call";
+    EXPECT_FALSE(client.Call(call, &answer, &error)) << crashed;
+    EXPECT_EQ(error, crashed ? "KxVideo: Corvane has ended" : "KxVideo: the line to Corvane broke");
+    EXPECT_EQ(broken, 1) << crashed;
+    EXPECT_EQ(client.Ended(), crashed);
+    if (crashed) {
+      client.SetLine(corvane.path, "another");
+      EXPECT_FALSE(client.Connect(&error));
+      EXPECT_EQ(error, "KxVideo: Corvane has ended");
+    }
+  }
 }
