@@ -1,5 +1,6 @@
 #include "shell/webext/BridgeClient.h"
 
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,12 +10,37 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <utility>
 
 namespace {
 // A call is answered from Corvane's main loop at once; this only keeps a
 // hung Corvane from freezing the page for good.
 constexpr int kCallGuardMs = 60000;
+
+// Whether the process is gone or on its way out. A process that ends is
+// marked exiting before it closes any descriptor, so once its end broke
+// the line this holds; its listening socket may still be open a moment.
+bool ProcessEnded(pid_t pid) {
+  if (pid <= 0) return false;  // not known here
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;  // reaped
+  char text[1024];
+  const ssize_t n = ::read(fd, text, sizeof text);
+  ::close(fd);
+  const std::string line(text, n > 0 ? std::size_t(n) : 0);
+  // "pid (name) state ppid pgrp session tty tpgid flags ...": the name
+  // may hold anything, so the fields are counted from its last ')'.
+  const std::size_t end = line.rfind(')');
+  if (end == std::string::npos) return false;
+  std::istringstream fields(line.substr(end + 1));
+  char state = 0;
+  long skipped = 0;
+  unsigned long flags = 0;
+  fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+  constexpr unsigned long kExiting = 0x4;  // the kernel's PF_EXITING
+  return state == 'Z' || state == 'X' || (fields && (flags & kExiting));
+}
 
 // Whether a program listens at the line's path. Corvane's listening socket
 // closes with its process however it ends, while the path stays behind
@@ -55,7 +81,7 @@ void BridgeClient::Break() {
   const bool was = m_fd >= 0;
   Close();
   if (!was || m_bye) return;
-  m_gone = !Listening(m_path);
+  m_gone = ProcessEnded(m_peer) || !Listening(m_path);
   if (m_onBroken) m_onBroken();
 }
 
@@ -103,6 +129,9 @@ bool BridgeClient::Connect(std::string* error) {
     *error = "KxVideo: Corvane closed the line";
     return false;
   }
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  m_peer = ::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
   m_watch = g_unix_fd_add(m_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, this);
   return true;
 }
