@@ -29,6 +29,11 @@ bool CrashDumpsWanted() {
   const char* v = std::getenv("KX_CRASH_DUMPS");
   return !(v && (std::string(v) == "off" || std::string(v) == "0"));
 }
+
+// Where the control's folder cannot be written (an install under a prefix
+// the user may not write), a dump goes to the control's folder on the
+// user's own drive C:, beside the downloads and snapshots.
+constexpr char kOwnDumpFolder[] = "C:\\KxVideo\\";
 }  // namespace
 
 bool KxVideoModuleReady() { return g_ready; }
@@ -40,8 +45,9 @@ BOOL CKxVideoApp::InitInstance() {
   g_strModuleDir = CString::FromUtf8(dir);
 
   // Replaces whatever the host had; a crash anywhere in the process then
-  // writes a dump here and ends the process with code 1.
-  if (CrashDumpsWanted()) InstallCrashDumpHandler(dir);
+  // writes a dump here (or in the user's own folder), says where on the
+  // standard error and ends the process with code 1.
+  if (CrashDumpsWanted()) InstallCrashDumpHandler(dir, kOwnDumpFolder);
   SetDllDirectoryW(g_strModuleDir.GetString());
 
   std::string folder = WideToUtf8(g_strModuleDir.str());

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -226,7 +227,8 @@ TEST_F(ConnectionTest, AProfilesFlagFilesTakeTheDeviceAwayAndRefuseLoginsWhileTh
   KxHandle h3 = Start(third, "admin", "pw-admin", false);
   ASSERT_TRUE(count(third, 1));
   EXPECT_EQ(std::vector<int>{KXNET_STATUS_BAD_LOGIN}, third.Statuses());
-  put(away);
+  // A folder at the path counts as much as a file.
+  ASSERT_EQ(0, mkdir(away.c_str(), 0700));
   ASSERT_TRUE(count(r, 4));
   std::remove(away.c_str());
   ASSERT_TRUE(count(r, 5));

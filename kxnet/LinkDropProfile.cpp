@@ -2,8 +2,8 @@
 //   "linkDrops": [{"after": ms (1 to 3600000), "ms": ms (1 to 600000)}, ...]
 //              each span measured from the device's first login: every link
 //              drops with status 2 and logins fail with 103 until it ends.
-//   "awayWhile": absolute path: the same while a file is at that path.
-//   "refuseWhile": absolute path: while a file is at that path every login
+//   "awayWhile": absolute path: the same while a file or folder is at that path.
+//   "refuseWhile": absolute path: while a file or folder is there every login
 //              fails with 104, as after the account's password changed.
 // The files are a test's switches, flipped when the test chooses; they are
 // looked at about ten times a second.

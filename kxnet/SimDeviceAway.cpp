@@ -16,6 +16,7 @@ namespace {
 // How often the flag files are looked at: a test waits that long at most.
 constexpr int kFlagFilePollMs = 100;
 
+// A file or a folder: either counts.
 bool FileIsThere(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0;

@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
@@ -17,11 +18,22 @@
 
 namespace {
 
+// A folder the dump may go into, prepared at install time in fixed storage.
+struct DumpFolder {
+  char path[4096];                 // host form ending in '/'; as given when unusable
+  const char* unusable = nullptr;  // why no file can go there, known at install
+  bool make = false;               // made when missing
+};
+
 // Everything the handler needs is prepared at install time, in fixed storage.
-char g_folder[4096];
-bool g_canWrite = false;  // false when the folder could not be mapped
-long g_utcOffset = 0;     // seconds east of UTC
+DumpFolder g_folders[2];
+int g_folderCount = 0;
+long g_utcOffset = 0;  // seconds east of UTC
 std::atomic<long> g_crashingThread{0};
+// The handler's texts: only the one crashing thread writes them.
+char g_path[4200];
+char g_reasons[9000];
+char g_said[9200];
 
 const struct {
   int number;
@@ -97,6 +109,114 @@ std::uintptr_t ProgramCounter(void* context) {
 #endif
 }
 
+const char* SignalName(int number) {
+  for (const auto& s : kSignals)
+    if (s.number == number) return s.name;
+  return "unknown";
+}
+
+// strerror may take locks and read locale data: not in a signal handler.
+const char* ErrorText(int error) {
+  switch (error) {
+    case EACCES:
+      return "permission denied";
+    case EPERM:
+      return "operation not permitted";
+    case EROFS:
+      return "read-only file system";
+    case ENOENT:
+      return "no such file or folder";
+    case ENOTDIR:
+      return "a part of the path is not a folder";
+    case ENOSPC:
+      return "no space left on the device";
+    case EDQUOT:
+      return "disk quota exceeded";
+    case ENAMETOOLONG:
+      return "name too long";
+    case ELOOP:
+      return "a symbolic link is in the way";
+    case EISDIR:
+      return "a folder has that name";
+    case EMFILE:
+    case ENFILE:
+      return "too many open files";
+    case EIO:
+      return "input/output error";
+  }
+  return "could not be created";
+}
+
+void WriteDump(int fd, int number, siginfo_t* info, void* context, long tid, const CrashTime& t) {
+  char text[1024];
+  Out line{text, sizeof text};
+  line.Put("KxWebOcx crash dump\nsignal: ");
+  line.Number(std::uint64_t(number));
+  line.Put(" ");
+  line.Put(SignalName(number));
+  if (info && info->si_code <= 0) {  // sent by kill, raise or abort: no faulting address
+    line.Put("\nsent by process: ");
+    line.Signed(info->si_pid);
+  } else {
+    line.Put("\nfault address: 0x");
+    line.Number(std::uintptr_t(info ? info->si_addr : nullptr), 0, 16);
+  }
+  line.Put("\nprogram counter: 0x");
+  line.Number(ProgramCounter(context), 0, 16);
+  line.Put("\nprocess: ");
+  line.Signed(::getpid());
+  line.Put("\nthread: ");
+  line.Signed(tid);
+  line.Put("\nlocal time: ");
+  line.Signed(t.year);
+  const int fields[] = {t.month, t.day, t.hour, t.minute, t.second};
+  const char* seps[] = {"-", "-", " ", ":", ":"};
+  for (int i = 0; i < 5; ++i) {
+    line.Put(seps[i]);
+    line.Number(std::uint64_t(fields[i]), 2);
+  }
+  line.Put("\nbacktrace:\n");
+  WriteText(fd, text);
+  void* frames[64];
+  int count = ::backtrace(frames, 64);
+  ::backtrace_symbols_fd(frames, count, fd);
+  ::fsync(fd);
+}
+
+// Opens the dump in the first folder that takes it; -1 when none does, with
+// why for each in g_reasons. The name is left in g_path.
+int OpenDump(const CrashTime& t) {
+  Out why{g_reasons, sizeof g_reasons};
+  for (int i = 0; i < g_folderCount; ++i) {
+    const DumpFolder& f = g_folders[i];
+    if (why.length) why.Put("; ");
+    if (f.unusable) {
+      why.Put(f.path);
+      why.Put(": ");
+      why.Put(f.unusable);
+      continue;
+    }
+    if (f.make && ::mkdir(f.path, 0755) != 0 && errno != EEXIST) {
+      const int error = errno;
+      why.Put(f.path);
+      why.Put(": ");
+      why.Put(ErrorText(error));
+      continue;
+    }
+    Out name{g_path, sizeof g_path};
+    FormatName(name, f.path, t);
+    // Never through a link at the name: the file is made anew, as ours.
+    int fd = ::open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    why.Put(g_path);
+    why.Put(": ");
+    why.Put(ErrorText(error));
+  }
+  if (!why.length) why.Put("no folder was given for it");
+  return -1;
+}
+
 void OnFatalSignal(int number, siginfo_t* info, void* context) {
   long tid = long(::syscall(SYS_gettid));
   long expected = 0;
@@ -108,49 +228,25 @@ void OnFatalSignal(int number, siginfo_t* info, void* context) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   CrashTime t = CrashBreakDown(std::int64_t(now.tv_sec) + g_utcOffset);
 
-  char path[4200];
-  Out name{path, sizeof path};
-  FormatName(name, g_folder, t);
-  int fd = g_canWrite ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  const int fd = OpenDump(t);
   if (fd >= 0) {
-    char text[1024];
-    Out line{text, sizeof text};
-    line.Put("KxWebOcx crash dump\nsignal: ");
-    line.Number(std::uint64_t(number));
-    const char* signame = "unknown";
-    for (const auto& s : kSignals)
-      if (s.number == number) signame = s.name;
-    line.Put(" ");
-    line.Put(signame);
-    if (info && info->si_code <= 0) {  // sent by kill, raise or abort: no faulting address
-      line.Put("\nsent by process: ");
-      line.Signed(info->si_pid);
-    } else {
-      line.Put("\nfault address: 0x");
-      line.Number(std::uintptr_t(info ? info->si_addr : nullptr), 0, 16);
-    }
-    line.Put("\nprogram counter: 0x");
-    line.Number(ProgramCounter(context), 0, 16);
-    line.Put("\nprocess: ");
-    line.Signed(::getpid());
-    line.Put("\nthread: ");
-    line.Signed(tid);
-    line.Put("\nlocal time: ");
-    line.Signed(t.year);
-    const int fields[] = {t.month, t.day, t.hour, t.minute, t.second};
-    const char* seps[] = {"-", "-", " ", ":", ":"};
-    for (int i = 0; i < 5; ++i) {
-      line.Put(seps[i]);
-      line.Number(std::uint64_t(fields[i]), 2);
-    }
-    line.Put("\nbacktrace:\n");
-    WriteText(fd, text);
-    void* frames[64];
-    int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, fd);
-    ::fsync(fd);
+    WriteDump(fd, number, info, context, tid, t);
     ::close(fd);
   }
+  // One line, so that whoever reads the program's output learns of it.
+  Out said{g_said, sizeof g_said};
+  said.Put("KxVideo: fatal signal ");
+  said.Number(std::uint64_t(number));
+  said.Put(" (");
+  said.Put(SignalName(number));
+  said.Put("); ");
+  said.Put(fd >= 0 ? "crash dump written to " : "no crash dump written: ");
+  said.Put(fd >= 0 ? g_path : g_reasons);
+  // The line ends with its line feed even when the text was cut.
+  if (said.length + 1 >= sizeof g_said) said.length = sizeof g_said - 2;
+  g_said[said.length++] = '\n';
+  g_said[said.length] = '\0';
+  WriteText(STDERR_FILENO, g_said);
   ::_exit(1);
 }
 
@@ -204,14 +300,28 @@ bool CrashAltStackForThisThread() {
   return true;
 }
 
-bool InstallCrashDumpHandler(const std::string& folder) {
+namespace {
+
+// Maps a folder once, while the file system may still be asked anything.
+void Prepare(DumpFolder& f, const std::string& folder, bool make) {
+  f.unusable = nullptr;
+  f.make = make;
   auto mapped = Fs::HostPath(folder);
-  std::string host = mapped.value_or("");
-  if (!host.empty() && host.back() != '/') host += '/';
-  // An unmapped or overlong folder gets no dump; the process still ends.
-  g_canWrite = mapped && host.size() < sizeof g_folder;
-  if (!g_canWrite) host.clear();
-  std::memcpy(g_folder, host.c_str(), host.size() + 1);
+  std::string text = mapped.value_or(folder);
+  if (mapped && !text.empty() && text.back() != '/') text += '/';
+  if (!mapped) f.unusable = "it lies on no mapped drive";
+  else if (text.size() + 64 > sizeof f.path) f.unusable = "its path is too long";
+  // An overlong text is cut for the message only.
+  Out out{f.path, sizeof f.path};
+  out.Put(text.c_str());
+}
+
+}  // namespace
+
+bool InstallCrashDumpHandler(const std::string& folder, const std::string& fallback) {
+  g_folderCount = 0;
+  Prepare(g_folders[g_folderCount++], folder, false);
+  if (!fallback.empty()) Prepare(g_folders[g_folderCount++], fallback, true);
 
   time_t now = ::time(nullptr);
   struct tm local {};

@@ -34,7 +34,9 @@ StoppedNotice DescribeStop(PageEnd end, const std::string& url) {
   n.why = "The web process that ran " + page + " " + cause + ".";
   n.controls =
       "Any video control on the page ended with it, and with the control what it was doing: live video, "
-      "playback, downloads, talk or a firmware upgrade. A download that had not finished left no file.";
+      "playback, downloads, talk or a firmware upgrade. A download that had not finished left no file. A local "
+      "recording was closed then and is kept, whole up to that moment, in the recording folder of the control's "
+      "settings.";
   n.reload = "Reload (or F5, Ctrl+R) opens the page again in a new web process.";
   n.logLine = "corvane: the page " + (url.empty() ? std::string("(no address)") : url) + " stopped: its web process " +
               cause + "; its video controls ended with it; Reload, F5 or Ctrl+R opens it again";

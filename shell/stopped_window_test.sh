@@ -46,7 +46,9 @@ said() { grep -c "corvane: the page .* stopped: its web process" "$scratch/corva
 notice() {
   echo "The page stopped The web process that ran $1 $2." \
     "Any video control on the page ended with it, and with the control what it was doing: live video," \
-    "playback, downloads, talk or a firmware upgrade. A download that had not finished left no file." \
+    "playback, downloads, talk or a firmware upgrade. A download that had not finished left no file. A local" \
+    "recording was closed then and is kept, whole up to that moment, in the recording folder of the control's" \
+    "settings." \
     "Reload (or F5, Ctrl+R) opens the page again in a new web process."
 }
 # ended_as PAGE CAUSE LINES SHOT: the notice stands in for PAGE, says why,

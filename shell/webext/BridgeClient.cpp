@@ -1,5 +1,6 @@
 #include "shell/webext/BridgeClient.h"
 
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,12 +10,54 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <utility>
 
 namespace {
 // A call is answered from Corvane's main loop at once; this only keeps a
 // hung Corvane from freezing the page for good.
 constexpr int kCallGuardMs = 60000;
+
+// Whether the process is gone or on its way out. A process that ends is
+// marked exiting before it closes any descriptor, so once its end broke
+// the line this holds; its listening socket may still be open a moment.
+bool ProcessEnded(pid_t pid) {
+  if (pid <= 0) return false;  // not known here
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;  // reaped
+  char text[1024];
+  const ssize_t n = ::read(fd, text, sizeof text);
+  ::close(fd);
+  const std::string line(text, n > 0 ? std::size_t(n) : 0);
+  // "pid (name) state ppid pgrp session tty tpgid flags ...": the name
+  // may hold anything, so the fields are counted from its last ')'.
+  const std::size_t end = line.rfind(')');
+  if (end == std::string::npos) return false;
+  std::istringstream fields(line.substr(end + 1));
+  char state = 0;
+  long skipped = 0;
+  unsigned long flags = 0;
+  fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+  constexpr unsigned long kExiting = 0x4;  // the kernel's PF_EXITING
+  return state == 'Z' || state == 'X' || (fields && (flags & kExiting));
+}
+
+// Whether a program listens at the line's path. Corvane's listening socket
+// closes with its process however it ends, while the path stays behind
+// after a crash; a connection made here is closed at once, and Corvane
+// drops one that says no hello.
+bool Listening(const std::string& path) {
+  sockaddr_un addr{};
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return true;  // cannot tell: as before, try again
+  const int r = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  const int error = errno;
+  ::close(fd);
+  return r == 0 || (error != ECONNREFUSED && error != ENOENT);
+}
 }  // namespace
 
 BridgeClient::BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
@@ -37,7 +80,9 @@ void BridgeClient::Close() {
 void BridgeClient::Break() {
   const bool was = m_fd >= 0;
   Close();
-  if (was && m_onBroken && !m_bye) m_onBroken();
+  if (!was || m_bye) return;
+  m_gone = ProcessEnded(m_peer) || !Listening(m_path);
+  if (m_onBroken) m_onBroken();
 }
 
 wire::Reader::Result BridgeClient::Next(Json::Value* m) {
@@ -53,6 +98,10 @@ void BridgeClient::SetLine(std::string socketPath, std::string token) {
 
 bool BridgeClient::Connect(std::string* error) {
   if (m_fd >= 0) return true;
+  if (m_gone) {
+    *error = "KxVideo: Corvane has ended";
+    return false;
+  }
   m_bye = false;
   if (m_token.empty()) {
     *error = "KxVideo: the line to Corvane broke; it is being made again";
@@ -80,6 +129,9 @@ bool BridgeClient::Connect(std::string* error) {
     *error = "KxVideo: Corvane closed the line";
     return false;
   }
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  m_peer = ::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
   m_watch = g_unix_fd_add(m_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, this);
   return true;
 }
@@ -154,7 +206,7 @@ bool BridgeClient::Call(const Json::Value& call, Json::Value* answer, std::strin
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (r == wire::Reader::Result::Bad || left <= 0 || !ReadSome(true, static_cast<int>(left))) {
       *error = left <= 0 ? "KxVideo: the control did not answer"
-               : m_bye   ? "KxVideo: Corvane has ended"
+               : Ended() ? "KxVideo: Corvane has ended"
                          : "KxVideo: the line to Corvane broke";
       if (left <= 0 || r == wire::Reader::Result::Bad) Break();
       return false;

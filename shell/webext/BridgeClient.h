@@ -4,6 +4,7 @@
 #pragma once
 #include <glib.h>
 #include <json/json.h>
+#include <sys/types.h>
 
 #include <deque>
 #include <functional>
@@ -16,8 +17,9 @@ class BridgeClient {
   // Every message from Corvane but the answers: events and notices.
   using EventHandler = std::function<void(const Json::Value& event)>;
   // `onBroken` runs when the line breaks (Corvane closed it, or it went
-  // bad); a new token lets it connect again. A line Corvane ends as it
-  // ends itself (it says "bye" first) does not break: no onBroken.
+  // bad); a new token lets it connect again, unless Ended() says Corvane
+  // is gone. A line Corvane ends as it ends itself (it says "bye" first)
+  // does not break: no onBroken.
   BridgeClient(std::string socketPath, std::string token, EventHandler onEvent,
                std::function<void()> onBroken = nullptr);
   ~BridgeClient();
@@ -33,6 +35,10 @@ class BridgeClient {
   // refused alone: the line stays.
   bool Call(const Json::Value& call, Json::Value* answer, std::string* error);
   bool Connected() const { return m_fd >= 0; }
+  // Corvane has ended: it said "bye", or, once the line broke, its process
+  // is ending or gone, or nothing listens at its path any more (a crash
+  // ends it without a word).
+  bool Ended() const { return m_bye || m_gone; }
 
  private:
   static gboolean OnReadable(gint fd, GIOCondition condition, gpointer self);
@@ -50,9 +56,11 @@ class BridgeClient {
   EventHandler m_onEvent;
   std::function<void()> m_onBroken;
   int m_fd = -1;
+  pid_t m_peer = 0;  // Corvane's process, as the line tells it; 0: not known
   guint m_watch = 0, m_idle = 0;
   wire::Reader m_reader;
   std::deque<Json::Value> m_events;
   bool m_delivering = false;
-  bool m_bye = false;  // Corvane ends: the line's close is no break
+  bool m_bye = false;   // Corvane ends: the line's close is no break
+  bool m_gone = false;  // the line broke and Corvane is gone
 };

@@ -4,7 +4,7 @@
 // controls live. Corvane decides which documents get controls; here each
 // document only says where it comes from. When the line breaks, a new token
 // is asked of Corvane through WebKit's own messages, the line is made again
-// and every page's controls are made anew.
+// and every page's controls are made anew; unless Corvane has ended.
 #include <webkit2/webkit-web-extension.h>
 
 #include <map>
@@ -138,6 +138,12 @@ void ScheduleReconnect() {
 }
 
 void OnBroken() {
+  // Nothing to connect to: Corvane ended without its bye (a crash), and
+  // this process ends with it.
+  if (g_client->Ended()) {
+    g_warning("corvane bridge: Corvane has ended; the page's controls ended with it");
+    return;
+  }
   g_warning("corvane bridge: the line to Corvane broke; connecting again");
   ScheduleReconnect();
 }
@@ -227,7 +233,7 @@ JSCValue* Native(const char* op, double id, const char* payload, JSCValue* entry
   Json::Value answer;
   std::string error;
   if (!g_client->Call(m, &answer, &error)) {
-    if (!g_client->Connected()) error += "; the page's controls are made anew once it is back";
+    if (!g_client->Connected() && !g_client->Ended()) error += "; the page's controls are made anew once it is back";
     return Fail(context, error);
   }
   if (answer.isMember("error")) return Fail(context, "KxVideo: " + answer["error"].asString());
