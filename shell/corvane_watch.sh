@@ -94,7 +94,9 @@ moves() {
 }
 # still NAME: screenshots until two in a row are the same picture (painted,
 # and nothing more to draw), the last kept as NAME; a screen that never
-# settles fails.
+# settles fails. A field just typed into blinks its caret until GTK's blink
+# time-out (10 s), longer on a loaded machine under the sanitizers: the wait
+# is long enough for that.
 still() {
   rm -f "$scratch/still.png"
   same() {
@@ -103,7 +105,7 @@ still() {
     cp "$scratch/shot.png" "$scratch/still.png"
     return 1
   }
-  wait_for 30 same "$1" || fail "$1: the screen did not settle"
+  wait_for 90 same "$1" || fail "$1: the screen did not settle"
 }
 # shoot_new NAME: screenshots until the screen differs from the one taken
 # before the action (its dark pixels in $before), the last kept as NAME.
