@@ -4,7 +4,7 @@
 # (75/83) again and again, and checks what it read. Always: at least 20
 # reads, and none went back from the furthest read before it (the played time
 # goes back only by a seek or a new start, and these scripts seek only
-# forward). Further checks:
+# forward, or read it only once a day's play has ended). Further checks:
 #   until=HH:MM:SS       the played time reached that time
 #   longest=N            it never stood for more than N reads in a row (the
 #                        script's pause between reads times that is the
@@ -13,15 +13,19 @@
 #                        rounding) for at least N reads in a row
 #   last=HH:MM:SS        it never read past that time
 #   noend                no group end came (2/11 on channel -1)
-# Run by CTest (kxhost_playback_seek_stall, kxhost_playback_fast_stall,
-# kxhost_playback_all_stall, kxhost_playback_end, kxhost_playback_empty_channel,
-# kxhost_playback_seek_nothing).
+# Run by CTest: the tests of kxhost_played_times in examples/CMakeLists.txt.
 set -euo pipefail
 name=$1 kxhost=$2 lib=$3 script=$4
 shift 4
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$kxhost" --json --register "$lib" "$script" >"$out"
+# A step that failed (a wait for an end that never came) says so on the
+# error output; what was read up to it shows where play stood.
+if ! "$kxhost" --json --register "$lib" "$script" >"$out"; then
+  tail -n 30 "$out" >&2
+  echo "$name: kxhost failed" >&2
+  exit 1
+fi
 # {"chn":0,"date":{"hours":10,"minutes":45,"seconds":3}}, escaped in the answer line.
 mapfile -t times < <(grep -o 'hours\\":[0-9]*,\\"minutes\\":[0-9]*,\\"seconds\\":[0-9]*' "$out" | tr -dc '0-9,\n' |
                      awk -F, '{ print $1 * 3600 + $2 * 60 + $3 }')
