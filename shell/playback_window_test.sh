@@ -18,8 +18,9 @@
 # a click where nothing is recorded is said (a gap: it plays from the next
 # record; nothing later: no seek); after Stop a click on the time line seeks
 # nowhere; a channel that ends before the other is said, its pane standing on
-# its own last picture, and so is the end of the whole. Screenshots are left
-# in SHOTS.
+# its own last picture, and so is the end of the whole; two clicks on the
+# time line 100 ms apart play the second time clicked on both panes, none
+# standing on a picture of before. Screenshots are left in SHOTS.
 set -uo pipefail
 program=$(readlink -f "$1")
 shots=${2:-}
@@ -31,16 +32,22 @@ name=playback
 # reads (a recorder holds records up to the present only). Channel 1 and 2
 # on the 10th at 10:00 and on the 11th at 14:00, channel 2 alone on the 12th
 # at 09:00; on the 13th both from 10:00, channel 1 for 10 s, channel 2 for 25;
-# on the 14th both from 10:00, the first second held back for ten minutes.
+# on the 14th both from 10:00, the first second held back for ten minutes;
+# on the 15th both from 10:00 to 11:00. The recorder's main stream is
+# 1920x1080, as a camera's: it takes longer to encode a recorded second than
+# the seeks of two clicks 100 ms apart take to reach the control (some 200
+# ms apart).
 cat > "$scratch/recorder.json" <<JSON
 {"name": "Playback recorder", "address": "127.0.0.1", "port": 6000, "kind": 4, "channels": 4,
  "accounts": [{"user": "admin", "password": "admin123", "admin": true}],
  "deviceInfo": {"DeviceName": "Playback NVR", "ChannelNum": 4},
  $(flag_files 6000),
+ "streams": [{"width": 1920, "height": 1080}],
  "records": {"days": 0, "stalls": [{"at": "2026-03-14 10:00:00", "ms": 600000}], "segments": [
    {"begin": "2026-03-14 10:00:00", "end": "2026-03-14 11:00:00", "type": 1},
    {"begin": "2026-03-10 10:00:00", "end": "2026-03-10 11:00:00", "type": 1},
    {"begin": "2026-03-11 14:00:00", "end": "2026-03-11 15:00:00", "type": 1},
+   {"begin": "2026-03-15 10:00:00", "end": "2026-03-15 11:00:00", "type": 1},
    {"channel": 1, "begin": "2026-03-12 09:00:00", "end": "2026-03-12 09:30:00", "type": 1},
    {"channel": 0, "begin": "2026-03-13 10:00:00", "end": "2026-03-13 10:00:10", "type": 1},
    {"channel": 1, "begin": "2026-03-13 10:00:00", "end": "2026-03-13 10:00:25", "type": 1}]}}
@@ -52,13 +59,17 @@ activate "$wid" || fail "the window did not take the keyboard"
 # type_day DAY: DAY typed into the day field in place of what it held.
 type_day() { type_into 97 63 day "$1" || fail "the day field did not take \"$1\": $(page_state field)"; }
 search() { xdotool mousemove 347 63 click 1; }
-# at_line HOUR MINUTE: a click on the time line's first row at that time
-# (its ruler runs from 0:00 to 24:00 with 30 pixels at either end).
-at_line() {
-  shoot
+# line_x HOUR MINUTE: where the time line's first row shows that time (its
+# ruler runs from 0:00 to 24:00 with 30 pixels at either end), as "X Y".
+line_x() {
   local lx ly lw lh
   IFS=, read -r lx ly lw lh <<<"$(state control1)"
-  xdotool mousemove $((lx + 30 + (lw - 60) * ($1 * 60 + $2) / 1440)) $((ly + 28)) click 1
+  echo "$((lx + 30 + (lw - 60) * ($1 * 60 + $2) / 1440)) $((ly + 28))"
+}
+# at_line HOUR MINUTE: a click there.
+at_line() {
+  shoot
+  xdotool mousemove $(line_x "$1" "$2") click 1
 }
 
 open_page "playback.html?day=2026-03-10"
@@ -154,6 +165,32 @@ title_is -F "Playback: The playback of 2026-03-13 ended at 10:00:24. (at 10:00:0
   && echo "ok: the end said, the ended pane on its own last picture ($(state page_title))" \
   || fail "the end: $(state page_title)"
 still playback-ended
+# Two clicks on the time line 100 ms apart, as a person who clicks twice:
+# while the 15th plays from 10:00:00, at 10:48 and back at 10:00. Each
+# stream has 10:00 at hand but must encode 10:48, so the second seek often
+# overtakes the first on one stream or the other; every pane must play 10:00
+# rather than 10:48, or stand on the picture it showed before (the group's
+# clock then stands for good). The played time the page shows must read
+# 10:00 again (it read 10:00:10 and on before the clicks), and each pane's
+# picture, below its title (which shows the page's time, not the pane's),
+# must move on.
+type_day 2026-03-15
+search
+title_is "Playback: Playing from 10:00:00 on 2026-03-15\. (at 10:00:[1-5][0-9])" 90 \
+  || fail "the 15th: $(state page_title)"
+shoot
+read -r x1 y1 <<<"$(line_x 10 48)"
+read -r x2 y2 <<<"$(line_x 10 0)"
+xdotool mousemove "$x1" "$y1" click 1 sleep 0.1 mousemove "$x2" "$y2" click 1
+title_is "Playback: Seek to 10:00:00 on channel 1\. (at 10:00:0[0-9])" 60 \
+  && echo "ok: two clicks 100 ms apart play the second ($(state page_title))" \
+  || fail "two clicks 100 ms apart: $(state page_title)"
+IFS=, read -r vx vy vw vh <<<"$(state control0)"
+probe "$((vx + 16)),$((vy + 30)),$((vw / 2 - 32)),$((vh / 2 - 40))" \
+      "$((vx + vw / 2 + 16)),$((vy + 30)),$((vw / 2 - 32)),$((vh / 2 - 40))"
+moves 30 playback-two-clicks probe0 probe1 && echo "ok: both panes play on after the two clicks" \
+  || fail "a pane stands after two clicks 100 ms apart: $(state page_title)"
+probe
 
 wmctrl -i -c "$wid"
 wait_for 60 sh -c "! kill -0 $corvane 2>/dev/null" || { fail "Corvane did not end"; finish; }
