@@ -234,11 +234,13 @@ TEST_F(RecordPlays, TheFirstFrameOfEachPlaceCarriesTheNewStartAndItsSeekNumber) 
     const size_t before = log.Count();
     RecordTime span[2] = {c.from, c.to};
     if (c.seek) {
-      // A refused reposition takes the number named before it.
-      RecordTime backwards[2] = {At(2024, 2, 1, 23, 0, 0), At(2024, 2, 1, 1, 0, 0)};
-      KxNetSeekNumber(c.seek + 100);
-      ASSERT_EQ(0, KxNetReposRecordData(play, backwards));
       KxNetSeekNumber(c.seek);
+    } else {
+      // A refused reposition takes the number named before it: none is
+      // left for the next.
+      RecordTime backwards[2] = {At(2024, 2, 1, 23, 0, 0), At(2024, 2, 1, 1, 0, 0)};
+      KxNetSeekNumber(99);
+      ASSERT_EQ(0, KxNetReposRecordData(play, backwards));
     }
     ASSERT_EQ(1, KxNetReposRecordData(play, span));
     ASSERT_EQ(1, KxNetReplayRecordData(play));
