@@ -296,7 +296,7 @@ void SyncGroup::Moved(KxPlayer member) {
   auto it = m_slots.find(member);
   if (it == m_slots.end()) return;
   Slot& slot = it->second;
-  const Slot before = slot;
+  const bool quiet = slot.quiet;
   // Owing, it joins the place the group plays.
   if (!slot.owes && (slot.gotFrames || slot.ended)) {
     // A move nobody numbered: a new place, and the others that brought
@@ -307,7 +307,7 @@ void SyncGroup::Moved(KxPlayer member) {
   }
   Reopen(now);
   slot = Slot{};
-  slot.quiet = before.quiet;
+  slot.quiet = quiet;
   slot.since = now;
 }
 
